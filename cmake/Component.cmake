@@ -1,0 +1,72 @@
+# Build functions shared by every component.
+#
+#   add_component(<name> SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+#       A static library <name> with the alias orlimo::<name>; the repository root is the
+#       include root, so headers are included by path ("serialization/src/ArgList.h").
+#   add_component_test(<name> SOURCES ... [DEPS ...] [LABELS ...])
+#       A GoogleTest executable linked with the shared test main, registered with CTest.
+
+if(CMAKE_CXX_COMPILER_LAUNCHER STREQUAL "")
+    unset(CMAKE_CXX_COMPILER_LAUNCHER)
+endif()
+find_program(ORLIMO_CCACHE ccache)
+if(ORLIMO_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+    set(CMAKE_C_COMPILER_LAUNCHER ${ORLIMO_CCACHE})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${ORLIMO_CCACHE})
+endif()
+
+find_program(ORLIMO_LLD ld.lld)
+
+add_library(orlimo_options INTERFACE)
+target_include_directories(orlimo_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_options(orlimo_options INTERFACE -Wall -Wextra)
+target_compile_definitions(orlimo_options INTERFACE
+    QT_NO_FOREACH
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+    QT_NO_CAST_TO_ASCII
+    QT_NO_URL_CAST_FROM_STRING
+    QT_DISABLE_DEPRECATED_BEFORE=0x060400)
+target_link_libraries(orlimo_options INTERFACE
+    Qt6::Core Qt6::Network Qt6::Sql Qt6::Gui Qt6::WebSockets Qt6::Core5Compat)
+if(ORLIMO_WERROR)
+    target_compile_options(orlimo_options INTERFACE -Werror)
+endif()
+if(ORLIMO_SANITIZE)
+    target_compile_options(orlimo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_link_options(orlimo_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(ORLIMO_LLD)
+    target_link_options(orlimo_options INTERFACE -fuse-ld=lld)
+endif()
+# Function names of the system's own code must show in crash-report stacks.
+target_link_options(orlimo_options INTERFACE -rdynamic)
+
+# One precompiled header that every target reuses.
+add_library(orlimo_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(orlimo_pch PUBLIC orlimo_options)
+target_precompile_headers(orlimo_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+set_target_properties(orlimo_pch PROPERTIES AUTOMOC OFF)
+
+function(add_component name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    add_library(orlimo::${name} ALIAS ${name})
+    target_link_libraries(${name} PUBLIC orlimo_options ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    target_precompile_headers(${name} REUSE_FROM orlimo_pch)
+endfunction()
+
+function(add_component_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+    if(NOT ORLIMO_BUILD_TESTS)
+        return()
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE orlimo_options test_support ${ARG_DEPS})
+    target_precompile_headers(${name} REUSE_FROM orlimo_pch)
+    if(NOT ARG_LABELS)
+        set(ARG_LABELS unit)
+    endif()
+    gtest_discover_tests(${name}
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

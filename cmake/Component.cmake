@@ -25,7 +25,9 @@ target_compile_definitions(orlimo_options INTERFACE
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
     QT_NO_CAST_TO_ASCII
     QT_NO_URL_CAST_FROM_STRING
-    QT_DISABLE_DEPRECATED_BEFORE=0x060400)
+    QT_DISABLE_DEPRECATED_BEFORE=0x060400
+    # Release builds keep the function and line of every log message.
+    QT_MESSAGELOGCONTEXT)
 target_link_libraries(orlimo_options INTERFACE
     Qt6::Core Qt6::Network Qt6::Sql Qt6::Gui Qt6::WebSockets Qt6::Core5Compat)
 if(ORLIMO_WERROR)
@@ -33,6 +35,11 @@ if(ORLIMO_WERROR)
 endif()
 if(ORLIMO_SANITIZE)
     target_compile_options(orlimo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_link_options(orlimo_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(ORLIMO_BUILD_FUZZERS)
+    target_compile_options(orlimo_options INTERFACE
+        -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     target_link_options(orlimo_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(ORLIMO_LLD)
@@ -69,4 +76,21 @@ function(add_component_test name)
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
         PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# A libFuzzer target under tools/fuzz: add_fuzzer(<name> SOURCES ... DEPS ...)
+function(add_fuzzer name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE orlimo_options ${ARG_DEPS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set_property(GLOBAL APPEND PROPERTY ORLIMO_FUZZERS ${name})
+endfunction()
+
+# A Google Benchmark executable under tools/bench: add_benchmark(<name> SOURCES ... DEPS ...)
+function(add_benchmark name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE orlimo_options benchmark::benchmark ${ARG_DEPS})
+    target_precompile_headers(${name} REUSE_FROM orlimo_pch)
 endfunction()

@@ -36,5 +36,5 @@ for fuzzer in $(find "$build_dir/tools/fuzz" -maxdepth 1 -type f -executable -na
         failed=$((failed + 1))
     fi
 done
-echo "fuzz: $passed passed, $failed failed"
+echo "fuzz: $passed targets clean, $failed with findings"
 [ "$failed" -eq 0 ]

@@ -1,0 +1,32 @@
+#include "client_server_protocol/src/DataSyncRequiredEvent.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+
+namespace client_server_protocol {
+
+DataSyncRequiredEvent::DataSyncRequiredEvent(bool isNull)
+    : NetworkMessage(NetworkMessageType::DataSyncRequiredEvent, isNull)
+{
+}
+
+ArgList DataSyncRequiredEvent::toArgs() const
+{
+    return ArgList();
+}
+
+DataSyncRequiredEvent DataSyncRequiredEvent::fromArgs(const ArgList& args)
+{
+    Q_UNUSED(args);
+    return DataSyncRequiredEvent(false);
+}
+
+QString DataSyncRequiredEvent::toString() const
+{
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    return helper.toString();
+}
+
+} // namespace client_server_protocol

@@ -1,0 +1,49 @@
+#include "client_server_protocol/src/ServerErrorEvent.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+const ServerErrorEvent ServerErrorEvent::PermissionDenied(QStringLiteral("Permission denied."));
+
+ServerErrorEvent::ServerErrorEvent()
+    : NetworkMessage(NetworkMessageType::ServerErrorEvent, true)
+{
+}
+
+ServerErrorEvent::ServerErrorEvent(const QString& explanation)
+    : NetworkMessage(NetworkMessageType::ServerErrorEvent, false)
+    , m_explanation(explanation)
+{
+}
+
+ArgList ServerErrorEvent::toArgs() const
+{
+    ArgList args;
+    args.appendString(m_explanation);
+    return args;
+}
+
+ServerErrorEvent ServerErrorEvent::fromArgs(const ArgList& args)
+{
+    QString explanation;
+    if (!args.getString(0, &explanation)) {
+        qCritical() << "Wrong args:" << args.toString();
+        return ServerErrorEvent();
+    }
+    return ServerErrorEvent(explanation);
+}
+
+QString ServerErrorEvent::toString() const
+{
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_explanation"), m_explanation);
+    return helper.toString();
+}
+
+} // namespace client_server_protocol

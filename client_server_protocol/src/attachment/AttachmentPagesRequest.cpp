@@ -1,0 +1,63 @@
+#include "client_server_protocol/src/attachment/AttachmentPagesRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+AttachmentPagesRequest::AttachmentPagesRequest()
+    : Request(NetworkMessageType::AttachmentPagesRequest)
+    , m_roomId(0)
+    , m_attachmentsPerPage(0)
+{ }
+
+AttachmentPagesRequest::AttachmentPagesRequest(
+    int requestId, qint64 roomId, qint32 attachmentsPerPage)
+    : Request(NetworkMessageType::AttachmentPagesRequest, requestId)
+    , m_roomId(roomId)
+    , m_attachmentsPerPage(attachmentsPerPage)
+{ }
+
+AttachmentPagesRequest::~AttachmentPagesRequest() = default;
+
+ArgList AttachmentPagesRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(requestId());
+    args.appendInt64(m_roomId);
+    args.appendInt32(m_attachmentsPerPage);
+    return args;
+}
+
+QString AttachmentPagesRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
+    helper.append(QStringLiteral("m_roomId"), m_roomId);
+    helper.append(QStringLiteral("m_attachmentsPerPage"), m_attachmentsPerPage);
+    return helper.toString();
+}
+
+AttachmentPagesRequest AttachmentPagesRequest::fromArgs(const ArgList& args)
+{
+    qint32 requestId = 0;
+    qint64 roomId = 0;
+    if (!args.getInt32(0, &requestId) || !args.getInt64(1, &roomId)) {
+        qCritical() << "Wrong args:" << args.toString();
+        return AttachmentPagesRequest();
+    }
+    // The per-page count is read only from a list of exactly the written length.
+    qint32 attachmentsPerPage = 10;
+    if (args.size() == 3 && !args.getInt32(2, &attachmentsPerPage)) {
+        qCritical() << "Wrong args:" << args.toString();
+        return AttachmentPagesRequest();
+    }
+    return AttachmentPagesRequest(requestId, roomId, attachmentsPerPage);
+}
+
+} // namespace client_server_protocol

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "client_server_protocol/src/core/Request.h"
+
+namespace client_server_protocol {
+
+class AttachmentsRequest : public Request
+{
+public:
+    AttachmentsRequest();
+    AttachmentsRequest(int requestId, const FlatSet<qint64>& attachmentIds);
+    ~AttachmentsRequest() override;
+
+    const FlatSet<qint64>& attachmentIds() const { return m_attachmentIds; }
+
+    ArgList toArgs() const override;
+    QString toString() const override;
+
+    static AttachmentsRequest fromArgs(const ArgList& args);
+
+private:
+    FlatSet<qint64> m_attachmentIds;
+};
+
+} // namespace client_server_protocol

@@ -1,0 +1,91 @@
+#include "client_server_protocol/src/attachment/delete/DeleteAttachmentRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+DeleteAttachmentRequest::DeleteAttachmentRequest()
+    : Request(NetworkMessageType::DeleteAttachmentRequest)
+    , m_attachmentId(0)
+{ }
+
+DeleteAttachmentRequest::DeleteAttachmentRequest(int requestId, qint64 attachmentId)
+    : Request(NetworkMessageType::DeleteAttachmentRequest, requestId)
+    , m_attachmentId(attachmentId)
+{ }
+
+DeleteAttachmentRequest::~DeleteAttachmentRequest() = default;
+
+ArgList DeleteAttachmentRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(requestId());
+    args.appendInt64(m_attachmentId);
+    return args;
+}
+
+QString DeleteAttachmentRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("m_attachmentId"), m_attachmentId);
+    return helper.toString();
+}
+
+DeleteAttachmentRequest DeleteAttachmentRequest::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const qint64 attachmentId = reader.nextInt64();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return DeleteAttachmentRequest();
+    }
+    return DeleteAttachmentRequest(requestId, attachmentId);
+}
+
+DeleteAttachmentResponse::DeleteAttachmentResponse()
+    : Response(NetworkMessageType::DeleteAttachmentResponse)
+{ }
+
+DeleteAttachmentResponse::DeleteAttachmentResponse(int requestId, const ResponseError& error)
+    : Response(NetworkMessageType::DeleteAttachmentResponse, requestId, error)
+{ }
+
+DeleteAttachmentResponse::~DeleteAttachmentResponse() = default;
+
+ArgList DeleteAttachmentResponse::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
+    return args;
+}
+
+QString DeleteAttachmentResponse::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
+        Response::toString());
+    return helper.toString();
+}
+
+DeleteAttachmentResponse DeleteAttachmentResponse::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const QByteArray serializedError = reader.nextByteArray();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return DeleteAttachmentResponse();
+    }
+    return DeleteAttachmentResponse(requestId, ResponseError::fromByteArray(serializedError));
+}
+
+} // namespace client_server_protocol

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "client_server_protocol/src/core/Request.h"
+
+namespace client_server_protocol {
+
+class AttachmentChunkRequest : public Request
+{
+public:
+    AttachmentChunkRequest();
+    AttachmentChunkRequest(
+        int requestId, qint64 attachmentId, qint64 dataChunkOffset, qint32 dataChunkLength);
+    ~AttachmentChunkRequest() override;
+
+    qint64 attachmentId() const { return m_attachmentId; }
+    qint64 dataChunkOffset() const { return m_dataChunkOffset; }
+    qint32 dataChunkLength() const { return m_dataChunkLength; }
+
+    ArgList toArgs() const override;
+    QString toString() const override;
+
+    static AttachmentChunkRequest fromArgs(const ArgList& args);
+
+private:
+    qint64 m_attachmentId;
+    qint64 m_dataChunkOffset;
+    qint32 m_dataChunkLength;
+};
+
+} // namespace client_server_protocol

@@ -1,0 +1,98 @@
+#include "client_server_protocol/src/attachment/thumbnail/SetAttachmentThumbnailRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+SetAttachmentThumbnailRequest::SetAttachmentThumbnailRequest()
+    : Request(NetworkMessageType::SetAttachmentThumbnailRequest)
+    , m_attachmentId(0)
+{ }
+
+SetAttachmentThumbnailRequest::SetAttachmentThumbnailRequest(
+    int requestId, qint64 attachmentId, const QByteArray& thumbnailImageData)
+    : Request(NetworkMessageType::SetAttachmentThumbnailRequest, requestId)
+    , m_attachmentId(attachmentId)
+    , m_thumbnailImageData(thumbnailImageData)
+{ }
+
+SetAttachmentThumbnailRequest::~SetAttachmentThumbnailRequest() = default;
+
+ArgList SetAttachmentThumbnailRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(requestId());
+    args.appendInt64(m_attachmentId);
+    args.appendByteArray(m_thumbnailImageData);
+    return args;
+}
+
+QString SetAttachmentThumbnailRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("isNull()"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
+    helper.append(QStringLiteral("m_attachmentId"), m_attachmentId);
+    helper.append(QStringLiteral("m_thumbnailImageData.length()"), m_thumbnailImageData.length());
+    return helper.toString();
+}
+
+SetAttachmentThumbnailRequest SetAttachmentThumbnailRequest::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const qint64 attachmentId = reader.nextInt64();
+    const QByteArray thumbnailImageData = reader.nextByteArray();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetAttachmentThumbnailRequest();
+    }
+    return SetAttachmentThumbnailRequest(requestId, attachmentId, thumbnailImageData);
+}
+
+SetAttachmentThumbnailResponse::SetAttachmentThumbnailResponse()
+    : Response(NetworkMessageType::SetAttachmentThumbnailResponse)
+{ }
+
+SetAttachmentThumbnailResponse::SetAttachmentThumbnailResponse(
+    int requestId, const ResponseError& error)
+    : Response(NetworkMessageType::SetAttachmentThumbnailResponse, requestId, error)
+{ }
+
+SetAttachmentThumbnailResponse::~SetAttachmentThumbnailResponse() = default;
+
+ArgList SetAttachmentThumbnailResponse::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
+    return args;
+}
+
+QString SetAttachmentThumbnailResponse::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
+        Response::toString());
+    return helper.toString();
+}
+
+SetAttachmentThumbnailResponse SetAttachmentThumbnailResponse::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const QByteArray serializedError = reader.nextByteArray();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetAttachmentThumbnailResponse();
+    }
+    return SetAttachmentThumbnailResponse(requestId, ResponseError::fromByteArray(serializedError));
+}
+
+} // namespace client_server_protocol

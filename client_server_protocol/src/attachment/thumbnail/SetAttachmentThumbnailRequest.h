@@ -1,0 +1,44 @@
+#pragma once
+
+#include "client_server_protocol/src/core/Request.h"
+#include "client_server_protocol/src/core/Response.h"
+
+#include <QByteArray>
+
+namespace client_server_protocol {
+
+class SetAttachmentThumbnailRequest : public Request
+{
+public:
+    SetAttachmentThumbnailRequest();
+    SetAttachmentThumbnailRequest(
+        int requestId, qint64 attachmentId, const QByteArray& thumbnailImageData);
+    ~SetAttachmentThumbnailRequest() override;
+
+    qint64 attachmentId() const { return m_attachmentId; }
+    const QByteArray& thumbnailImageData() const { return m_thumbnailImageData; }
+
+    ArgList toArgs() const override;
+    QString toString() const override;
+
+    static SetAttachmentThumbnailRequest fromArgs(const ArgList& args);
+
+private:
+    qint64 m_attachmentId;
+    QByteArray m_thumbnailImageData;
+};
+
+class SetAttachmentThumbnailResponse : public Response
+{
+public:
+    SetAttachmentThumbnailResponse();
+    SetAttachmentThumbnailResponse(int requestId, const ResponseError& error);
+    ~SetAttachmentThumbnailResponse() override;
+
+    ArgList toArgs() const override;
+    QString toString() const override;
+
+    static SetAttachmentThumbnailResponse fromArgs(const ArgList& args);
+};
+
+} // namespace client_server_protocol

@@ -1,0 +1,96 @@
+#include "client_server_protocol/src/attachment/update/RenameAttachmentRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+RenameAttachmentRequest::RenameAttachmentRequest()
+    : Request(NetworkMessageType::RenameAttachmentRequest)
+    , m_attachmentId(0)
+{ }
+
+RenameAttachmentRequest::RenameAttachmentRequest(
+    int requestId, qint64 attachmentId, const QString& attachmentFileName)
+    : Request(NetworkMessageType::RenameAttachmentRequest, requestId)
+    , m_attachmentId(attachmentId)
+    , m_attachmentFileName(attachmentFileName)
+{ }
+
+RenameAttachmentRequest::~RenameAttachmentRequest() = default;
+
+ArgList RenameAttachmentRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(requestId());
+    args.appendInt64(m_attachmentId);
+    args.appendString(m_attachmentFileName);
+    return args;
+}
+
+QString RenameAttachmentRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("m_attachmentId"), m_attachmentId);
+    helper.append(QStringLiteral("m_attachmentFileName"), m_attachmentFileName);
+    return helper.toString();
+}
+
+RenameAttachmentRequest RenameAttachmentRequest::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const qint64 attachmentId = reader.nextInt64();
+    const QString attachmentFileName = reader.nextString();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return RenameAttachmentRequest();
+    }
+    return RenameAttachmentRequest(requestId, attachmentId, attachmentFileName);
+}
+
+RenameAttachmentResponse::RenameAttachmentResponse()
+    : Response(NetworkMessageType::RenameAttachmentResponse)
+{ }
+
+RenameAttachmentResponse::RenameAttachmentResponse(int requestId, const ResponseError& error)
+    : Response(NetworkMessageType::RenameAttachmentResponse, requestId, error)
+{ }
+
+RenameAttachmentResponse::~RenameAttachmentResponse() = default;
+
+ArgList RenameAttachmentResponse::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
+    return args;
+}
+
+QString RenameAttachmentResponse::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
+        Response::toString());
+    return helper.toString();
+}
+
+RenameAttachmentResponse RenameAttachmentResponse::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const QByteArray serializedError = reader.nextByteArray();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return RenameAttachmentResponse();
+    }
+    return RenameAttachmentResponse(requestId, ResponseError::fromByteArray(serializedError));
+}
+
+} // namespace client_server_protocol

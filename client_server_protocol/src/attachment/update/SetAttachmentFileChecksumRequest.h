@@ -1,0 +1,44 @@
+#pragma once
+
+#include "client_server_protocol/src/core/Request.h"
+#include "client_server_protocol/src/core/Response.h"
+
+#include <QByteArray>
+
+namespace client_server_protocol {
+
+class SetAttachmentFileChecksumRequest : public Request
+{
+public:
+    SetAttachmentFileChecksumRequest();
+    SetAttachmentFileChecksumRequest(
+        int requestId, qint64 attachmentId, const QByteArray& attachmentFileChecksum);
+    ~SetAttachmentFileChecksumRequest() override;
+
+    qint64 attachmentId() const { return m_attachmentId; }
+    const QByteArray& attachmentFileChecksum() const { return m_attachmentFileChecksum; }
+
+    ArgList toArgs() const override;
+    QString toString() const override;
+
+    static SetAttachmentFileChecksumRequest fromArgs(const ArgList& args);
+
+private:
+    qint64 m_attachmentId;
+    QByteArray m_attachmentFileChecksum;
+};
+
+class SetAttachmentFileChecksumResponse : public Response
+{
+public:
+    SetAttachmentFileChecksumResponse();
+    SetAttachmentFileChecksumResponse(int requestId, const ResponseError& error);
+    ~SetAttachmentFileChecksumResponse() override;
+
+    ArgList toArgs() const override;
+    QString toString() const override;
+
+    static SetAttachmentFileChecksumResponse fromArgs(const ArgList& args);
+};
+
+} // namespace client_server_protocol

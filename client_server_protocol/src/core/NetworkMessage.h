@@ -1,0 +1,63 @@
+#pragma once
+
+#include "client_server_protocol/src/core/NetworkMessageType.h"
+
+#include <QByteArray>
+#include <QSharedPointer>
+#include <QString>
+
+class ArgList;
+
+namespace client_server_protocol {
+
+class Request;
+class Response;
+class ResponseError;
+
+/// Base of every message of the client-server protocol. Messages are immutable values once
+/// built; they are written with toArgs() and rebuilt by each class's static fromArgs().
+class NetworkMessage
+{
+public:
+    NetworkMessage(NetworkMessageType networkMessageType, bool isNull);
+    NetworkMessage(const NetworkMessage&) = default;
+    NetworkMessage& operator=(const NetworkMessage&) = default;
+    virtual ~NetworkMessage();
+
+    virtual bool isRequest() const;
+    virtual bool isResponse() const;
+    /// The body of the message (without the type, which the frame puts in front).
+    virtual ArgList toArgs() const = 0;
+    virtual QString toString() const = 0;
+
+    NetworkMessageType type() const { return m_networkMessageType; }
+    bool isNull() const { return m_isNull; }
+
+    /// The message frame: [compression mark] type body. The body is compressed only when
+    /// compression is allowed, the type is worth it and the body exceeds 256 bytes.
+    QByteArray toByteArray(bool isCompressionAllowed) const;
+
+    /// The type of a message frame, read from its first two or four bytes; Unknown (after a
+    /// critical log) when the frame is too short.
+    static NetworkMessageType type(const QByteArray& serializedNetworkMessage);
+
+    /// The first 16 bytes of the SHA-1 digest of a user session id: how messages name a session.
+    static QByteArray userSessionIdHash(const QByteArray& userSessionId);
+
+    // The message factory (decoding, cloning and error responses) is built in its own library,
+    // client_server_protocol_factory, which has to be linked by whoever calls these.
+
+    /// Decodes one message frame; the caller owns the result. Null when the frame does not decode.
+    static NetworkMessage* createFromByteArray(const QByteArray& serializedNetworkMessage);
+    /// A heap copy of the concrete message, owned by the caller; null for a type without a class.
+    NetworkMessage* clone() const;
+    /// The response that answers the request with nothing but its id and the error; null for a
+    /// request type that has no such response.
+    static QSharedPointer<Response> createErrorResponse(const Request& request,
+                                                        const ResponseError& error);
+
+    NetworkMessageType m_networkMessageType;
+    bool m_isNull;
+};
+
+} // namespace client_server_protocol

@@ -1,0 +1,170 @@
+#include "client_server_protocol/src/core/NetworkMessageFrame.h"
+
+#include "serialization/src/ArgList.h"
+
+#include <QDebug>
+#include <QtEndian>
+
+#include <zlib.h>
+
+namespace client_server_protocol {
+
+namespace {
+
+constexpr quint16 kCompressionMark = NetworkMessageType::NetworkMessageWithCompressedArgsDataMark;
+
+bool readUInt16(const QByteArray& bytes, qsizetype pos, quint16* value)
+{
+    if (bytes.size() - pos < 2) {
+        qCritical() << "Cannot read quint16 from serializedNetworkMessage";
+        return false;
+    }
+    *value = qFromLittleEndian<quint16>(bytes.constData() + pos);
+    return true;
+}
+
+void writeUInt16(char* out, quint16 value)
+{
+    qToLittleEndian<quint16>(value, out);
+}
+
+} // namespace
+
+QByteArray NetworkMessageFrame::write(NetworkMessageType type, const QByteArray& argsData,
+                                      bool isCompressionAllowed)
+{
+    if (isCompressionAllowed && type.isCompressionWorthIt()
+        && argsData.size() > kCompressionThreshold) {
+        const QByteArray compressed = qCompress(argsData, -1);
+        QByteArray frame(4 + compressed.size(), Qt::Uninitialized);
+        writeUInt16(frame.data(), kCompressionMark);
+        writeUInt16(frame.data() + 2, type.value());
+        memcpy(frame.data() + 4, compressed.constData(), size_t(compressed.size()));
+        return frame;
+    }
+    QByteArray frame(2 + argsData.size(), Qt::Uninitialized);
+    writeUInt16(frame.data(), type.value());
+    if (!argsData.isEmpty()) {
+        memcpy(frame.data() + 2, argsData.constData(), size_t(argsData.size()));
+    }
+    return frame;
+}
+
+bool NetworkMessageFrame::read(const QByteArray& serializedNetworkMessage, NetworkMessageType* type,
+                               ArgList* args)
+{
+    quint16 typeValue = 0;
+    if (!readUInt16(serializedNetworkMessage, 0, &typeValue)) {
+        return false;
+    }
+    qsizetype pos = 2;
+    const bool isCompressed = typeValue == kCompressionMark;
+    if (isCompressed) {
+        if (!readUInt16(serializedNetworkMessage, pos, &typeValue)) {
+            return false;
+        }
+        pos += 2;
+    }
+    const NetworkMessageType messageType = NetworkMessageType::fromInt(typeValue);
+    if (messageType == NetworkMessageType::Unknown) {
+        qCritical() << "Unexpected typeValue=" << typeValue;
+        return false;
+    }
+    // Refused before the body is inflated: there is nothing to decode it into.
+    if (messageType == NetworkMessageType::NetworkMessageWithCompressedArgsDataMark) {
+        qCritical() << "NetworkMessageWithCompressedArgsDataMark is unexpected";
+        return false;
+    }
+    QByteArray argsData = serializedNetworkMessage.mid(pos);
+    if (isCompressed) {
+        argsData = uncompressArgsData(argsData);
+    }
+    ArgList parsed;
+    if (!ArgList::fromByteArray(argsData, &parsed)) {
+        qCritical() << "Cannot create args";
+        return false;
+    }
+    *type = messageType;
+    *args = parsed;
+    return true;
+}
+
+NetworkMessageType NetworkMessageFrame::peekType(const QByteArray& serializedNetworkMessage)
+{
+    quint16 typeValue = 0;
+    if (!readUInt16(serializedNetworkMessage, 0, &typeValue)) {
+        return NetworkMessageType::Unknown;
+    }
+    if (typeValue == kCompressionMark
+        && !readUInt16(serializedNetworkMessage, 2, &typeValue)) {
+        return NetworkMessageType::Unknown;
+    }
+    return NetworkMessageType::fromInt(typeValue);
+}
+
+QByteArray NetworkMessageFrame::uncompressArgsData(const QByteArray& compressedArgsData)
+{
+    if (compressedArgsData.size() < 4) {
+        qWarning() << "qUncompress: Input data is corrupted";
+        return QByteArray();
+    }
+    const quint32 announcedSize = qFromBigEndian<quint32>(compressedArgsData.constData());
+    if (announcedSize > quint64(kMaxUncompressedArgsDataSize)) {
+        qWarning() << "Compressed args data announces" << announcedSize
+                   << "bytes, more than the limit of" << kMaxUncompressedArgsDataSize;
+        return QByteArray();
+    }
+    if (compressedArgsData.size() == 4) {
+        if (announcedSize != 0) {
+            qWarning() << "qUncompress: Input data is corrupted";
+        }
+        return QByteArray();
+    }
+
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) {
+        qWarning() << "qUncompress: Z_MEM_ERROR: Not enough memory";
+        return QByteArray();
+    }
+    const auto* input = reinterpret_cast<const Bytef*>(compressedArgsData.constData() + 4);
+    const qint64 inputSize = compressedArgsData.size() - 4;
+    stream.next_in = const_cast<Bytef*>(input);
+    stream.avail_in = uInt(inputSize);
+
+    // The announced size is only a hint: a stream that inflates to more still decodes, up to
+    // the limit, as the framework's own decompressor would.
+    qint64 capacity = qMax<qint64>(announcedSize, 1);
+    QByteArray out(capacity, Qt::Uninitialized);
+    int status = Z_OK;
+    for (;;) {
+        stream.next_out = reinterpret_cast<Bytef*>(out.data()) + stream.total_out;
+        stream.avail_out = uInt(capacity - qint64(stream.total_out));
+        status = inflate(&stream, Z_FINISH);
+        if (status == Z_STREAM_END) {
+            break;
+        }
+        const bool needsRoom = stream.avail_out == 0
+                               && (status == Z_OK || status == Z_BUF_ERROR);
+        if (!needsRoom) {
+            break;
+        }
+        if (capacity >= kMaxUncompressedArgsDataSize) {
+            inflateEnd(&stream);
+            qWarning() << "Compressed args data inflates beyond the limit of"
+                       << kMaxUncompressedArgsDataSize << "bytes";
+            return QByteArray();
+        }
+        capacity = qMin(capacity * 2, kMaxUncompressedArgsDataSize);
+        out.resize(capacity);
+    }
+    const qint64 produced = qint64(stream.total_out);
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END) {
+        qWarning() << "qUncompress: Input data is corrupted";
+        return QByteArray();
+    }
+    out.truncate(produced);
+    return out;
+}
+
+} // namespace client_server_protocol

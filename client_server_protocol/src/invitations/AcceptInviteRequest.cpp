@@ -1,0 +1,97 @@
+#include "client_server_protocol/src/invitations/AcceptInviteRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+AcceptInviteRequest::AcceptInviteRequest()
+    : Request(NetworkMessageType::AcceptInviteRequest)
+    , m_roomId(0)
+    , m_senderUserId(0)
+{ }
+
+AcceptInviteRequest::AcceptInviteRequest(int requestId, qint64 roomId, qint64 senderUserId)
+    : Request(NetworkMessageType::AcceptInviteRequest, requestId)
+    , m_roomId(roomId)
+    , m_senderUserId(senderUserId)
+{ }
+
+AcceptInviteRequest::~AcceptInviteRequest() = default;
+
+ArgList AcceptInviteRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(requestId());
+    args.appendInt64(m_roomId);
+    args.appendInt64(m_senderUserId);
+    return args;
+}
+
+QString AcceptInviteRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
+    helper.append(QStringLiteral("m_roomId"), m_roomId);
+    helper.append(QStringLiteral("m_senderUserId"), m_senderUserId);
+    return helper.toString();
+}
+
+AcceptInviteRequest AcceptInviteRequest::fromArgs(const ArgList& args)
+{
+    qint32 requestId = 0;
+    qint64 roomId = 0;
+    qint64 senderUserId = 0;
+    if (!args.getInt32(0, &requestId) || !args.getInt64(1, &roomId)
+        || !args.getInt64(2, &senderUserId)) {
+        qCritical() << "Wrong args:" << args.toString();
+        return AcceptInviteRequest();
+    }
+    return AcceptInviteRequest(requestId, roomId, senderUserId);
+}
+
+AcceptInviteResponse::AcceptInviteResponse()
+    : Response(NetworkMessageType::AcceptInviteResponse)
+{ }
+
+AcceptInviteResponse::AcceptInviteResponse(int requestId, const ResponseError& error)
+    : Response(NetworkMessageType::AcceptInviteResponse, requestId, error)
+{ }
+
+AcceptInviteResponse::~AcceptInviteResponse() = default;
+
+ArgList AcceptInviteResponse::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
+    return args;
+}
+
+QString AcceptInviteResponse::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
+        Response::toString());
+    return helper.toString();
+}
+
+AcceptInviteResponse AcceptInviteResponse::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const QByteArray serializedError = reader.nextByteArray();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return AcceptInviteResponse();
+    }
+    return AcceptInviteResponse(requestId, ResponseError::fromByteArray(serializedError));
+}
+
+} // namespace client_server_protocol

@@ -1,0 +1,54 @@
+#include "client_server_protocol/src/invitations/InviteReceivedEvent.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+InviteReceivedEvent::InviteReceivedEvent()
+    : NetworkMessage(NetworkMessageType::InviteReceivedEvent, true)
+    , m_roomId(0)
+    , m_senderUserId(0)
+{ }
+
+InviteReceivedEvent::InviteReceivedEvent(qint64 roomId, qint64 senderUserId)
+    : NetworkMessage(NetworkMessageType::InviteReceivedEvent, false)
+    , m_roomId(roomId)
+    , m_senderUserId(senderUserId)
+{ }
+
+InviteReceivedEvent::~InviteReceivedEvent() = default;
+
+ArgList InviteReceivedEvent::toArgs() const
+{
+    ArgList args;
+    args.appendInt64(m_roomId);
+    args.appendInt64(m_senderUserId);
+    return args;
+}
+
+QString InviteReceivedEvent::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("m_roomId"), m_roomId);
+    helper.append(QStringLiteral("m_senderUserId"), m_senderUserId);
+    return helper.toString();
+}
+
+InviteReceivedEvent InviteReceivedEvent::fromArgs(const ArgList& args)
+{
+    qint64 roomId = 0;
+    qint64 senderUserId = 0;
+    if (!args.getInt64(0, &roomId) || !args.getInt64(1, &senderUserId)) {
+        qCritical() << "Wrong args:" << args.toString();
+        return InviteReceivedEvent();
+    }
+    return InviteReceivedEvent(roomId, senderUserId);
+}
+
+} // namespace client_server_protocol

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "client_server_protocol/src/core/Request.h"
+#include "client_server_protocol/src/core/Response.h"
+
+namespace client_server_protocol {
+
+class SendInviteRequest : public Request
+{
+public:
+    SendInviteRequest();
+    SendInviteRequest(int requestId, qint64 roomId, qint64 recipientUserId);
+    ~SendInviteRequest() override;
+
+    qint64 roomId() const { return m_roomId; }
+    qint64 recipientUserId() const { return m_recipientUserId; }
+
+    ArgList toArgs() const override;
+    QString toString() const override;
+
+    static SendInviteRequest fromArgs(const ArgList& args);
+
+private:
+    qint64 m_roomId;
+    qint64 m_recipientUserId;
+};
+
+class SendInviteResponse : public Response
+{
+public:
+    SendInviteResponse();
+    SendInviteResponse(int requestId, const ResponseError& error);
+    ~SendInviteResponse() override;
+
+    ArgList toArgs() const override;
+    QString toString() const override;
+
+    static SendInviteResponse fromArgs(const ArgList& args);
+};
+
+} // namespace client_server_protocol

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "client_server_protocol/src/core/Request.h"
+#include "client_server_protocol/src/core/Response.h"
+#include "foundation/prime/src/TimeRange.h"
+
+namespace client_server_protocol {
+
+class ClearChatHistoryRequest : public Request
+{
+public:
+    ClearChatHistoryRequest();
+    /// Clears what is older than the age (-1 for none) at the time the request is handled.
+    ClearChatHistoryRequest(int requestId, qint64 roomId, qint64 minAgeInMillis);
+    /// Clears the top-level messages created within the range.
+    ClearChatHistoryRequest(
+        int requestId, qint64 roomId, const TimeRange& topLevelTextMessageCreatedTimeRange);
+    ~ClearChatHistoryRequest() override;
+
+    qint64 roomId() const { return m_roomId; }
+    qint64 minAgeInMillis() const { return m_minAgeInMillis; }
+    const TimeRange& topLevelTextMessageCreatedTimeRange() const
+    {
+        return m_topLevelTextMessageCreatedTimeRange;
+    }
+
+    /// The creation-time range (UTC milliseconds) of the top-level messages to clear: the range
+    /// given, or everything up to now minus the age given. A null range when the request is null
+    /// or names neither or both sources (logged).
+    TimeRange toLocalTimeTopLevelTextMessageCreatedTimeRange() const;
+
+    ArgList toArgs() const override;
+    QString toString() const override;
+
+    static ClearChatHistoryRequest fromArgs(const ArgList& args);
+
+private:
+    qint64 m_roomId;
+    qint64 m_minAgeInMillis;
+    TimeRange m_topLevelTextMessageCreatedTimeRange;
+};
+
+class ClearChatHistoryResponse : public Response
+{
+public:
+    ClearChatHistoryResponse();
+    ClearChatHistoryResponse(int requestId, const ResponseError& error);
+    ~ClearChatHistoryResponse() override;
+
+    ArgList toArgs() const override;
+    QString toString() const override;
+
+    static ClearChatHistoryResponse fromArgs(const ArgList& args);
+};
+
+} // namespace client_server_protocol

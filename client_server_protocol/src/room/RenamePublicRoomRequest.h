@@ -1,0 +1,43 @@
+#pragma once
+
+#include "client_server_protocol/src/core/Request.h"
+#include "client_server_protocol/src/core/Response.h"
+
+#include <QString>
+
+namespace client_server_protocol {
+
+class RenamePublicRoomRequest : public Request
+{
+public:
+    RenamePublicRoomRequest();
+    RenamePublicRoomRequest(int requestId, qint64 roomId, const QString& roomName);
+    ~RenamePublicRoomRequest() override;
+
+    qint64 roomId() const { return m_roomId; }
+    const QString& roomName() const { return m_roomName; }
+
+    ArgList toArgs() const override;
+    QString toString() const override;
+
+    static RenamePublicRoomRequest fromArgs(const ArgList& args);
+
+private:
+    qint64 m_roomId;
+    QString m_roomName;
+};
+
+class RenamePublicRoomResponse : public Response
+{
+public:
+    RenamePublicRoomResponse();
+    RenamePublicRoomResponse(int requestId, const ResponseError& error);
+    ~RenamePublicRoomResponse() override;
+
+    ArgList toArgs() const override;
+    QString toString() const override;
+
+    static RenamePublicRoomResponse fromArgs(const ArgList& args);
+};
+
+} // namespace client_server_protocol

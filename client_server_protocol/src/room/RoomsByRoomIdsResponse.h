@@ -1,0 +1,30 @@
+#pragma once
+
+#include "client_server_protocol/src/core/Response.h"
+#include "model/src/RoomSet.h"
+#include "model/src/UserToRoomRelationSet.h"
+
+namespace client_server_protocol {
+
+class RoomsByRoomIdsResponse : public Response
+{
+public:
+    RoomsByRoomIdsResponse();
+    RoomsByRoomIdsResponse(
+        int requestId, const RoomSet& rooms, const UserToRoomRelationSet& userToRoomRelations);
+    ~RoomsByRoomIdsResponse() override;
+
+    const RoomSet& rooms() const { return m_rooms; }
+    const UserToRoomRelationSet& userToRoomRelations() const { return m_userToRoomRelations; }
+
+    ArgList toArgs() const override;
+    QString toString() const override;
+
+    static RoomsByRoomIdsResponse fromArgs(const ArgList& args);
+
+private:
+    RoomSet m_rooms;
+    UserToRoomRelationSet m_userToRoomRelations;
+};
+
+} // namespace client_server_protocol

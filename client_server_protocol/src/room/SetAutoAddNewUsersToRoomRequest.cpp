@@ -1,0 +1,99 @@
+#include "client_server_protocol/src/room/SetAutoAddNewUsersToRoomRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+SetAutoAddNewUsersToRoomRequest::SetAutoAddNewUsersToRoomRequest()
+    : Request(NetworkMessageType::SetAutoAddNewUsersToRoomRequest)
+    , m_roomId(0)
+    , m_autoAddNewUsersToRoom(false)
+{ }
+
+SetAutoAddNewUsersToRoomRequest::SetAutoAddNewUsersToRoomRequest(
+    int requestId, qint64 roomId, bool autoAddNewUsersToRoom)
+    : Request(NetworkMessageType::SetAutoAddNewUsersToRoomRequest, requestId)
+    , m_roomId(roomId)
+    , m_autoAddNewUsersToRoom(autoAddNewUsersToRoom)
+{ }
+
+SetAutoAddNewUsersToRoomRequest::~SetAutoAddNewUsersToRoomRequest() = default;
+
+ArgList SetAutoAddNewUsersToRoomRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(requestId());
+    args.appendInt64(m_roomId);
+    args.appendBool(m_autoAddNewUsersToRoom);
+    return args;
+}
+
+QString SetAutoAddNewUsersToRoomRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("m_roomId"), m_roomId);
+    helper.append(QStringLiteral("m_autoAddNewUsersToRoom"), m_autoAddNewUsersToRoom);
+    return helper.toString();
+}
+
+SetAutoAddNewUsersToRoomRequest SetAutoAddNewUsersToRoomRequest::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const qint64 roomId = reader.nextInt64();
+    const bool autoAddNewUsersToRoom = reader.nextBool();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetAutoAddNewUsersToRoomRequest();
+    }
+    return SetAutoAddNewUsersToRoomRequest(requestId, roomId, autoAddNewUsersToRoom);
+}
+
+SetAutoAddNewUsersToRoomResponse::SetAutoAddNewUsersToRoomResponse()
+    : Response(NetworkMessageType::SetAutoAddNewUsersToRoomResponse)
+{ }
+
+SetAutoAddNewUsersToRoomResponse::SetAutoAddNewUsersToRoomResponse(
+    int requestId, const ResponseError& error)
+    : Response(NetworkMessageType::SetAutoAddNewUsersToRoomResponse, requestId, error)
+{ }
+
+SetAutoAddNewUsersToRoomResponse::~SetAutoAddNewUsersToRoomResponse() = default;
+
+ArgList SetAutoAddNewUsersToRoomResponse::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
+    return args;
+}
+
+QString SetAutoAddNewUsersToRoomResponse::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
+        Response::toString());
+    return helper.toString();
+}
+
+SetAutoAddNewUsersToRoomResponse SetAutoAddNewUsersToRoomResponse::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const QByteArray serializedError = reader.nextByteArray();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetAutoAddNewUsersToRoomResponse();
+    }
+    return SetAutoAddNewUsersToRoomResponse(
+        requestId, ResponseError::fromByteArray(serializedError));
+}
+
+} // namespace client_server_protocol

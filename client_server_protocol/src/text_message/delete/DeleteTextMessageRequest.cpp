@@ -1,0 +1,90 @@
+#include "client_server_protocol/src/text_message/delete/DeleteTextMessageRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+DeleteTextMessageRequest::DeleteTextMessageRequest()
+    : Request(NetworkMessageType::DeleteTextMessageRequest)
+    , m_textMessageId(0)
+{ }
+
+DeleteTextMessageRequest::DeleteTextMessageRequest(int requestId, qint64 textMessageId)
+    : Request(NetworkMessageType::DeleteTextMessageRequest, requestId)
+    , m_textMessageId(textMessageId)
+{ }
+
+DeleteTextMessageRequest::~DeleteTextMessageRequest() = default;
+
+ArgList DeleteTextMessageRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(requestId());
+    args.appendInt64(m_textMessageId);
+    return args;
+}
+
+QString DeleteTextMessageRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("m_textMessageId"), m_textMessageId);
+    return helper.toString();
+}
+
+DeleteTextMessageRequest DeleteTextMessageRequest::fromArgs(const ArgList& args)
+{
+    qint32 requestId = 0;
+    qint64 textMessageId = 0;
+    if (!args.getInt32(0, &requestId) || !args.getInt64(1, &textMessageId)) {
+        qCritical() << "Wrong args:" << args.toString();
+        return DeleteTextMessageRequest();
+    }
+    return DeleteTextMessageRequest(requestId, textMessageId);
+}
+
+DeleteTextMessageResponse::DeleteTextMessageResponse()
+    : Response(NetworkMessageType::DeleteTextMessageResponse)
+{ }
+
+DeleteTextMessageResponse::DeleteTextMessageResponse(int requestId, const ResponseError& error)
+    : Response(NetworkMessageType::DeleteTextMessageResponse, requestId, error)
+{ }
+
+DeleteTextMessageResponse::~DeleteTextMessageResponse() = default;
+
+ArgList DeleteTextMessageResponse::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
+    return args;
+}
+
+QString DeleteTextMessageResponse::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
+        Response::toString());
+    return helper.toString();
+}
+
+DeleteTextMessageResponse DeleteTextMessageResponse::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const QByteArray serializedError = reader.nextByteArray();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return DeleteTextMessageResponse();
+    }
+    return DeleteTextMessageResponse(requestId, ResponseError::fromByteArray(serializedError));
+}
+
+} // namespace client_server_protocol

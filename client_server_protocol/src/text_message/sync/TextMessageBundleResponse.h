@@ -1,0 +1,30 @@
+#pragma once
+
+#include "client_server_protocol/src/core/Response.h"
+#include "model/src/AttachmentSet.h"
+#include "model/src/TextMessageSet.h"
+
+namespace client_server_protocol {
+
+class TextMessageBundleResponse : public Response
+{
+public:
+    TextMessageBundleResponse();
+    TextMessageBundleResponse(
+        int requestId, const TextMessageSet& textMessages, const AttachmentSet& attachments);
+    ~TextMessageBundleResponse() override;
+
+    const TextMessageSet& textMessages() const { return m_textMessages; }
+    const AttachmentSet& attachments() const { return m_attachments; }
+
+    ArgList toArgs() const override;
+    QString toString() const override;
+
+    static TextMessageBundleResponse fromArgs(const ArgList& args);
+
+private:
+    TextMessageSet m_textMessages;
+    AttachmentSet m_attachments;
+};
+
+} // namespace client_server_protocol

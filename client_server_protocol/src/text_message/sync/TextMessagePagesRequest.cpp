@@ -1,0 +1,63 @@
+#include "client_server_protocol/src/text_message/sync/TextMessagePagesRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+TextMessagePagesRequest::TextMessagePagesRequest()
+    : Request(NetworkMessageType::TextMessagePagesRequest)
+    , m_roomId(0)
+    , m_textMessagesPerPage(0)
+{ }
+
+TextMessagePagesRequest::TextMessagePagesRequest(
+    int requestId, qint64 roomId, qint32 textMessagesPerPage)
+    : Request(NetworkMessageType::TextMessagePagesRequest, requestId)
+    , m_roomId(roomId)
+    , m_textMessagesPerPage(textMessagesPerPage)
+{ }
+
+TextMessagePagesRequest::~TextMessagePagesRequest() = default;
+
+ArgList TextMessagePagesRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(requestId());
+    args.appendInt64(m_roomId);
+    args.appendInt32(m_textMessagesPerPage);
+    return args;
+}
+
+QString TextMessagePagesRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("isNull()"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
+    helper.append(QStringLiteral("m_roomId"), m_roomId);
+    helper.append(QStringLiteral("m_textMessagesPerPage"), m_textMessagesPerPage);
+    return helper.toString();
+}
+
+TextMessagePagesRequest TextMessagePagesRequest::fromArgs(const ArgList& args)
+{
+    qint32 requestId = 0;
+    qint64 roomId = 0;
+    if (!args.getInt32(0, &requestId) || !args.getInt64(1, &roomId)) {
+        qCritical() << "Wrong args:" << args.toString();
+        return TextMessagePagesRequest();
+    }
+    // The per-page count is read only from a list of exactly the written length.
+    qint32 textMessagesPerPage = 10;
+    if (args.size() == 3 && !args.getInt32(2, &textMessagesPerPage)) {
+        qCritical() << "Wrong args:" << args.toString();
+        return TextMessagePagesRequest();
+    }
+    return TextMessagePagesRequest(requestId, roomId, textMessagesPerPage);
+}
+
+} // namespace client_server_protocol

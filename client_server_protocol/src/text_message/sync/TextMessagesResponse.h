@@ -1,0 +1,29 @@
+#pragma once
+
+#include "client_server_protocol/src/core/Response.h"
+#include "model/src/TextMessageSet.h"
+
+namespace client_server_protocol {
+
+class TextMessagesResponse : public Response
+{
+public:
+    /// The largest encoded message set that one response carries.
+    static constexpr int MaxSerializedTextMessagesSize = 7549747;
+
+    TextMessagesResponse();
+    TextMessagesResponse(int requestId, const TextMessageSet& textMessages);
+    ~TextMessagesResponse() override;
+
+    const TextMessageSet& textMessages() const { return m_textMessages; }
+
+    ArgList toArgs() const override;
+    QString toString() const override;
+
+    static TextMessagesResponse fromArgs(const ArgList& args);
+
+private:
+    TextMessageSet m_textMessages;
+};
+
+} // namespace client_server_protocol

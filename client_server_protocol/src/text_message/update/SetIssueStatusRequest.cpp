@@ -1,0 +1,98 @@
+#include "client_server_protocol/src/text_message/update/SetIssueStatusRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+SetIssueStatusRequest::SetIssueStatusRequest()
+    : Request(NetworkMessageType::SetIssueStatusRequest)
+    , m_textMessageId(-1)
+    , m_issueStatus(IssueStatus::Backlog)
+{ }
+
+SetIssueStatusRequest::SetIssueStatusRequest(
+    int requestId, qint64 textMessageId, const IssueStatus& issueStatus)
+    : Request(NetworkMessageType::SetIssueStatusRequest, requestId)
+    , m_textMessageId(textMessageId)
+    , m_issueStatus(issueStatus)
+{ }
+
+SetIssueStatusRequest::~SetIssueStatusRequest() = default;
+
+ArgList SetIssueStatusRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(requestId());
+    args.appendInt64(m_textMessageId);
+    args.appendInt8(static_cast<qint8>(m_issueStatus.value()));
+    return args;
+}
+
+QString SetIssueStatusRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("requestId()"), requestId());
+    helper.append(QStringLiteral("m_textMessageId"), m_textMessageId);
+    helper.append(QStringLiteral("m_issueStatus.name()"), m_issueStatus.name());
+    return helper.toString();
+}
+
+SetIssueStatusRequest SetIssueStatusRequest::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const qint64 textMessageId = reader.nextInt64();
+    const qint8 issueStatusValue = reader.nextInt8();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetIssueStatusRequest();
+    }
+    const IssueStatus issueStatus = IssueStatus::fromInt(issueStatusValue);
+    return SetIssueStatusRequest(requestId, textMessageId, issueStatus);
+}
+
+SetIssueStatusResponse::SetIssueStatusResponse()
+    : Response(NetworkMessageType::SetIssueStatusResponse)
+{ }
+
+SetIssueStatusResponse::SetIssueStatusResponse(int requestId, const ResponseError& error)
+    : Response(NetworkMessageType::SetIssueStatusResponse, requestId, error)
+{ }
+
+SetIssueStatusResponse::~SetIssueStatusResponse() = default;
+
+ArgList SetIssueStatusResponse::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
+    return args;
+}
+
+QString SetIssueStatusResponse::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
+        Response::toString());
+    return helper.toString();
+}
+
+SetIssueStatusResponse SetIssueStatusResponse::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const QByteArray serializedError = reader.nextByteArray();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetIssueStatusResponse();
+    }
+    return SetIssueStatusResponse(requestId, ResponseError::fromByteArray(serializedError));
+}
+
+} // namespace client_server_protocol

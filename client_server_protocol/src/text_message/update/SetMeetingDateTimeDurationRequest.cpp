@@ -1,0 +1,106 @@
+#include "client_server_protocol/src/text_message/update/SetMeetingDateTimeDurationRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+SetMeetingDateTimeDurationRequest::SetMeetingDateTimeDurationRequest()
+    : Request(NetworkMessageType::SetMeetingDateTimeDurationRequest)
+    , m_textMessageId(-1)
+    , m_meetingDateTimeDuration()
+{ }
+
+SetMeetingDateTimeDurationRequest::SetMeetingDateTimeDurationRequest(
+    int requestId, qint64 textMessageId, const DateTimeDuration& meetingDateTimeDuration)
+    : Request(NetworkMessageType::SetMeetingDateTimeDurationRequest, requestId)
+    , m_textMessageId(textMessageId)
+    , m_meetingDateTimeDuration(meetingDateTimeDuration)
+{ }
+
+SetMeetingDateTimeDurationRequest::~SetMeetingDateTimeDurationRequest() = default;
+
+ArgList SetMeetingDateTimeDurationRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(requestId());
+    args.appendInt64(m_textMessageId);
+    args.appendByteArray(m_meetingDateTimeDuration.toByteArray());
+    return args;
+}
+
+QString SetMeetingDateTimeDurationRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("requestId()"), requestId());
+    helper.append(QStringLiteral("m_textMessageId"), m_textMessageId);
+    helper.append(QStringLiteral("m_meetingDateTimeDuration.toDebugString()"),
+        m_meetingDateTimeDuration.toDebugString());
+    return helper.toString();
+}
+
+SetMeetingDateTimeDurationRequest SetMeetingDateTimeDurationRequest::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const qint64 textMessageId = reader.nextInt64();
+    const QByteArray meetingDateTimeDurationValue = reader.nextByteArray();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetMeetingDateTimeDurationRequest();
+    }
+    const DateTimeDuration meetingDateTimeDuration
+        = DateTimeDuration::fromByteArray(meetingDateTimeDurationValue);
+    if (!!meetingDateTimeDuration.isNull()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetMeetingDateTimeDurationRequest();
+    }
+    return SetMeetingDateTimeDurationRequest(requestId, textMessageId, meetingDateTimeDuration);
+}
+
+SetMeetingDateTimeDurationResponse::SetMeetingDateTimeDurationResponse()
+    : Response(NetworkMessageType::SetMeetingDateTimeDurationResponse)
+{ }
+
+SetMeetingDateTimeDurationResponse::SetMeetingDateTimeDurationResponse(
+    int requestId, const ResponseError& error)
+    : Response(NetworkMessageType::SetMeetingDateTimeDurationResponse, requestId, error)
+{ }
+
+SetMeetingDateTimeDurationResponse::~SetMeetingDateTimeDurationResponse() = default;
+
+ArgList SetMeetingDateTimeDurationResponse::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
+    return args;
+}
+
+QString SetMeetingDateTimeDurationResponse::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
+        Response::toString());
+    return helper.toString();
+}
+
+SetMeetingDateTimeDurationResponse SetMeetingDateTimeDurationResponse::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const QByteArray serializedError = reader.nextByteArray();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetMeetingDateTimeDurationResponse();
+    }
+    return SetMeetingDateTimeDurationResponse(
+        requestId, ResponseError::fromByteArray(serializedError));
+}
+
+} // namespace client_server_protocol

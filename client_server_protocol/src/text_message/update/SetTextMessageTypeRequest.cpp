@@ -1,0 +1,98 @@
+#include "client_server_protocol/src/text_message/update/SetTextMessageTypeRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+SetTextMessageTypeRequest::SetTextMessageTypeRequest()
+    : Request(NetworkMessageType::SetTextMessageTypeRequest)
+    , m_textMessageId(-1)
+    , m_textMessageType(TextMessageType::Regular)
+{ }
+
+SetTextMessageTypeRequest::SetTextMessageTypeRequest(
+    int requestId, qint64 textMessageId, const TextMessageType& textMessageType)
+    : Request(NetworkMessageType::SetTextMessageTypeRequest, requestId)
+    , m_textMessageId(textMessageId)
+    , m_textMessageType(textMessageType)
+{ }
+
+SetTextMessageTypeRequest::~SetTextMessageTypeRequest() = default;
+
+ArgList SetTextMessageTypeRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(requestId());
+    args.appendInt64(m_textMessageId);
+    args.appendInt16(static_cast<qint16>(m_textMessageType.value()));
+    return args;
+}
+
+QString SetTextMessageTypeRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("requestId()"), requestId());
+    helper.append(QStringLiteral("m_textMessageId"), m_textMessageId);
+    helper.append(QStringLiteral("m_textMessageType.name()"), m_textMessageType.name());
+    return helper.toString();
+}
+
+SetTextMessageTypeRequest SetTextMessageTypeRequest::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const qint64 textMessageId = reader.nextInt64();
+    const qint16 textMessageTypeValue = reader.nextInt16();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetTextMessageTypeRequest();
+    }
+    const TextMessageType textMessageType = TextMessageType::fromInt(textMessageTypeValue);
+    return SetTextMessageTypeRequest(requestId, textMessageId, textMessageType);
+}
+
+SetTextMessageTypeResponse::SetTextMessageTypeResponse()
+    : Response(NetworkMessageType::SetTextMessageTypeResponse)
+{ }
+
+SetTextMessageTypeResponse::SetTextMessageTypeResponse(int requestId, const ResponseError& error)
+    : Response(NetworkMessageType::SetTextMessageTypeResponse, requestId, error)
+{ }
+
+SetTextMessageTypeResponse::~SetTextMessageTypeResponse() = default;
+
+ArgList SetTextMessageTypeResponse::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
+    return args;
+}
+
+QString SetTextMessageTypeResponse::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
+        Response::toString());
+    return helper.toString();
+}
+
+SetTextMessageTypeResponse SetTextMessageTypeResponse::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const QByteArray serializedError = reader.nextByteArray();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetTextMessageTypeResponse();
+    }
+    return SetTextMessageTypeResponse(requestId, ResponseError::fromByteArray(serializedError));
+}
+
+} // namespace client_server_protocol

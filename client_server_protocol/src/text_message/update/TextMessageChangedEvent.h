@@ -1,0 +1,26 @@
+#pragma once
+
+#include "client_server_protocol/src/core/NetworkMessage.h"
+#include "model/src/TextMessage.h"
+
+namespace client_server_protocol {
+
+class TextMessageChangedEvent : public NetworkMessage
+{
+public:
+    TextMessageChangedEvent();
+    explicit TextMessageChangedEvent(const TextMessage& textMessage);
+    ~TextMessageChangedEvent() override;
+
+    const TextMessage& textMessage() const { return m_textMessage; }
+
+    ArgList toArgs() const override;
+    QString toString() const override;
+
+    static TextMessageChangedEvent fromArgs(const ArgList& args);
+
+private:
+    TextMessage m_textMessage;
+};
+
+} // namespace client_server_protocol

@@ -1,0 +1,95 @@
+#include "client_server_protocol/src/user_to_room_relation/AddUserToPublicRoomRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+AddUserToPublicRoomRequest::AddUserToPublicRoomRequest()
+    : Request(NetworkMessageType::AddUserToPublicRoomRequest)
+    , m_userId(0)
+    , m_roomId(0)
+{ }
+
+AddUserToPublicRoomRequest::AddUserToPublicRoomRequest(int requestId, qint64 userId, qint64 roomId)
+    : Request(NetworkMessageType::AddUserToPublicRoomRequest, requestId)
+    , m_userId(userId)
+    , m_roomId(roomId)
+{ }
+
+AddUserToPublicRoomRequest::~AddUserToPublicRoomRequest() = default;
+
+ArgList AddUserToPublicRoomRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(requestId());
+    args.appendInt64(m_userId);
+    args.appendInt64(m_roomId);
+    return args;
+}
+
+QString AddUserToPublicRoomRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("m_userId"), m_userId);
+    helper.append(QStringLiteral("m_roomId"), m_roomId);
+    return helper.toString();
+}
+
+AddUserToPublicRoomRequest AddUserToPublicRoomRequest::fromArgs(const ArgList& args)
+{
+    qint32 requestId = 0;
+    qint64 userId = 0;
+    qint64 roomId = 0;
+    if (!args.getInt32(0, &requestId) || !args.getInt64(1, &userId) || !args.getInt64(2, &roomId)) {
+        qCritical() << "Wrong args:" << args.toString();
+        return AddUserToPublicRoomRequest();
+    }
+    return AddUserToPublicRoomRequest(requestId, userId, roomId);
+}
+
+AddUserToPublicRoomResponse::AddUserToPublicRoomResponse()
+    : Response(NetworkMessageType::AddUserToPublicRoomResponse)
+{ }
+
+AddUserToPublicRoomResponse::AddUserToPublicRoomResponse(int requestId, const ResponseError& error)
+    : Response(NetworkMessageType::AddUserToPublicRoomResponse, requestId, error)
+{ }
+
+AddUserToPublicRoomResponse::~AddUserToPublicRoomResponse() = default;
+
+ArgList AddUserToPublicRoomResponse::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
+    return args;
+}
+
+QString AddUserToPublicRoomResponse::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
+        Response::toString());
+    return helper.toString();
+}
+
+AddUserToPublicRoomResponse AddUserToPublicRoomResponse::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const QByteArray serializedError = reader.nextByteArray();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return AddUserToPublicRoomResponse();
+    }
+    return AddUserToPublicRoomResponse(requestId, ResponseError::fromByteArray(serializedError));
+}
+
+} // namespace client_server_protocol

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "client_server_protocol/src/core/Response.h"
+
+namespace client_server_protocol {
+
+class AddUserToPublicRoomsResponse : public Response
+{
+public:
+    AddUserToPublicRoomsResponse();
+    AddUserToPublicRoomsResponse(
+        int requestId, const ResponseError& error, const QList<qint64>& userAddedToRoomIds);
+    AddUserToPublicRoomsResponse(int requestId, const ResponseError& error);
+    ~AddUserToPublicRoomsResponse() override;
+
+    const QList<qint64>& userAddedToRoomIds() const { return m_userAddedToRoomIds; }
+
+    ArgList toArgs() const override;
+    QString toString() const override;
+
+    static AddUserToPublicRoomsResponse fromArgs(const ArgList& args);
+
+private:
+    QList<qint64> m_userAddedToRoomIds;
+};
+
+} // namespace client_server_protocol

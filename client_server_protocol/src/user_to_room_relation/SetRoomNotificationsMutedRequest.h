@@ -1,0 +1,41 @@
+#pragma once
+
+#include "client_server_protocol/src/core/Request.h"
+#include "client_server_protocol/src/core/Response.h"
+
+namespace client_server_protocol {
+
+class SetRoomNotificationsMutedRequest : public Request
+{
+public:
+    SetRoomNotificationsMutedRequest();
+    SetRoomNotificationsMutedRequest(int requestId, qint64 roomId, bool isRoomNotificationsMuted);
+    ~SetRoomNotificationsMutedRequest() override;
+
+    qint64 roomId() const { return m_roomId; }
+    bool isRoomNotificationsMuted() const { return m_isRoomNotificationsMuted; }
+
+    ArgList toArgs() const override;
+    QString toString() const override;
+
+    static SetRoomNotificationsMutedRequest fromArgs(const ArgList& args);
+
+private:
+    qint64 m_roomId;
+    bool m_isRoomNotificationsMuted;
+};
+
+class SetRoomNotificationsMutedResponse : public Response
+{
+public:
+    SetRoomNotificationsMutedResponse();
+    SetRoomNotificationsMutedResponse(int requestId, const ResponseError& error);
+    ~SetRoomNotificationsMutedResponse() override;
+
+    ArgList toArgs() const override;
+    QString toString() const override;
+
+    static SetRoomNotificationsMutedResponse fromArgs(const ArgList& args);
+};
+
+} // namespace client_server_protocol

@@ -1,0 +1,831 @@
+#include "serialization/src/ArgList.h"
+
+#include "model/src/FlatSet.h"
+#include "serialization/src/impl/ArgListToStringHelper.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QtEndian>
+
+#include <cstring>
+
+namespace {
+
+constexpr qint64 kLengthFieldSize = 4;
+constexpr qint64 kHeaderSize = 1 + kLengthFieldSize;
+
+template<typename T>
+T readLittleEndian(const char* bytes)
+{
+    T value;
+    std::memcpy(&value, bytes, sizeof(T));
+    return qFromLittleEndian(value);
+}
+
+qint32 readLength(const char* bytes)
+{
+    return readLittleEndian<qint32>(bytes);
+}
+
+/// Payload size of the fixed-size kinds, -1 for the others.
+int fixedPayloadSize(quint8 tag)
+{
+    switch (tag) {
+    case ArgType::Bool:
+    case ArgType::Int8:
+    case ArgType::UInt8:
+        return 1;
+    case ArgType::Int16:
+    case ArgType::UInt16:
+        return 2;
+    case ArgType::Int32:
+    case ArgType::UInt32:
+    case ArgType::Float:
+        return 4;
+    case ArgType::Int64:
+    case ArgType::UInt64:
+    case ArgType::Double:
+    case ArgType::Point:
+    case ArgType::Size:
+        return 8;
+    case ArgType::Rect:
+        return 16;
+    default:
+        return -1;
+    }
+}
+
+/// Width of one value of the count-prefixed kinds (numeric lists, ByteArray, String), else 0.
+int countedValueWidth(quint8 tag)
+{
+    switch (tag) {
+    case ArgType::Int8List:
+    case ArgType::UInt8List:
+    case ArgType::ByteArray:
+    case ArgType::String:
+        return 1;
+    case ArgType::Int16List:
+    case ArgType::UInt16List:
+        return 2;
+    case ArgType::Int32List:
+    case ArgType::UInt32List:
+    case ArgType::FloatList:
+        return 4;
+    case ArgType::Int64List:
+    case ArgType::UInt64List:
+    case ArgType::DoubleList:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+/// One pass over n bytes. Every position is a qint64 and grows by at most 5 + 2^31 * 8 per
+/// step from a value not above n, so the sums cannot wrap. Offsets are collected only for the
+/// top level (offsets non-null); nested lists are checked in place, without copying.
+bool validate(const char* data, qint64 n, int depth, QList<qint64>* offsets)
+{
+    qint64 pos = 0;
+    while (pos < n) {
+        if (offsets) {
+            offsets->append(pos);
+        }
+        const quint8 tag = quint8(data[pos]);
+        if (const int payload = fixedPayloadSize(tag); payload > 0) {
+            if (pos + 1 + payload > n) {
+                return false;
+            }
+            pos += 1 + payload;
+            continue;
+        }
+        if (const int width = countedValueWidth(tag); width > 0) {
+            if (pos + kHeaderSize > n) {
+                return false;
+            }
+            const qint32 count = readLength(data + pos + 1);
+            if (count < 0) {
+                return false;
+            }
+            pos += kHeaderSize + qint64(count) * width;
+            continue;
+        }
+        if (tag == ArgType::ArgList) {
+            if (pos + kHeaderSize > n) {
+                return false;
+            }
+            const qint32 length = readLength(data + pos + 1);
+            if (length < 0 || pos + kHeaderSize + length > n) {
+                return false;
+            }
+            if (depth >= ArgList::MaxNestingDepth
+                || !validate(data + pos + kHeaderSize, length, depth + 1, nullptr)) {
+                return false;
+            }
+            pos += kHeaderSize + length;
+            continue;
+        }
+        if (tag == ArgType::StringList) {
+            if (pos + kHeaderSize > n) {
+                return false;
+            }
+            const qint32 count = readLength(data + pos + 1);
+            pos += kHeaderSize;
+            // Each string costs at least its 4 length bytes, so the loop ends within n / 4
+            // turns whatever count says.
+            for (qint32 i = 0; i < count; ++i) {
+                if (pos + kLengthFieldSize > n) {
+                    return false;
+                }
+                const qint32 length = readLength(data + pos);
+                if (length < 0) {
+                    return false;
+                }
+                pos += kLengthFieldSize + length;
+            }
+            continue;
+        }
+        return false;
+    }
+    return pos == n;
+}
+
+} // namespace
+
+// ---- append family ----
+
+template<typename T>
+void ArgList::appendScalar(ArgType type, T value)
+{
+    m_offsets.append(m_data.size());
+    const T littleEndian = qToLittleEndian(value);
+    char bytes[1 + sizeof(T)];
+    bytes[0] = char(type.value());
+    std::memcpy(bytes + 1, &littleEndian, sizeof(T));
+    m_data.append(bytes, sizeof(bytes));
+}
+
+template<typename T>
+void ArgList::appendNumericList(ArgType type, const QList<T>& values)
+{
+    m_offsets.append(m_data.size());
+    char header[kHeaderSize];
+    header[0] = char(type.value());
+    qToLittleEndian<qint32>(qint32(values.size()), header + 1);
+    m_data.append(header, kHeaderSize);
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        m_data.append(reinterpret_cast<const char*>(values.constData()),
+            values.size() * qsizetype(sizeof(T)));
+    } else {
+        for (const T value : values) {
+            const T littleEndian = qToLittleEndian(value);
+            m_data.append(reinterpret_cast<const char*>(&littleEndian), sizeof(T));
+        }
+    }
+}
+
+void ArgList::appendSized(ArgType type, const char* bytes, qint64 length)
+{
+    m_offsets.append(m_data.size());
+    char header[kHeaderSize];
+    header[0] = char(type.value());
+    qToLittleEndian<qint32>(qint32(length), header + 1);
+    m_data.append(header, kHeaderSize);
+    if (length > 0) {
+        m_data.append(bytes, length);
+    }
+}
+
+void ArgList::appendBool(bool value)
+{
+    appendScalar<quint8>(ArgType::Bool, value ? 1 : 0);
+}
+
+void ArgList::appendInt8(qint8 value)
+{
+    appendScalar(ArgType::Int8, value);
+}
+
+void ArgList::appendUInt8(quint8 value)
+{
+    appendScalar(ArgType::UInt8, value);
+}
+
+void ArgList::appendInt16(qint16 value)
+{
+    appendScalar(ArgType::Int16, value);
+}
+
+void ArgList::appendUInt16(quint16 value)
+{
+    appendScalar(ArgType::UInt16, value);
+}
+
+void ArgList::appendInt32(qint32 value)
+{
+    appendScalar(ArgType::Int32, value);
+}
+
+void ArgList::appendUInt32(quint32 value)
+{
+    appendScalar(ArgType::UInt32, value);
+}
+
+void ArgList::appendInt64(qint64 value)
+{
+    appendScalar(ArgType::Int64, value);
+}
+
+void ArgList::appendUInt64(quint64 value)
+{
+    appendScalar(ArgType::UInt64, value);
+}
+
+void ArgList::appendFloat(float value)
+{
+    appendScalar(ArgType::Float, value);
+}
+
+void ArgList::appendDouble(double value)
+{
+    appendScalar(ArgType::Double, value);
+}
+
+void ArgList::appendInt8List(const QList<qint8>& values)
+{
+    appendNumericList(ArgType::Int8List, values);
+}
+
+void ArgList::appendUInt8List(const QList<quint8>& values)
+{
+    appendNumericList(ArgType::UInt8List, values);
+}
+
+void ArgList::appendInt16List(const QList<qint16>& values)
+{
+    appendNumericList(ArgType::Int16List, values);
+}
+
+void ArgList::appendUInt16List(const QList<quint16>& values)
+{
+    appendNumericList(ArgType::UInt16List, values);
+}
+
+void ArgList::appendInt32List(const QList<qint32>& values)
+{
+    appendNumericList(ArgType::Int32List, values);
+}
+
+void ArgList::appendUInt32List(const QList<quint32>& values)
+{
+    appendNumericList(ArgType::UInt32List, values);
+}
+
+void ArgList::appendInt64List(const QList<qint64>& values)
+{
+    appendNumericList(ArgType::Int64List, values);
+}
+
+void ArgList::appendInt64List(const FlatSet<qint64>& values)
+{
+    appendNumericList(ArgType::Int64List, values.list());
+}
+
+void ArgList::appendUInt64List(const QList<quint64>& values)
+{
+    appendNumericList(ArgType::UInt64List, values);
+}
+
+void ArgList::appendFloatList(const QList<float>& values)
+{
+    appendNumericList(ArgType::FloatList, values);
+}
+
+void ArgList::appendDoubleList(const QList<double>& values)
+{
+    appendNumericList(ArgType::DoubleList, values);
+}
+
+void ArgList::appendArgList(const ArgList& other)
+{
+    appendSized(ArgType::ArgList, other.m_data.constData(), other.m_data.size());
+}
+
+void ArgList::appendByteArray(const QByteArray& value)
+{
+    appendSized(ArgType::ByteArray, value.constData(), value.size());
+}
+
+void ArgList::appendString(const QString& value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    appendSized(ArgType::String, utf8.constData(), utf8.size());
+}
+
+void ArgList::appendStringList(const QList<QString>& values)
+{
+    m_offsets.append(m_data.size());
+    char header[kHeaderSize];
+    header[0] = char(ArgType::StringList);
+    qToLittleEndian<qint32>(qint32(values.size()), header + 1);
+    m_data.append(header, kHeaderSize);
+    for (const QString& value : values) {
+        const QByteArray utf8 = value.toUtf8();
+        char length[kLengthFieldSize];
+        qToLittleEndian<qint32>(qint32(utf8.size()), length);
+        m_data.append(length, kLengthFieldSize);
+        m_data.append(utf8);
+    }
+}
+
+void ArgList::appendPoint(const QPoint& value)
+{
+    m_offsets.append(m_data.size());
+    char bytes[9];
+    bytes[0] = char(ArgType::Point);
+    qToLittleEndian<qint32>(value.x(), bytes + 1);
+    qToLittleEndian<qint32>(value.y(), bytes + 5);
+    m_data.append(bytes, sizeof(bytes));
+}
+
+void ArgList::appendSize(const QSize& value)
+{
+    m_offsets.append(m_data.size());
+    char bytes[9];
+    bytes[0] = char(ArgType::Size);
+    qToLittleEndian<qint32>(value.width(), bytes + 1);
+    qToLittleEndian<qint32>(value.height(), bytes + 5);
+    m_data.append(bytes, sizeof(bytes));
+}
+
+void ArgList::appendRect(const QRect& value)
+{
+    m_offsets.append(m_data.size());
+    char bytes[17];
+    bytes[0] = char(ArgType::Rect);
+    qToLittleEndian<qint32>(value.left(), bytes + 1);
+    qToLittleEndian<qint32>(value.top(), bytes + 5);
+    qToLittleEndian<qint32>(value.width(), bytes + 9);
+    qToLittleEndian<qint32>(value.height(), bytes + 13);
+    m_data.append(bytes, sizeof(bytes));
+}
+
+// ---- get family ----
+
+qint64 ArgList::elementEnd(qint64 index) const
+{
+    return index + 1 < m_offsets.size() ? m_offsets.at(index + 1) : m_data.size();
+}
+
+bool ArgList::payloadOf(qint64 index, ArgType type, qint64* begin, qint64* end) const
+{
+    if (index < 0 || index >= m_offsets.size()) {
+        return false;
+    }
+    const qint64 offset = m_offsets.at(index);
+    if (quint8(m_data.at(offset)) != quint8(type.value())) {
+        return false;
+    }
+    *begin = offset + 1;
+    *end = elementEnd(index);
+    return true;
+}
+
+template<typename T>
+bool ArgList::getScalar(qint64 index, ArgType type, T* out) const
+{
+    qint64 begin = 0;
+    qint64 end = 0;
+    if (!payloadOf(index, type, &begin, &end) || end - begin != qint64(sizeof(T))) {
+        return false;
+    }
+    *out = readLittleEndian<T>(m_data.constData() + begin);
+    return true;
+}
+
+template<typename T>
+bool ArgList::getNumericList(qint64 index, ArgType type, QList<T>* out) const
+{
+    qint64 begin = 0;
+    qint64 end = 0;
+    if (!payloadOf(index, type, &begin, &end) || end - begin < kLengthFieldSize) {
+        return false;
+    }
+    const qint32 count = readLength(m_data.constData() + begin);
+    if (count < 0 || kLengthFieldSize + qint64(count) * qint64(sizeof(T)) != end - begin) {
+        return false;
+    }
+    // A fresh list of exactly count values: no spare capacity is kept from *out.
+    QList<T> values(count);
+    if (count > 0) {
+        qFromLittleEndian<T>(m_data.constData() + begin + kLengthFieldSize, count, values.data());
+    }
+    *out = std::move(values);
+    return true;
+}
+
+bool ArgList::getSized(qint64 index, ArgType type, const char** bytes, qint64* length) const
+{
+    qint64 begin = 0;
+    qint64 end = 0;
+    if (!payloadOf(index, type, &begin, &end) || end - begin < kLengthFieldSize) {
+        return false;
+    }
+    const qint32 stored = readLength(m_data.constData() + begin);
+    if (stored < 0 || kLengthFieldSize + qint64(stored) != end - begin) {
+        return false;
+    }
+    *bytes = m_data.constData() + begin + kLengthFieldSize;
+    *length = stored;
+    return true;
+}
+
+bool ArgList::getBool(qint64 index, bool* out) const
+{
+    quint8 byte = 0;
+    if (!getScalar(index, ArgType::Bool, &byte)) {
+        return false;
+    }
+    *out = byte != 0;
+    return true;
+}
+
+bool ArgList::getInt8(qint64 index, qint8* out) const
+{
+    return getScalar(index, ArgType::Int8, out);
+}
+
+bool ArgList::getUInt8(qint64 index, quint8* out) const
+{
+    return getScalar(index, ArgType::UInt8, out);
+}
+
+bool ArgList::getInt16(qint64 index, qint16* out) const
+{
+    return getScalar(index, ArgType::Int16, out);
+}
+
+bool ArgList::getUInt16(qint64 index, quint16* out) const
+{
+    return getScalar(index, ArgType::UInt16, out);
+}
+
+bool ArgList::getInt32(qint64 index, qint32* out) const
+{
+    return getScalar(index, ArgType::Int32, out);
+}
+
+bool ArgList::getUInt32(qint64 index, quint32* out) const
+{
+    return getScalar(index, ArgType::UInt32, out);
+}
+
+bool ArgList::getInt64(qint64 index, qint64* out) const
+{
+    return getScalar(index, ArgType::Int64, out);
+}
+
+bool ArgList::getUInt64(qint64 index, quint64* out) const
+{
+    return getScalar(index, ArgType::UInt64, out);
+}
+
+bool ArgList::getFloat(qint64 index, float* out) const
+{
+    return getScalar(index, ArgType::Float, out);
+}
+
+bool ArgList::getDouble(qint64 index, double* out) const
+{
+    return getScalar(index, ArgType::Double, out);
+}
+
+bool ArgList::getInt8List(qint64 index, QList<qint8>* out) const
+{
+    return getNumericList(index, ArgType::Int8List, out);
+}
+
+bool ArgList::getUInt8List(qint64 index, QList<quint8>* out) const
+{
+    return getNumericList(index, ArgType::UInt8List, out);
+}
+
+bool ArgList::getInt16List(qint64 index, QList<qint16>* out) const
+{
+    return getNumericList(index, ArgType::Int16List, out);
+}
+
+bool ArgList::getUInt16List(qint64 index, QList<quint16>* out) const
+{
+    return getNumericList(index, ArgType::UInt16List, out);
+}
+
+bool ArgList::getInt32List(qint64 index, QList<qint32>* out) const
+{
+    return getNumericList(index, ArgType::Int32List, out);
+}
+
+bool ArgList::getUInt32List(qint64 index, QList<quint32>* out) const
+{
+    return getNumericList(index, ArgType::UInt32List, out);
+}
+
+bool ArgList::getInt64List(qint64 index, QList<qint64>* out) const
+{
+    return getNumericList(index, ArgType::Int64List, out);
+}
+
+bool ArgList::getUInt64List(qint64 index, QList<quint64>* out) const
+{
+    return getNumericList(index, ArgType::UInt64List, out);
+}
+
+bool ArgList::getFloatList(qint64 index, QList<float>* out) const
+{
+    return getNumericList(index, ArgType::FloatList, out);
+}
+
+bool ArgList::getDoubleList(qint64 index, QList<double>* out) const
+{
+    return getNumericList(index, ArgType::DoubleList, out);
+}
+
+bool ArgList::getArgList(qint64 index, ArgList* out) const
+{
+    const char* bytes = nullptr;
+    qint64 length = 0;
+    if (!getSized(index, ArgType::ArgList, &bytes, &length)) {
+        return false;
+    }
+    return fromByteArray(QByteArray(bytes, length), out);
+}
+
+bool ArgList::getByteArray(qint64 index, QByteArray* out) const
+{
+    const char* bytes = nullptr;
+    qint64 length = 0;
+    if (!getSized(index, ArgType::ByteArray, &bytes, &length)) {
+        return false;
+    }
+    *out = QByteArray(bytes, length);
+    return true;
+}
+
+bool ArgList::getString(qint64 index, QString* out) const
+{
+    const char* bytes = nullptr;
+    qint64 length = 0;
+    if (!getSized(index, ArgType::String, &bytes, &length)) {
+        return false;
+    }
+    *out = QString::fromUtf8(bytes, length);
+    return true;
+}
+
+bool ArgList::getStringList(qint64 index, QList<QString>* out) const
+{
+    qint64 begin = 0;
+    qint64 end = 0;
+    if (!payloadOf(index, ArgType::StringList, &begin, &end) || end - begin < kLengthFieldSize) {
+        return false;
+    }
+    const char* data = m_data.constData();
+    const qint32 count = readLength(data + begin);
+    QList<QString> texts;
+    qint64 pos = begin + kLengthFieldSize;
+    for (qint32 i = 0; i < count; ++i) {
+        if (pos + kLengthFieldSize > end) {
+            return false;
+        }
+        const qint32 length = readLength(data + pos);
+        pos += kLengthFieldSize;
+        if (length < 0 || pos + length > end) {
+            return false;
+        }
+        texts.append(QString::fromUtf8(data + pos, length));
+        pos += length;
+    }
+    *out = std::move(texts);
+    return true;
+}
+
+bool ArgList::getPoint(qint64 index, QPoint* out) const
+{
+    qint64 begin = 0;
+    qint64 end = 0;
+    if (!payloadOf(index, ArgType::Point, &begin, &end) || end - begin != 8) {
+        return false;
+    }
+    const char* payload = m_data.constData() + begin;
+    *out = QPoint(readLength(payload), readLength(payload + 4));
+    return true;
+}
+
+bool ArgList::getSize(qint64 index, QSize* out) const
+{
+    qint64 begin = 0;
+    qint64 end = 0;
+    if (!payloadOf(index, ArgType::Size, &begin, &end) || end - begin != 8) {
+        return false;
+    }
+    const char* payload = m_data.constData() + begin;
+    *out = QSize(readLength(payload), readLength(payload + 4));
+    return true;
+}
+
+bool ArgList::getRect(qint64 index, QRect* out) const
+{
+    qint64 begin = 0;
+    qint64 end = 0;
+    if (!payloadOf(index, ArgType::Rect, &begin, &end) || end - begin != 16) {
+        return false;
+    }
+    const char* payload = m_data.constData() + begin;
+    *out = QRect(readLength(payload), readLength(payload + 4), readLength(payload + 8),
+        readLength(payload + 12));
+    return true;
+}
+
+// ---- other operations ----
+
+ArgType ArgList::argTypeAt(qint64 index) const
+{
+    if (index < 0 || index >= m_offsets.size()) {
+        return ArgType(ArgType::Invalid);
+    }
+    return ArgType::fromInt(qint8(m_data.at(m_offsets.at(index))));
+}
+
+void ArgList::clear()
+{
+    m_offsets = QList<qint64>();
+    m_data = QByteArray();
+}
+
+bool ArgList::removeAt(qint64 index)
+{
+    if (index < 0 || index >= m_offsets.size()) {
+        return false;
+    }
+    const qint64 offset = m_offsets.at(index);
+    const qint64 length = elementEnd(index) - offset;
+    m_offsets.removeAt(index);
+    for (qint64 i = index; i < m_offsets.size(); ++i) {
+        m_offsets[i] -= length;
+    }
+    m_data.remove(offset, length);
+    return true;
+}
+
+bool ArgList::removeLast()
+{
+    return removeAt(size() - 1);
+}
+
+bool ArgList::operator==(const ArgList& other) const
+{
+    // The offsets follow from the bytes, so equal bytes mean equal offsets; comparing the
+    // sizes first keeps the common mismatch cheap.
+    return m_offsets.size() == other.m_offsets.size() && m_data == other.m_data;
+}
+
+bool ArgList::fromByteArray(const QByteArray& bytes, ArgList* out)
+{
+    QList<qint64> offsets;
+    if (!validate(bytes.constData(), bytes.size(), 0, &offsets)) {
+        return false;
+    }
+    out->m_offsets = std::move(offsets);
+    out->m_data = bytes;
+    return true;
+}
+
+// ---- text form ----
+
+QString ArgList::elementText(qint64 index) const
+{
+    using serialization_impl::ArgListToStringHelper;
+    const ArgType type = argTypeAt(index);
+    const QString name = type.name();
+    const QString unknownScalar = name + QLatin1String(":?");
+    const QString unknownValue = name + QLatin1String("[?]");
+
+    switch (type.value()) {
+    case ArgType::Bool: {
+        bool value = false;
+        return getBool(index, &value)
+            ? name + (value ? QLatin1String(":true") : QLatin1String(":false"))
+            : unknownScalar;
+    }
+#define ORLIMO_SCALAR_TEXT(kind, type_, toNumber)                                                  \
+    case ArgType::kind: {                                                                          \
+        type_ value {};                                                                            \
+        return get##kind(index, &value) ? name + QLatin1Char(':') + toNumber : unknownScalar;     \
+    }
+        ORLIMO_SCALAR_TEXT(Int8, qint8, QString::number(int(value)))
+        ORLIMO_SCALAR_TEXT(UInt8, quint8, QString::number(uint(value)))
+        ORLIMO_SCALAR_TEXT(Int16, qint16, QString::number(int(value)))
+        ORLIMO_SCALAR_TEXT(UInt16, quint16, QString::number(uint(value)))
+        ORLIMO_SCALAR_TEXT(Int32, qint32, QString::number(value))
+        ORLIMO_SCALAR_TEXT(UInt32, quint32, QString::number(value))
+        ORLIMO_SCALAR_TEXT(Int64, qint64, QString::number(value))
+        ORLIMO_SCALAR_TEXT(UInt64, quint64, QString::number(value))
+        ORLIMO_SCALAR_TEXT(Float, float, QString::number(double(value), 'g', 6))
+        ORLIMO_SCALAR_TEXT(Double, double, QString::number(value, 'g', 6))
+#undef ORLIMO_SCALAR_TEXT
+#define ORLIMO_LIST_TEXT(kind, type_)                                                              \
+    case ArgType::kind##List: {                                                                    \
+        QList<type_> values;                                                                       \
+        return get##kind##List(index, &values)                                                     \
+            ? ArgListToStringHelper::toString##kind##List(values)                                  \
+            : unknownValue;                                                                        \
+    }
+        ORLIMO_LIST_TEXT(Int8, qint8)
+        ORLIMO_LIST_TEXT(UInt8, quint8)
+        ORLIMO_LIST_TEXT(Int16, qint16)
+        ORLIMO_LIST_TEXT(UInt16, quint16)
+        ORLIMO_LIST_TEXT(Int32, qint32)
+        ORLIMO_LIST_TEXT(UInt32, quint32)
+        ORLIMO_LIST_TEXT(Int64, qint64)
+        ORLIMO_LIST_TEXT(UInt64, quint64)
+        ORLIMO_LIST_TEXT(Float, float)
+        ORLIMO_LIST_TEXT(Double, double)
+#undef ORLIMO_LIST_TEXT
+    case ArgType::ArgList: {
+        ArgList nested;
+        return getArgList(index, &nested) ? nested.toString() : unknownValue;
+    }
+    case ArgType::ByteArray: {
+        QByteArray bytes;
+        return getByteArray(index, &bytes) ? ArgListToStringHelper::toStringByteArray(bytes)
+                                           : unknownValue;
+    }
+    case ArgType::String: {
+        QString text;
+        return getString(index, &text) ? name + QLatin1Char('[') + text + QLatin1Char(']')
+                                       : unknownValue;
+    }
+    case ArgType::StringList: {
+        QList<QString> texts;
+        return getStringList(index, &texts)
+            ? name + QLatin1Char('[') + texts.join(QLatin1String(", ")) + QLatin1Char(']')
+            : unknownValue;
+    }
+    case ArgType::Point: {
+        QPoint point;
+        return getPoint(index, &point) ? name + QLatin1Char('[') + QString::number(point.x())
+                + QLatin1String(", ") + QString::number(point.y()) + QLatin1Char(']')
+                                       : unknownValue;
+    }
+    case ArgType::Size: {
+        QSize size;
+        return getSize(index, &size) ? name + QLatin1Char('[') + QString::number(size.width())
+                + QLatin1String(", ") + QString::number(size.height()) + QLatin1Char(']')
+                                     : unknownValue;
+    }
+    case ArgType::Rect: {
+        QRect rect;
+        return getRect(index, &rect) ? name + QLatin1Char('[') + QString::number(rect.left())
+                + QLatin1String(", ") + QString::number(rect.top()) + QLatin1String(", ")
+                + QString::number(rect.width()) + QLatin1Char('x')
+                + QString::number(rect.height()) + QLatin1Char(']')
+                                     : unknownValue;
+    }
+    default:
+        return unknownScalar;
+    }
+}
+
+QString ArgList::maskedElementText(qint64 index) const
+{
+    const ArgType type = argTypeAt(index);
+    const char* data = m_data.constData();
+    const qint64 payloadBegin = m_offsets.at(index) + 1;
+    const qint64 payloadSize = elementEnd(index) - payloadBegin;
+    qint64 size = payloadSize;
+    // The length or count field in front of the payload says what a reader would see.
+    if (countedValueWidth(quint8(type.value())) > 0 || type == ArgType::ArgList
+        || type == ArgType::StringList) {
+        size = payloadSize >= kLengthFieldSize ? qMax<qint32>(0, readLength(data + payloadBegin))
+                                               : 0;
+    }
+    return type.name() + QLatin1Char('(') + QString::number(size) + QLatin1Char(')');
+}
+
+QString ArgList::toString() const
+{
+    return toStringMasked({});
+}
+
+QString ArgList::toStringMasked(const QList<int>& secretIndexes) const
+{
+    QString text = QStringLiteral("ArgList[");
+    for (qint64 i = 0; i < size(); ++i) {
+        if (i > 0) {
+            text += QLatin1String(", ");
+        }
+        text += secretIndexes.contains(int(i)) ? maskedElementText(i) : elementText(i);
+    }
+    text += QLatin1Char(']');
+    return text;
+}

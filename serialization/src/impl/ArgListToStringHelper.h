@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+namespace serialization_impl {
+
+/// Log texts of numeric lists and byte arrays: "<Kind>List(<count>)[values]", cut to the first
+/// and last three values (" .. " between) once a list holds 8 values or more.
+class ArgListToStringHelper
+{
+public:
+    static QString toStringInt8List(const QList<qint8>& values);
+    static QString toStringUInt8List(const QList<quint8>& values);
+    static QString toStringInt16List(const QList<qint16>& values);
+    static QString toStringUInt16List(const QList<quint16>& values);
+    static QString toStringInt32List(const QList<qint32>& values);
+    static QString toStringUInt32List(const QList<quint32>& values);
+    static QString toStringInt64List(const QList<qint64>& values);
+    static QString toStringUInt64List(const QList<quint64>& values);
+    static QString toStringFloatList(const QList<float>& values);
+    static QString toStringDoubleList(const QList<double>& values);
+    /// The bytes as signed decimals, under the kind word "ByteArray".
+    static QString toStringByteArray(const QByteArray& bytes);
+};
+
+} // namespace serialization_impl

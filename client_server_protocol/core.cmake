@@ -51,10 +51,15 @@ add_component(client_server_protocol
     PRIVATE_DEPS ZLIB::ZLIB)
 
 set(CSP_CORE_TEST_SOURCES
+    tests/core/AttachmentSerializerTest.cpp
+    tests/core/EntitySerializersTest.cpp
     tests/core/GenericEventsTest.cpp
+    tests/core/MediaSerializersTest.cpp
     tests/core/MessageBaseTest.cpp
     tests/core/NetworkMessageFrameTest.cpp
     tests/core/NetworkMessageTypeTest.cpp
+    tests/core/NetworkMessageUtilTest.cpp
+    tests/core/TextMessageSerializerTest.cpp
 )
 list(TRANSFORM CSP_CORE_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 if(CSP_CORE_TEST_SOURCES)

@@ -203,6 +203,13 @@ add_component(client_server_protocol_room_messages
 
 set(CSP_ROOM_MESSAGES_TEST_SOURCES
     tests/rooms/AppendAttachmentChunkErrorTest.cpp
+    tests/rooms/ArgsBuilder.h
+    tests/rooms/AttachmentMessagesTest.cpp
+    tests/rooms/MembershipMessagesTest.cpp
+    tests/rooms/MessageFixtures.h
+    tests/rooms/RoomMessagesTest.cpp
+    tests/rooms/RoundTripTest.cpp
+    tests/rooms/TextMessageMessagesTest.cpp
 )
 list(TRANSFORM CSP_ROOM_MESSAGES_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 add_component_test(client_server_protocol_room_messages_tests

@@ -23,7 +23,18 @@ list(APPEND MODEL_MESSAGES_SOURCES
     src/video_frame/OrlimoVideoFrame.h src/video_frame/OrlimoVideoFrame.cpp
     src/video_frame/SvcVideoFrameLayer.h src/video_frame/SvcVideoFrameLayer.cpp
     src/video_frame/SvcVideoFrame.h src/video_frame/SvcVideoFrame.cpp
+    src/UserSessionInfo.h src/UserSessionInfo.cpp
+    src/UserSessionInfoList.h src/UserSessionInfoList.cpp
     src/DateTimeDuration.h src/DateTimeDuration.cpp
+    src/push_payload/PushPayloadType.h src/push_payload/PushPayloadType.cpp
+    src/push_payload/PushPayloadJsonReader_p.h src/push_payload/PushPayloadJsonReader_p.cpp
+    src/push_payload/PushPayload.h src/push_payload/PushPayload.cpp
+    src/push_payload/UnknownPushPayload.h src/push_payload/UnknownPushPayload.cpp
+    src/push_payload/TestPushPayload.h src/push_payload/TestPushPayload.cpp
+    src/push_payload/TextMessagePushPayload.h src/push_payload/TextMessagePushPayload.cpp
+    src/push_payload/NudgePushPayload.h src/push_payload/NudgePushPayload.cpp
+    src/push_payload/VoIpPushPayload.h src/push_payload/VoIpPushPayload.cpp
+    src/push_payload/LegacyPushPayload.h src/push_payload/LegacyPushPayload.cpp
 )
 
 macro(model_tests_media_attachments)
@@ -35,7 +46,9 @@ macro(model_tests_media_attachments)
                 tests/media_attachments/PingStatsTest.cpp
                 tests/media_attachments/AudioIntercomTest.cpp
                 tests/media_attachments/VideoFrameTest.cpp
+                tests/media_attachments/UserSessionInfoTest.cpp
                 tests/media_attachments/DateTimeDurationTest.cpp
+                tests/media_attachments/PushPayloadTest.cpp
             DEPS model_messages)
     endif()
 endmacro()

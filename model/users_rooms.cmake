@@ -1,5 +1,4 @@
 # Users, rooms, memberships, presence, entity paging and session snapshots.
-if(ORLIMO_M3A_WIP)
 list(APPEND MODEL_SOURCES
     src/EntitySetAlgorithms.h
     src/UserStatus.h src/UserStatus.cpp
@@ -33,10 +32,8 @@ list(APPEND MODEL_SOURCES
     src/UserSearchFilter.h src/UserSearchFilter.cpp
 )
 list(APPEND MODEL_DEPS internationalization)
-endif()
 
 macro(model_tests_users_rooms)
-    if(ORLIMO_M3A_WIP)
     add_component_test(model_users_rooms_tests
         SOURCES
             tests/users_rooms/UserTest.cpp
@@ -49,6 +46,5 @@ macro(model_tests_users_rooms)
             tests/users_rooms/UserSessionSnapshotTest.cpp
             tests/users_rooms/UserSearchFilterTest.cpp
         DEPS model)
-    endif()
 endmacro()
 list(APPEND MODEL_TEST_HOOKS users_rooms)

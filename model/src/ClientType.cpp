@@ -4,8 +4,7 @@
 
 ClientType::ClientType(Value value)
     : m_value(static_cast<qint8>(value))
-{
-}
+{ }
 
 ClientType ClientType::fromInt(int value)
 {
@@ -39,12 +38,6 @@ QString ClientType::name() const
     }
 }
 
-bool ClientType::isMobile() const
-{
-    return m_value == Android || m_value == iOS;
-}
+bool ClientType::isMobile() const { return m_value == Android || m_value == iOS; }
 
-ClientType ClientType::currentType()
-{
-    return ClientType(LinuxDesktop);
-}
+ClientType ClientType::currentType() { return ClientType(LinuxDesktop); }

@@ -7,8 +7,7 @@
 class ClientType
 {
 public:
-    enum Value : qint8
-    {
+    enum Value : qint8 {
         Unknown = 0,
         Windows = 1,
         MacOS = 2,

@@ -1,7 +1,12 @@
 #pragma once
 
-#include "foundation/misc/src/HostPort.h"
 #include "model/src/DirectoryFieldMapping.h"
+
+#if __has_include("foundation/misc/src/HostPort.h")
+#include "foundation/misc/src/HostPort.h"
+#else
+#include "model/src/HostPortStandIn_p.h"
+#endif
 
 #include <QByteArray>
 #include <QString>

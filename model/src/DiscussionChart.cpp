@@ -48,8 +48,7 @@ DiscussionChart::DiscussionChart(qint64 roomId, const FlatSet<qint64>& topLevelT
     , m_topLevelTextMessageIds(topLevelTextMessageIds)
     , m_topLevelToChildrenMap(topLevelToChildrenMap)
     , m_textMessageIdToCreatedUtcMillisMap(textMessageIdToCreatedUtcMillisMap)
-{
-}
+{ }
 
 bool DiscussionChart::hasChildren(qint64 textMessageId) const
 {
@@ -116,7 +115,8 @@ void DiscussionChart::onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheO
     }
     if (textMessage.isComment()) {
         m_topLevelTextMessageIds.insert(textMessage.parentTextMessageId());
-        m_topLevelToChildrenMap[textMessage.parentTextMessageId()].insert(textMessage.textMessageId());
+        m_topLevelToChildrenMap[textMessage.parentTextMessageId()].insert(
+            textMessage.textMessageId());
     } else {
         m_topLevelTextMessageIds.insert(textMessage.textMessageId());
     }

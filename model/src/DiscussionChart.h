@@ -48,7 +48,8 @@ public:
 
     /// Only the storage cache keeps charts current; a null chart or a message of another room
     /// is logged and changes nothing.
-    void onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(const TextMessage& textMessage);
+    void onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(
+        const TextMessage& textMessage);
     void onTextMessageDeleted_usedByDiscussionChartCacheOnly(const TextMessage& textMessage);
 
 private:

@@ -15,7 +15,10 @@ public:
     qint64 maxEntityId() const { return m_maxEntityId; }
 
     /// Consults the bounds only, so the null range holds exactly the id 0.
-    bool isInRange(qint64 entityId) const { return m_minEntityId <= entityId && entityId <= m_maxEntityId; }
+    bool isInRange(qint64 entityId) const
+    {
+        return m_minEntityId <= entityId && entityId <= m_maxEntityId;
+    }
     QString toString() const;
 
 private:

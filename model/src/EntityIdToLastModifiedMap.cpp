@@ -8,8 +8,7 @@
 
 EntityIdToLastModifiedMap::EntityIdToLastModifiedMap(const QMap<qint64, qint64>& map)
     : QMap<qint64, qint64>(map)
-{
-}
+{ }
 
 EntityIdToLastModifiedMap EntityIdToLastModifiedMap::submap(const EntityIdRange& range) const
 {
@@ -39,10 +38,7 @@ FlatSet<qint64> EntityIdToLastModifiedMap::latestEntityIds(qint64 afterId, qint6
     return FlatSet<qint64>(ids);
 }
 
-FlatSet<qint64> EntityIdToLastModifiedMap::entityIds() const
-{
-    return FlatSet<qint64>(keys());
-}
+FlatSet<qint64> EntityIdToLastModifiedMap::entityIds() const { return FlatSet<qint64>(keys()); }
 
 EntityPageList EntityIdToLastModifiedMap::paginate(qint64 pageSize) const
 {
@@ -74,5 +70,6 @@ QString EntityIdToLastModifiedMap::toString() const
     texts.reserve(size());
     for (auto it = cbegin(); it != cend(); ++it)
         texts.append(QString::number(it.key()) + QLatin1Char(':') + QString::number(it.value()));
-    return QStringLiteral("EntityIdToLastModifiedMap[") + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
+    return QStringLiteral("EntityIdToLastModifiedMap[") + texts.join(QStringLiteral(", "))
+        + QLatin1Char(']');
 }

@@ -7,8 +7,7 @@ EntityPage::EntityPage(qint64 minEntityId, qint64 maxEntityId, const QByteArray&
     : m_minEntityId(minEntityId)
     , m_maxEntityId(maxEntityId)
     , m_checksum(checksum)
-{
-}
+{ }
 
 bool EntityPage::operator==(const EntityPage& other) const
 {
@@ -18,8 +17,8 @@ bool EntityPage::operator==(const EntityPage& other) const
 
 QString EntityPage::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-                          QString());
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
     helper.append(QStringLiteral("m_minEntityId"), QString::number(m_minEntityId));
     helper.append(QStringLiteral("m_maxEntityId"), QString::number(m_maxEntityId));
     helper.append(QStringLiteral("m_checksum"), m_checksum);

@@ -5,8 +5,7 @@
 
 EntityPageList::EntityPageList(const QList<EntityPage>& pages)
     : QList<EntityPage>(pages)
-{
-}
+{ }
 
 QByteArray EntityPageList::calculateChecksum() const
 {
@@ -22,8 +21,8 @@ QString EntityPageList::toString() const
     texts.reserve(size());
     for (const EntityPage& page : *this) {
         texts.append(QLatin1Char('{') + QString::number(page.minEntityId()) + QLatin1Char('-')
-                     + QString::number(page.maxEntityId()) + QLatin1Char(':')
-                     + QString::fromLatin1(page.checksum().toHex()) + QLatin1Char('}'));
+            + QString::number(page.maxEntityId()) + QLatin1Char(':')
+            + QString::fromLatin1(page.checksum().toHex()) + QLatin1Char('}'));
     }
     return QStringLiteral("EntityPageList[") + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
 }

@@ -13,18 +13,16 @@
 /// (for example a qint64 id, or a std::pair of ids for a key of two ids).
 namespace EntitySetAlgorithms {
 
-template <typename T>
-struct PrimaryKey;
+template <typename T> struct PrimaryKey;
 
 /// Sorts the list by key and keeps one entity of each run of equal keys, in place.
 template <typename T, typename KeyOf = PrimaryKey<T>>
 void sortByPrimaryKeyAndRemoveDuplicates(QList<T>* list, KeyOf keyOf = KeyOf())
 {
     std::sort(list->begin(), list->end(),
-              [&keyOf](const T& a, const T& b) { return keyOf(a) < keyOf(b); });
-    const auto newEnd = std::unique(list->begin(), list->end(), [&keyOf](const T& a, const T& b) {
-        return keyOf(a) == keyOf(b);
-    });
+        [&keyOf](const T& a, const T& b) { return keyOf(a) < keyOf(b); });
+    const auto newEnd = std::unique(list->begin(), list->end(),
+        [&keyOf](const T& a, const T& b) { return keyOf(a) == keyOf(b); });
     list->erase(newEnd, list->end());
 }
 
@@ -33,7 +31,7 @@ template <typename T, typename Key, typename KeyOf = PrimaryKey<T>>
 qsizetype lowerBoundByPrimaryKey(const QList<T>& list, const Key& key, KeyOf keyOf = KeyOf())
 {
     const auto it = std::lower_bound(list.cbegin(), list.cend(), key,
-                                     [&keyOf](const T& entity, const Key& k) { return keyOf(entity) < k; });
+        [&keyOf](const T& entity, const Key& k) { return keyOf(entity) < k; });
     return it - list.cbegin();
 }
 

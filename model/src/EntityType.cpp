@@ -25,8 +25,7 @@ bool isEntityTypeNumber(int value)
 
 EntityType::EntityType(Value value)
     : m_value(static_cast<qint8>(value))
-{
-}
+{ }
 
 EntityType EntityType::fromInt(int value)
 {
@@ -73,8 +72,7 @@ QString EntityType::displayName() const
 
 const QList<EntityType>& EntityType::all()
 {
-    static const QList<EntityType> values{ EntityType(Unknown),     EntityType(User),
-                                           EntityType(Room),        EntityType(TextMessage),
-                                           EntityType(Attachment),  EntityType(LocalDataItem) };
+    static const QList<EntityType> values { EntityType(Unknown), EntityType(User), EntityType(Room),
+        EntityType(TextMessage), EntityType(Attachment), EntityType(LocalDataItem) };
     return values;
 }

@@ -8,8 +8,7 @@
 class EntityType
 {
 public:
-    enum Value : qint8
-    {
+    enum Value : qint8 {
         Unknown = 0,
         User = 1,
         Room = 2,

@@ -10,8 +10,7 @@
 /// without conversion. A value type: copies share the list until one of them changes.
 ///
 /// T needs a strict weak order `<` and an equality `==` that agree with it.
-template<typename T>
-class FlatSet
+template <typename T> class FlatSet
 {
 public:
     using value_type = T;
@@ -29,8 +28,7 @@ public:
 
     FlatSet(std::initializer_list<T> values)
         : FlatSet(QList<T>(values))
-    {
-    }
+    { }
 
     /// Sorts the list ascending and drops every element equal to its predecessor.
     static void sortAndRemoveDuplicates(QList<T>* list)

@@ -7,8 +7,7 @@ IssueChart::IssueChart(const QHash<IssueStatus, FlatSet<qint64>>& textMessageIds
     , m_issueRoomIds(issueRoomIds)
     , m_issueUserIds(issueUserIds)
     , m_issueAssigneesUserIds(issueAssigneesUserIds)
-{
-}
+{ }
 
 FlatSet<qint64> IssueChart::textMessageIdsByIssueStatus(const IssueStatus& status) const
 {

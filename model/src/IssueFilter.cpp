@@ -10,7 +10,7 @@ namespace {
 
 // The framework's range hash (qHashRange): each element's own hash is folded into the running
 // seed in order. Written out so that enumerations without a qHash of their own hash as numbers.
-template<typename T, typename HashOf>
+template <typename T, typename HashOf>
 size_t orderedHash(const FlatSet<T>& values, size_t seed, HashOf hashOf)
 {
     size_t hash = seed;
@@ -30,8 +30,7 @@ QString idsText(const FlatSet<qint64>& ids)
     return QLatin1Char('{') + texts.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
-template<typename T>
-QString namesText(const FlatSet<T>& values)
+template <typename T> QString namesText(const FlatSet<T>& values)
 {
     QStringList texts;
     texts.reserve(values.size());
@@ -41,8 +40,7 @@ QString namesText(const FlatSet<T>& values)
     return QLatin1Char('{') + texts.join(QStringLiteral(", ")) + QLatin1Char('}');
 }
 
-template<typename T>
-bool passes(const FlatSet<T>& allowed, const T& value)
+template <typename T> bool passes(const FlatSet<T>& allowed, const T& value)
 {
     return allowed.isEmpty() || allowed.contains(value);
 }
@@ -60,8 +58,7 @@ IssueFilter::IssueFilter(const FlatSet<qint64>& userIds, const FlatSet<qint64>& 
     , m_issueStatuses(issueStatuses)
     , m_priorities(priorities)
     , m_isUnassignedIssuesIncluded(isUnassignedIssuesIncluded)
-{
-}
+{ }
 
 bool IssueFilter::matchesAssignees(const FlatSet<qint64>& issueAssignees) const
 {
@@ -79,7 +76,8 @@ bool IssueFilter::matchesAssignees(const FlatSet<qint64>& issueAssignees) const
     return false;
 }
 
-bool IssueFilter::matches(qint64 userId, qint64 roomId, const TextMessageProperties& properties) const
+bool IssueFilter::matches(
+    qint64 userId, qint64 roomId, const TextMessageProperties& properties) const
 {
     return passes(m_userIds, userId) && passes(m_roomIds, roomId)
         && matchesAssignees(properties.issueAssignees())
@@ -131,7 +129,4 @@ QString IssueFilter::toString() const
         + QLatin1Char(']');
 }
 
-size_t qHash(const IssueFilter& filter, size_t seed)
-{
-    return filter.hashCode(seed);
-}
+size_t qHash(const IssueFilter& filter, size_t seed) { return filter.hashCode(seed); }

@@ -31,13 +31,13 @@ const std::array<IssueStatusTexts, 6> kTable = { {
         { "In Bearbeitung", "In Progress", "", "", "Folyamatban", "", "В работе", "Devam ediyor",
             "Опрацьовується", "" } },
     { IssueStatus::ToVerify, "ToVerify",
-        { "Zu überprüfen", "To Verify", "", "", "Ellenőrzésre vár", "", "На проверку",
-            "Doğrulamak", "Перевірити", "" } },
+        { "Zu überprüfen", "To Verify", "", "", "Ellenőrzésre vár", "", "На проверку", "Doğrulamak",
+            "Перевірити", "" } },
     { IssueStatus::Done, "Done",
         { "Fertig", "Done", "", "", "Kész", "", "Готово", "Tamamlandı", "Зроблено", "" } },
     { IssueStatus::Declined, "Declined",
-        { "Abgelehnt", "Declined", "", "", "Elutasítva", "", "Отклонено", "Reddedildi",
-            "Відхилено", "" } },
+        { "Abgelehnt", "Declined", "", "", "Elutasítva", "", "Отклонено", "Reddedildi", "Відхилено",
+            "" } },
 } };
 
 const IssueStatusTexts* entryOf(int value)

@@ -3,15 +3,13 @@
 #include <QString>
 #include <QtGlobal>
 
-template<typename T>
-class FlatSet;
+template <typename T> class FlatSet;
 
 /// State of an issue. There is no value 6.
 class IssueStatus
 {
 public:
-    enum Value : qint8
-    {
+    enum Value : qint8 {
         Backlog = 1,
         ToDo = 2,
         InProgress = 3,
@@ -21,7 +19,9 @@ public:
     };
 
     IssueStatus() = default;
-    IssueStatus(Value value) : m_value(value) { }
+    IssueStatus(Value value)
+        : m_value(value)
+    { }
 
     Value value() const { return static_cast<Value>(m_value); }
 

@@ -21,24 +21,21 @@ struct IssueTypeTexts
 const std::array<IssueTypeTexts, 7> kTable = { {
     { "Task", { "Aufgabe", "Task", "", "", "Feladat", "", "Задача", "Görev", "Задача", "" } },
     { "Subtask",
-        { "Teilaufgabe", "Subtask", "", "", "Alfeladat", "", "Подзадача", "Alt görev",
-            "Підзадача", "" } },
+        { "Teilaufgabe", "Subtask", "", "", "Alfeladat", "", "Подзадача", "Alt görev", "Підзадача",
+            "" } },
     { "Bug", { "Fehler", "Bug", "", "", "Hiba", "", "Ошибка", "Hata", "Помилка", "" } },
     { "Epic", { "Epic", "Epic", "", "", "Epikus", "", "Эпик", "Epik", "Епік", "" } },
     { "Story",
         { "Geschichte", "Story", "", "", "Történet", "", "История", "Hikaye", "Історія", "" } },
     { "FeatureRequest",
-        { "Funktionsanfrage", "Feature Request", "", "", "Funkciókérés", "",
-            "Запрос на улучшение", "Özellik talebi", "Запит на вдосконалення", "" } },
+        { "Funktionsanfrage", "Feature Request", "", "", "Funkciókérés", "", "Запрос на улучшение",
+            "Özellik talebi", "Запит на вдосконалення", "" } },
     { "MergeRequest",
-        { "Merge-Anfrage", "Merge Request", "", "", "Összevonási kérelem", "",
-            "Запрос на слияние", "Birleştirme talebi", "Запит на об'єднання", "" } },
+        { "Merge-Anfrage", "Merge Request", "", "", "Összevonási kérelem", "", "Запрос на слияние",
+            "Birleştirme talebi", "Запит на об'єднання", "" } },
 } };
 
-bool isKnown(int value)
-{
-    return value >= IssueType::Task && value <= IssueType::MergeRequest;
-}
+bool isKnown(int value) { return value >= IssueType::Task && value <= IssueType::MergeRequest; }
 
 } // namespace
 
@@ -61,8 +58,8 @@ bool IssueType::fromInt(int value, IssueType* out)
 
 const FlatSet<IssueType>& IssueType::all()
 {
-    static const FlatSet<IssueType> values(QList<IssueType> {
-        Task, Subtask, Bug, Epic, Story, FeatureRequest, MergeRequest });
+    static const FlatSet<IssueType> values(
+        QList<IssueType> { Task, Subtask, Bug, Epic, Story, FeatureRequest, MergeRequest });
     return values;
 }
 

@@ -3,15 +3,13 @@
 #include <QString>
 #include <QtGlobal>
 
-template<typename T>
-class FlatSet;
+template <typename T> class FlatSet;
 
 /// Kind of an issue (a text message of type Issue).
 class IssueType
 {
 public:
-    enum Value : qint8
-    {
+    enum Value : qint8 {
         Task = 1,
         Subtask = 2,
         Bug = 3,
@@ -22,7 +20,9 @@ public:
     };
 
     IssueType() = default;
-    IssueType(Value value) : m_value(value) { }
+    IssueType(Value value)
+        : m_value(value)
+    { }
 
     Value value() const { return static_cast<Value>(m_value); }
 

@@ -13,8 +13,7 @@ LocalDataItem::LocalDataItem(
     , m_localDataItemId(localDataItemId)
     , m_dataType(dataType)
     , m_data(data)
-{
-}
+{ }
 
 QMap<qint64, qint64> LocalDataItem::dataAsTextMessagesReadTimestamps() const
 {
@@ -30,7 +29,8 @@ QMap<qint64, qint64> LocalDataItem::dataAsTextMessagesReadTimestamps() const
     }
     QList<qint64> ids;
     QList<qint64> times;
-    if (!args.getInt64List(0, &ids) || !args.getInt64List(1, &times) || ids.size() != times.size()) {
+    if (!args.getInt64List(0, &ids) || !args.getInt64List(1, &times)
+        || ids.size() != times.size()) {
         qCritical() << "Wrong args:" << args.toString();
         return result;
     }
@@ -61,8 +61,8 @@ void LocalDataItem::setDataAsTextMessagesReadTimestamps(const QMap<qint64, qint6
 
 QString LocalDataItem::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        QString());
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
     helper.append(QStringLiteral("m_dataType.name()"), m_dataType.name());
     if (m_dataType == LocalDataItemDataType::TextMessagesReadTimestamps) {
         const QMap<qint64, qint64> readTimestamps = dataAsTextMessagesReadTimestamps();

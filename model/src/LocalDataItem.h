@@ -13,8 +13,8 @@ class LocalDataItem
 public:
     /// The null item.
     LocalDataItem() = default;
-    LocalDataItem(qint64 localDataItemId, const LocalDataItemDataType& dataType,
-        const QByteArray& data);
+    LocalDataItem(
+        qint64 localDataItemId, const LocalDataItemDataType& dataType, const QByteArray& data);
 
     bool isNull() const { return m_isNull; }
     qint64 localDataItemId() const { return m_localDataItemId; }

@@ -11,7 +11,8 @@ namespace {
 
 bool isKnown(int value)
 {
-    return value >= LocalDataItemDataType::Undefined && value <= LocalDataItemDataType::StorageCache;
+    return value >= LocalDataItemDataType::Undefined
+        && value <= LocalDataItemDataType::StorageCache;
 }
 
 } // namespace

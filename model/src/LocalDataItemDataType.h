@@ -3,22 +3,22 @@
 #include <QString>
 #include <QtGlobal>
 
-template<typename T>
-class FlatSet;
+template <typename T> class FlatSet;
 
 /// What the data of a local data item holds and how it is encoded.
 class LocalDataItemDataType
 {
 public:
-    enum Value : qint8
-    {
+    enum Value : qint8 {
         Undefined = 0,
         TextMessagesReadTimestamps = 1,
         StorageCache = 2,
     };
 
     LocalDataItemDataType() = default;
-    LocalDataItemDataType(Value value) : m_value(value) { }
+    LocalDataItemDataType(Value value)
+        : m_value(value)
+    { }
 
     Value value() const { return static_cast<Value>(m_value); }
 

@@ -2,16 +2,14 @@
 
 #include <QString>
 
-template <typename T>
-class FlatSet;
+template <typename T> class FlatSet;
 
 /// How a user is shown to the others. The numbers travel in the protocol and in the push
 /// options, so they are fixed, with the hole at 4.
 class PresenceStatus
 {
 public:
-    enum Value : qint8
-    {
+    enum Value : qint8 {
         Undefined = 0,
         Offline = 1,
         Available = 2,

@@ -10,8 +10,8 @@ class Room
 {
 public:
     Room();
-    Room(qint64 roomId, const RoomType& roomType, const QString& roomName, const RoomProperties& properties,
-         qint64 createdUtcMillis, qint64 lastModifiedUtcMillis);
+    Room(qint64 roomId, const RoomType& roomType, const QString& roomName,
+        const RoomProperties& properties, qint64 createdUtcMillis, qint64 lastModifiedUtcMillis);
 
     bool isNull() const { return m_isNull; }
     qint64 roomId() const { return m_roomId; }

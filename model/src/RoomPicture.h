@@ -11,7 +11,7 @@ class RoomPicture
 public:
     RoomPicture();
     RoomPicture(qint64 roomId, const QByteArray& imageData, const RoomPictureProperties& properties,
-                qint64 createdUtcMillis, qint64 lastModifiedUtcMillis);
+        qint64 createdUtcMillis, qint64 lastModifiedUtcMillis);
 
     bool isNull() const { return m_isNull; }
     qint64 roomId() const { return m_roomId; }

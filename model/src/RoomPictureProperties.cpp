@@ -11,7 +11,7 @@ RoomPictureProperties RoomPictureProperties::fromByteArray(const QByteArray& byt
 
 QString RoomPictureProperties::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-                          QString());
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
     return helper.toString();
 }

@@ -6,8 +6,7 @@
 
 namespace {
 
-enum RoomPropertiesKey : qint16
-{
+enum RoomPropertiesKey : qint16 {
     SpecificRoomPermissionsKey = 1,
     AutoAddNewUsersToThisRoomKey = 2,
     CanUserSelfAddToThisRoomKey = 3,
@@ -20,8 +19,7 @@ RoomProperties::RoomProperties()
     : m_autoAddNewUsersToThisRoom(false)
     , m_canUserSelfAddToThisRoom(false)
     , m_canUserSelfRemoveFromThisRoom(true)
-{
-}
+{ }
 
 bool RoomProperties::operator==(const RoomProperties& other) const
 {
@@ -47,8 +45,8 @@ RoomProperties RoomProperties::fromByteArray(const QByteArray& bytes)
     ArgMap map;
     if (!ArgMap::fromByteArray(bytes, &map))
         return result;
-    result.m_specificRoomPermissions =
-        RoomPermissions::fromByteArray(map.getByteArray(SpecificRoomPermissionsKey, QByteArray()));
+    result.m_specificRoomPermissions = RoomPermissions::fromByteArray(
+        map.getByteArray(SpecificRoomPermissionsKey, QByteArray()));
     result.m_autoAddNewUsersToThisRoom = map.getBool(AutoAddNewUsersToThisRoomKey, false);
     result.m_canUserSelfAddToThisRoom = map.getBool(CanUserSelfAddToThisRoomKey, false);
     result.m_canUserSelfRemoveFromThisRoom = map.getBool(CanUserSelfRemoveFromThisRoomKey, true);
@@ -57,11 +55,13 @@ RoomProperties RoomProperties::fromByteArray(const QByteArray& bytes)
 
 QString RoomProperties::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-                          QString());
-    helper.append(QStringLiteral("m_specificRoomPermissions.toString()"), m_specificRoomPermissions.toString());
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_specificRoomPermissions.toString()"),
+        m_specificRoomPermissions.toString());
     helper.append(QStringLiteral("m_autoAddNewUsersToThisRoom"), m_autoAddNewUsersToThisRoom);
     helper.append(QStringLiteral("m_canUserSelfAddToThisRoom"), m_canUserSelfAddToThisRoom);
-    helper.append(QStringLiteral("m_canUserSelfRemoveFromThisRoom"), m_canUserSelfRemoveFromThisRoom);
+    helper.append(
+        QStringLiteral("m_canUserSelfRemoveFromThisRoom"), m_canUserSelfRemoveFromThisRoom);
     return helper.toString();
 }

@@ -12,7 +12,10 @@ public:
     RoomProperties();
 
     const RoomPermissions& specificRoomPermissions() const { return m_specificRoomPermissions; }
-    void setSpecificRoomPermissions(const RoomPermissions& value) { m_specificRoomPermissions = value; }
+    void setSpecificRoomPermissions(const RoomPermissions& value)
+    {
+        m_specificRoomPermissions = value;
+    }
     bool autoAddNewUsersToThisRoom() const { return m_autoAddNewUsersToThisRoom; }
     void setAutoAddNewUsersToThisRoom(bool value) { m_autoAddNewUsersToThisRoom = value; }
     bool canUserSelfAddToThisRoom() const { return m_canUserSelfAddToThisRoom; }

@@ -10,10 +10,7 @@ RoomSet::RoomSet(const QList<Room>& rooms)
     EntitySetAlgorithms::sortByPrimaryKeyAndRemoveDuplicates(&m_rooms);
 }
 
-void RoomSet::insert(const Room& room)
-{
-    EntitySetAlgorithms::sortedInsert(&m_rooms, room);
-}
+void RoomSet::insert(const Room& room) { EntitySetAlgorithms::sortedInsert(&m_rooms, room); }
 
 Room RoomSet::findByRoomId(qint64 roomId) const
 {
@@ -72,6 +69,6 @@ QString RoomSet::toString() const
     texts.reserve(m_rooms.size());
     for (const Room& room : m_rooms)
         texts.append(room.toString());
-    return StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)) + QLatin1Char('[')
-        + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
+    return StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO))
+        + QLatin1Char('[') + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
 }

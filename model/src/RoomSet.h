@@ -7,8 +7,7 @@
 #include <QList>
 #include <QString>
 
-template <>
-struct EntitySetAlgorithms::PrimaryKey<Room>
+template <> struct EntitySetAlgorithms::PrimaryKey<Room>
 {
     qint64 operator()(const Room& room) const { return room.roomId(); }
 };

@@ -6,8 +6,7 @@
 
 RoomType::RoomType(Value value)
     : m_value(static_cast<qint8>(value))
-{
-}
+{ }
 
 RoomType RoomType::fromInt(int value)
 {
@@ -37,6 +36,6 @@ QString RoomType::name() const
 
 const FlatSet<RoomType>& RoomType::all()
 {
-    static const FlatSet<RoomType> values(QList<RoomType>{ RoomType(Private), RoomType(Public) });
+    static const FlatSet<RoomType> values(QList<RoomType> { RoomType(Private), RoomType(Public) });
     return values;
 }

@@ -2,15 +2,13 @@
 
 #include <QString>
 
-template <typename T>
-class FlatSet;
+template <typename T> class FlatSet;
 
 /// The kind of a room: private (for a pair of users) or public.
 class RoomType
 {
 public:
-    enum Value : qint8
-    {
+    enum Value : qint8 {
         Private = 0,
         Public = 1,
     };

@@ -8,8 +8,7 @@
 class TextMarkupType
 {
 public:
-    enum Value : qint8
-    {
+    enum Value : qint8 {
         TextPlain = 1,
         TextHtml = 2,
         TextMarkdown = 3,
@@ -18,7 +17,9 @@ public:
     };
 
     TextMarkupType() = default;
-    TextMarkupType(Value value) : m_value(value) { }
+    TextMarkupType(Value value)
+        : m_value(value)
+    { }
 
     Value value() const { return static_cast<Value>(m_value); }
 

@@ -20,8 +20,7 @@ TextMessage::TextMessage(qint64 textMessageId, qint64 userId, qint64 roomId,
     , m_properties(properties)
     , m_createdUtcMillis(createdUtcMillis)
     , m_lastModifiedUtcMillis(lastModifiedUtcMillis)
-{
-}
+{ }
 
 void TextMessage::makeUnread(qint64 userId)
 {
@@ -51,8 +50,8 @@ bool TextMessage::isEqualByDatabaseKeysAndParent(const TextMessage& a, const Tex
 
 QString TextMessage::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        QString());
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_textMessageId"), QString::number(m_textMessageId));
     helper.append(QStringLiteral("m_userId"), QString::number(m_userId));
@@ -63,6 +62,7 @@ QString TextMessage::toString() const
     helper.append(QStringLiteral("m_text"), m_text);
     helper.append(QStringLiteral("m_properties.toString()"), m_properties.toString());
     helper.append(QStringLiteral("m_createdUtcMillis"), QString::number(m_createdUtcMillis));
-    helper.append(QStringLiteral("m_lastModifiedUtcMillis"), QString::number(m_lastModifiedUtcMillis));
+    helper.append(
+        QStringLiteral("m_lastModifiedUtcMillis"), QString::number(m_lastModifiedUtcMillis));
     return helper.toString();
 }

@@ -37,7 +37,10 @@ public:
     {
         m_textMessageType = textMessageType;
     }
-    void setTextMarkupType(const TextMarkupType& textMarkupType) { m_textMarkupType = textMarkupType; }
+    void setTextMarkupType(const TextMarkupType& textMarkupType)
+    {
+        m_textMarkupType = textMarkupType;
+    }
     void setText(const QString& text) { m_text = text; }
     void setLastModifiedUtcMillis(qint64 utcMillis) { m_lastModifiedUtcMillis = utcMillis; }
 

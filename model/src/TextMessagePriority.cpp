@@ -25,14 +25,13 @@ QString translated(const Texts& texts)
 // Language order of Tr: de, en, es, fr, hu, ro, ru, tr, uk, zh; an empty text falls back to
 // English.
 const std::array<Texts, 6> kTexts = { {
-    { "Blocker", "Blocker", "", "", "Blokkoló", "", "Блокировщик", "Engelleyici", "Блокатор",
-        "" },
+    { "Blocker", "Blocker", "", "", "Blokkoló", "", "Блокировщик", "Engelleyici", "Блокатор", "" },
     { "", "Critical", "", "", "Kritikus", "", "Критический", "Kritik", "Критичний", "" },
     { "Hoch", "High", "", "", "Magas", "", "Высокий", "Yüksek", "Високий", "" },
     { "Normal", "Normal", "", "", "Normál", "", "Обычный", "Normal", "Звичайний", "" },
     { "Niedrig", "Low", "", "", "Alacsony", "", "Низкий", "Düşük", "Низький", "" },
-    { "Trivial", "Trivial", "", "", "Triviális", "", "Тривиальный", "Aşırı önemsiz",
-        "Незначний", "" },
+    { "Trivial", "Trivial", "", "", "Triviális", "", "Тривиальный", "Aşırı önemsiz", "Незначний",
+        "" },
 } };
 
 } // namespace
@@ -86,8 +85,8 @@ QString TextMessagePriority::displayName() const
 
 QString TextMessagePriority::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        QString());
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
     helper.append(QStringLiteral("m_value"), name());
     return helper.toString();
 }

@@ -8,8 +8,7 @@
 class TextMessagePriority
 {
 public:
-    enum Value : qint8
-    {
+    enum Value : qint8 {
         Blocker = 0,
         Critical = 1,
         High = 2,
@@ -19,7 +18,9 @@ public:
     };
 
     TextMessagePriority() = default;
-    TextMessagePriority(Value value) : m_value(value) { }
+    TextMessagePriority(Value value)
+        : m_value(value)
+    { }
 
     Value value() const { return static_cast<Value>(m_value); }
 

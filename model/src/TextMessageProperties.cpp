@@ -8,8 +8,7 @@
 
 namespace {
 
-enum Key : qint16
-{
+enum Key : qint16 {
     PriorityKey = 1,
     LastEditedUtcMillisKey = 2,
     ReadTimestampsKey = 3,
@@ -45,12 +44,14 @@ TextMessageProperties TextMessageProperties::fromByteArray(const QByteArray& byt
     if (!ArgMap::fromByteArray(bytes, &map)) {
         return result;
     }
-    result.m_priority = TextMessagePriority::fromInt(map.getInt8(PriorityKey, qint8(TextMessagePriority::Normal)));
+    result.m_priority = TextMessagePriority::fromInt(
+        map.getInt8(PriorityKey, qint8(TextMessagePriority::Normal)));
     result.m_lastEditedUtcMillis = map.getInt64(LastEditedUtcMillisKey, 0);
-    result.m_textMessageReadTimestamps
-        = TextMessageReadTimestamps::fromByteArray(map.getByteArray(ReadTimestampsKey, QByteArray()));
+    result.m_textMessageReadTimestamps = TextMessageReadTimestamps::fromByteArray(
+        map.getByteArray(ReadTimestampsKey, QByteArray()));
     result.m_issueType = IssueType::fromInt(map.getInt8(IssueTypeKey, qint8(IssueType::Task)));
-    result.m_issueStatus = IssueStatus::fromInt(map.getInt8(IssueStatusKey, qint8(IssueStatus::Backlog)));
+    result.m_issueStatus
+        = IssueStatus::fromInt(map.getInt8(IssueStatusKey, qint8(IssueStatus::Backlog)));
     result.m_issueAssignees = FlatSet<qint64>(map.getInt64List(IssueAssigneesKey, QList<qint64>()));
     result.m_dateTimeDuration
         = DateTimeDuration::fromByteArray(map.getByteArray(DateTimeDurationKey, QByteArray()));
@@ -67,7 +68,8 @@ TextMessageReadTimestamps TextMessageProperties::extractTextMessageReadTimestamp
     if (!ArgMap::fromByteArray(bytes, &map)) {
         return TextMessageReadTimestamps();
     }
-    return TextMessageReadTimestamps::fromByteArray(map.getByteArray(ReadTimestampsKey, QByteArray()));
+    return TextMessageReadTimestamps::fromByteArray(
+        map.getByteArray(ReadTimestampsKey, QByteArray()));
 }
 
 bool TextMessageProperties::operator==(const TextMessageProperties& other) const
@@ -83,8 +85,8 @@ bool TextMessageProperties::operator==(const TextMessageProperties& other) const
 
 QString TextMessageProperties::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        QString());
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
     helper.append(QStringLiteral("m_priority.name()"), m_priority.name());
     helper.append(QStringLiteral("m_lastEditedUtcMillis"), QString::number(m_lastEditedUtcMillis));
     helper.append(QStringLiteral("m_textMessageReadTimestamps.toString()"),
@@ -92,8 +94,9 @@ QString TextMessageProperties::toString() const
     helper.append(QStringLiteral("m_issueType.name()"), m_issueType.name());
     helper.append(QStringLiteral("m_issueStatus.name()"), m_issueStatus.name());
     helper.append(QStringLiteral("m_issueAssignees"), m_issueAssignees);
-    helper.append(QStringLiteral("m_dateTimeDuration.toDebugString()"),
-        m_dateTimeDuration.toDebugString());
-    helper.append(QStringLiteral("m_repliedToTextMessageId"), QString::number(m_repliedToTextMessageId));
+    helper.append(
+        QStringLiteral("m_dateTimeDuration.toDebugString()"), m_dateTimeDuration.toDebugString());
+    helper.append(
+        QStringLiteral("m_repliedToTextMessageId"), QString::number(m_repliedToTextMessageId));
     return helper.toString();
 }

@@ -50,7 +50,10 @@ public:
     }
 
     qint64 repliedToTextMessageId() const { return m_repliedToTextMessageId; }
-    void setRepliedToTextMessageId(qint64 textMessageId) { m_repliedToTextMessageId = textMessageId; }
+    void setRepliedToTextMessageId(qint64 textMessageId)
+    {
+        m_repliedToTextMessageId = textMessageId;
+    }
 
     const TextMessageUserReactions& textMessageUserReactions() const
     {

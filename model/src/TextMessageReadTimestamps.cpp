@@ -8,30 +8,18 @@ void TextMessageReadTimestamps::insert(qint64 userId, qint64 readUtcMillis)
     m_userIdToReadUtcMillis.insert(userId, readUtcMillis);
 }
 
-void TextMessageReadTimestamps::remove(qint64 userId)
-{
-    m_userIdToReadUtcMillis.remove(userId);
-}
+void TextMessageReadTimestamps::remove(qint64 userId) { m_userIdToReadUtcMillis.remove(userId); }
 
-void TextMessageReadTimestamps::clear()
-{
-    m_userIdToReadUtcMillis.clear();
-}
+void TextMessageReadTimestamps::clear() { m_userIdToReadUtcMillis.clear(); }
 
 bool TextMessageReadTimestamps::contains(qint64 userId) const
 {
     return m_userIdToReadUtcMillis.contains(userId);
 }
 
-qint64 TextMessageReadTimestamps::countRead() const
-{
-    return m_userIdToReadUtcMillis.size();
-}
+qint64 TextMessageReadTimestamps::countRead() const { return m_userIdToReadUtcMillis.size(); }
 
-QList<qint64> TextMessageReadTimestamps::userIds() const
-{
-    return m_userIdToReadUtcMillis.keys();
-}
+QList<qint64> TextMessageReadTimestamps::userIds() const { return m_userIdToReadUtcMillis.keys(); }
 
 bool TextMessageReadTimestamps::operator==(const TextMessageReadTimestamps& other) const
 {

@@ -12,8 +12,7 @@ TextMessageSet::TextMessageSet(const QList<TextMessage>& textMessages)
 
 TextMessageSet::TextMessageSet(const TextMessage& textMessage)
     : m_textMessages { textMessage }
-{
-}
+{ }
 
 void TextMessageSet::insert(const TextMessage& textMessage)
 {

@@ -8,8 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 
-template<>
-struct EntitySetAlgorithms::PrimaryKey<TextMessage>
+template <> struct EntitySetAlgorithms::PrimaryKey<TextMessage>
 {
     qint64 operator()(const TextMessage& textMessage) const { return textMessage.textMessageId(); }
 };
@@ -45,7 +44,10 @@ public:
     const_iterator begin() const { return m_textMessages.cbegin(); }
     const_iterator end() const { return m_textMessages.cend(); }
 
-    bool operator==(const TextMessageSet& other) const { return m_textMessages == other.m_textMessages; }
+    bool operator==(const TextMessageSet& other) const
+    {
+        return m_textMessages == other.m_textMessages;
+    }
     bool operator!=(const TextMessageSet& other) const { return !(*this == other); }
 
     QString toString() const;

@@ -29,8 +29,8 @@ const Texts kRegularTexts = { "Normale Nachricht", "Regular Message", "Mensaje n
 const Texts kIssueTexts = { "Aufgabe", "Issue", "Incidencia", "Problème", "Feladat", "Problema",
     "Задача", "Görev", "Завдання", "问题" };
 const Texts kMeetingTexts = { "Besprechungsagenda", "Meeting Agenda", "Agenda de la reunión",
-    "Ordre du jour", "Ülés napirendje", "Agenda ședinței", "Повестка совещания",
-    "Toplantı Gündemi", "Порядок денний наради", "会议议程" };
+    "Ordre du jour", "Ülés napirendje", "Agenda ședinței", "Повестка совещания", "Toplantı Gündemi",
+    "Порядок денний наради", "会议议程" };
 
 } // namespace
 

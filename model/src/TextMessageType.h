@@ -3,23 +3,23 @@
 #include <QString>
 #include <QtGlobal>
 
-template<typename T>
-class FlatSet;
+template <typename T> class FlatSet;
 
 /// Kind of a text message: a regular message, an issue or a meeting agenda. The numbers are the
 /// wire and database form.
 class TextMessageType
 {
 public:
-    enum Value : qint16
-    {
+    enum Value : qint16 {
         Regular = 0,
         Issue = 256,
         Meeting = 512,
     };
 
     TextMessageType() = default;
-    TextMessageType(Value value) : m_value(value) { }
+    TextMessageType(Value value)
+        : m_value(value)
+    { }
 
     Value value() const { return static_cast<Value>(m_value); }
 

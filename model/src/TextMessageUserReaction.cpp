@@ -4,13 +4,12 @@
 #include <QDebugStateSaver>
 #include <QList>
 
-TextMessageUserReaction::TextMessageUserReaction(const QString& emoticonUnicodeText, qint64 userId,
-    qint64 reactionTimestampUtc)
+TextMessageUserReaction::TextMessageUserReaction(
+    const QString& emoticonUnicodeText, qint64 userId, qint64 reactionTimestampUtc)
     : m_emoticonUnicodeText(emoticonUnicodeText)
     , m_userId(userId)
     , m_reactionTimestampUtc(reactionTimestampUtc)
-{
-}
+{ }
 
 const TextMessageUserReaction& TextMessageUserReaction::sharedNull()
 {

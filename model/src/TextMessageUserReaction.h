@@ -11,8 +11,8 @@ class TextMessageUserReaction
 public:
     /// The null reaction: null text, user id -1, timestamp 0.
     TextMessageUserReaction() = default;
-    TextMessageUserReaction(const QString& emoticonUnicodeText, qint64 userId,
-        qint64 reactionTimestampUtc);
+    TextMessageUserReaction(
+        const QString& emoticonUnicodeText, qint64 userId, qint64 reactionTimestampUtc);
 
     /// The one null reaction that look-ups return when they find nothing; lives until the
     /// process ends.

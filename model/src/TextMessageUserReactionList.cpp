@@ -53,10 +53,11 @@ void TextMessageUserReactionList::insertReaction(const TextMessageUserReaction& 
         return;
     }
     removeUserReaction(reaction.userId());
-    const auto position = std::lower_bound(m_reactions.begin(), m_reactions.end(),
-        reaction.reactionTimestampUtc(), [](const TextMessageUserReaction& existing, qint64 timestamp) {
-            return existing.reactionTimestampUtc() < timestamp;
-        });
+    const auto position
+        = std::lower_bound(m_reactions.begin(), m_reactions.end(), reaction.reactionTimestampUtc(),
+            [](const TextMessageUserReaction& existing, qint64 timestamp) {
+                return existing.reactionTimestampUtc() < timestamp;
+            });
     m_reactions.insert(position, reaction);
 }
 

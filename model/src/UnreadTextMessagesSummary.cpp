@@ -7,13 +7,12 @@
 #include <QList>
 #include <QStringList>
 
-UnreadTextMessagesSummary::UnreadTextMessagesSummary(qint64 userId,
-    const QMap<qint64, FlatSet<qint64>>& roomIdToUnreadTextMessageIds)
+UnreadTextMessagesSummary::UnreadTextMessagesSummary(
+    qint64 userId, const QMap<qint64, FlatSet<qint64>>& roomIdToUnreadTextMessageIds)
     : m_isNull(false)
     , m_userId(userId)
     , m_roomIdToUnreadTextMessageIds(roomIdToUnreadTextMessageIds)
-{
-}
+{ }
 
 int UnreadTextMessagesSummary::unreadTextMessagesTotalCount() const
 {

@@ -13,8 +13,8 @@ class UnreadTextMessagesSummary
 public:
     /// The null summary.
     UnreadTextMessagesSummary() = default;
-    UnreadTextMessagesSummary(qint64 userId,
-        const QMap<qint64, FlatSet<qint64>>& roomIdToUnreadTextMessageIds);
+    UnreadTextMessagesSummary(
+        qint64 userId, const QMap<qint64, FlatSet<qint64>>& roomIdToUnreadTextMessageIds);
 
     bool isNull() const { return m_isNull; }
     qint64 userId() const { return m_userId; }

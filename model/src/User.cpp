@@ -12,12 +12,11 @@ User::User()
     , m_isAdmin(false)
     , m_createdUtcMillis(0)
     , m_lastModifiedUtcMillis(0)
-{
-}
+{ }
 
-User::User(qint64 userId, const QString& userName, const QString& passwordHash, const UserStatus& status,
-           bool isAdmin, const UserProperties& properties, qint64 createdUtcMillis,
-           qint64 lastModifiedUtcMillis)
+User::User(qint64 userId, const QString& userName, const QString& passwordHash,
+    const UserStatus& status, bool isAdmin, const UserProperties& properties,
+    qint64 createdUtcMillis, qint64 lastModifiedUtcMillis)
     : m_isNull(false)
     , m_userId(userId)
     , m_userName(userName)
@@ -27,22 +26,21 @@ User::User(qint64 userId, const QString& userName, const QString& passwordHash, 
     , m_properties(properties)
     , m_createdUtcMillis(createdUtcMillis)
     , m_lastModifiedUtcMillis(lastModifiedUtcMillis)
-{
-}
+{ }
 
 bool User::operator==(const User& other) const
 {
-    return m_isNull == other.m_isNull && m_userId == other.m_userId && m_userName == other.m_userName
-        && m_passwordHash == other.m_passwordHash && m_status == other.m_status
-        && m_isAdmin == other.m_isAdmin && m_properties == other.m_properties
-        && m_createdUtcMillis == other.m_createdUtcMillis
+    return m_isNull == other.m_isNull && m_userId == other.m_userId
+        && m_userName == other.m_userName && m_passwordHash == other.m_passwordHash
+        && m_status == other.m_status && m_isAdmin == other.m_isAdmin
+        && m_properties == other.m_properties && m_createdUtcMillis == other.m_createdUtcMillis
         && m_lastModifiedUtcMillis == other.m_lastModifiedUtcMillis;
 }
 
 QString User::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-                          QString());
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_userId"), QString::number(m_userId));
     helper.append(QStringLiteral("m_userName"), m_userName);
@@ -50,7 +48,8 @@ QString User::toString() const
     helper.append(QStringLiteral("m_isAdmin"), m_isAdmin);
     helper.append(QStringLiteral("m_properties.toString()"), m_properties.toString());
     helper.append(QStringLiteral("m_createdUtcMillis"), QString::number(m_createdUtcMillis));
-    helper.append(QStringLiteral("m_lastModifiedUtcMillis"), QString::number(m_lastModifiedUtcMillis));
+    helper.append(
+        QStringLiteral("m_lastModifiedUtcMillis"), QString::number(m_lastModifiedUtcMillis));
     return helper.toString();
 }
 
@@ -60,7 +59,7 @@ QString User::displayName() const
     if (!nickname.isEmpty())
         return nickname;
     const QString fullName = (m_properties.firstName().trimmed() + QLatin1Char(' ')
-                              + m_properties.lastName().trimmed())
+        + m_properties.lastName().trimmed())
                                  .trimmed();
     if (!fullName.isEmpty())
         return fullName;

@@ -10,9 +10,9 @@ class User
 {
 public:
     User();
-    User(qint64 userId, const QString& userName, const QString& passwordHash, const UserStatus& status,
-         bool isAdmin, const UserProperties& properties, qint64 createdUtcMillis,
-         qint64 lastModifiedUtcMillis);
+    User(qint64 userId, const QString& userName, const QString& passwordHash,
+        const UserStatus& status, bool isAdmin, const UserProperties& properties,
+        qint64 createdUtcMillis, qint64 lastModifiedUtcMillis);
 
     bool isNull() const { return m_isNull; }
     qint64 userId() const { return m_userId; }

@@ -4,8 +4,7 @@
 
 UserList::UserList(const QList<User>& users)
     : m_users(users)
-{
-}
+{ }
 
 void UserList::clearPasswordHashesForAllUsers()
 {
@@ -15,8 +14,8 @@ void UserList::clearPasswordHashesForAllUsers()
             continue;
         }
         user = User(user.userId(), user.userName(), QString(QLatin1String("")), user.status(),
-                    user.isAdmin(), user.properties(), user.createdUtcMillis(),
-                    user.lastModifiedUtcMillis());
+            user.isAdmin(), user.properties(), user.createdUtcMillis(),
+            user.lastModifiedUtcMillis());
     }
 }
 
@@ -43,8 +42,8 @@ void UserList::clearPersonalDetailsForAllUsers(const QList<qint64>& userIds)
         properties.setSocialProfileUrls(QStringList());
         properties.setPostalAddresses(QStringList());
         properties.setEmailAddress(QString());
-        user = User(user.userId(), user.userName(), user.passwordHash(), user.status(), user.isAdmin(),
-                    properties, user.createdUtcMillis(), user.lastModifiedUtcMillis());
+        user = User(user.userId(), user.userName(), user.passwordHash(), user.status(),
+            user.isAdmin(), properties, user.createdUtcMillis(), user.lastModifiedUtcMillis());
     }
 }
 
@@ -64,8 +63,8 @@ void UserList::sortByUserDisplayName()
     keyed.reserve(m_users.size());
     for (const User& user : m_users)
         keyed.append({ user.displayName(), user });
-    std::sort(keyed.begin(), keyed.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(
+        keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (qsizetype i = 0; i < keyed.size(); ++i)
         m_users[i] = keyed.at(i).second;
 }

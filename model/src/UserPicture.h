@@ -11,7 +11,7 @@ class UserPicture
 public:
     UserPicture();
     UserPicture(qint64 userId, const QByteArray& imageData, const UserPictureProperties& properties,
-                qint64 createdUtcMillis, qint64 lastModifiedUtcMillis);
+        qint64 createdUtcMillis, qint64 lastModifiedUtcMillis);
 
     bool isNull() const { return m_isNull; }
     qint64 userId() const { return m_userId; }

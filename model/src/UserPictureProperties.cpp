@@ -11,7 +11,7 @@ UserPictureProperties UserPictureProperties::fromByteArray(const QByteArray& byt
 
 QString UserPictureProperties::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-                          QString());
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
     return helper.toString();
 }

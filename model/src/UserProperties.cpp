@@ -20,8 +20,7 @@ QString listText(const QStringList& list)
 UserProperties::UserProperties()
     : m_isUserForcedToChangeItsPassword(false)
     , m_isUserFromDirectoryServer(false)
-{
-}
+{ }
 
 QString UserProperties::emailAddress() const
 {
@@ -30,7 +29,7 @@ QString UserProperties::emailAddress() const
 
 void UserProperties::setEmailAddress(const QString& emailAddress)
 {
-    m_emailAddresses = QStringList{ emailAddress };
+    m_emailAddresses = QStringList { emailAddress };
 }
 
 bool UserProperties::operator==(const UserProperties& other) const
@@ -50,8 +49,8 @@ bool UserProperties::operator==(const UserProperties& other) const
 
 QString UserProperties::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-                          QString());
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
     helper.append(QStringLiteral("m_title"), m_title);
     helper.append(QStringLiteral("m_firstName"), m_firstName);
     helper.append(QStringLiteral("m_middleName"), m_middleName);
@@ -66,8 +65,9 @@ QString UserProperties::toString() const
     helper.append(QStringLiteral("m_socialProfileUrls"), listText(m_socialProfileUrls));
     helper.append(QStringLiteral("m_postalAddresses"), listText(m_postalAddresses));
     helper.append(QStringLiteral("m_personalGlobalPermissions.toString()"),
-                  m_personalGlobalPermissions.toString());
-    helper.append(QStringLiteral("m_isUserForcedToChangeItsPassword"), m_isUserForcedToChangeItsPassword);
+        m_personalGlobalPermissions.toString());
+    helper.append(
+        QStringLiteral("m_isUserForcedToChangeItsPassword"), m_isUserForcedToChangeItsPassword);
     helper.append(QStringLiteral("m_isUserFromDirectoryServer"), m_isUserFromDirectoryServer);
     return helper.toString();
 }
@@ -81,8 +81,8 @@ QByteArray UserProperties::toByteArray() const
     map.insertString(UserPropertyKey::LastName, m_lastName);
     map.insertString(UserPropertyKey::Nickname, m_nickname);
     map.insertInt32(UserPropertyKey::DateOfBirth,
-                    m_dateOfBirth.isValid() ? static_cast<qint32>(m_dateOfBirth.toJulianDay())
-                                            : kInvalidJulianDay);
+        m_dateOfBirth.isValid() ? static_cast<qint32>(m_dateOfBirth.toJulianDay())
+                                : kInvalidJulianDay);
     map.insertString(UserPropertyKey::JobTitle, m_jobTitle);
     map.insertString(UserPropertyKey::JobDepartment, m_jobDepartment);
     map.insertString(UserPropertyKey::JobDescription, m_jobDescription);
@@ -90,9 +90,10 @@ QByteArray UserProperties::toByteArray() const
     map.insertStringList(UserPropertyKey::EmailAddresses, m_emailAddresses);
     map.insertStringList(UserPropertyKey::SocialProfileUrls, m_socialProfileUrls);
     map.insertStringList(UserPropertyKey::PostalAddresses, m_postalAddresses);
-    map.insertByteArray(UserPropertyKey::PersonalGlobalPermissions,
-                        m_personalGlobalPermissions.toByteArray());
-    map.insertBool(UserPropertyKey::IsUserForcedToChangeItsPassword, m_isUserForcedToChangeItsPassword);
+    map.insertByteArray(
+        UserPropertyKey::PersonalGlobalPermissions, m_personalGlobalPermissions.toByteArray());
+    map.insertBool(
+        UserPropertyKey::IsUserForcedToChangeItsPassword, m_isUserForcedToChangeItsPassword);
     map.insertBool(UserPropertyKey::IsUserFromDirectoryServer, m_isUserFromDirectoryServer);
     return map.toByteArray();
 }
@@ -110,19 +111,22 @@ UserProperties UserProperties::fromByteArray(const QByteArray& bytes)
     result.m_nickname = map.getString(UserPropertyKey::Nickname, QString());
     // An absent key reads as Julian day 0, a valid (ancient) date: older rows depend on it.
     const qint32 julianDay = map.getInt32(UserPropertyKey::DateOfBirth, 0);
-    result.m_dateOfBirth = julianDay == kInvalidJulianDay ? QDate() : QDate::fromJulianDay(julianDay);
+    result.m_dateOfBirth
+        = julianDay == kInvalidJulianDay ? QDate() : QDate::fromJulianDay(julianDay);
     result.m_jobTitle = map.getString(UserPropertyKey::JobTitle, QString());
     result.m_jobDepartment = map.getString(UserPropertyKey::JobDepartment, QString());
     result.m_jobDescription = map.getString(UserPropertyKey::JobDescription, QString());
     result.m_phoneNumbers = map.getStringList(UserPropertyKey::PhoneNumbers, QStringList());
     result.m_emailAddresses = map.getStringList(UserPropertyKey::EmailAddresses, QStringList());
-    result.m_socialProfileUrls = map.getStringList(UserPropertyKey::SocialProfileUrls, QStringList());
+    result.m_socialProfileUrls
+        = map.getStringList(UserPropertyKey::SocialProfileUrls, QStringList());
     result.m_postalAddresses = map.getStringList(UserPropertyKey::PostalAddresses, QStringList());
     result.m_personalGlobalPermissions = GlobalPermissions::fromByteArray(
         map.getByteArray(UserPropertyKey::PersonalGlobalPermissions, QByteArray()));
-    result.m_isUserForcedToChangeItsPassword =
-        map.getBool(UserPropertyKey::IsUserForcedToChangeItsPassword, false);
-    result.m_isUserFromDirectoryServer = map.getBool(UserPropertyKey::IsUserFromDirectoryServer, false);
+    result.m_isUserForcedToChangeItsPassword
+        = map.getBool(UserPropertyKey::IsUserForcedToChangeItsPassword, false);
+    result.m_isUserFromDirectoryServer
+        = map.getBool(UserPropertyKey::IsUserFromDirectoryServer, false);
     return result;
 }
 

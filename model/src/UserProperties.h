@@ -40,10 +40,19 @@ public:
     void setSocialProfileUrls(const QStringList& value) { m_socialProfileUrls = value; }
     const QStringList& postalAddresses() const { return m_postalAddresses; }
     void setPostalAddresses(const QStringList& value) { m_postalAddresses = value; }
-    const GlobalPermissions& personalGlobalPermissions() const { return m_personalGlobalPermissions; }
-    void setPersonalGlobalPermissions(const GlobalPermissions& value) { m_personalGlobalPermissions = value; }
+    const GlobalPermissions& personalGlobalPermissions() const
+    {
+        return m_personalGlobalPermissions;
+    }
+    void setPersonalGlobalPermissions(const GlobalPermissions& value)
+    {
+        m_personalGlobalPermissions = value;
+    }
     bool isUserForcedToChangeItsPassword() const { return m_isUserForcedToChangeItsPassword; }
-    void setIsUserForcedToChangeItsPassword(bool value) { m_isUserForcedToChangeItsPassword = value; }
+    void setIsUserForcedToChangeItsPassword(bool value)
+    {
+        m_isUserForcedToChangeItsPassword = value;
+    }
     bool isUserFromDirectoryServer() const { return m_isUserFromDirectoryServer; }
     void setIsUserFromDirectoryServer(bool value) { m_isUserFromDirectoryServer = value; }
 

@@ -54,8 +54,7 @@ const char* userPropertyKeyName(int value)
 
 UserPropertyKey::UserPropertyKey(Value value)
     : m_value(static_cast<qint16>(value))
-{
-}
+{ }
 
 UserPropertyKey UserPropertyKey::fromInt(int value)
 {

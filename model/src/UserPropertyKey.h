@@ -8,8 +8,7 @@
 class UserPropertyKey
 {
 public:
-    enum Value : qint16
-    {
+    enum Value : qint16 {
         Undefined = 0,
         Title = 1,
         FirstName = 2,

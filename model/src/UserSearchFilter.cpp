@@ -11,8 +11,8 @@ qint64 UserSearchFilter::distance(const User& user, const QString& phrase)
     return user.displayName().indexOf(phrase, 0, Qt::CaseInsensitive);
 }
 
-QList<User> UserSearchFilter::filteredAndSortedBySearchPhrase(const QList<User>& users,
-                                                              const QString& searchPhrase, qint64 maxCount)
+QList<User> UserSearchFilter::filteredAndSortedBySearchPhrase(
+    const QList<User>& users, const QString& searchPhrase, qint64 maxCount)
 {
     if (maxCount <= 0)
         return {};
@@ -28,7 +28,7 @@ QList<User> UserSearchFilter::filteredAndSortedBySearchPhrase(const QList<User>&
             matches.append({ i, position });
     }
     std::stable_sort(matches.begin(), matches.end(),
-                     [](const auto& a, const auto& b) { return a.second < b.second; });
+        [](const auto& a, const auto& b) { return a.second < b.second; });
 
     QList<User> result;
     const qsizetype count = std::min<qint64>(maxCount, matches.size());

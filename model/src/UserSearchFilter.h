@@ -15,6 +15,6 @@ public:
     /// in UTF-16 code units), else -1.
     static qint64 distance(const User& user, const QString& phrase);
     /// At most `maxCount` users that contain the trimmed phrase, the earliest matches first.
-    static QList<User> filteredAndSortedBySearchPhrase(const QList<User>& users, const QString& searchPhrase,
-                                                       qint64 maxCount);
+    static QList<User> filteredAndSortedBySearchPhrase(
+        const QList<User>& users, const QString& searchPhrase, qint64 maxCount);
 };

@@ -34,7 +34,7 @@ UserSessionDiagnosticSettings UserSessionDiagnosticSettings::fromByteArray(
     // Older clients send only the first two switches.
     const bool isVideoEchoEnabled = reader.hasNext() ? reader.nextBool() : false;
     if (reader.hasError()) {
-        qCritical() << reader.errorText();
+        qCritical().noquote() << reader.errorText();
         return UserSessionDiagnosticSettings();
     }
     return UserSessionDiagnosticSettings(

@@ -11,7 +11,7 @@ class UserSessionSnapshot
 public:
     UserSessionSnapshot();
     UserSessionSnapshot(const QByteArray& userSessionId, qint64 userId,
-                        const UserSessionSnapshotProperties& properties, qint64 lastAccessedByClientUtcMillis);
+        const UserSessionSnapshotProperties& properties, qint64 lastAccessedByClientUtcMillis);
 
     bool isNull() const { return m_isNull; }
     const QByteArray& userSessionId() const { return m_userSessionId; }

@@ -6,8 +6,7 @@
 
 namespace {
 
-enum UserSessionSnapshotPropertiesKey : qint16
-{
+enum UserSessionSnapshotPropertiesKey : qint16 {
     ClientTypeKey = 1,
     ClientDeviceTokenKey = 2,
     VoIpDeviceTokenKey = 3,
@@ -24,11 +23,10 @@ const qint8 kMissingClientType = -1;
 UserSessionSnapshotProperties::UserSessionSnapshotProperties()
     : m_clientType(ClientType::Unknown)
     , m_isUseProductionAPNs(false)
-{
-}
+{ }
 
-UserSessionSnapshotProperties::UserSessionSnapshotProperties(
-    const ClientType& clientType, const QString& clientDeviceToken, const QString& voIpDeviceToken,
+UserSessionSnapshotProperties::UserSessionSnapshotProperties(const ClientType& clientType,
+    const QString& clientDeviceToken, const QString& voIpDeviceToken,
     const QByteArray& pushNotificationEncryptionKey, bool isUseProductionAPNs,
     const UserPushNotificationOptions& userPushNotificationOptions)
     : m_clientType(clientType)
@@ -37,8 +35,7 @@ UserSessionSnapshotProperties::UserSessionSnapshotProperties(
     , m_pushNotificationEncryptionKey(pushNotificationEncryptionKey)
     , m_isUseProductionAPNs(isUseProductionAPNs)
     , m_userPushNotificationOptions(userPushNotificationOptions)
-{
-}
+{ }
 
 bool UserSessionSnapshotProperties::operator==(const UserSessionSnapshotProperties& other) const
 {
@@ -51,16 +48,16 @@ bool UserSessionSnapshotProperties::operator==(const UserSessionSnapshotProperti
 
 QString UserSessionSnapshotProperties::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-                          QString());
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
     helper.append(QStringLiteral("m_clientType"), QString::number(int(m_clientType.value())));
     helper.append(QStringLiteral("m_clientDeviceToken"), m_clientDeviceToken);
     helper.append(QStringLiteral("m_voIpDeviceToken"), m_voIpDeviceToken);
     helper.append(QStringLiteral("m_pushNotificationEncryptionKey.size()"),
-                  QString::number(m_pushNotificationEncryptionKey.size()));
+        QString::number(m_pushNotificationEncryptionKey.size()));
     helper.append(QStringLiteral("m_isUseProductionAPNs"), m_isUseProductionAPNs);
     helper.append(QStringLiteral("m_userPushNotificationOptions.toString()"),
-                  m_userPushNotificationOptions.toString());
+        m_userPushNotificationOptions.toString());
     return helper.toString();
 }
 
@@ -72,7 +69,8 @@ QByteArray UserSessionSnapshotProperties::toByteArray() const
     map.insertString(VoIpDeviceTokenKey, m_voIpDeviceToken);
     map.insertByteArray(PushNotificationEncryptionKeyKey, m_pushNotificationEncryptionKey);
     map.insertBool(IsUseProductionAPNsKey, m_isUseProductionAPNs);
-    map.insertByteArray(UserPushNotificationOptionsKey, m_userPushNotificationOptions.toByteArray());
+    map.insertByteArray(
+        UserPushNotificationOptionsKey, m_userPushNotificationOptions.toByteArray());
     return map.toByteArray();
 }
 
@@ -85,7 +83,8 @@ UserSessionSnapshotProperties UserSessionSnapshotProperties::fromByteArray(const
     result.m_clientType = ClientType::fromInt(map.getInt8(ClientTypeKey, kMissingClientType));
     result.m_clientDeviceToken = map.getString(ClientDeviceTokenKey, QString());
     result.m_voIpDeviceToken = map.getString(VoIpDeviceTokenKey, QString());
-    result.m_pushNotificationEncryptionKey = map.getByteArray(PushNotificationEncryptionKeyKey, QByteArray());
+    result.m_pushNotificationEncryptionKey
+        = map.getByteArray(PushNotificationEncryptionKeyKey, QByteArray());
     result.m_isUseProductionAPNs = map.getBool(IsUseProductionAPNsKey, false);
     result.m_userPushNotificationOptions = UserPushNotificationOptions::fromByteArray(
         map.getByteArray(UserPushNotificationOptionsKey, QByteArray()));

@@ -12,16 +12,21 @@ class UserSessionSnapshotProperties
 public:
     UserSessionSnapshotProperties();
     UserSessionSnapshotProperties(const ClientType& clientType, const QString& clientDeviceToken,
-                                  const QString& voIpDeviceToken, const QByteArray& pushNotificationEncryptionKey,
-                                  bool isUseProductionAPNs,
-                                  const UserPushNotificationOptions& userPushNotificationOptions);
+        const QString& voIpDeviceToken, const QByteArray& pushNotificationEncryptionKey,
+        bool isUseProductionAPNs, const UserPushNotificationOptions& userPushNotificationOptions);
 
     const ClientType& clientType() const { return m_clientType; }
     const QString& clientDeviceToken() const { return m_clientDeviceToken; }
     const QString& voIpDeviceToken() const { return m_voIpDeviceToken; }
-    const QByteArray& pushNotificationEncryptionKey() const { return m_pushNotificationEncryptionKey; }
+    const QByteArray& pushNotificationEncryptionKey() const
+    {
+        return m_pushNotificationEncryptionKey;
+    }
     bool isUseProductionAPNs() const { return m_isUseProductionAPNs; }
-    const UserPushNotificationOptions& userPushNotificationOptions() const { return m_userPushNotificationOptions; }
+    const UserPushNotificationOptions& userPushNotificationOptions() const
+    {
+        return m_userPushNotificationOptions;
+    }
 
     bool operator==(const UserSessionSnapshotProperties& other) const;
     bool operator!=(const UserSessionSnapshotProperties& other) const { return !(*this == other); }

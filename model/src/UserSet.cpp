@@ -10,10 +10,7 @@ UserSet::UserSet(const QList<User>& users)
     EntitySetAlgorithms::sortByPrimaryKeyAndRemoveDuplicates(&m_users);
 }
 
-void UserSet::insert(const User& user)
-{
-    EntitySetAlgorithms::sortedInsert(&m_users, user);
-}
+void UserSet::insert(const User& user) { EntitySetAlgorithms::sortedInsert(&m_users, user); }
 
 User UserSet::findByUserId(qint64 userId) const
 {
@@ -62,6 +59,6 @@ QString UserSet::toString() const
     ids.reserve(m_users.size());
     for (const User& user : m_users)
         ids.append(QString::number(user.userId()));
-    return StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)) + QLatin1Char('[')
-        + ids.join(QStringLiteral(", ")) + QLatin1Char(']');
+    return StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO))
+        + QLatin1Char('[') + ids.join(QStringLiteral(", ")) + QLatin1Char(']');
 }

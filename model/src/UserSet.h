@@ -7,8 +7,7 @@
 #include <QList>
 #include <QString>
 
-template <>
-struct EntitySetAlgorithms::PrimaryKey<User>
+template <> struct EntitySetAlgorithms::PrimaryKey<User>
 {
     qint64 operator()(const User& user) const { return user.userId(); }
 };

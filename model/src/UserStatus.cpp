@@ -4,8 +4,7 @@
 
 UserStatus::UserStatus(Value value)
     : m_value(static_cast<qint8>(value))
-{
-}
+{ }
 
 UserStatus UserStatus::fromInt(int value)
 {
@@ -39,8 +38,8 @@ QString UserStatus::name() const
 
 const QList<UserStatus>& UserStatus::all()
 {
-    static const QList<UserStatus> values{ UserStatus(Active), UserStatus(Suspended),
-                                           UserStatus(DeletionInProgress) };
+    static const QList<UserStatus> values { UserStatus(Active), UserStatus(Suspended),
+        UserStatus(DeletionInProgress) };
     return values;
 }
 

@@ -7,8 +7,7 @@
 class UserStatus
 {
 public:
-    enum Value : qint8
-    {
+    enum Value : qint8 {
         Active = 0,
         Suspended = 1,
         DeletionInProgress = 2,

@@ -10,17 +10,15 @@ UserToRoomRelation::UserToRoomRelation()
     : m_isNull(true)
     , m_userId(0)
     , m_roomId(0)
-{
-}
+{ }
 
-UserToRoomRelation::UserToRoomRelation(qint64 userId, qint64 roomId,
-                                       const UserToRoomRelationProperties& properties)
+UserToRoomRelation::UserToRoomRelation(
+    qint64 userId, qint64 roomId, const UserToRoomRelationProperties& properties)
     : m_isNull(false)
     , m_userId(userId)
     , m_roomId(roomId)
     , m_properties(properties)
-{
-}
+{ }
 
 bool UserToRoomRelation::operator==(const UserToRoomRelation& other) const
 {
@@ -45,8 +43,8 @@ size_t UserToRoomRelation::hashCode(size_t seed) const
 
 QString UserToRoomRelation::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-                          QString());
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_userId"), QString::number(m_userId));
     helper.append(QStringLiteral("m_roomId"), QString::number(m_roomId));

@@ -9,7 +9,8 @@ class UserToRoomRelation
 {
 public:
     UserToRoomRelation();
-    UserToRoomRelation(qint64 userId, qint64 roomId, const UserToRoomRelationProperties& properties);
+    UserToRoomRelation(
+        qint64 userId, qint64 roomId, const UserToRoomRelationProperties& properties);
 
     bool isNull() const { return m_isNull; }
     qint64 userId() const { return m_userId; }

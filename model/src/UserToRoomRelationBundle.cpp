@@ -14,8 +14,8 @@ UserToRoomRelationBundle::UserToRoomRelationBundle(const UserToRoomRelationSet& 
     }
 }
 
-void UserToRoomRelationBundle::insertInto(QHash<qint64, UserToRoomRelationSet>* map, qint64 key,
-                                          const UserToRoomRelation& relation)
+void UserToRoomRelationBundle::insertInto(
+    QHash<qint64, UserToRoomRelationSet>* map, qint64 key, const UserToRoomRelation& relation)
 {
     (*map)[key].insert(relation);
 }
@@ -54,7 +54,8 @@ UserToRoomRelationSet UserToRoomRelationBundle::selectByRoomId(qint64 roomId) co
     return m_roomIdToRelationsMap.value(roomId);
 }
 
-UserToRoomRelationSet UserToRoomRelationBundle::selectByRoomIds(const FlatSet<qint64>& roomIds) const
+UserToRoomRelationSet UserToRoomRelationBundle::selectByRoomIds(
+    const FlatSet<qint64>& roomIds) const
 {
     QList<UserToRoomRelation> gathered;
     for (qint64 roomId : roomIds.list()) {
@@ -74,8 +75,8 @@ void UserToRoomRelationBundle::clear()
 
 QString UserToRoomRelationBundle::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-                          QString());
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
     helper.append(QStringLiteral("m_all.size()"), QString::number(m_all.size()));
     return helper.toString();
 }
@@ -86,7 +87,9 @@ void UserToRoomRelationBundle::assertConsistency() const
     if (rebuilt.m_userIdToRelationsMap != m_userIdToRelationsMap
         || rebuilt.m_roomIdToRelationsMap != m_roomIdToRelationsMap) {
         qCritical() << "Inconsistent bundle; m_all.size()=" << m_all.size()
-                    << ", users:" << m_userIdToRelationsMap.size() << "/" << rebuilt.m_userIdToRelationsMap.size()
-                    << ", rooms:" << m_roomIdToRelationsMap.size() << "/" << rebuilt.m_roomIdToRelationsMap.size();
+                    << ", users:" << m_userIdToRelationsMap.size() << "/"
+                    << rebuilt.m_userIdToRelationsMap.size()
+                    << ", rooms:" << m_roomIdToRelationsMap.size() << "/"
+                    << rebuilt.m_roomIdToRelationsMap.size();
     }
 }

@@ -27,8 +27,8 @@ public:
     void assertConsistency() const;
 
 private:
-    static void insertInto(QHash<qint64, UserToRoomRelationSet>* map, qint64 key,
-                           const UserToRoomRelation& relation);
+    static void insertInto(
+        QHash<qint64, UserToRoomRelationSet>* map, qint64 key, const UserToRoomRelation& relation);
 
     UserToRoomRelationSet m_all;
     QHash<qint64, UserToRoomRelationSet> m_userIdToRelationsMap;

@@ -6,8 +6,7 @@
 
 namespace {
 
-enum UserToRoomRelationPropertiesKey : qint16
-{
+enum UserToRoomRelationPropertiesKey : qint16 {
     IsModeratorKey = 1,
     IsArchivedKey = 2,
     IsPinnedKey = 3,
@@ -22,8 +21,7 @@ UserToRoomRelationProperties::UserToRoomRelationProperties()
     , m_isArchived(false)
     , m_isPinned(false)
     , m_isNotificationsMuted(false)
-{
-}
+{ }
 
 bool UserToRoomRelationProperties::operator==(const UserToRoomRelationProperties& other) const
 {
@@ -53,19 +51,20 @@ UserToRoomRelationProperties UserToRoomRelationProperties::fromByteArray(const Q
     result.m_isArchived = map.getBool(IsArchivedKey, false);
     result.m_isPinned = map.getBool(IsPinnedKey, false);
     result.m_isNotificationsMuted = map.getBool(IsNotificationsMutedKey, false);
-    result.m_personalRoomPermissions =
-        RoomPermissions::fromByteArray(map.getByteArray(PersonalRoomPermissionsKey, QByteArray()));
+    result.m_personalRoomPermissions = RoomPermissions::fromByteArray(
+        map.getByteArray(PersonalRoomPermissionsKey, QByteArray()));
     return result;
 }
 
 QString UserToRoomRelationProperties::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-                          QString());
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
     helper.append(QStringLiteral("m_isModerator"), m_isModerator);
     helper.append(QStringLiteral("m_isArchived"), m_isArchived);
     helper.append(QStringLiteral("m_isPinned"), m_isPinned);
     helper.append(QStringLiteral("m_isNotificationsMuted"), m_isNotificationsMuted);
-    helper.append(QStringLiteral("m_personalRoomPermissions.toString()"), m_personalRoomPermissions.toString());
+    helper.append(QStringLiteral("m_personalRoomPermissions.toString()"),
+        m_personalRoomPermissions.toString());
     return helper.toString();
 }

@@ -20,7 +20,10 @@ public:
     bool isNotificationsMuted() const { return m_isNotificationsMuted; }
     void setIsNotificationsMuted(bool value) { m_isNotificationsMuted = value; }
     const RoomPermissions& personalRoomPermissions() const { return m_personalRoomPermissions; }
-    void setPersonalRoomPermissions(const RoomPermissions& value) { m_personalRoomPermissions = value; }
+    void setPersonalRoomPermissions(const RoomPermissions& value)
+    {
+        m_personalRoomPermissions = value;
+    }
 
     bool operator==(const UserToRoomRelationProperties& other) const;
     bool operator!=(const UserToRoomRelationProperties& other) const { return !(*this == other); }

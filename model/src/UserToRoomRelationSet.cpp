@@ -18,15 +18,15 @@ void UserToRoomRelationSet::insert(const UserToRoomRelation& relation)
 
 UserToRoomRelation UserToRoomRelationSet::findByUserIdAndRoomId(qint64 userId, qint64 roomId) const
 {
-    const qsizetype index =
-        EntitySetAlgorithms::indexOfPrimaryKey(m_relations, std::pair<qint64, qint64>(userId, roomId));
+    const qsizetype index = EntitySetAlgorithms::indexOfPrimaryKey(
+        m_relations, std::pair<qint64, qint64>(userId, roomId));
     return index < 0 ? UserToRoomRelation() : m_relations.at(index);
 }
 
 void UserToRoomRelationSet::removeByUserIdAndRoomId(qint64 userId, qint64 roomId)
 {
-    const qsizetype index =
-        EntitySetAlgorithms::indexOfPrimaryKey(m_relations, std::pair<qint64, qint64>(userId, roomId));
+    const qsizetype index = EntitySetAlgorithms::indexOfPrimaryKey(
+        m_relations, std::pair<qint64, qint64>(userId, roomId));
     if (index >= 0)
         m_relations.removeAt(index);
 }
@@ -73,7 +73,8 @@ UserToRoomRelationSet UserToRoomRelationSet::selectByRoomId(qint64 roomId) const
         if (relation.roomId() != roomId)
             continue;
         if (userIdToRelation.contains(relation.userId())) {
-            qCritical() << "Duplication detected; userId=" << relation.userId() << ", roomId=" << roomId;
+            qCritical() << "Duplication detected; userId=" << relation.userId()
+                        << ", roomId=" << roomId;
         }
         userIdToRelation.insert(relation.userId(), relation);
     }
@@ -85,9 +86,10 @@ QString UserToRoomRelationSet::toString() const
     QStringList texts;
     texts.reserve(m_relations.size());
     for (const UserToRoomRelation& relation : m_relations) {
-        texts.append(QString::number(relation.userId()) + QLatin1Char(':') + QString::number(relation.roomId())
-                     + QLatin1Char(':') + relation.properties().toString());
+        texts.append(QString::number(relation.userId()) + QLatin1Char(':')
+            + QString::number(relation.roomId()) + QLatin1Char(':')
+            + relation.properties().toString());
     }
-    return StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)) + QLatin1Char('[')
-        + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
+    return StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO))
+        + QLatin1Char('[') + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
 }

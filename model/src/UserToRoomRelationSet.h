@@ -10,8 +10,7 @@
 
 #include <utility>
 
-template <>
-struct EntitySetAlgorithms::PrimaryKey<UserToRoomRelation>
+template <> struct EntitySetAlgorithms::PrimaryKey<UserToRoomRelation>
 {
     std::pair<qint64, qint64> operator()(const UserToRoomRelation& relation) const
     {
@@ -42,7 +41,10 @@ public:
     QMap<qint64, FlatSet<qint64>> roomIdToUserIdsMap() const;
     UserToRoomRelationSet selectByRoomId(qint64 roomId) const;
 
-    bool operator==(const UserToRoomRelationSet& other) const { return m_relations == other.m_relations; }
+    bool operator==(const UserToRoomRelationSet& other) const
+    {
+        return m_relations == other.m_relations;
+    }
     bool operator!=(const UserToRoomRelationSet& other) const { return !(*this == other); }
     QString toString() const;
 

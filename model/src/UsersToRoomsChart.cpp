@@ -21,20 +21,18 @@ void writeIdToLastModifiedPairs(ByteArrayWriter* writer, const EntityIdToLastMod
 UsersToRoomsChart::UsersToRoomsChart()
     : m_isNull(true)
     , m_targetUserId(0)
-{
-}
+{ }
 
 UsersToRoomsChart::UsersToRoomsChart(qint64 targetUserId,
-                                     const EntityIdToLastModifiedMap& userIdToLastModifiedPairs,
-                                     const EntityIdToLastModifiedMap& roomIdToLastModifiedPairs,
-                                     const UserToRoomRelationSet& userToRoomRelations)
+    const EntityIdToLastModifiedMap& userIdToLastModifiedPairs,
+    const EntityIdToLastModifiedMap& roomIdToLastModifiedPairs,
+    const UserToRoomRelationSet& userToRoomRelations)
     : m_isNull(false)
     , m_targetUserId(targetUserId)
     , m_userIdToLastModifiedPairs(userIdToLastModifiedPairs)
     , m_roomIdToLastModifiedPairs(roomIdToLastModifiedPairs)
     , m_userToRoomRelations(userToRoomRelations)
-{
-}
+{ }
 
 QByteArray UsersToRoomsChart::checksum() const
 {
@@ -53,26 +51,30 @@ QByteArray UsersToRoomsChart::checksum() const
 
 QString UsersToRoomsChart::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-                          QString());
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_targetUserId"), QString::number(m_targetUserId));
     helper.append(QStringLiteral("m_userIdToLastModifiedPairs.size()"),
-                  QString::number(m_userIdToLastModifiedPairs.size()));
+        QString::number(m_userIdToLastModifiedPairs.size()));
     helper.append(QStringLiteral("m_roomIdToLastModifiedPairs.size()"),
-                  QString::number(m_roomIdToLastModifiedPairs.size()));
-    helper.append(QStringLiteral("m_userToRoomRelations.size()"), QString::number(m_userToRoomRelations.size()));
+        QString::number(m_roomIdToLastModifiedPairs.size()));
+    helper.append(QStringLiteral("m_userToRoomRelations.size()"),
+        QString::number(m_userToRoomRelations.size()));
     return helper.toString();
 }
 
 QString UsersToRoomsChart::toDetailedString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-                          QString());
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_targetUserId"), QString::number(m_targetUserId));
-    helper.append(QStringLiteral("m_userIdToLastModifiedPairs.toString()"), m_userIdToLastModifiedPairs.toString());
-    helper.append(QStringLiteral("m_roomIdToLastModifiedPairs.toString()"), m_roomIdToLastModifiedPairs.toString());
-    helper.append(QStringLiteral("m_userToRoomRelations.toString()"), m_userToRoomRelations.toString());
+    helper.append(QStringLiteral("m_userIdToLastModifiedPairs.toString()"),
+        m_userIdToLastModifiedPairs.toString());
+    helper.append(QStringLiteral("m_roomIdToLastModifiedPairs.toString()"),
+        m_roomIdToLastModifiedPairs.toString());
+    helper.append(
+        QStringLiteral("m_userToRoomRelations.toString()"), m_userToRoomRelations.toString());
     return helper.toString();
 }

@@ -12,14 +12,21 @@ class UsersToRoomsChart
 {
 public:
     UsersToRoomsChart();
-    UsersToRoomsChart(qint64 targetUserId, const EntityIdToLastModifiedMap& userIdToLastModifiedPairs,
-                      const EntityIdToLastModifiedMap& roomIdToLastModifiedPairs,
-                      const UserToRoomRelationSet& userToRoomRelations);
+    UsersToRoomsChart(qint64 targetUserId,
+        const EntityIdToLastModifiedMap& userIdToLastModifiedPairs,
+        const EntityIdToLastModifiedMap& roomIdToLastModifiedPairs,
+        const UserToRoomRelationSet& userToRoomRelations);
 
     bool isNull() const { return m_isNull; }
     qint64 targetUserId() const { return m_targetUserId; }
-    const EntityIdToLastModifiedMap& userIdToLastModifiedPairs() const { return m_userIdToLastModifiedPairs; }
-    const EntityIdToLastModifiedMap& roomIdToLastModifiedPairs() const { return m_roomIdToLastModifiedPairs; }
+    const EntityIdToLastModifiedMap& userIdToLastModifiedPairs() const
+    {
+        return m_userIdToLastModifiedPairs;
+    }
+    const EntityIdToLastModifiedMap& roomIdToLastModifiedPairs() const
+    {
+        return m_roomIdToLastModifiedPairs;
+    }
     const UserToRoomRelationSet& userToRoomRelations() const { return m_userToRoomRelations; }
 
     /// The 20-byte SHA-1 digest that clients compare with the chart they hold.

@@ -9,24 +9,21 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
 constexpr qint64 kLengthFieldSize = 4;
 constexpr qint64 kHeaderSize = 1 + kLengthFieldSize;
 
-template<typename T>
-T readLittleEndian(const char* bytes)
+template <typename T> T readLittleEndian(const char* bytes)
 {
     T value;
     std::memcpy(&value, bytes, sizeof(T));
     return qFromLittleEndian(value);
 }
 
-qint32 readLength(const char* bytes)
-{
-    return readLittleEndian<qint32>(bytes);
-}
+qint32 readLength(const char* bytes) { return readLittleEndian<qint32>(bytes); }
 
 /// Payload size of the fixed-size kinds, -1 for the others.
 int fixedPayloadSize(quint8 tag)
@@ -150,106 +147,109 @@ bool validate(const char* data, qint64 n, int depth, QList<qint64>* offsets)
     return pos == n;
 }
 
+/// The framework's rectangle keeps its corners; width and height are right - left + 1 and
+/// bottom - top + 1. Computed in wrapping 32-bit arithmetic, because both the rectangles that
+/// callers build and those that arrive from outside may lie at the ends of the int range,
+/// where the framework's own int sums would overflow.
+qint32 wrappedExtent(int first, int last) { return qint32(quint32(last) - quint32(first) + 1u); }
+
+int wrappedLast(qint32 first, qint32 extent) { return int(quint32(first) + quint32(extent) - 1u); }
+
+QRect rectFromWire(qint32 left, qint32 top, qint32 width, qint32 height)
+{
+    return QRect(QPoint(left, top), QPoint(wrappedLast(left, width), wrappedLast(top, height)));
+}
+
+template <typename T> using Getter = bool (ArgList::*)(qint64, T*) const;
+
+template <typename T> QString numberText(T value)
+{
+    if constexpr (std::is_floating_point_v<T>) {
+        return QString::number(double(value), 'g', 6);
+    } else if constexpr (std::is_signed_v<T>) {
+        return QString::number(qint64(value));
+    } else {
+        return QString::number(quint64(value));
+    }
+}
+
+template <typename T>
+QString scalarText(const ArgList& list, qint64 index, Getter<T> getter, const QString& name)
+{
+    T value {};
+    return (list.*getter)(index, &value) ? name + QLatin1Char(':') + numberText(value)
+                                         : name + QLatin1String(":?");
+}
+
+template <typename T>
+QString listText(const ArgList& list, qint64 index, Getter<QList<T>> getter,
+    QString (*format)(const QList<T>&), const QString& name)
+{
+    QList<T> values;
+    return (list.*getter)(index, &values) ? format(values) : name + QLatin1String("[?]");
+}
+
 } // namespace
 
 // ---- append family ----
 
-template<typename T>
-void ArgList::appendScalar(ArgType type, T value)
+char* ArgList::startElement(ArgType type, qint64 payloadSize)
 {
-    m_offsets.append(m_data.size());
-    const T littleEndian = qToLittleEndian(value);
-    char bytes[1 + sizeof(T)];
-    bytes[0] = char(type.value());
-    std::memcpy(bytes + 1, &littleEndian, sizeof(T));
-    m_data.append(bytes, sizeof(bytes));
+    // Growing by resize() keeps the framework's geometric growth and spares the aliasing
+    // checks of append(); the caller fills the payload in place.
+    const qint64 start = m_data.size();
+    m_offsets.append(start);
+    m_data.resize(start + 1 + payloadSize);
+    char* element = m_data.data() + start;
+    element[0] = char(type.value());
+    return element + 1;
 }
 
-template<typename T>
-void ArgList::appendNumericList(ArgType type, const QList<T>& values)
+template <typename T> void ArgList::appendScalar(ArgType type, T value)
 {
-    m_offsets.append(m_data.size());
-    char header[kHeaderSize];
-    header[0] = char(type.value());
-    qToLittleEndian<qint32>(qint32(values.size()), header + 1);
-    m_data.append(header, kHeaderSize);
-    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
-        m_data.append(reinterpret_cast<const char*>(values.constData()),
-            values.size() * qsizetype(sizeof(T)));
-    } else {
-        for (const T value : values) {
-            const T littleEndian = qToLittleEndian(value);
-            m_data.append(reinterpret_cast<const char*>(&littleEndian), sizeof(T));
-        }
+    qToLittleEndian<T>(value, startElement(type, sizeof(T)));
+}
+
+template <typename T> void ArgList::appendNumericList(ArgType type, const QList<T>& values)
+{
+    const qint64 count = values.size();
+    char* payload = startElement(type, kLengthFieldSize + count * qint64(sizeof(T)));
+    qToLittleEndian<qint32>(qint32(count), payload);
+    if (count > 0) {
+        qToLittleEndian<T>(values.constData(), count, payload + kLengthFieldSize);
     }
 }
 
 void ArgList::appendSized(ArgType type, const char* bytes, qint64 length)
 {
-    m_offsets.append(m_data.size());
-    char header[kHeaderSize];
-    header[0] = char(type.value());
-    qToLittleEndian<qint32>(qint32(length), header + 1);
-    m_data.append(header, kHeaderSize);
+    char* payload = startElement(type, kLengthFieldSize + length);
+    qToLittleEndian<qint32>(qint32(length), payload);
     if (length > 0) {
-        m_data.append(bytes, length);
+        std::memcpy(payload + kLengthFieldSize, bytes, size_t(length));
     }
 }
 
-void ArgList::appendBool(bool value)
-{
-    appendScalar<quint8>(ArgType::Bool, value ? 1 : 0);
-}
+void ArgList::appendBool(bool value) { appendScalar<quint8>(ArgType::Bool, value ? 1 : 0); }
 
-void ArgList::appendInt8(qint8 value)
-{
-    appendScalar(ArgType::Int8, value);
-}
+void ArgList::appendInt8(qint8 value) { appendScalar(ArgType::Int8, value); }
 
-void ArgList::appendUInt8(quint8 value)
-{
-    appendScalar(ArgType::UInt8, value);
-}
+void ArgList::appendUInt8(quint8 value) { appendScalar(ArgType::UInt8, value); }
 
-void ArgList::appendInt16(qint16 value)
-{
-    appendScalar(ArgType::Int16, value);
-}
+void ArgList::appendInt16(qint16 value) { appendScalar(ArgType::Int16, value); }
 
-void ArgList::appendUInt16(quint16 value)
-{
-    appendScalar(ArgType::UInt16, value);
-}
+void ArgList::appendUInt16(quint16 value) { appendScalar(ArgType::UInt16, value); }
 
-void ArgList::appendInt32(qint32 value)
-{
-    appendScalar(ArgType::Int32, value);
-}
+void ArgList::appendInt32(qint32 value) { appendScalar(ArgType::Int32, value); }
 
-void ArgList::appendUInt32(quint32 value)
-{
-    appendScalar(ArgType::UInt32, value);
-}
+void ArgList::appendUInt32(quint32 value) { appendScalar(ArgType::UInt32, value); }
 
-void ArgList::appendInt64(qint64 value)
-{
-    appendScalar(ArgType::Int64, value);
-}
+void ArgList::appendInt64(qint64 value) { appendScalar(ArgType::Int64, value); }
 
-void ArgList::appendUInt64(quint64 value)
-{
-    appendScalar(ArgType::UInt64, value);
-}
+void ArgList::appendUInt64(quint64 value) { appendScalar(ArgType::UInt64, value); }
 
-void ArgList::appendFloat(float value)
-{
-    appendScalar(ArgType::Float, value);
-}
+void ArgList::appendFloat(float value) { appendScalar(ArgType::Float, value); }
 
-void ArgList::appendDouble(double value)
-{
-    appendScalar(ArgType::Double, value);
-}
+void ArgList::appendDouble(double value) { appendScalar(ArgType::Double, value); }
 
 void ArgList::appendInt8List(const QList<qint8>& values)
 {
@@ -324,50 +324,47 @@ void ArgList::appendString(const QString& value)
 
 void ArgList::appendStringList(const QList<QString>& values)
 {
-    m_offsets.append(m_data.size());
-    char header[kHeaderSize];
-    header[0] = char(ArgType::StringList);
-    qToLittleEndian<qint32>(qint32(values.size()), header + 1);
-    m_data.append(header, kHeaderSize);
+    QList<QByteArray> texts;
+    texts.reserve(values.size());
+    qint64 payloadSize = kLengthFieldSize;
     for (const QString& value : values) {
-        const QByteArray utf8 = value.toUtf8();
-        char length[kLengthFieldSize];
-        qToLittleEndian<qint32>(qint32(utf8.size()), length);
-        m_data.append(length, kLengthFieldSize);
-        m_data.append(utf8);
+        texts.append(value.toUtf8());
+        payloadSize += kLengthFieldSize + texts.constLast().size();
+    }
+    char* out = startElement(ArgType::StringList, payloadSize);
+    qToLittleEndian<qint32>(qint32(texts.size()), out);
+    out += kLengthFieldSize;
+    for (const QByteArray& text : texts) {
+        qToLittleEndian<qint32>(qint32(text.size()), out);
+        out += kLengthFieldSize;
+        if (!text.isEmpty()) {
+            std::memcpy(out, text.constData(), size_t(text.size()));
+            out += text.size();
+        }
     }
 }
 
 void ArgList::appendPoint(const QPoint& value)
 {
-    m_offsets.append(m_data.size());
-    char bytes[9];
-    bytes[0] = char(ArgType::Point);
-    qToLittleEndian<qint32>(value.x(), bytes + 1);
-    qToLittleEndian<qint32>(value.y(), bytes + 5);
-    m_data.append(bytes, sizeof(bytes));
+    char* payload = startElement(ArgType::Point, 8);
+    qToLittleEndian<qint32>(value.x(), payload);
+    qToLittleEndian<qint32>(value.y(), payload + 4);
 }
 
 void ArgList::appendSize(const QSize& value)
 {
-    m_offsets.append(m_data.size());
-    char bytes[9];
-    bytes[0] = char(ArgType::Size);
-    qToLittleEndian<qint32>(value.width(), bytes + 1);
-    qToLittleEndian<qint32>(value.height(), bytes + 5);
-    m_data.append(bytes, sizeof(bytes));
+    char* payload = startElement(ArgType::Size, 8);
+    qToLittleEndian<qint32>(value.width(), payload);
+    qToLittleEndian<qint32>(value.height(), payload + 4);
 }
 
 void ArgList::appendRect(const QRect& value)
 {
-    m_offsets.append(m_data.size());
-    char bytes[17];
-    bytes[0] = char(ArgType::Rect);
-    qToLittleEndian<qint32>(value.left(), bytes + 1);
-    qToLittleEndian<qint32>(value.top(), bytes + 5);
-    qToLittleEndian<qint32>(value.width(), bytes + 9);
-    qToLittleEndian<qint32>(value.height(), bytes + 13);
-    m_data.append(bytes, sizeof(bytes));
+    char* payload = startElement(ArgType::Rect, 16);
+    qToLittleEndian<qint32>(value.left(), payload);
+    qToLittleEndian<qint32>(value.top(), payload + 4);
+    qToLittleEndian<qint32>(wrappedExtent(value.left(), value.right()), payload + 8);
+    qToLittleEndian<qint32>(wrappedExtent(value.top(), value.bottom()), payload + 12);
 }
 
 // ---- get family ----
@@ -391,8 +388,7 @@ bool ArgList::payloadOf(qint64 index, ArgType type, qint64* begin, qint64* end) 
     return true;
 }
 
-template<typename T>
-bool ArgList::getScalar(qint64 index, ArgType type, T* out) const
+template <typename T> bool ArgList::getScalar(qint64 index, ArgType type, T* out) const
 {
     qint64 begin = 0;
     qint64 end = 0;
@@ -403,8 +399,7 @@ bool ArgList::getScalar(qint64 index, ArgType type, T* out) const
     return true;
 }
 
-template<typename T>
-bool ArgList::getNumericList(qint64 index, ArgType type, QList<T>* out) const
+template <typename T> bool ArgList::getNumericList(qint64 index, ArgType type, QList<T>* out) const
 {
     qint64 begin = 0;
     qint64 end = 0;
@@ -641,7 +636,7 @@ bool ArgList::getRect(qint64 index, QRect* out) const
         return false;
     }
     const char* payload = m_data.constData() + begin;
-    *out = QRect(readLength(payload), readLength(payload + 4), readLength(payload + 8),
+    *out = rectFromWire(readLength(payload), readLength(payload + 4), readLength(payload + 8),
         readLength(payload + 12));
     return true;
 }
@@ -677,10 +672,7 @@ bool ArgList::removeAt(qint64 index)
     return true;
 }
 
-bool ArgList::removeLast()
-{
-    return removeAt(size() - 1);
-}
+bool ArgList::removeLast() { return removeAt(size() - 1); }
 
 bool ArgList::operator==(const ArgList& other) const
 {
@@ -717,40 +709,56 @@ QString ArgList::elementText(qint64 index) const
             ? name + (value ? QLatin1String(":true") : QLatin1String(":false"))
             : unknownScalar;
     }
-#define ORLIMO_SCALAR_TEXT(kind, type_, toNumber)                                                  \
-    case ArgType::kind: {                                                                          \
-        type_ value {};                                                                            \
-        return get##kind(index, &value) ? name + QLatin1Char(':') + toNumber : unknownScalar;     \
-    }
-        ORLIMO_SCALAR_TEXT(Int8, qint8, QString::number(int(value)))
-        ORLIMO_SCALAR_TEXT(UInt8, quint8, QString::number(uint(value)))
-        ORLIMO_SCALAR_TEXT(Int16, qint16, QString::number(int(value)))
-        ORLIMO_SCALAR_TEXT(UInt16, quint16, QString::number(uint(value)))
-        ORLIMO_SCALAR_TEXT(Int32, qint32, QString::number(value))
-        ORLIMO_SCALAR_TEXT(UInt32, quint32, QString::number(value))
-        ORLIMO_SCALAR_TEXT(Int64, qint64, QString::number(value))
-        ORLIMO_SCALAR_TEXT(UInt64, quint64, QString::number(value))
-        ORLIMO_SCALAR_TEXT(Float, float, QString::number(double(value), 'g', 6))
-        ORLIMO_SCALAR_TEXT(Double, double, QString::number(value, 'g', 6))
-#undef ORLIMO_SCALAR_TEXT
-#define ORLIMO_LIST_TEXT(kind, type_)                                                              \
-    case ArgType::kind##List: {                                                                    \
-        QList<type_> values;                                                                       \
-        return get##kind##List(index, &values)                                                     \
-            ? ArgListToStringHelper::toString##kind##List(values)                                  \
-            : unknownValue;                                                                        \
-    }
-        ORLIMO_LIST_TEXT(Int8, qint8)
-        ORLIMO_LIST_TEXT(UInt8, quint8)
-        ORLIMO_LIST_TEXT(Int16, qint16)
-        ORLIMO_LIST_TEXT(UInt16, quint16)
-        ORLIMO_LIST_TEXT(Int32, qint32)
-        ORLIMO_LIST_TEXT(UInt32, quint32)
-        ORLIMO_LIST_TEXT(Int64, qint64)
-        ORLIMO_LIST_TEXT(UInt64, quint64)
-        ORLIMO_LIST_TEXT(Float, float)
-        ORLIMO_LIST_TEXT(Double, double)
-#undef ORLIMO_LIST_TEXT
+    case ArgType::Int8:
+        return scalarText(*this, index, &ArgList::getInt8, name);
+    case ArgType::UInt8:
+        return scalarText(*this, index, &ArgList::getUInt8, name);
+    case ArgType::Int16:
+        return scalarText(*this, index, &ArgList::getInt16, name);
+    case ArgType::UInt16:
+        return scalarText(*this, index, &ArgList::getUInt16, name);
+    case ArgType::Int32:
+        return scalarText(*this, index, &ArgList::getInt32, name);
+    case ArgType::UInt32:
+        return scalarText(*this, index, &ArgList::getUInt32, name);
+    case ArgType::Int64:
+        return scalarText(*this, index, &ArgList::getInt64, name);
+    case ArgType::UInt64:
+        return scalarText(*this, index, &ArgList::getUInt64, name);
+    case ArgType::Float:
+        return scalarText(*this, index, &ArgList::getFloat, name);
+    case ArgType::Double:
+        return scalarText(*this, index, &ArgList::getDouble, name);
+    case ArgType::Int8List:
+        return listText(
+            *this, index, &ArgList::getInt8List, &ArgListToStringHelper::toStringInt8List, name);
+    case ArgType::UInt8List:
+        return listText(
+            *this, index, &ArgList::getUInt8List, &ArgListToStringHelper::toStringUInt8List, name);
+    case ArgType::Int16List:
+        return listText(
+            *this, index, &ArgList::getInt16List, &ArgListToStringHelper::toStringInt16List, name);
+    case ArgType::UInt16List:
+        return listText(*this, index, &ArgList::getUInt16List,
+            &ArgListToStringHelper::toStringUInt16List, name);
+    case ArgType::Int32List:
+        return listText(
+            *this, index, &ArgList::getInt32List, &ArgListToStringHelper::toStringInt32List, name);
+    case ArgType::UInt32List:
+        return listText(*this, index, &ArgList::getUInt32List,
+            &ArgListToStringHelper::toStringUInt32List, name);
+    case ArgType::Int64List:
+        return listText(
+            *this, index, &ArgList::getInt64List, &ArgListToStringHelper::toStringInt64List, name);
+    case ArgType::UInt64List:
+        return listText(*this, index, &ArgList::getUInt64List,
+            &ArgListToStringHelper::toStringUInt64List, name);
+    case ArgType::FloatList:
+        return listText(
+            *this, index, &ArgList::getFloatList, &ArgListToStringHelper::toStringFloatList, name);
+    case ArgType::DoubleList:
+        return listText(*this, index, &ArgList::getDoubleList,
+            &ArgListToStringHelper::toStringDoubleList, name);
     case ArgType::ArgList: {
         ArgList nested;
         return getArgList(index, &nested) ? nested.toString() : unknownValue;
@@ -787,8 +795,8 @@ QString ArgList::elementText(qint64 index) const
         QRect rect;
         return getRect(index, &rect) ? name + QLatin1Char('[') + QString::number(rect.left())
                 + QLatin1String(", ") + QString::number(rect.top()) + QLatin1String(", ")
-                + QString::number(rect.width()) + QLatin1Char('x')
-                + QString::number(rect.height()) + QLatin1Char(']')
+                + QString::number(wrappedExtent(rect.left(), rect.right())) + QLatin1Char('x')
+                + QString::number(wrappedExtent(rect.top(), rect.bottom())) + QLatin1Char(']')
                                      : unknownValue;
     }
     default:
@@ -812,10 +820,7 @@ QString ArgList::maskedElementText(qint64 index) const
     return type.name() + QLatin1Char('(') + QString::number(size) + QLatin1Char(')');
 }
 
-QString ArgList::toString() const
-{
-    return toStringMasked({});
-}
+QString ArgList::toString() const { return toStringMasked({}); }
 
 QString ArgList::toStringMasked(const QList<int>& secretIndexes) const
 {

@@ -10,8 +10,7 @@
 class QPoint;
 class QRect;
 class QSize;
-template<typename T>
-class FlatSet;
+template <typename T> class FlatSet;
 
 /// An encoded argument list: tagged elements laid end to end in data(), with the start offset of
 /// every top-level element kept beside them so that the typed getters reach any element without
@@ -122,16 +121,15 @@ public:
     QString toStringMasked(const QList<int>& secretIndexes) const;
 
 private:
-    template<typename T>
-    void appendScalar(ArgType type, T value);
-    template<typename T>
-    void appendNumericList(ArgType type, const QList<T>& values);
+    /// Records the offset, writes the tag and makes room for the payload; returns where the
+    /// payload goes.
+    char* startElement(ArgType type, qint64 payloadSize);
+    template <typename T> void appendScalar(ArgType type, T value);
+    template <typename T> void appendNumericList(ArgType type, const QList<T>& values);
     void appendSized(ArgType type, const char* bytes, qint64 length);
 
-    template<typename T>
-    bool getScalar(qint64 index, ArgType type, T* out) const;
-    template<typename T>
-    bool getNumericList(qint64 index, ArgType type, QList<T>* out) const;
+    template <typename T> bool getScalar(qint64 index, ArgType type, T* out) const;
+    template <typename T> bool getNumericList(qint64 index, ArgType type, QList<T>* out) const;
     /// The payload of a length-prefixed element (ByteArray, String, nested list) in place.
     bool getSized(qint64 index, ArgType type, const char** bytes, qint64* length) const;
     /// Start of the element's payload (after the tag) and its end, or false for a bad index or

@@ -5,20 +5,14 @@ bool ArgMap::getBool(qint16 key, bool defaultValue) const
     return getOrDefault(key, defaultValue, &ArgList::getBool);
 }
 
-void ArgMap::insertBool(qint16 key, bool value)
-{
-    insertValue(key, value, &ArgList::appendBool);
-}
+void ArgMap::insertBool(qint16 key, bool value) { insertValue(key, value, &ArgList::appendBool); }
 
 qint8 ArgMap::getInt8(qint16 key, qint8 defaultValue) const
 {
     return getOrDefault(key, defaultValue, &ArgList::getInt8);
 }
 
-void ArgMap::insertInt8(qint16 key, qint8 value)
-{
-    insertValue(key, value, &ArgList::appendInt8);
-}
+void ArgMap::insertInt8(qint16 key, qint8 value) { insertValue(key, value, &ArgList::appendInt8); }
 
 quint8 ArgMap::getUInt8(qint16 key, quint8 defaultValue) const
 {

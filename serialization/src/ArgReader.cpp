@@ -2,8 +2,7 @@
 
 ArgReader::ArgReader(const ArgList& args)
     : m_args(&args)
-{
-}
+{ }
 
 ArgReader::ArgReader(const QByteArray& bytes)
     : m_ownedArgs(std::make_unique<ArgList>())
@@ -21,12 +20,9 @@ bool ArgReader::hasNext() const
     return !hasError() && m_nextIndex >= 0 && m_nextIndex < m_args->size();
 }
 
-ArgType ArgReader::argTypeOfNext() const
-{
-    return m_args->argTypeAt(m_nextIndex);
-}
+ArgType ArgReader::argTypeOfNext() const { return m_args->argTypeAt(m_nextIndex); }
 
-template<typename T, typename Getter>
+template <typename T, typename Getter>
 T ArgReader::next(Getter getter, const char* typeWord, T failureValue)
 {
     if (hasError()) {
@@ -42,60 +38,27 @@ T ArgReader::next(Getter getter, const char* typeWord, T failureValue)
     return failureValue;
 }
 
-bool ArgReader::nextBool()
-{
-    return next(&ArgList::getBool, "bool", false);
-}
+bool ArgReader::nextBool() { return next(&ArgList::getBool, "bool", false); }
 
-qint8 ArgReader::nextInt8()
-{
-    return next<qint8>(&ArgList::getInt8, "qint8", 0);
-}
+qint8 ArgReader::nextInt8() { return next<qint8>(&ArgList::getInt8, "qint8", 0); }
 
-quint8 ArgReader::nextUInt8()
-{
-    return next<quint8>(&ArgList::getUInt8, "quint8", 0);
-}
+quint8 ArgReader::nextUInt8() { return next<quint8>(&ArgList::getUInt8, "quint8", 0); }
 
-qint16 ArgReader::nextInt16()
-{
-    return next<qint16>(&ArgList::getInt16, "qint16", 0);
-}
+qint16 ArgReader::nextInt16() { return next<qint16>(&ArgList::getInt16, "qint16", 0); }
 
-quint16 ArgReader::nextUInt16()
-{
-    return next<quint16>(&ArgList::getUInt16, "quint16", 0);
-}
+quint16 ArgReader::nextUInt16() { return next<quint16>(&ArgList::getUInt16, "quint16", 0); }
 
-qint32 ArgReader::nextInt32()
-{
-    return next<qint32>(&ArgList::getInt32, "qint32", 0);
-}
+qint32 ArgReader::nextInt32() { return next<qint32>(&ArgList::getInt32, "qint32", 0); }
 
-quint32 ArgReader::nextUInt32()
-{
-    return next<quint32>(&ArgList::getUInt32, "quint32", 0);
-}
+quint32 ArgReader::nextUInt32() { return next<quint32>(&ArgList::getUInt32, "quint32", 0); }
 
-qint64 ArgReader::nextInt64()
-{
-    return next<qint64>(&ArgList::getInt64, "qint64", 0);
-}
+qint64 ArgReader::nextInt64() { return next<qint64>(&ArgList::getInt64, "qint64", 0); }
 
-quint64 ArgReader::nextUInt64()
-{
-    return next<quint64>(&ArgList::getUInt64, "quint64", 0);
-}
+quint64 ArgReader::nextUInt64() { return next<quint64>(&ArgList::getUInt64, "quint64", 0); }
 
-float ArgReader::nextFloat()
-{
-    return next<float>(&ArgList::getFloat, "float", 0.0f);
-}
+float ArgReader::nextFloat() { return next<float>(&ArgList::getFloat, "float", 0.0f); }
 
-double ArgReader::nextDouble()
-{
-    return next<double>(&ArgList::getDouble, "double", 0.0);
-}
+double ArgReader::nextDouble() { return next<double>(&ArgList::getDouble, "double", 0.0); }
 
 QList<qint8> ArgReader::nextInt8List()
 {
@@ -157,30 +120,18 @@ QByteArray ArgReader::nextByteArray()
     return next<QByteArray>(&ArgList::getByteArray, "QByteArray", QByteArray());
 }
 
-QString ArgReader::nextString()
-{
-    return next<QString>(&ArgList::getString, "QString", QString());
-}
+QString ArgReader::nextString() { return next<QString>(&ArgList::getString, "QString", QString()); }
 
 QStringList ArgReader::nextStringList()
 {
     return next<QStringList>(&ArgList::getStringList, "QStringList", QStringList());
 }
 
-QPoint ArgReader::nextPoint()
-{
-    return next<QPoint>(&ArgList::getPoint, "QPoint", QPoint(0, 0));
-}
+QPoint ArgReader::nextPoint() { return next<QPoint>(&ArgList::getPoint, "QPoint", QPoint(0, 0)); }
 
-QSize ArgReader::nextSize()
-{
-    return next<QSize>(&ArgList::getSize, "QSize", QSize(-1, -1));
-}
+QSize ArgReader::nextSize() { return next<QSize>(&ArgList::getSize, "QSize", QSize(-1, -1)); }
 
-QRect ArgReader::nextRect()
-{
-    return next<QRect>(&ArgList::getRect, "QRect", QRect());
-}
+QRect ArgReader::nextRect() { return next<QRect>(&ArgList::getRect, "QRect", QRect()); }
 
 QString ArgReader::text(const QString& argsText, const QString& ownedText) const
 {

@@ -22,6 +22,8 @@ class ArgReader
 public:
     /// Reads the caller's list in place: it must outlive the reader and stay unchanged.
     explicit ArgReader(const ArgList& args);
+    /// A temporary list would be gone before the first read.
+    ArgReader(ArgList&&) = delete;
     /// Parses the bytes into a list of its own; bytes that do not parse start the reader failed
     /// with "Cannot create ArgList from QByteArray".
     explicit ArgReader(const QByteArray& bytes);
@@ -71,7 +73,7 @@ public:
     QString toStringMasked(const QList<int>& secretIndexes) const;
 
 private:
-    template<typename T, typename Getter>
+    template <typename T, typename Getter>
     T next(Getter getter, const char* typeWord, T failureValue);
     QString text(const QString& argsText, const QString& ownedText) const;
 

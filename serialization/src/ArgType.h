@@ -53,8 +53,7 @@ public:
     constexpr ArgType() = default;
     constexpr ArgType(Value value)
         : m_value(value)
-    {
-    }
+    { }
 
     constexpr Value value() const { return static_cast<Value>(m_value); }
 

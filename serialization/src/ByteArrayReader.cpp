@@ -6,8 +6,7 @@
 
 ByteArrayReader::ByteArrayReader(const QByteArray* byteArray)
     : m_byteArray(byteArray)
-{
-}
+{ }
 
 bool ByteArrayReader::seek(qint64 pos)
 {
@@ -18,15 +17,9 @@ bool ByteArrayReader::seek(qint64 pos)
     return true;
 }
 
-qint64 ByteArrayReader::bytesLeft() const
-{
-    return qMax<qint64>(0, m_byteArray->size() - m_pos);
-}
+qint64 ByteArrayReader::bytesLeft() const { return qMax<qint64>(0, m_byteArray->size() - m_pos); }
 
-bool ByteArrayReader::atEnd() const
-{
-    return m_pos >= m_byteArray->size();
-}
+bool ByteArrayReader::atEnd() const { return m_pos >= m_byteArray->size(); }
 
 bool ByteArrayReader::isNextDataAvailable(qint64 n) const
 {
@@ -52,8 +45,7 @@ QByteArray ByteArrayReader::readRemaining()
     return result;
 }
 
-template<typename T>
-bool ByteArrayReader::readValue(T* out)
+template <typename T> bool ByteArrayReader::readValue(T* out)
 {
     if (!isNextDataAvailable(qint64(sizeof(T)))) {
         return false;
@@ -65,112 +57,51 @@ bool ByteArrayReader::readValue(T* out)
     return true;
 }
 
-template<typename T>
-T ByteArrayReader::readValue()
+template <typename T> T ByteArrayReader::readValue()
 {
     T value {};
     return readValue(&value) ? value : T {};
 }
 
-bool ByteArrayReader::readInt8(qint8* out)
-{
-    return readValue(out);
-}
+bool ByteArrayReader::readInt8(qint8* out) { return readValue(out); }
 
-bool ByteArrayReader::readUInt8(quint8* out)
-{
-    return readValue(out);
-}
+bool ByteArrayReader::readUInt8(quint8* out) { return readValue(out); }
 
-bool ByteArrayReader::readInt16(qint16* out)
-{
-    return readValue(out);
-}
+bool ByteArrayReader::readInt16(qint16* out) { return readValue(out); }
 
-bool ByteArrayReader::readUInt16(quint16* out)
-{
-    return readValue(out);
-}
+bool ByteArrayReader::readUInt16(quint16* out) { return readValue(out); }
 
-bool ByteArrayReader::readInt32(qint32* out)
-{
-    return readValue(out);
-}
+bool ByteArrayReader::readInt32(qint32* out) { return readValue(out); }
 
-bool ByteArrayReader::readUInt32(quint32* out)
-{
-    return readValue(out);
-}
+bool ByteArrayReader::readUInt32(quint32* out) { return readValue(out); }
 
-bool ByteArrayReader::readInt64(qint64* out)
-{
-    return readValue(out);
-}
+bool ByteArrayReader::readInt64(qint64* out) { return readValue(out); }
 
-bool ByteArrayReader::readUInt64(quint64* out)
-{
-    return readValue(out);
-}
+bool ByteArrayReader::readUInt64(quint64* out) { return readValue(out); }
 
-bool ByteArrayReader::readFloat(float* out)
-{
-    return readValue(out);
-}
+bool ByteArrayReader::readFloat(float* out) { return readValue(out); }
 
-bool ByteArrayReader::readDouble(double* out)
-{
-    return readValue(out);
-}
+bool ByteArrayReader::readDouble(double* out) { return readValue(out); }
 
-qint8 ByteArrayReader::readInt8()
-{
-    return readValue<qint8>();
-}
+qint8 ByteArrayReader::readInt8() { return readValue<qint8>(); }
 
-quint8 ByteArrayReader::readUInt8()
-{
-    return readValue<quint8>();
-}
+quint8 ByteArrayReader::readUInt8() { return readValue<quint8>(); }
 
-qint16 ByteArrayReader::readInt16()
-{
-    return readValue<qint16>();
-}
+qint16 ByteArrayReader::readInt16() { return readValue<qint16>(); }
 
-quint16 ByteArrayReader::readUInt16()
-{
-    return readValue<quint16>();
-}
+quint16 ByteArrayReader::readUInt16() { return readValue<quint16>(); }
 
-qint32 ByteArrayReader::readInt32()
-{
-    return readValue<qint32>();
-}
+qint32 ByteArrayReader::readInt32() { return readValue<qint32>(); }
 
-quint32 ByteArrayReader::readUInt32()
-{
-    return readValue<quint32>();
-}
+quint32 ByteArrayReader::readUInt32() { return readValue<quint32>(); }
 
-qint64 ByteArrayReader::readInt64()
-{
-    return readValue<qint64>();
-}
+qint64 ByteArrayReader::readInt64() { return readValue<qint64>(); }
 
-quint64 ByteArrayReader::readUInt64()
-{
-    return readValue<quint64>();
-}
+quint64 ByteArrayReader::readUInt64() { return readValue<quint64>(); }
 
-float ByteArrayReader::readFloat()
-{
-    return readValue<float>();
-}
+float ByteArrayReader::readFloat() { return readValue<float>(); }
 
-double ByteArrayReader::readDouble()
-{
-    return readValue<double>();
-}
+double ByteArrayReader::readDouble() { return readValue<double>(); }
 
 bool ByteArrayReader::readInt64List(QList<qint64>* out, qint64 count)
 {

@@ -53,10 +53,8 @@ public:
     QList<qint64> readInt64List(qint64 count);
 
 private:
-    template<typename T>
-    bool readValue(T* out);
-    template<typename T>
-    T readValue();
+    template <typename T> bool readValue(T* out);
+    template <typename T> T readValue();
 
     const QByteArray* m_byteArray;
     qint64 m_pos = 0;

@@ -36,8 +36,7 @@ public:
     QByteArray takeData() { return std::exchange(m_data, QByteArray()); }
 
 private:
-    template<typename T>
-    void writeValue(T value);
+    template <typename T> void writeValue(T value);
 
     QByteArray m_data;
 };

@@ -15,8 +15,7 @@ const QByteArray DataFrame::DataFrameSignature = QByteArrayLiteral("QLNARDF:");
 DataFrame::DataFrame(const QByteArray& data)
     : m_isNull(false)
     , m_data(data)
-{
-}
+{ }
 
 int DataFrame::checksum(const QByteArray& data)
 {

@@ -18,10 +18,7 @@
 
 namespace {
 
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text));
-}
+QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text)); }
 
 ArgList parsed(const QByteArray& bytes)
 {
@@ -85,8 +82,7 @@ TEST_P(ArgListElementForm, WritesExactBytesAndParsesBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, ArgListElementForm,
-    testing::Values(
-        EncodingCase { "BoolFalse", [](ArgList* l) { l->appendBool(false); }, "01 00" },
+    testing::Values(EncodingCase { "BoolFalse", [](ArgList* l) { l->appendBool(false); }, "01 00" },
         EncodingCase { "Int8", [](ArgList* l) { l->appendInt8(-2); }, "02 FE" },
         EncodingCase { "UInt8", [](ArgList* l) { l->appendUInt8(200); }, "03 C8" },
         EncodingCase { "Int16", [](ArgList* l) { l->appendInt16(-2); }, "04 FE FF" },
@@ -94,23 +90,29 @@ INSTANTIATE_TEST_SUITE_P(AllKinds, ArgListElementForm,
         EncodingCase { "Int32", [](ArgList* l) { l->appendInt32(-1); }, "06 FF FF FF FF" },
         EncodingCase {
             "UInt32", [](ArgList* l) { l->appendUInt32(0x12345678); }, "07 78 56 34 12" },
-        EncodingCase { "Int64", [](ArgList* l) { l->appendInt64(-2); },
-            "08 FE FF FF FF FF FF FF FF" },
+        EncodingCase {
+            "Int64", [](ArgList* l) { l->appendInt64(-2); }, "08 FE FF FF FF FF FF FF FF" },
         EncodingCase { "UInt64", [](ArgList* l) { l->appendUInt64(0x0102030405060708ULL); },
             "09 08 07 06 05 04 03 02 01" },
         EncodingCase { "Float", [](ArgList* l) { l->appendFloat(1.5f); }, "0A 00 00 C0 3F" },
         EncodingCase {
             "Double", [](ArgList* l) { l->appendDouble(-0.25); }, "0B 00 00 00 00 00 00 D0 BF" },
-        EncodingCase { "Int8List", [](ArgList* l) { l->appendInt8List({ 1, -1 }); },
+        EncodingCase { "Int8List",
+            [](ArgList* l) {
+                l->appendInt8List({ 1, -1 });
+            },
             "0C 02 00 00 00 01 FF" },
-        EncodingCase { "UInt8List", [](ArgList* l) { l->appendUInt8List({ 255 }); },
-            "0D 01 00 00 00 FF" },
-        EncodingCase { "Int16List", [](ArgList* l) { l->appendInt16List({ 1, -2 }); },
+        EncodingCase {
+            "UInt8List", [](ArgList* l) { l->appendUInt8List({ 255 }); }, "0D 01 00 00 00 FF" },
+        EncodingCase { "Int16List",
+            [](ArgList* l) {
+                l->appendInt16List({ 1, -2 });
+            },
             "0E 02 00 00 00 01 00 FE FF" },
         EncodingCase { "UInt16List", [](ArgList* l) { l->appendUInt16List({ 0xFFFE }); },
             "0F 01 00 00 00 FE FF" },
-        EncodingCase { "Int32ListEmpty", [](ArgList* l) { l->appendInt32List({}); },
-            "10 00 00 00 00" },
+        EncodingCase {
+            "Int32ListEmpty", [](ArgList* l) { l->appendInt32List({}); }, "10 00 00 00 00" },
         EncodingCase { "UInt32List", [](ArgList* l) { l->appendUInt32List({ 1 }); },
             "11 01 00 00 00 01 00 00 00" },
         EncodingCase { "Int64List", [](ArgList* l) { l->appendInt64List(QList<qint64> { -1 }); },
@@ -128,23 +130,27 @@ INSTANTIATE_TEST_SUITE_P(AllKinds, ArgListElementForm,
                 l->appendArgList(nested);
             },
             "16 02 00 00 00 03 07" },
-        EncodingCase { "NestedEmpty", [](ArgList* l) { l->appendArgList(ArgList()); },
-            "16 00 00 00 00" },
-        EncodingCase { "ByteArray", [](ArgList* l) { l->appendByteArray(QByteArray("\x00\xFF", 2)); },
+        EncodingCase {
+            "NestedEmpty", [](ArgList* l) { l->appendArgList(ArgList()); }, "16 00 00 00 00" },
+        EncodingCase { "ByteArray",
+            [](ArgList* l) { l->appendByteArray(QByteArray("\x00\xFF", 2)); },
             "18 02 00 00 00 00 FF" },
-        EncodingCase { "StringUtf8", [](ArgList* l) { l->appendString(QString::fromUtf8("\xC3\xA9")); },
+        EncodingCase { "StringUtf8",
+            [](ArgList* l) { l->appendString(QString::fromUtf8("\xC3\xA9")); },
             "1A 02 00 00 00 C3 A9" },
-        EncodingCase { "StringNull", [](ArgList* l) { l->appendString(QString()); },
-            "1A 00 00 00 00" },
+        EncodingCase {
+            "StringNull", [](ArgList* l) { l->appendString(QString()); }, "1A 00 00 00 00" },
         EncodingCase { "StringEmpty", [](ArgList* l) { l->appendString(QLatin1String("")); },
             "1A 00 00 00 00" },
         EncodingCase { "StringList",
-            [](ArgList* l) { l->appendStringList({ QStringLiteral("a"), QString() }); },
+            [](ArgList* l) {
+                l->appendStringList({ QStringLiteral("a"), QString() });
+            },
             "1B 02 00 00 00 01 00 00 00 61 00 00 00 00" },
         EncodingCase { "Point", [](ArgList* l) { l->appendPoint(QPoint(1, -1)); },
             "1C 01 00 00 00 FF FF FF FF" },
-        EncodingCase { "Size", [](ArgList* l) { l->appendSize(QSize(3, 4)); },
-            "1E 03 00 00 00 04 00 00 00" },
+        EncodingCase {
+            "Size", [](ArgList* l) { l->appendSize(QSize(3, 4)); }, "1E 03 00 00 00 04 00 00 00" },
         EncodingCase { "Rect", [](ArgList* l) { l->appendRect(QRect(10, 20, 30, 40)); },
             "22 0A 00 00 00 14 00 00 00 1E 00 00 00 28 00 00 00" }),
     [](const testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });
@@ -519,4 +525,27 @@ TEST(ArgList, NeverLogs)
     out.getInt32(5, &v);
     out.removeAt(5);
     EXPECT_TRUE(capture.texts().isEmpty());
+}
+
+TEST(ArgListGet, RectsAtTheEndsOfTheIntRangeWrapInsteadOfOverflowing)
+{
+    constexpr int lowest = std::numeric_limits<int>::min();
+    constexpr int highest = std::numeric_limits<int>::max();
+    const QRect whole(QPoint(lowest, lowest), QPoint(highest, highest));
+    ArgList list;
+    list.appendRect(whole);
+    // Width and height 2^32 wrap to 0 in their int32 fields.
+    EXPECT_EQ(list.data(), hex("22 00 00 00 80 00 00 00 80 00 00 00 00 00 00 00 00"));
+    QRect back;
+    ASSERT_TRUE(list.getRect(0, &back));
+    EXPECT_EQ(back, whole);
+    EXPECT_EQ(list.toString(), QStringLiteral("ArgList[Rect[-2147483648, -2147483648, 0x0]]"));
+
+    // Left and width both near the top: the right edge wraps round.
+    const ArgList received = parsed(hex("22 FF FF FF 7F 00 00 00 00 FF FF FF 7F 02 00 00 00"));
+    ASSERT_TRUE(received.getRect(0, &back));
+    EXPECT_EQ(back.left(), highest);
+    EXPECT_EQ(back.right(), lowest + highest - 2);
+    EXPECT_EQ(back.top(), 0);
+    EXPECT_EQ(back.bottom(), 1);
 }

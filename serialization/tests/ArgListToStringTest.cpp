@@ -62,8 +62,8 @@ TEST_P(ArgListElementText, PrintsAsExpected)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ArgListElementText,
     testing::Values(TextCase { "Empty", [](ArgList*) {}, "ArgList[]" },
-        TextCase { "EmptyNested", [](ArgList* l) { l->appendArgList(ArgList()); },
-            "ArgList[ArgList[]]" },
+        TextCase {
+            "EmptyNested", [](ArgList* l) { l->appendArgList(ArgList()); }, "ArgList[ArgList[]]" },
         TextCase { "BoolFalse", [](ArgList* l) { l->appendBool(false); }, "ArgList[Bool:false]" },
         TextCase { "Int8", [](ArgList* l) { l->appendInt8(-128); }, "ArgList[Int8:-128]" },
         TextCase { "UInt8", [](ArgList* l) { l->appendUInt8(255); }, "ArgList[UInt8:255]" },
@@ -76,20 +76,21 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ArgListElementText,
         TextCase { "UInt64", [](ArgList* l) { l->appendUInt64(18446744073709551615ULL); },
             "ArgList[UInt64:18446744073709551615]" },
         TextCase { "Float", [](ArgList* l) { l->appendFloat(1.5f); }, "ArgList[Float:1.5]" },
-        TextCase { "FloatWidened", [](ArgList* l) { l->appendFloat(0.1f); },
-            "ArgList[Float:0.1]" },
+        TextCase { "FloatWidened", [](ArgList* l) { l->appendFloat(0.1f); }, "ArgList[Float:0.1]" },
         TextCase { "Double", [](ArgList* l) { l->appendDouble(0.1); }, "ArgList[Double:0.1]" },
         TextCase { "DoubleSixDigits", [](ArgList* l) { l->appendDouble(1234567.0); },
             "ArgList[Double:1.23457e+06]" },
-        TextCase { "EmptyString", [](ArgList* l) { l->appendString(QString()); },
-            "ArgList[String[]]" },
+        TextCase {
+            "EmptyString", [](ArgList* l) { l->appendString(QString()); }, "ArgList[String[]]" },
         TextCase { "StringUnchanged",
             [](ArgList* l) { l->appendString(QStringLiteral("a, b] \"c\"")); },
             "ArgList[String[a, b] \"c\"]]" },
         TextCase { "EmptyStringList", [](ArgList* l) { l->appendStringList({}); },
             "ArgList[StringList[]]" },
         TextCase { "StringList",
-            [](ArgList* l) { l->appendStringList({ QStringLiteral("a"), QStringLiteral("b") }); },
+            [](ArgList* l) {
+                l->appendStringList({ QStringLiteral("a"), QStringLiteral("b") });
+            },
             "ArgList[StringList[a, b]]" },
         TextCase { "EmptyByteArray", [](ArgList* l) { l->appendByteArray(QByteArray()); },
             "ArgList[ByteArray(0)[]]" },
@@ -98,7 +99,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ArgListElementText,
             "ArgList[ByteArray(3)[65, 66, -1]]" },
         TextCase { "ByteArrayCut", [](ArgList* l) { l->appendByteArray(QByteArray(12, '\0')); },
             "ArgList[ByteArray(12)[0, 0, 0 .. 0, 0, 0]]" },
-        TextCase { "Int16List", [](ArgList* l) { l->appendInt16List({ 1, -2, 3 }); },
+        TextCase { "Int16List",
+            [](ArgList* l) {
+                l->appendInt16List({ 1, -2, 3 });
+            },
             "ArgList[Int16List(3)[1, -2, 3]]" },
         TextCase { "EmptyInt32List", [](ArgList* l) { l->appendInt32List({}); },
             "ArgList[Int32List(0)[]]" },
@@ -106,16 +110,20 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ArgListElementText,
             "ArgList[Int32List(10)[1, 2, 3 .. 8, 9, 10]]" },
         TextCase { "UInt8List", [](ArgList* l) { l->appendUInt8List({ 255 }); },
             "ArgList[UInt8List(1)[255]]" },
-        TextCase { "Int8List", [](ArgList* l) { l->appendInt8List({ -1 }); },
-            "ArgList[Int8List(1)[-1]]" },
-        TextCase { "UInt64List", [](ArgList* l) { l->appendUInt64List({ 18446744073709551615ULL }); },
+        TextCase {
+            "Int8List", [](ArgList* l) { l->appendInt8List({ -1 }); }, "ArgList[Int8List(1)[-1]]" },
+        TextCase { "UInt64List",
+            [](ArgList* l) { l->appendUInt64List({ 18446744073709551615ULL }); },
             "ArgList[UInt64List(1)[18446744073709551615]]" },
-        TextCase { "FloatList", [](ArgList* l) { l->appendFloatList({ 1.5f, 0.1f }); },
+        TextCase { "FloatList",
+            [](ArgList* l) {
+                l->appendFloatList({ 1.5f, 0.1f });
+            },
             "ArgList[FloatList(2)[1.5, 0.1]]" },
         TextCase { "DoubleList", [](ArgList* l) { l->appendDoubleList({ 0.1 }); },
             "ArgList[DoubleList(1)[0.1]]" },
-        TextCase { "Point", [](ArgList* l) { l->appendPoint(QPoint(1, -2)); },
-            "ArgList[Point[1, -2]]" },
+        TextCase {
+            "Point", [](ArgList* l) { l->appendPoint(QPoint(1, -2)); }, "ArgList[Point[1, -2]]" },
         TextCase { "Size", [](ArgList* l) { l->appendSize(QSize(3, 4)); }, "ArgList[Size[3, 4]]" },
         TextCase { "Rect", [](ArgList* l) { l->appendRect(QRect(QPoint(-1, 0), QPoint(1, 0))); },
             "ArgList[Rect[-1, 0, 3x1]]" }),
@@ -127,8 +135,8 @@ TEST(ArgListToStringHelper, CutsListsOfEightOrMore)
         QStringLiteral("Int32List(7)[1, 2, 3, 4, 5, 6, 7]"));
     EXPECT_EQ(ArgListToStringHelper::toStringInt32List(oneTo(8)),
         QStringLiteral("Int32List(8)[1, 2, 3 .. 6, 7, 8]"));
-    EXPECT_EQ(ArgListToStringHelper::toStringInt64List({ -1, 0 }),
-        QStringLiteral("Int64List(2)[-1, 0]"));
+    EXPECT_EQ(
+        ArgListToStringHelper::toStringInt64List({ -1, 0 }), QStringLiteral("Int64List(2)[-1, 0]"));
     EXPECT_EQ(ArgListToStringHelper::toStringUInt16List({ 65535 }),
         QStringLiteral("UInt16List(1)[65535]"));
     EXPECT_EQ(ArgListToStringHelper::toStringUInt32List({}), QStringLiteral("UInt32List(0)[]"));

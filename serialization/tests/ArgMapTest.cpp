@@ -6,10 +6,7 @@
 
 namespace {
 
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text));
-}
+QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text)); }
 
 ArgMap workedExample()
 {

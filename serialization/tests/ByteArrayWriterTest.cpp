@@ -7,10 +7,7 @@
 
 namespace {
 
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text));
-}
+QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text)); }
 
 } // namespace
 

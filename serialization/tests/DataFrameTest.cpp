@@ -11,10 +11,7 @@ namespace {
 
 constexpr int kLimit = 8388608;
 
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text));
-}
+QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text)); }
 
 const char* const kWorkedFrame = "51 4C 4E 41 52 44 46 3A 03 00 00 00 FE 77 01 00 61 62 FF";
 
@@ -41,14 +38,13 @@ TEST(DataFrame, Checksum)
     EXPECT_EQ(DataFrame::checksum(hex("FF")), -1);
     EXPECT_EQ(DataFrame::checksum(hex("61 62 FF")), 96254);
     // Wraps in 32 bits instead of overflowing.
-    EXPECT_EQ(DataFrame::checksum(QByteArray(100, char(0x7F))),
-        [] {
-            quint32 h = 0;
-            for (int i = 0; i < 100; ++i) {
-                h = h * 31 + 0x7F;
-            }
-            return qint32(h);
-        }());
+    EXPECT_EQ(DataFrame::checksum(QByteArray(100, char(0x7F))), [] {
+        quint32 h = 0;
+        for (int i = 0; i < 100; ++i) {
+            h = h * 31 + 0x7F;
+        }
+        return qint32(h);
+    }());
 }
 
 TEST(DataFrame, WorkedExampleWireForm)
@@ -128,8 +124,9 @@ TEST(DataFrame, NoiseBeforeTheMagicIsDroppedAndLogged)
     EXPECT_EQ(read.data(), hex("61 62 FF"));
     EXPECT_TRUE(buffer.isEmpty());
     EXPECT_EQ(capture.texts(QtCriticalMsg),
-        QStringList { QStringLiteral("Data frame signature  QLNARDF:  found at index 3  while "
-                                     "expected at zero index. All previous data will be ignored.") });
+        QStringList {
+            QStringLiteral("Data frame signature  QLNARDF:  found at index 3  while "
+                           "expected at zero index. All previous data will be ignored.") });
     EXPECT_EQ(capture.texts().size(), 1);
 }
 

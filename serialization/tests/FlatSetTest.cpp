@@ -6,10 +6,7 @@ namespace {
 
 using Ids = FlatSet<qint64>;
 
-QList<qint64> ids(std::initializer_list<qint64> values)
-{
-    return QList<qint64>(values);
-}
+QList<qint64> ids(std::initializer_list<qint64> values) { return QList<qint64>(values); }
 
 } // namespace
 
@@ -91,8 +88,7 @@ class Priority
 public:
     explicit Priority(qint8 value)
         : m_value(value)
-    {
-    }
+    { }
     bool operator<(const Priority& other) const { return m_value < other.m_value; }
     bool operator==(const Priority& other) const { return m_value == other.m_value; }
     qint8 value() const { return m_value; }

@@ -34,7 +34,7 @@ QString AttachmentsResponse::toString() const
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
         Response::toString());
-    helper.append(QStringLiteral("m_attachments.size()"), m_attachments.size());
+    helper.append(QStringLiteral("m_attachments.size()"), m_attachments.attachments().size());
     return helper.toString();
 }
 

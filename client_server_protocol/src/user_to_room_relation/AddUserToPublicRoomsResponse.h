@@ -2,6 +2,8 @@
 
 #include "client_server_protocol/src/core/Response.h"
 
+#include <QList>
+
 namespace client_server_protocol {
 
 class AddUserToPublicRoomsResponse : public Response

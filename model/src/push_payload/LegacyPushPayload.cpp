@@ -1,8 +1,8 @@
 #include "model/src/push_payload/LegacyPushPayload.h"
 
-#include "foundation/json/src/JsonReader.h"
 #include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
+#include "model/src/push_payload/PushPayloadJsonReader_p.h"
 
 #include <QDebug>
 
@@ -46,14 +46,14 @@ QJsonObject LegacyPushPayload::toJson() const
 
 LegacyPushPayload* LegacyPushPayload::fromJson(const QJsonObject& json)
 {
-    JsonReader reader(json);
+    PushPayloadJsonReader reader(json);
     const QByteArray serverId = reader.readHexEncodedByteArray(QStringLiteral("serverId"));
     const qint64 userId = reader.readInt64(QStringLiteral("userId"));
-    const QString title = reader.readString(QStringLiteral("title"), JsonReader::RequiredNotBlank);
-    const QString body = reader.readString(QStringLiteral("body"), JsonReader::RequiredNotBlank);
+    const QString title = reader.readString(QStringLiteral("title"));
+    const QString body = reader.readString(QStringLiteral("body"));
     const qint64 roomId = reader.readInt64(QStringLiteral("roomId"));
     if (reader.hasErrors()) {
-        qCritical() << reader.errors().toString();
+        qCritical().noquote() << reader.errorsText();
         return nullptr;
     }
     return new LegacyPushPayload(serverId, userId, title, body, roomId);

@@ -251,15 +251,15 @@ TEST(ServerPropertyTest, LogForms)
     const QString prefix = QStringLiteral("QString ServerProperty[m_type=");
     EXPECT_EQ(ServerProperty::fromBasicGlobalPermissions(GlobalPermissions(D, I, I, I, I, I, I))
                   .toString(),
-        prefix + QStringLiteral("BasicGlobalPermissions, toBasicGlobalPermissions=")
+        prefix + QStringLiteral("BasicGlobalPermissions, toBasicGlobalPermissions()=")
             + GlobalPermissions(D, G, G, G, G, G, G).toString() + QLatin1Char(']'));
     EXPECT_EQ(ServerProperty::fromBasicPrivateRoomPermissions(RoomPermissions()).toString(),
-        prefix + QStringLiteral("BasicPrivateRoomPermissions, toBasicPrivateRoomPermissions=")
+        prefix + QStringLiteral("BasicPrivateRoomPermissions, toBasicPrivateRoomPermissions()=")
             + RoomPermissions::allGranted().toString() + QLatin1Char(']'));
     EXPECT_EQ(ServerProperty::fromServerId(QByteArray("\x00\xab", 2)).toString(),
-        prefix + QStringLiteral("ServerId, toServerId=00ab]"));
+        prefix + QStringLiteral("ServerId, toServerId()=00ab]"));
     EXPECT_EQ(ServerProperty::fromWebClientOptions(WebClientOptions(true, false)).toString(),
-        prefix + QStringLiteral("WebClientOptions, toWebClientOptions=")
+        prefix + QStringLiteral("WebClientOptions, toWebClientOptions()=")
             + WebClientOptions(true, false).toString() + QLatin1Char(']'));
 
     const SmtpServerOptions smtp(QStringLiteral("smtp.example.com"), 25, QStringLiteral("u"),
@@ -283,10 +283,10 @@ TEST(ServerPropertyTest, LogForms)
         QString::fromLatin1(QByteArray("token-digest").toHex()), QStringLiteral("key-secret"),
         QString::fromLatin1(QByteArray("key-secret").toHex()) };
     EXPECT_EQ(secretHolders[0].toString(),
-        prefix + QStringLiteral("SmtpServerOptions, toSmtpServerOptions=") + smtp.toString()
+        prefix + QStringLiteral("SmtpServerOptions, toSmtpServerOptions()=") + smtp.toString()
             + QLatin1Char(']'));
     EXPECT_EQ(secretHolders[3].toString(),
-        prefix + QStringLiteral("WebApiAccessTokens, toWebApiAccessTokens=") + tokens.toString()
+        prefix + QStringLiteral("WebApiAccessTokens, toWebApiAccessTokens()=") + tokens.toString()
             + QLatin1Char(']'));
     test_support::LogCapture log;
     for (const ServerProperty& property : secretHolders)

@@ -159,17 +159,18 @@ QByteArray createdMapWithoutValue()
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, DiscussionChartBadBytesTest,
-    ::testing::Values(
-        BadBytesCase { "comment_map_not_arg_list",
-            chartBytes(QByteArray::fromHex("ffffff"), QByteArray()),
-            "Cannot create ArgList from QByteArray" },
-        BadBytesCase { "created_map_missing_value", chartBytes(QByteArray(), createdMapWithoutValue()),
-            "Cannot read qint64 by index 1" },
+    ::testing::Values(BadBytesCase { "comment_map_not_arg_list",
+                          chartBytes(QByteArray::fromHex("ffffff"), QByteArray()),
+                          "Cannot create ArgList from QByteArray" },
+        BadBytesCase { "created_map_missing_value",
+            chartBytes(QByteArray(), createdMapWithoutValue()), "Cannot read qint64 by index 1" },
         BadBytesCase { "outer_not_arg_list", QByteArray::fromHex("ffffff"),
             "Cannot create ArgList from QByteArray" },
         BadBytesCase { "outer_missing_room_id", chartBytes(QByteArray(), QByteArray(), false),
             "Cannot read qint64 by index 0" }),
-    [](const ::testing::TestParamInfo<BadBytesCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BadBytesCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(DiscussionChartTest, FailedMapReadLeavesTheOutputUnchanged)
 {
@@ -237,8 +238,8 @@ TEST(DiscussionChartTest, ModifiersRefuseANullChartAndAnotherRoom)
     null.onTextMessageDeleted_usedByDiscussionChartCacheOnly(chartMessage(1, 0, 1, 0));
     EXPECT_TRUE(null.isNull());
     EXPECT_TRUE(null.topLevelTextMessageIds().isEmpty());
-    EXPECT_EQ(log.criticalCount(
-                  QStringLiteral("The modifier method cannot be called on a null DiscussionChart.")),
+    EXPECT_EQ(log.criticalCount(QStringLiteral(
+                  "The modifier method cannot be called on a null DiscussionChart.")),
         2);
 }
 

@@ -17,7 +17,8 @@ namespace {
 class DisplayLanguageGuard
 {
 public:
-    explicit DisplayLanguageGuard(Tr::LanguageId languageId) : m_previous(Tr::displayLanguage())
+    explicit DisplayLanguageGuard(Tr::LanguageId languageId)
+        : m_previous(Tr::displayLanguage())
     {
         Tr::setDisplayLanguage(languageId);
     }
@@ -66,8 +67,9 @@ TEST(IssueStatusTest, AllHoldsSixValuesInOrderAndIsBuiltOnce)
     }
     EXPECT_EQ(numbers, QList<int>({ 1, 2, 3, 4, 5, 7 }));
     EXPECT_EQ(names,
-        QStringList({ QStringLiteral("Backlog"), QStringLiteral("ToDo"), QStringLiteral("InProgress"),
-            QStringLiteral("ToVerify"), QStringLiteral("Done"), QStringLiteral("Declined") }));
+        QStringList(
+            { QStringLiteral("Backlog"), QStringLiteral("ToDo"), QStringLiteral("InProgress"),
+                QStringLiteral("ToVerify"), QStringLiteral("Done"), QStringLiteral("Declined") }));
     EXPECT_EQ(&IssueStatus::all(), &IssueStatus::all());
 
     numbers.clear();
@@ -119,16 +121,20 @@ TEST_P(IssueDisplayNameTest, GivesTheTextOfTheDisplayLanguage)
 }
 
 #define ENGLISH_TYPES                                                                              \
-    { "Task", "Subtask", "Bug", "Epic", "Story", "Feature Request", "Merge Request" }
-#define ENGLISH_STATUSES { "Backlog", "To Do", "In Progress", "To Verify", "Done", "Declined" }
+    {                                                                                              \
+        "Task", "Subtask", "Bug", "Epic", "Story", "Feature Request", "Merge Request"              \
+    }
+#define ENGLISH_STATUSES                                                                           \
+    {                                                                                              \
+        "Backlog", "To Do", "In Progress", "To Verify", "Done", "Declined"                         \
+    }
 
 INSTANTIATE_TEST_SUITE_P(Languages, IssueDisplayNameTest,
-    ::testing::Values(
-        DisplayNameCase { Tr::LanguageId::German,
-            { "Aufgabe", "Teilaufgabe", "Fehler", "Epic", "Geschichte", "Funktionsanfrage",
-                "Merge-Anfrage" },
-            { "Aufgabenliste", "Zu erledigen", "In Bearbeitung", "Zu überprüfen", "Fertig",
-                "Abgelehnt" } },
+    ::testing::Values(DisplayNameCase { Tr::LanguageId::German,
+                          { "Aufgabe", "Teilaufgabe", "Fehler", "Epic", "Geschichte",
+                              "Funktionsanfrage", "Merge-Anfrage" },
+                          { "Aufgabenliste", "Zu erledigen", "In Bearbeitung", "Zu überprüfen",
+                              "Fertig", "Abgelehnt" } },
         DisplayNameCase { Tr::LanguageId::English, ENGLISH_TYPES, ENGLISH_STATUSES },
         DisplayNameCase { Tr::LanguageId::Spanish, ENGLISH_TYPES, ENGLISH_STATUSES },
         DisplayNameCase { Tr::LanguageId::French, ENGLISH_TYPES, ENGLISH_STATUSES },
@@ -137,8 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, IssueDisplayNameTest,
         DisplayNameCase { Tr::LanguageId::Hungarian,
             { "Feladat", "Alfeladat", "Hiba", "Epikus", "Történet", "Funkciókérés",
                 "Összevonási kérelem" },
-            { "Várakozás", "Tennivaló", "Folyamatban", "Ellenőrzésre vár", "Kész",
-                "Elutasítva" } },
+            { "Várakozás", "Tennivaló", "Folyamatban", "Ellenőrzésre vár", "Kész", "Elutasítva" } },
         DisplayNameCase { Tr::LanguageId::Russian,
             { "Задача", "Подзадача", "Ошибка", "Эпик", "История", "Запрос на улучшение",
                 "Запрос на слияние" },
@@ -212,7 +217,9 @@ INSTANTIATE_TEST_SUITE_P(Rule, IssueFilterAssigneeTest,
         AssigneeCase { "no_flag_ids_unassigned", { 5 }, false, {}, false },
         AssigneeCase { "no_flag_ids_assigned_to_one", { 5, 7 }, false, { 7 }, true },
         AssigneeCase { "no_flag_ids_assigned_to_other", { 5 }, false, { 6 }, false }),
-    [](const ::testing::TestParamInfo<AssigneeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<AssigneeCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(IssueFilterTest, EveryConditionMustHold)
 {

@@ -1,5 +1,5 @@
-#include "model/src/FlatSet.h"
 #include "model/src/LocalDataItem.h"
+#include "model/src/FlatSet.h"
 
 #include "serialization/src/ArgList.h"
 #include "test_support/src/LogCapture.h"
@@ -58,7 +58,8 @@ TEST(LocalDataItemTest, NullItem)
     EXPECT_EQ(item.localDataItemId(), 0);
     EXPECT_EQ(item.dataType(), LocalDataItemDataType::Undefined);
     EXPECT_TRUE(item.data().isEmpty());
-    EXPECT_EQ(item.toString(), QStringLiteral("QString LocalDataItem[m_dataType.name()=Undefined]"));
+    EXPECT_EQ(
+        item.toString(), QStringLiteral("QString LocalDataItem[m_dataType.name()=Undefined]"));
 }
 
 TEST(LocalDataItemTest, EmptyMapIsTenBytesAndReadsBackSilently)
@@ -131,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Items, LocalDataItemBadDataTest,
     ::testing::Values(BadDataCase { "storage_cache",
                           LocalDataItem(1, LocalDataItemDataType::StorageCache, QByteArray()),
                           "Wrong data type: \"StorageCache\"" },
-        BadDataCase { "lists_of_different_length", readTimestampsItem({ 1, 2, 3 }, { 1, 2 }),
-            "Wrong args:" },
+        BadDataCase {
+            "lists_of_different_length", readTimestampsItem({ 1, 2, 3 }, { 1, 2 }), "Wrong args:" },
         BadDataCase { "not_an_arg_list",
             LocalDataItem(1, LocalDataItemDataType::TextMessagesReadTimestamps,
                 QByteArray::fromHex("ffffff")),

@@ -14,7 +14,8 @@ namespace {
 class DisplayLanguageGuard
 {
 public:
-    explicit DisplayLanguageGuard(Tr::LanguageId languageId) : m_previous(Tr::displayLanguage())
+    explicit DisplayLanguageGuard(Tr::LanguageId languageId)
+        : m_previous(Tr::displayLanguage())
     {
         Tr::setDisplayLanguage(languageId);
     }
@@ -129,8 +130,8 @@ TEST(TextMessageEnumerationsTest, NameOfAStoredNumberOutsideTheTableIsTheNumber)
     log.clear();
     EXPECT_EQ(TextMessagePriority(static_cast<TextMessagePriority::Value>(-1)).displayName(),
         QStringLiteral("-1"));
-    EXPECT_EQ(TextMessageType(static_cast<TextMessageType::Value>(1)).displayName(),
-        QStringLiteral("1"));
+    EXPECT_EQ(
+        TextMessageType(static_cast<TextMessageType::Value>(1)).displayName(), QStringLiteral("1"));
     EXPECT_EQ(log.criticalCount(QStringLiteral("Unexpected m_value:")), 2);
 }
 
@@ -177,18 +178,15 @@ TEST_P(TextMessageDisplayNameTest, GivesTheTextOfTheDisplayLanguage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextMessageDisplayNameTest,
-    ::testing::Values(
-        DisplayNameCase { Tr::LanguageId::German,
-            { "Normale Nachricht", "Aufgabe", "Besprechungsagenda" },
-            { "Blocker", "Critical", "Hoch", "Normal", "Niedrig", "Trivial" } },
-        DisplayNameCase { Tr::LanguageId::English,
-            { "Regular Message", "Issue", "Meeting Agenda" },
+    ::testing::Values(DisplayNameCase { Tr::LanguageId::German,
+                          { "Normale Nachricht", "Aufgabe", "Besprechungsagenda" },
+                          { "Blocker", "Critical", "Hoch", "Normal", "Niedrig", "Trivial" } },
+        DisplayNameCase { Tr::LanguageId::English, { "Regular Message", "Issue", "Meeting Agenda" },
             { "Blocker", "Critical", "High", "Normal", "Low", "Trivial" } },
         DisplayNameCase { Tr::LanguageId::Spanish,
             { "Mensaje normal", "Incidencia", "Agenda de la reunión" },
             { "Blocker", "Critical", "High", "Normal", "Low", "Trivial" } },
-        DisplayNameCase { Tr::LanguageId::French,
-            { "Message normal", "Problème", "Ordre du jour" },
+        DisplayNameCase { Tr::LanguageId::French, { "Message normal", "Problème", "Ordre du jour" },
             { "Blocker", "Critical", "High", "Normal", "Low", "Trivial" } },
         DisplayNameCase { Tr::LanguageId::Hungarian,
             { "Normál üzenet", "Feladat", "Ülés napirendje" },
@@ -199,8 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, TextMessageDisplayNameTest,
         DisplayNameCase { Tr::LanguageId::Russian,
             { "Обычное сообщение", "Задача", "Повестка совещания" },
             { "Блокировщик", "Критический", "Высокий", "Обычный", "Низкий", "Тривиальный" } },
-        DisplayNameCase { Tr::LanguageId::Turkish,
-            { "Normal Mesaj", "Görev", "Toplantı Gündemi" },
+        DisplayNameCase { Tr::LanguageId::Turkish, { "Normal Mesaj", "Görev", "Toplantı Gündemi" },
             { "Engelleyici", "Kritik", "Yüksek", "Normal", "Düşük", "Aşırı önemsiz" } },
         DisplayNameCase { Tr::LanguageId::Ukrainian,
             { "Звичайне повідомлення", "Завдання", "Порядок денний наради" },

@@ -102,7 +102,8 @@ TEST_P(TextMessagePropertiesKeyTest, ReadsEachKeyOnItsOwn)
     const KeyCase& c = GetParam();
     test_support::LogCapture log;
     EXPECT_EQ(TextMessageProperties::fromByteArray(c.map.toByteArray()), c.expected);
-    EXPECT_EQ(log.texts(QtCriticalMsg).size(), c.criticalLogs) << log.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(log.texts(QtCriticalMsg).size(), c.criticalLogs)
+        << log.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, TextMessagePropertiesKeyTest,
@@ -115,27 +116,31 @@ INSTANTIATE_TEST_SUITE_P(Keys, TextMessagePropertiesKeyTest,
             TextMessageProperties() },
         KeyCase { "issue_status_six", mapWith([](ArgMap* m) { m->insertInt8(5, 6); }), 1,
             TextMessageProperties() },
-        KeyCase { "assignees_normalised",
-            mapWith([](ArgMap* m) { m->insertInt64List(6, { 5, 2, 5 }); }), 0,
-            propertiesWith([](TextMessageProperties* p) { p->setIssueAssignees(FlatSet<qint64>({ 2, 5 })); }) },
+        KeyCase { "assignees_normalised", mapWith([](ArgMap* m) {
+                     m->insertInt64List(6, { 5, 2, 5 });
+                 }),
+            0, propertiesWith([](TextMessageProperties* p) {
+                p->setIssueAssignees(FlatSet<qint64>({ 2, 5 }));
+            }) },
         KeyCase { "meeting_time_of_wrong_length",
             mapWith([](ArgMap* m) { m->insertByteArray(7, QByteArray(8, '\0')); }), 1,
             TextMessageProperties() },
         KeyCase { "unreadable_reactions",
             mapWith([](ArgMap* m) { m->insertByteArray(9, QByteArray::fromHex("ffffff")); }), 1,
             TextMessageProperties() },
-        KeyCase { "read_timestamps_with_trailing_bytes",
-            mapWith([](ArgMap* m) {
-                m->insertByteArray(3, QByteArray::fromHex("0100000000000000020000000000000003"));
-            }),
+        KeyCase { "read_timestamps_with_trailing_bytes", mapWith([](ArgMap* m) {
+                     m->insertByteArray(
+                         3, QByteArray::fromHex("0100000000000000020000000000000003"));
+                 }),
+            0, propertiesWith([](TextMessageProperties* p) {
+                p->textMessageReadTimestamps().insert(1, 2);
+            }) },
+        KeyCase { "unknown_key_ignored", mapWith([](ArgMap* m) {
+                     m->insertInt64(8, 12);
+                     m->insertInt64(10, 99);
+                 }),
             0,
-            propertiesWith([](TextMessageProperties* p) { p->textMessageReadTimestamps().insert(1, 2); }) },
-        KeyCase { "unknown_key_ignored",
-            mapWith([](ArgMap* m) {
-                m->insertInt64(8, 12);
-                m->insertInt64(10, 99);
-            }),
-            0, propertiesWith([](TextMessageProperties* p) { p->setRepliedToTextMessageId(12); }) }),
+            propertiesWith([](TextMessageProperties* p) { p->setRepliedToTextMessageId(12); }) }),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST(TextMessagePropertiesTest, UnknownKeyIsDroppedOnRewrite)
@@ -182,11 +187,13 @@ TEST(TextMessagePropertiesTest, ReactionsCountForEqualityButNotForTheLogForm)
 TEST(TextMessagePropertiesTest, LogForm)
 {
     EXPECT_EQ(TextMessageProperties().toString(),
-        QStringLiteral("QString TextMessageProperties[m_priority=Normal, m_lastEditedUtcMillis=0, "
-                       "m_textMessageReadTimestamps=TextMessageReadTimestamps[], m_issueType=Task, "
-                       "m_issueStatus=Backlog, m_issueAssignees={}, "
-                       "m_dateTimeDuration.toDebugString()=DateTimeDuration[Null], "
-                       "m_repliedToTextMessageId=-1]"));
+        QStringLiteral(
+            "QString TextMessageProperties[m_priority.name()=Normal, "
+            "m_lastEditedUtcMillis=0, "
+            "m_textMessageReadTimestamps=TextMessageReadTimestamps[], "
+            "m_issueType.name()=Task, m_issueStatus.name()=Backlog, m_issueAssignees={}, "
+            "m_dateTimeDuration.toDebugString()=DateTimeDuration[Null], "
+            "m_repliedToTextMessageId=-1]"));
     TextMessageProperties properties;
     properties.setIssueAssignees(FlatSet<qint64>({ 9, 2 }));
     properties.textMessageReadTimestamps().insert(3, 10);

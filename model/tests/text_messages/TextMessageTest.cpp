@@ -124,8 +124,8 @@ TEST(TextMessageTest, LogForm)
 
 TEST(TextMessageSetTest, BuildsSortedWithoutDuplicateIds)
 {
-    const TextMessageSet set(QList<TextMessage> { message(5, QStringLiteral("a")), message(3),
-        message(5, QStringLiteral("b")), message(1) });
+    const TextMessageSet set(QList<TextMessage> {
+        message(5, QStringLiteral("a")), message(3), message(5, QStringLiteral("b")), message(1) });
     EXPECT_EQ(idsOf(set), QList<qint64>({ 1, 3, 5 }));
     const QString text = set.findByTextMessageId(5).text();
     EXPECT_TRUE(text == QStringLiteral("a") || text == QStringLiteral("b"));
@@ -154,7 +154,8 @@ TEST(TextMessageSetTest, InsertPlacesOrReplaces)
 
 TEST(TextMessageSetTest, LookupsOfMissingIdsAndRooms)
 {
-    const TextMessageSet set(QList<TextMessage> { message(1, QStringLiteral("x"), 10), message(3) });
+    const TextMessageSet set(
+        QList<TextMessage> { message(1, QStringLiteral("x"), 10), message(3) });
     EXPECT_TRUE(set.findByTextMessageId(2).isNull());
     EXPECT_FALSE(set.containsByTextMessageId(2));
     EXPECT_TRUE(set.containsByTextMessageId(3));

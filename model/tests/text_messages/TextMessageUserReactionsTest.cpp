@@ -53,7 +53,8 @@ TEST(TextMessageUserReactionTest, TextFormPrintsCodePoints)
     EXPECT_EQ(TextMessageUserReaction(withSelector, 1, 2).toString(),
         QStringLiteral("TextMessageUserReaction[emoticonUnicodeText=\"U00002764U0000fe0f\", "
                        "userId=1, m_reactionTimestampUtc=2]"));
-    EXPECT_EQ(TextMessageUserReaction().toString(), QStringLiteral("TextMessageUserReaction[Null]"));
+    EXPECT_EQ(
+        TextMessageUserReaction().toString(), QStringLiteral("TextMessageUserReaction[Null]"));
 }
 
 TEST(TextMessageUserReactionTest, StreamsWithoutQuotesAndKeepsTheStreamState)
@@ -136,7 +137,8 @@ TEST(TextMessageUserReactionsTest, LookupsThatFindNothingGiveTheSharedValues)
     EXPECT_EQ(&reactions.reactionGroupAt(2), &TextMessageUserReactionList::sharedEmpty());
     EXPECT_EQ(&reactions.reactionGroupAt(-1), &TextMessageUserReactionList::sharedEmpty());
     EXPECT_EQ(&reactions.reactionGroupBy(QString()), &TextMessageUserReactionList::sharedEmpty());
-    EXPECT_EQ(&reactions.reactionGroupBy(QLatin1String("")), &TextMessageUserReactionList::sharedEmpty());
+    EXPECT_EQ(
+        &reactions.reactionGroupBy(QLatin1String("")), &TextMessageUserReactionList::sharedEmpty());
     EXPECT_EQ(&reactions.reactionGroupBy(kHeart), &TextMessageUserReactionList::sharedEmpty());
     EXPECT_EQ(&reactions.reactionBy(4), &TextMessageUserReaction::sharedNull());
     EXPECT_TRUE(reactions.emoticonUnicodeTextOfGroupAt(2).isNull());
@@ -202,7 +204,8 @@ TEST(TextMessageUserReactionsTest, AdjustOrdersGroupsLargestFirstAndStably)
     reactions.insertReaction(TextMessageUserReaction(kHeart, 2, 10));
     reactions.insertReaction(TextMessageUserReaction(kHeart, 3, 11));
     reactions.insertReaction(TextMessageUserReaction(kHeart, 4, 12));
-    const TextMessageUserReactions read = TextMessageUserReactions::fromByteArray(reactions.toByteArray());
+    const TextMessageUserReactions read
+        = TextMessageUserReactions::fromByteArray(reactions.toByteArray());
     ASSERT_EQ(read.emoticonUnicodeTextOfGroupAt(0), kJoy);
     TextMessageUserReactions adjusted = read;
     adjusted.adjust();
@@ -251,7 +254,8 @@ TEST(TextMessageUserReactionsTest, ToggledValuesRoundTrip)
     reactions.toggleUserReaction(1, kHeart);
     reactions.toggleUserReaction(4, kThumbsUp);
     test_support::LogCapture log;
-    const TextMessageUserReactions read = TextMessageUserReactions::fromByteArray(reactions.toByteArray());
+    const TextMessageUserReactions read
+        = TextMessageUserReactions::fromByteArray(reactions.toByteArray());
     EXPECT_EQ(read, reactions);
     EXPECT_TRUE(log.texts().isEmpty());
 }
@@ -328,14 +332,17 @@ INSTANTIATE_TEST_SUITE_P(Inputs, TextMessageUserReactionsBadBytesTest,
     ::testing::Values(BadBytesCase { "not_an_arg_list", QByteArray::fromHex("ffffff"),
                           "Cannot create ArgList from QByteArray" },
         BadBytesCase { "first_not_int32", firstNotInt32(), "Cannot read qint32 by index 0" },
-        BadBytesCase { "count_exceeds_elements", countExceedsElements(),
-            "Cannot read qint64 by index 5" },
+        BadBytesCase {
+            "count_exceeds_elements", countExceedsElements(), "Cannot read qint64 by index 5" },
         BadBytesCase { "huge_counts", hugeGroupCount(), "Cannot read qint64 by index 3" }),
-    [](const ::testing::TestParamInfo<BadBytesCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BadBytesCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(TextMessageUserReactionsTest, TextForms)
 {
-    EXPECT_EQ(TextMessageUserReactions().toString(), QStringLiteral("TextMessageUserReactions[empty]"));
+    EXPECT_EQ(
+        TextMessageUserReactions().toString(), QStringLiteral("TextMessageUserReactions[empty]"));
     EXPECT_EQ(exampleReactions().toString(),
         QStringLiteral("TextMessageUserReactions[TextMessageUserReactionList["
                        "TextMessageUserReaction[emoticonUnicodeText=\"U0001f44d\", userId=5, "

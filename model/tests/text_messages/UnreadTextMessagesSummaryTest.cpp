@@ -10,7 +10,8 @@ namespace {
 
 UnreadTextMessagesSummary exampleSummary()
 {
-    return UnreadTextMessagesSummary(7, { { 3, FlatSet<qint64>({ 100, 101 }) }, { 5, FlatSet<qint64>() } });
+    return UnreadTextMessagesSummary(
+        7, { { 3, FlatSet<qint64>({ 100, 101 }) }, { 5, FlatSet<qint64>() } });
 }
 
 TEST(UnreadTextMessagesSummaryTest, WorkedExampleBytesAndText)
@@ -22,9 +23,11 @@ TEST(UnreadTextMessagesSummaryTest, WorkedExampleBytesAndText)
                    "000805000000000000001200000000"));
     EXPECT_EQ(UnreadTextMessagesSummary::fromByteArray(bytes), summary);
     EXPECT_EQ(summary.toString(),
-        QStringLiteral("UnreadTextMessagesSummary[m_userId=7, {roomId=3, textMessageIds=[100,101]}, "
-                       "{roomId=5, textMessageIds=[]}]"));
-    EXPECT_EQ(UnreadTextMessagesSummary().toString(), QStringLiteral("UnreadTextMessagesSummary[Null]"));
+        QStringLiteral(
+            "UnreadTextMessagesSummary[m_userId=7, {roomId=3, textMessageIds=[100,101]}, "
+            "{roomId=5, textMessageIds=[]}]"));
+    EXPECT_EQ(
+        UnreadTextMessagesSummary().toString(), QStringLiteral("UnreadTextMessagesSummary[Null]"));
 }
 
 TEST(UnreadTextMessagesSummaryTest, NullSummaryIsTheEmptyByteArray)
@@ -41,7 +44,8 @@ TEST(UnreadTextMessagesSummaryTest, SummaryWithoutRoomsIsNotNull)
 {
     const UnreadTextMessagesSummary summary(7, {});
     EXPECT_EQ(summary.toByteArray().toHex(), QByteArray("080700000000000000"));
-    const UnreadTextMessagesSummary read = UnreadTextMessagesSummary::fromByteArray(summary.toByteArray());
+    const UnreadTextMessagesSummary read
+        = UnreadTextMessagesSummary::fromByteArray(summary.toByteArray());
     EXPECT_FALSE(read.isNull());
     EXPECT_EQ(read.userId(), 7);
     EXPECT_EQ(read.unreadTextMessagesTotalCount(), 0);
@@ -102,9 +106,11 @@ INSTANTIATE_TEST_SUITE_P(Inputs, UnreadTextMessagesSummaryBadBytesTest,
         BadBytesCase { "not_an_arg_list", QByteArray::fromHex("ffffff"),
             "Cannot create ArgList from QByteArray" },
         BadBytesCase { "first_not_int64", argsOf({}, true), "Cannot read qint64 by index 0" },
-        BadBytesCase { "element_of_another_type", argsOf({ 7 }, true),
-            "Cannot read qint64 by index 1" }),
-    [](const ::testing::TestParamInfo<BadBytesCase>& info) { return std::string(info.param.name); });
+        BadBytesCase {
+            "element_of_another_type", argsOf({ 7 }, true), "Cannot read qint64 by index 1" }),
+    [](const ::testing::TestParamInfo<BadBytesCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(UnreadTextMessagesSummaryTest, Counts)
 {

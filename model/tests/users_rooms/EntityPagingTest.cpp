@@ -51,12 +51,15 @@ TEST(EntityIdToLastModifiedMapTest, PaginateWorkedExample)
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(pages.at(0).minEntityId(), 5);
     EXPECT_EQ(pages.at(0).maxEntityId(), 5);
-    EXPECT_EQ(pages.at(0).checksum(), sha1(QByteArray::fromHex("0500000000000000e803000000000000")));
+    EXPECT_EQ(
+        pages.at(0).checksum(), sha1(QByteArray::fromHex("0500000000000000e803000000000000")));
     EXPECT_EQ(pages.calculateChecksum(), sha1(pages.at(0).checksum()));
-    EXPECT_EQ(pages.toString(), QStringLiteral("EntityPageList[{5-5:") + QString::fromLatin1(pages.at(0).checksum().toHex())
-                                    + QStringLiteral("}]"));
-    EXPECT_EQ(pages.at(0).toString(), QStringLiteral("QString EntityPage[m_minEntityId=5, m_maxEntityId=5, m_checksum=")
-                                          + QString::fromLatin1(pages.at(0).checksum().toHex()) + QLatin1Char(']'));
+    EXPECT_EQ(pages.toString(),
+        QStringLiteral("EntityPageList[{5-5:") + QString::fromLatin1(pages.at(0).checksum().toHex())
+            + QStringLiteral("}]"));
+    EXPECT_EQ(pages.at(0).toString(),
+        QStringLiteral("QString EntityPage[m_minEntityId=5, m_maxEntityId=5, m_checksum=")
+            + QString::fromLatin1(pages.at(0).checksum().toHex()) + QLatin1Char(']'));
 }
 
 TEST(EntityIdToLastModifiedMapTest, PaginateCutsByCount)
@@ -73,7 +76,7 @@ TEST(EntityIdToLastModifiedMapTest, PaginateCutsByCount)
         QList<qint64> pageSizes;
     };
     const Case cases[] = { { 25, 10, { 10, 10, 5 } }, { 20, 10, { 10, 10 } }, { 3, 0, { 1, 1, 1 } },
-                           { 3, -4, { 1, 1, 1 } },   { 3, 1, { 1, 1, 1 } },   { 3, 100, { 3 } } };
+        { 3, -4, { 1, 1, 1 } }, { 3, 1, { 1, 1, 1 } }, { 3, 100, { 3 } } };
     for (const Case& c : cases) {
         const EntityIdToLastModifiedMap map = mapOfIds(1, c.count);
         const EntityPageList pages = map.paginate(c.pageSize);
@@ -89,8 +92,8 @@ TEST(EntityIdToLastModifiedMapTest, PaginateCutsByCount)
     // A page's digest covers exactly its entries, 16 bytes each.
     const EntityPageList pages = mapOfIds(1, 2).paginate(10);
     EXPECT_EQ(pages.at(0).checksum(),
-              sha1(QByteArray::fromHex("0100000000000000e903000000000000"
-                                       "0200000000000000ea03000000000000")));
+        sha1(QByteArray::fromHex("0100000000000000e903000000000000"
+                                 "0200000000000000ea03000000000000")));
 }
 
 TEST(EntityIdToLastModifiedMapTest, ChangingOneTimeChangesOnePage)
@@ -116,14 +119,14 @@ TEST(EntityIdToLastModifiedMapTest, ChangingOneTimeChangesOnePage)
 TEST(EntityIdToLastModifiedMapTest, SubmapLatestIdsAndLogForm)
 {
     const EntityIdToLastModifiedMap map = mapOfIds(1, 10);
-    EXPECT_EQ(map.submap(EntityIdRange(3, 7)).entityIds(), (FlatSet<qint64>{ 3, 4, 5, 6, 7 }));
+    EXPECT_EQ(map.submap(EntityIdRange(3, 7)).entityIds(), (FlatSet<qint64> { 3, 4, 5, 6, 7 }));
     EXPECT_EQ(map.submap(EntityIdRange(3, 7)).value(4), 1004);
     EXPECT_TRUE(map.submap(EntityIdRange(7, 3)).isEmpty());
     EXPECT_TRUE(EntityIdToLastModifiedMap().submap(EntityIdRange(1, 3)).isEmpty());
-    EXPECT_EQ(map.submap(EntityIdRange(-5, 1)).entityIds(), (FlatSet<qint64>{ 1 }));
+    EXPECT_EQ(map.submap(EntityIdRange(-5, 1)).entityIds(), (FlatSet<qint64> { 1 }));
 
-    EXPECT_EQ(map.latestEntityIds(5, 2), (FlatSet<qint64>{ 9, 10 }));
-    EXPECT_EQ(map.latestEntityIds(5, -1), (FlatSet<qint64>{ 6, 7, 8, 9, 10 }));
+    EXPECT_EQ(map.latestEntityIds(5, 2), (FlatSet<qint64> { 9, 10 }));
+    EXPECT_EQ(map.latestEntityIds(5, -1), (FlatSet<qint64> { 6, 7, 8, 9, 10 }));
     EXPECT_TRUE(map.latestEntityIds(10, 3).isEmpty());
     EXPECT_TRUE(map.latestEntityIds(0, 0).isEmpty());
     EXPECT_EQ(map.latestEntityIds(-100, -1), map.entityIds());
@@ -132,7 +135,8 @@ TEST(EntityIdToLastModifiedMapTest, SubmapLatestIdsAndLogForm)
     small.insert(2, 20);
     small.insert(-1, 10);
     EXPECT_EQ(small.toString(), QStringLiteral("EntityIdToLastModifiedMap[-1:10, 2:20]"));
-    EXPECT_EQ(EntityIdToLastModifiedMap().toString(), QStringLiteral("EntityIdToLastModifiedMap[]"));
+    EXPECT_EQ(
+        EntityIdToLastModifiedMap().toString(), QStringLiteral("EntityIdToLastModifiedMap[]"));
 }
 
 TEST(EntityTypeTest, FromIntNameDisplayNameAll)
@@ -155,7 +159,8 @@ TEST(EntityTypeTest, FromIntNameDisplayNameAll)
     EXPECT_EQ(log.texts().size(), 1);
 
     EXPECT_EQ(EntityType(EntityType::TextMessage).displayName(), QStringLiteral("Text Message"));
-    EXPECT_EQ(EntityType(EntityType::LocalDataItem).displayName(), QStringLiteral("Local Data Item"));
+    EXPECT_EQ(
+        EntityType(EntityType::LocalDataItem).displayName(), QStringLiteral("Local Data Item"));
     EXPECT_EQ(EntityType(EntityType::User).name(), QStringLiteral("User"));
 
     log.clear();
@@ -163,8 +168,9 @@ TEST(EntityTypeTest, FromIntNameDisplayNameAll)
     EXPECT_EQ(log.criticalCount(QStringLiteral("Unexpected m_value: 4")), 1);
 
     const QList<EntityType>& all = EntityType::all();
-    EXPECT_EQ(all, (QList<EntityType>{ EntityType::Unknown, EntityType::User, EntityType::Room,
-                                       EntityType::TextMessage, EntityType::Attachment, EntityType::LocalDataItem }));
+    EXPECT_EQ(all,
+        (QList<EntityType> { EntityType::Unknown, EntityType::User, EntityType::Room,
+            EntityType::TextMessage, EntityType::Attachment, EntityType::LocalDataItem }));
     EXPECT_EQ(&all, &EntityType::all());
 }
 
@@ -181,10 +187,11 @@ UsersToRoomsChart makeChart(qint64 userOneModified = 100, bool isPinned = false)
     rooms.insert(20, 2000);
     UserToRoomRelationProperties pinned;
     pinned.setIsPinned(isPinned);
-    const UserToRoomRelationSet relations(QList<UserToRoomRelation>{
-        UserToRoomRelation(1, 10, pinned), UserToRoomRelation(2, 10, UserToRoomRelationProperties()),
-        UserToRoomRelation(1, 20, UserToRoomRelationProperties()),
-        UserToRoomRelation(3, 20, UserToRoomRelationProperties()) });
+    const UserToRoomRelationSet relations(
+        QList<UserToRoomRelation> { UserToRoomRelation(1, 10, pinned),
+            UserToRoomRelation(2, 10, UserToRoomRelationProperties()),
+            UserToRoomRelation(1, 20, UserToRoomRelationProperties()),
+            UserToRoomRelation(3, 20, UserToRoomRelationProperties()) });
     return UsersToRoomsChart(1, users, rooms, relations);
 }
 
@@ -195,15 +202,15 @@ TEST(UsersToRoomsChartTest, ChecksumBytes)
     EXPECT_EQ(UsersToRoomsChart().checksum(), sha1(QByteArray::fromHex("010000000000000000")));
     const EntityIdToLastModifiedMap none;
     EXPECT_EQ(UsersToRoomsChart(0, none, none, UserToRoomRelationSet()).checksum(),
-              sha1(QByteArray::fromHex("000000000000000000")));
+        sha1(QByteArray::fromHex("000000000000000000")));
 
     EntityIdToLastModifiedMap users;
     users.insert(2, 3);
     EntityIdToLastModifiedMap rooms;
     rooms.insert(4, 5);
     const UserToRoomRelationProperties properties;
-    const UsersToRoomsChart chart(
-        7, users, rooms, UserToRoomRelationSet(QList<UserToRoomRelation>{ UserToRoomRelation(2, 4, properties) }));
+    const UsersToRoomsChart chart(7, users, rooms,
+        UserToRoomRelationSet(QList<UserToRoomRelation> { UserToRoomRelation(2, 4, properties) }));
     const QByteArray expected = QByteArray::fromHex("00"
                                                     "0700000000000000"
                                                     "0200000000000000"
@@ -228,12 +235,15 @@ TEST(UsersToRoomsChartTest, LogForms)
 {
     const UsersToRoomsChart chart = makeChart();
     EXPECT_EQ(chart.toString(),
-              QStringLiteral("QString UsersToRoomsChart[m_targetUserId=1, m_userIdToLastModifiedPairs.size()=3, "
-                             "m_roomIdToLastModifiedPairs.size()=2, m_userToRoomRelations.size()=4]"));
+        QStringLiteral(
+            "QString UsersToRoomsChart[m_targetUserId=1, m_userIdToLastModifiedPairs.size()=3, "
+            "m_roomIdToLastModifiedPairs.size()=2, m_userToRoomRelations.size()=4]"));
     EXPECT_EQ(UsersToRoomsChart().toString(), QStringLiteral("QString UsersToRoomsChart[Null]"));
     EXPECT_EQ(chart.toDetailedString(),
-              QStringLiteral("QString UsersToRoomsChart[m_targetUserId=1, m_userIdToLastModifiedPairs=")
-                  + chart.userIdToLastModifiedPairs().toString() + QStringLiteral(", m_roomIdToLastModifiedPairs=")
-                  + chart.roomIdToLastModifiedPairs().toString() + QStringLiteral(", m_userToRoomRelations=")
-                  + chart.userToRoomRelations().toString() + QLatin1Char(']'));
+        QStringLiteral("QString UsersToRoomsChart[m_targetUserId=1, m_userIdToLastModifiedPairs=")
+            + chart.userIdToLastModifiedPairs().toString()
+            + QStringLiteral(", m_roomIdToLastModifiedPairs=")
+            + chart.roomIdToLastModifiedPairs().toString()
+            + QStringLiteral(", m_userToRoomRelations=") + chart.userToRoomRelations().toString()
+            + QLatin1Char(']'));
 }

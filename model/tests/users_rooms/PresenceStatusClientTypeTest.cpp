@@ -40,12 +40,14 @@ TEST(PresenceStatusTest, NameAndDisplayNameOfUnknownNumber)
 TEST(PresenceStatusTest, DisplayNameFollowsDisplayLanguage)
 {
     EXPECT_EQ(PresenceStatus(PresenceStatus::Away).displayName(), QStringLiteral("Away"));
-    EXPECT_EQ(PresenceStatus(PresenceStatus::BusyMeeting).displayName(), QStringLiteral("Busy Meeting"));
+    EXPECT_EQ(
+        PresenceStatus(PresenceStatus::BusyMeeting).displayName(), QStringLiteral("Busy Meeting"));
     const Tr::LanguageId previous = Tr::displayLanguage();
     Tr::setDisplayLanguage(Tr::Turkish);
     EXPECT_EQ(PresenceStatus(PresenceStatus::Away).displayName(), QStringLiteral("Uzak"));
     Tr::setDisplayLanguage(Tr::German);
-    EXPECT_EQ(PresenceStatus(PresenceStatus::BusyMeeting).displayName(), QStringLiteral("Im Meeting beschäftigt"));
+    EXPECT_EQ(PresenceStatus(PresenceStatus::BusyMeeting).displayName(),
+        QStringLiteral("Im Meeting beschäftigt"));
     Tr::setDisplayLanguage(Tr::Chinese);
     EXPECT_EQ(PresenceStatus(PresenceStatus::Sleeping).displayName(), QStringLiteral("睡觉中"));
     Tr::setDisplayLanguage(previous);
@@ -56,12 +58,13 @@ TEST(PresenceStatusTest, IsLoggedInAndAll)
     const FlatSet<PresenceStatus>& all = PresenceStatus::all();
     EXPECT_EQ(&all, &PresenceStatus::all());
     ASSERT_EQ(all.size(), 7);
-    EXPECT_EQ(all.list(), (QList<PresenceStatus>{ PresenceStatus::Undefined, PresenceStatus::Offline,
-                                                   PresenceStatus::Available, PresenceStatus::Away,
-                                                   PresenceStatus::BusyWorking, PresenceStatus::Sleeping,
-                                                   PresenceStatus::BusyMeeting }));
+    EXPECT_EQ(all.list(),
+        (QList<PresenceStatus> { PresenceStatus::Undefined, PresenceStatus::Offline,
+            PresenceStatus::Available, PresenceStatus::Away, PresenceStatus::BusyWorking,
+            PresenceStatus::Sleeping, PresenceStatus::BusyMeeting }));
     for (const PresenceStatus& status : all.list()) {
-        EXPECT_EQ(status.isLoggedIn(), status.value() > PresenceStatus::Offline) << status.name().toStdString();
+        EXPECT_EQ(status.isLoggedIn(), status.value() > PresenceStatus::Offline)
+            << status.name().toStdString();
     }
     // Read as an unsigned byte, negative numbers are above 1.
     EXPECT_TRUE(PresenceStatus(static_cast<PresenceStatus::Value>(-1)).isLoggedIn());
@@ -82,15 +85,15 @@ TEST(ClientTypeTest, FromIntNameIsMobile)
     EXPECT_EQ(ClientType(static_cast<ClientType::Value>(9)).name(), QStringLiteral("9"));
     EXPECT_EQ(log.criticalCount(QStringLiteral("Unexpected m_value: 9")), 1);
 
-    const QList<std::pair<ClientType::Value, const char*>> names{
+    const QList<std::pair<ClientType::Value, const char*>> names {
         { ClientType::Unknown, "Unknown" }, { ClientType::Windows, "Windows" },
-        { ClientType::MacOS, "MacOS" },     { ClientType::LinuxDesktop, "LinuxDesktop" },
-        { ClientType::Android, "Android" }, { ClientType::iOS, "iOS" },
-        { ClientType::Web, "Web" }
+        { ClientType::MacOS, "MacOS" }, { ClientType::LinuxDesktop, "LinuxDesktop" },
+        { ClientType::Android, "Android" }, { ClientType::iOS, "iOS" }, { ClientType::Web, "Web" }
     };
     for (const auto& [value, name] : names) {
         EXPECT_EQ(ClientType(value).name(), QString::fromLatin1(name));
-        EXPECT_EQ(ClientType(value).isMobile(), value == ClientType::Android || value == ClientType::iOS);
+        EXPECT_EQ(
+            ClientType(value).isMobile(), value == ClientType::Android || value == ClientType::iOS);
     }
     EXPECT_EQ(ClientType::currentType(), ClientType(ClientType::LinuxDesktop));
 }

@@ -58,7 +58,8 @@ TEST(UserPropertiesTest, WritesAllSixteenKeysAndDateAsJulianDay)
     ASSERT_TRUE(ArgMap::fromByteArray(UserProperties().toByteArray(), &map));
     EXPECT_EQ(map.size(), 16);
     EXPECT_EQ(map.getInt32(6, 0), -1);
-    EXPECT_TRUE(UserProperties::fromByteArray(UserProperties().toByteArray()).dateOfBirth().isNull());
+    EXPECT_TRUE(
+        UserProperties::fromByteArray(UserProperties().toByteArray()).dateOfBirth().isNull());
 }
 
 TEST(UserPropertiesTest, EmptyBytesReadJulianDayZeroAndInvalidBytesReadDefaults)
@@ -84,8 +85,8 @@ TEST(UserPropertiesTest, EmptyBytesReadJulianDayZeroAndInvalidBytesReadDefaults)
 TEST(UserPropertiesTest, MistypedKeysFallBackToDefaults)
 {
     ArgMap map;
-    map.insertInt32(2, 5);                        // first name as a number
-    map.insertString(6, QStringLiteral("1990"));  // date as a text
+    map.insertInt32(2, 5); // first name as a number
+    map.insertString(6, QStringLiteral("1990")); // date as a text
     map.insertString(15, QStringLiteral("true")); // flag as a text
     map.insertString(4, QStringLiteral("Lee"));
     const UserProperties p = UserProperties::fromByteArray(map.toByteArray());
@@ -102,19 +103,21 @@ TEST(UserPropertiesTest, EmailAddress)
     p.setEmailAddresses({ QStringLiteral("a@x.org"), QStringLiteral("b@x.org") });
     EXPECT_EQ(p.emailAddress(), QStringLiteral("a@x.org"));
     p.setEmailAddress(QString());
-    EXPECT_EQ(p.emailAddresses(), QStringList{ QString() });
+    EXPECT_EQ(p.emailAddresses(), QStringList { QString() });
     EXPECT_TRUE(p.emailAddress().isEmpty());
 }
 
 TEST(UserPropertiesTest, Simplified)
 {
-    EXPECT_EQ(UserProperties::simplified(QStringLiteral("  Anna \t  Lee ")), QStringLiteral("Anna Lee"));
+    EXPECT_EQ(
+        UserProperties::simplified(QStringLiteral("  Anna \t  Lee ")), QStringLiteral("Anna Lee"));
     EXPECT_TRUE(UserProperties::simplified(QStringLiteral("   ")).isNull());
+    EXPECT_EQ(UserProperties::simplified(QStringList { QStringLiteral("  Anna   Lee  "),
+                  QStringLiteral("Anna Lee"), QStringLiteral(" ") }),
+        QStringList { QStringLiteral("Anna Lee") });
     EXPECT_EQ(UserProperties::simplified(
-                  QStringList{ QStringLiteral("  Anna   Lee  "), QStringLiteral("Anna Lee"), QStringLiteral(" ") }),
-              QStringList{ QStringLiteral("Anna Lee") });
-    EXPECT_EQ(UserProperties::simplified(QStringList{ QStringLiteral("b"), QStringLiteral("a"), QStringLiteral(" b") }),
-              (QStringList{ QStringLiteral("b"), QStringLiteral("a") }));
+                  QStringList { QStringLiteral("b"), QStringLiteral("a"), QStringLiteral(" b") }),
+        (QStringList { QStringLiteral("b"), QStringLiteral("a") }));
 }
 
 TEST(UserPropertiesTest, LogForm)
@@ -124,13 +127,14 @@ TEST(UserPropertiesTest, LogForm)
     p.setPhoneNumbers({ QStringLiteral("1"), QStringLiteral("2") });
     p.setDateOfBirth(QDate(1990, 5, 20));
     const QString text = p.toString();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("QString UserProperties[m_title=, m_firstName=Anna, m_middleName=, "
-                                               "m_lastName=, m_nickname=, m_dateOfBirth=")
-                                + QDate(1990, 5, 20).toString() + QStringLiteral(", m_jobTitle=")))
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("QString UserProperties[m_title=, m_firstName=Anna, m_middleName=, "
+                       "m_lastName=, m_nickname=, m_dateOfBirth=")
+        + QDate(1990, 5, 20).toString() + QStringLiteral(", m_jobTitle=")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral(", m_phoneNumbers={1, 2}, m_emailAddresses={}, ")));
-    EXPECT_TRUE(text.contains(QStringLiteral(", m_personalGlobalPermissions=") + GlobalPermissions().toString()
-                              + QStringLiteral(", m_isUserForcedToChangeItsPassword=")));
+    EXPECT_TRUE(text.contains(QStringLiteral(", m_personalGlobalPermissions=")
+        + GlobalPermissions().toString() + QStringLiteral(", m_isUserForcedToChangeItsPassword=")));
     EXPECT_TRUE(text.endsWith(QStringLiteral(
         ", m_isUserForcedToChangeItsPassword=false, m_isUserFromDirectoryServer=false]")));
 }
@@ -146,14 +150,16 @@ TEST(UserPropertyKeyTest, FromIntNameDisplayNameAll)
     EXPECT_EQ(log.criticalCount(QStringLiteral("Unexpected intValue: -1")), 1);
 
     log.clear();
-    EXPECT_EQ(UserPropertyKey(static_cast<UserPropertyKey::Value>(300)).name(), QStringLiteral("300"));
+    EXPECT_EQ(
+        UserPropertyKey(static_cast<UserPropertyKey::Value>(300)).name(), QStringLiteral("300"));
     EXPECT_EQ(log.criticalCount(QStringLiteral("Unexpected m_value: 300")), 1);
 
-    EXPECT_EQ(UserPropertyKey(UserPropertyKey::FirstName).displayName(), QStringLiteral("First Name"));
+    EXPECT_EQ(
+        UserPropertyKey(UserPropertyKey::FirstName).displayName(), QStringLiteral("First Name"));
     EXPECT_EQ(UserPropertyKey(UserPropertyKey::SocialProfileUrls).displayName(),
-              QStringLiteral("Social Profile Urls"));
+        QStringLiteral("Social Profile Urls"));
     EXPECT_EQ(UserPropertyKey(UserPropertyKey::IsUserForcedToChangeItsPassword).name(),
-              QStringLiteral("IsUserForcedToChangeItsPassword"));
+        QStringLiteral("IsUserForcedToChangeItsPassword"));
 
     const QList<UserPropertyKey>& all = UserPropertyKey::all();
     ASSERT_EQ(all.size(), 18);

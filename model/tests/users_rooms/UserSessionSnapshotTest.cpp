@@ -11,8 +11,8 @@ namespace {
 UserSessionSnapshotProperties fullProperties(const QByteArray& key)
 {
     return UserSessionSnapshotProperties(ClientType::Android, QStringLiteral("device-token"),
-                                         QStringLiteral("voip-token"), key, true,
-                                         UserPushNotificationOptions(false, FlatSet<qint8>{ 2, 7 }));
+        QStringLiteral("voip-token"), key, true,
+        UserPushNotificationOptions(false, FlatSet<qint8> { 2, 7 }));
 }
 
 } // namespace
@@ -34,7 +34,9 @@ TEST(UserSessionSnapshotPropertiesTest, RoundTrip)
 TEST(UserSessionSnapshotPropertiesTest, ReadsKeyOneOnly)
 {
     // ArgMap {1: Int8 5}: key element 04 0100, value element 18 <len 2> 02 05.
-    const QByteArray bytes = QByteArray::fromHex("040100" "1802000000" "0205");
+    const QByteArray bytes = QByteArray::fromHex("040100"
+                                                 "1802000000"
+                                                 "0205");
     test_support::LogCapture log;
     const UserSessionSnapshotProperties p = UserSessionSnapshotProperties::fromByteArray(bytes);
     EXPECT_EQ(p.clientType(), ClientType(ClientType::iOS));
@@ -51,17 +53,20 @@ TEST(UserSessionSnapshotPropertiesTest, MissingClientTypeLogsOnceAndInvalidBytes
     ArgMap withoutKeyOne;
     withoutKeyOne.insertString(2, QStringLiteral("token"));
     test_support::LogCapture log;
-    const UserSessionSnapshotProperties p = UserSessionSnapshotProperties::fromByteArray(withoutKeyOne.toByteArray());
+    const UserSessionSnapshotProperties p
+        = UserSessionSnapshotProperties::fromByteArray(withoutKeyOne.toByteArray());
     EXPECT_EQ(p.clientType(), ClientType(ClientType::Unknown));
     EXPECT_EQ(p.clientDeviceToken(), QStringLiteral("token"));
     EXPECT_EQ(log.criticalCount(QStringLiteral("Unexpected intValue: -1")), 1);
     EXPECT_EQ(log.texts().size(), 1);
 
     log.clear();
-    EXPECT_EQ(UserSessionSnapshotProperties::fromByteArray(QByteArray::fromHex("01")), UserSessionSnapshotProperties());
+    EXPECT_EQ(UserSessionSnapshotProperties::fromByteArray(QByteArray::fromHex("01")),
+        UserSessionSnapshotProperties());
     EXPECT_EQ(log.texts().size(), 0);
 
-    EXPECT_EQ(UserSessionSnapshotProperties::fromByteArray(QByteArray()), UserSessionSnapshotProperties());
+    EXPECT_EQ(UserSessionSnapshotProperties::fromByteArray(QByteArray()),
+        UserSessionSnapshotProperties());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Unexpected intValue:")), 1);
     EXPECT_EQ(log.texts().size(), 1);
 
@@ -69,33 +74,40 @@ TEST(UserSessionSnapshotPropertiesTest, MissingClientTypeLogsOnceAndInvalidBytes
     ArgMap badNumber;
     badNumber.insertInt8(1, 42);
     EXPECT_EQ(UserSessionSnapshotProperties::fromByteArray(badNumber.toByteArray()).clientType(),
-              ClientType(ClientType::Unknown));
+        ClientType(ClientType::Unknown));
     EXPECT_EQ(log.criticalCount(QStringLiteral("Unexpected intValue: 42")), 1);
 }
 
 TEST(UserSessionSnapshotTest, LogFormsHideSecrets)
 {
-    const QByteArray key = QByteArray::fromHex("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff");
-    const QByteArray sessionId = QByteArray::fromHex("fedcba98765432100123456789abcdeffedcba98765432100123456789abcdef");
+    const QByteArray key
+        = QByteArray::fromHex("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff");
+    const QByteArray sessionId
+        = QByteArray::fromHex("fedcba98765432100123456789abcdeffedcba98765432100123456789abcdef");
     const UserSessionSnapshotProperties properties = fullProperties(key);
     const UserSessionSnapshot snapshot(sessionId, 42, properties, 1234);
 
     const QString propertiesText = properties.toString();
     EXPECT_EQ(propertiesText,
-              QStringLiteral("QString UserSessionSnapshotProperties[m_clientType=4, m_clientDeviceToken=device-token, "
-                             "m_voIpDeviceToken=voip-token, m_pushNotificationEncryptionKey.size()=32, "
-                             "m_isUseProductionAPNs=true, m_userPushNotificationOptions=")
-                  + properties.userPushNotificationOptions().toString() + QLatin1Char(']'));
+        QStringLiteral("QString UserSessionSnapshotProperties[m_clientType=4, "
+                       "m_clientDeviceToken=device-token, "
+                       "m_voIpDeviceToken=voip-token, m_pushNotificationEncryptionKey.size()=32, "
+                       "m_isUseProductionAPNs=true, m_userPushNotificationOptions=")
+            + properties.userPushNotificationOptions().toString() + QLatin1Char(']'));
 
     const QString text = snapshot.toString();
-    EXPECT_EQ(text, QStringLiteral("QString UserSessionSnapshot[m_userSessionId.size()=32, m_userId=42, m_properties=")
-                        + propertiesText + QStringLiteral(", m_lastAccessedByClientUtcMillis=1234]"));
+    EXPECT_EQ(text,
+        QStringLiteral(
+            "QString UserSessionSnapshot[m_userSessionId.size()=32, m_userId=42, m_properties=")
+            + propertiesText + QStringLiteral(", m_lastAccessedByClientUtcMillis=1234]"));
     for (const QByteArray& secret : { key, sessionId }) {
         EXPECT_FALSE(text.contains(QString::fromLatin1(secret.toHex()), Qt::CaseInsensitive));
-        EXPECT_FALSE(text.contains(QString::fromLatin1(secret.toHex().left(8)), Qt::CaseInsensitive));
+        EXPECT_FALSE(
+            text.contains(QString::fromLatin1(secret.toHex().left(8)), Qt::CaseInsensitive));
         EXPECT_FALSE(text.contains(QString::fromLatin1(secret)));
     }
-    EXPECT_EQ(UserSessionSnapshot().toString(), QStringLiteral("QString UserSessionSnapshot[Null]"));
+    EXPECT_EQ(
+        UserSessionSnapshot().toString(), QStringLiteral("QString UserSessionSnapshot[Null]"));
     EXPECT_TRUE(UserSessionSnapshot().isNull());
     EXPECT_EQ(snapshot.userSessionId(), sessionId);
     EXPECT_EQ(snapshot.properties(), properties);

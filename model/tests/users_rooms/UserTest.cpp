@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
+
 namespace {
 
 User makeUser(const QString& userName, const QString& nickname, const QString& firstName,
-              const QString& lastName, const QString& passwordHash = QStringLiteral("hash"))
+    const QString& lastName, const QString& passwordHash = QStringLiteral("hash"))
 {
     UserProperties properties;
     properties.setNickname(nickname);
@@ -21,16 +23,21 @@ User makeUser(const QString& userName, const QString& nickname, const QString& f
 
 TEST(UserTest, PasswordHashIsLowerCaseHexSha1OfUtf8)
 {
-    EXPECT_EQ(User::passwordHash(QString()), QStringLiteral("da39a3ee5e6b4b0d3255bfef95601890afd80709"));
+    EXPECT_EQ(
+        User::passwordHash(QString()), QStringLiteral("da39a3ee5e6b4b0d3255bfef95601890afd80709"));
     EXPECT_EQ(User::passwordHash(QStringLiteral("password")),
-              QStringLiteral("5baa61e4c9b93f3f0682250b6cf8331b7ee68fd8"));
-    EXPECT_EQ(User::passwordHash(QStringLiteral("password")), User::passwordHash(QStringLiteral("password")));
-    EXPECT_NE(User::passwordHash(QStringLiteral("Password")), User::passwordHash(QStringLiteral("password")));
+        QStringLiteral("5baa61e4c9b93f3f0682250b6cf8331b7ee68fd8"));
+    EXPECT_EQ(User::passwordHash(QStringLiteral("password")),
+        User::passwordHash(QStringLiteral("password")));
+    EXPECT_NE(User::passwordHash(QStringLiteral("Password")),
+        User::passwordHash(QStringLiteral("password")));
     // No trimming: surrounding blanks are part of the password.
-    EXPECT_NE(User::passwordHash(QStringLiteral(" password")), User::passwordHash(QStringLiteral("password")));
+    EXPECT_NE(User::passwordHash(QStringLiteral(" password")),
+        User::passwordHash(QStringLiteral("password")));
     // UTF-8 bytes of "ü" (c3 bc).
     EXPECT_EQ(User::passwordHash(QString::fromUtf8("\xc3\xbc")),
-              QString::fromLatin1(QCryptographicHash::hash(QByteArray("\xc3\xbc"), QCryptographicHash::Sha1).toHex()));
+        QString::fromLatin1(
+            QCryptographicHash::hash(QByteArray("\xc3\xbc"), QCryptographicHash::Sha1).toHex()));
 }
 
 TEST(UserTest, NullAndEquality)
@@ -43,11 +50,14 @@ TEST(UserTest, NullAndEquality)
     EXPECT_EQ(null.status(), UserStatus(UserStatus::Active));
     EXPECT_EQ(null, User());
 
-    const User user = makeUser(QStringLiteral("anna"), QString(), QString(), QString(), QStringLiteral("a"));
+    const User user
+        = makeUser(QStringLiteral("anna"), QString(), QString(), QString(), QStringLiteral("a"));
     EXPECT_FALSE(user.isNull());
     EXPECT_NE(user, null);
-    EXPECT_NE(user, makeUser(QStringLiteral("anna"), QString(), QString(), QString(), QStringLiteral("b")));
-    EXPECT_EQ(user, makeUser(QStringLiteral("anna"), QString(), QString(), QString(), QStringLiteral("a")));
+    EXPECT_NE(user,
+        makeUser(QStringLiteral("anna"), QString(), QString(), QString(), QStringLiteral("b")));
+    EXPECT_EQ(user,
+        makeUser(QStringLiteral("anna"), QString(), QString(), QString(), QStringLiteral("a")));
 }
 
 TEST(UserTest, LogFormNeverShowsPasswordHash)
@@ -57,10 +67,16 @@ TEST(UserTest, LogFormNeverShowsPasswordHash)
     const QString text = user.toString();
     EXPECT_FALSE(text.contains(hash));
     EXPECT_FALSE(text.contains(QStringLiteral("m_passwordHash")));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("QString User[m_userId=7, m_userName=anna, m_status=Active, "
-                                               "m_isAdmin=false, m_properties=QString UserProperties[")))
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("QString User[m_userId=7, m_userName=anna, m_status.name()=Active, "
+                       "m_isAdmin=false, m_properties=QString UserProperties[")))
         << text.toStdString();
-    EXPECT_TRUE(text.endsWith(QStringLiteral(", m_createdUtcMillis=100, m_lastModifiedUtcMillis=200]")));
+    EXPECT_TRUE(
+        text.endsWith(QStringLiteral(", m_createdUtcMillis=100, m_lastModifiedUtcMillis=200]")));
+    test_support::LogCapture log;
+    qInfo() << user.toString();
+    ASSERT_EQ(log.texts().size(), 1);
+    EXPECT_FALSE(log.texts().first().contains(hash));
     EXPECT_EQ(User().toString(), QStringLiteral("QString User[Null]"));
 }
 
@@ -82,19 +98,18 @@ TEST_P(UserDisplayNameTest, FallsThroughNicknameNamesAndUserName)
 {
     const DisplayNameCase& c = GetParam();
     const User user = makeUser(QString::fromUtf8(c.userName), QString::fromUtf8(c.nickname),
-                               QString::fromUtf8(c.firstName), QString::fromUtf8(c.lastName));
+        QString::fromUtf8(c.firstName), QString::fromUtf8(c.lastName));
     EXPECT_EQ(user.displayName(), QString::fromUtf8(c.displayName));
     EXPECT_EQ(user.displayNameWithUserName(), QString::fromUtf8(c.displayNameWithUserName));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UserDisplayNameTest,
-    testing::Values(DisplayNameCase{ "anna", " Nan ", "Anna", "Lee", "Nan", "Nan (anna)" },
-                    DisplayNameCase{ "anna", "   ", " Anna ", " Lee ", "Anna Lee", "Anna Lee (anna)" },
-                    DisplayNameCase{ "anna", "", "", "Lee", "Lee", "Lee (anna)" },
-                    DisplayNameCase{ "anna", "", "Anna", "", "Anna", "Anna (anna)" },
-                    DisplayNameCase{ "anna", " ", " ", " ", "anna", "anna" },
-                    DisplayNameCase{ "anna", "anna", "", "", "anna", "anna" }));
+INSTANTIATE_TEST_SUITE_P(Cases, UserDisplayNameTest,
+    testing::Values(DisplayNameCase { "anna", " Nan ", "Anna", "Lee", "Nan", "Nan (anna)" },
+        DisplayNameCase { "anna", "   ", " Anna ", " Lee ", "Anna Lee", "Anna Lee (anna)" },
+        DisplayNameCase { "anna", "", "", "Lee", "Lee", "Lee (anna)" },
+        DisplayNameCase { "anna", "", "Anna", "", "Anna", "Anna (anna)" },
+        DisplayNameCase { "anna", " ", " ", " ", "anna", "anna" },
+        DisplayNameCase { "anna", "anna", "", "", "anna", "anna" }));
 
 TEST(UserStatusTest, FromIntNameAndAll)
 {
@@ -112,8 +127,10 @@ TEST(UserStatusTest, FromIntNameAndAll)
     EXPECT_EQ(UserStatus(static_cast<UserStatus::Value>(9)).name(), QStringLiteral("9"));
     EXPECT_EQ(log.criticalCount(QStringLiteral("Unexpected m_value: 9")), 1);
 
-    EXPECT_EQ(UserStatus(UserStatus::DeletionInProgress).name(), QStringLiteral("DeletionInProgress"));
-    const QList<UserStatus> expected{ UserStatus::Active, UserStatus::Suspended, UserStatus::DeletionInProgress };
+    EXPECT_EQ(
+        UserStatus(UserStatus::DeletionInProgress).name(), QStringLiteral("DeletionInProgress"));
+    const QList<UserStatus> expected { UserStatus::Active, UserStatus::Suspended,
+        UserStatus::DeletionInProgress };
     EXPECT_EQ(UserStatus::all(), expected);
     EXPECT_EQ(&UserStatus::all(), &UserStatus::all());
 }
@@ -123,7 +140,8 @@ TEST(UserStatusTest, TransitionTable)
     using S = UserStatus;
     const S::Value values[] = { S::Active, S::Suspended, S::DeletionInProgress };
     // Rows: current status; columns: new status.
-    const bool allowed[3][3] = { { false, true, true }, { true, false, true }, { false, true, false } };
+    const bool allowed[3][3]
+        = { { false, true, true }, { true, false, true }, { false, true, false } };
     for (int current = 0; current < 3; ++current) {
         for (int next = 0; next < 3; ++next) {
             EXPECT_EQ(S(values[current]).isTransitionAllowed(values[next]), allowed[current][next])

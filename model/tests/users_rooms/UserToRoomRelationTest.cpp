@@ -32,7 +32,8 @@ using Pairs = QList<std::pair<qint64, qint64>>;
 
 TEST(UserToRoomRelationPropertiesTest, DefaultsRoundTripAndKeys)
 {
-    const UserToRoomRelationProperties defaults = UserToRoomRelationProperties::fromByteArray(QByteArray());
+    const UserToRoomRelationProperties defaults
+        = UserToRoomRelationProperties::fromByteArray(QByteArray());
     EXPECT_FALSE(defaults.isModerator());
     EXPECT_FALSE(defaults.isArchived());
     EXPECT_FALSE(defaults.isPinned());
@@ -55,13 +56,15 @@ TEST(UserToRoomRelationPropertiesTest, DefaultsRoundTripAndKeys)
     EXPECT_EQ(map.getByteArray(5, QByteArray()), RoomPermissions::allGranted().toByteArray());
 
     test_support::LogCapture log;
-    EXPECT_EQ(UserToRoomRelationProperties::fromByteArray(QByteArray::fromHex("04")), UserToRoomRelationProperties());
+    EXPECT_EQ(UserToRoomRelationProperties::fromByteArray(QByteArray::fromHex("04")),
+        UserToRoomRelationProperties());
     EXPECT_EQ(log.texts().size(), 0);
 
     EXPECT_EQ(UserToRoomRelationProperties().toString(),
-              QStringLiteral("QString UserToRoomRelationProperties[m_isModerator=false, m_isArchived=false, "
-                             "m_isPinned=false, m_isNotificationsMuted=false, m_personalRoomPermissions=")
-                  + RoomPermissions().toString() + QLatin1Char(']'));
+        QStringLiteral(
+            "QString UserToRoomRelationProperties[m_isModerator=false, m_isArchived=false, "
+            "m_isPinned=false, m_isNotificationsMuted=false, m_personalRoomPermissions=")
+            + RoomPermissions().toString() + QLatin1Char(']'));
 }
 
 TEST(UserToRoomRelationTest, NullEqualityAndSameEntities)
@@ -76,35 +79,39 @@ TEST(UserToRoomRelationTest, NullEqualityAndSameEntities)
     EXPECT_FALSE(relation(1, 2).isSameEntities(relation(2, 1)));
 
     EXPECT_EQ(null.toString(), QStringLiteral("QString UserToRoomRelation[Null]"));
-    EXPECT_EQ(relation(3, 4).toString(), QStringLiteral("QString UserToRoomRelation[m_userId=3, m_roomId=4, m_properties=")
-                                             + relation(3, 4).properties().toString() + QLatin1Char(']'));
+    EXPECT_EQ(relation(3, 4).toString(),
+        QStringLiteral("QString UserToRoomRelation[m_userId=3, m_roomId=4, m_properties=")
+            + relation(3, 4).properties().toString() + QLatin1Char(']'));
 }
 
 TEST(UserToRoomRelationTest, HashCodeHashesNullFlagIdsAndPropertyBytes)
 {
     const UserToRoomRelation r = relation(3, 4, true);
-    QByteArray bytes = QByteArray::fromHex("00" "0300000000000000" "0400000000000000");
+    QByteArray bytes = QByteArray::fromHex("00"
+                                           "0300000000000000"
+                                           "0400000000000000");
     bytes += r.properties().toByteArray();
     EXPECT_EQ(r.hashCode(17), qHash(bytes, 17));
     EXPECT_EQ(qHash(r, 17), r.hashCode(17));
 
-    QByteArray nullBytes = QByteArray::fromHex("01" "0000000000000000" "0000000000000000");
+    QByteArray nullBytes = QByteArray::fromHex("01"
+                                               "0000000000000000"
+                                               "0000000000000000");
     nullBytes += UserToRoomRelationProperties().toByteArray();
     EXPECT_EQ(UserToRoomRelation().hashCode(0), qHash(nullBytes, 0));
 
     EXPECT_NE(relation(3, 4, true).hashCode(0), relation(3, 4, false).hashCode(0));
-    const QSet<UserToRoomRelation> set{ relation(1, 2), relation(1, 2), relation(1, 3) };
+    const QSet<UserToRoomRelation> set { relation(1, 2), relation(1, 2), relation(1, 3) };
     EXPECT_EQ(set.size(), 2);
 }
 
 TEST(UserToRoomRelationSetTest, OrderByUserThenRoom)
 {
-    const UserToRoomRelationSet set(
-        QList<UserToRoomRelation>{ relation(2, 10), relation(1, 20), relation(1, 10), relation(1, 20, true),
-                                   relation(-1, 30) });
-    EXPECT_EQ(pairsOf(set), (Pairs{ { -1, 30 }, { 1, 10 }, { 1, 20 }, { 2, 10 } }));
-    EXPECT_EQ(set.userIds(), (FlatSet<qint64>{ -1, 1, 2 }));
-    EXPECT_EQ(set.roomIds(), (FlatSet<qint64>{ 10, 20, 30 }));
+    const UserToRoomRelationSet set(QList<UserToRoomRelation> { relation(2, 10), relation(1, 20),
+        relation(1, 10), relation(1, 20, true), relation(-1, 30) });
+    EXPECT_EQ(pairsOf(set), (Pairs { { -1, 30 }, { 1, 10 }, { 1, 20 }, { 2, 10 } }));
+    EXPECT_EQ(set.userIds(), (FlatSet<qint64> { -1, 1, 2 }));
+    EXPECT_EQ(set.roomIds(), (FlatSet<qint64> { 10, 20, 30 }));
 }
 
 TEST(UserToRoomRelationSetTest, InsertFindRemove)
@@ -114,7 +121,7 @@ TEST(UserToRoomRelationSetTest, InsertFindRemove)
     set.insert(relation(2, 5));
     set.insert(relation(1, 11));
     set.insert(relation(1, 10, true));
-    EXPECT_EQ(pairsOf(set), (Pairs{ { 1, 10 }, { 1, 11 }, { 2, 5 } }));
+    EXPECT_EQ(pairsOf(set), (Pairs { { 1, 10 }, { 1, 11 }, { 2, 5 } }));
     EXPECT_TRUE(set.findByUserIdAndRoomId(1, 10).properties().isPinned());
     EXPECT_TRUE(set.findByUserIdAndRoomId(1, 5).isNull());
     EXPECT_TRUE(set.findByUserIdAndRoomId(2, 10).isNull());
@@ -122,44 +129,48 @@ TEST(UserToRoomRelationSetTest, InsertFindRemove)
     set.removeByUserIdAndRoomId(2, 10);
     EXPECT_EQ(set.size(), 3);
     set.removeByUserIdAndRoomId(1, 11);
-    EXPECT_EQ(pairsOf(set), (Pairs{ { 1, 10 }, { 2, 5 } }));
+    EXPECT_EQ(pairsOf(set), (Pairs { { 1, 10 }, { 2, 5 } }));
 
-    UserToRoomRelationSet many(QList<UserToRoomRelation>{ relation(1, 10), relation(1, 11), relation(2, 10),
-                                                          relation(3, 12) });
+    UserToRoomRelationSet many(QList<UserToRoomRelation> {
+        relation(1, 10), relation(1, 11), relation(2, 10), relation(3, 12) });
     many.removeAllByRoomId(10);
-    EXPECT_EQ(pairsOf(many), (Pairs{ { 1, 11 }, { 3, 12 } }));
+    EXPECT_EQ(pairsOf(many), (Pairs { { 1, 11 }, { 3, 12 } }));
     many.removeAllByUserId(1);
-    EXPECT_EQ(pairsOf(many), (Pairs{ { 3, 12 } }));
+    EXPECT_EQ(pairsOf(many), (Pairs { { 3, 12 } }));
 }
 
 TEST(UserToRoomRelationSetTest, RoomIdToUserIdsMapAndSelectByRoomId)
 {
-    const UserToRoomRelationSet set(QList<UserToRoomRelation>{ relation(1, 10), relation(2, 10), relation(1, 11) });
+    const UserToRoomRelationSet set(
+        QList<UserToRoomRelation> { relation(1, 10), relation(2, 10), relation(1, 11) });
     const QMap<qint64, FlatSet<qint64>> map = set.roomIdToUserIdsMap();
     ASSERT_EQ(map.size(), 2);
-    EXPECT_EQ(map.value(10), (FlatSet<qint64>{ 1, 2 }));
-    EXPECT_EQ(map.value(11), (FlatSet<qint64>{ 1 }));
+    EXPECT_EQ(map.value(10), (FlatSet<qint64> { 1, 2 }));
+    EXPECT_EQ(map.value(11), (FlatSet<qint64> { 1 }));
     EXPECT_TRUE(UserToRoomRelationSet().roomIdToUserIdsMap().isEmpty());
 
     test_support::LogCapture log;
-    EXPECT_EQ(pairsOf(set.selectByRoomId(10)), (Pairs{ { 1, 10 }, { 2, 10 } }));
+    EXPECT_EQ(pairsOf(set.selectByRoomId(10)), (Pairs { { 1, 10 }, { 2, 10 } }));
     EXPECT_TRUE(set.selectByRoomId(12).isEmpty());
     EXPECT_EQ(log.texts().size(), 0);
 }
 
 TEST(UserToRoomRelationSetTest, EqualityAndLogForm)
 {
-    EXPECT_EQ(UserToRoomRelationSet(QList<UserToRoomRelation>{ relation(1, 2) }),
-              UserToRoomRelationSet(QList<UserToRoomRelation>{ relation(1, 2) }));
-    EXPECT_NE(UserToRoomRelationSet(QList<UserToRoomRelation>{ relation(1, 2) }),
-              UserToRoomRelationSet(QList<UserToRoomRelation>{ relation(1, 2, true) }));
-    EXPECT_NE(UserToRoomRelationSet(QList<UserToRoomRelation>{ relation(1, 2) }), UserToRoomRelationSet());
+    EXPECT_EQ(UserToRoomRelationSet(QList<UserToRoomRelation> { relation(1, 2) }),
+        UserToRoomRelationSet(QList<UserToRoomRelation> { relation(1, 2) }));
+    EXPECT_NE(UserToRoomRelationSet(QList<UserToRoomRelation> { relation(1, 2) }),
+        UserToRoomRelationSet(QList<UserToRoomRelation> { relation(1, 2, true) }));
+    EXPECT_NE(UserToRoomRelationSet(QList<UserToRoomRelation> { relation(1, 2) }),
+        UserToRoomRelationSet());
 
-    EXPECT_EQ(UserToRoomRelationSet().toString(), QStringLiteral("QString UserToRoomRelationSet[]"));
-    const UserToRoomRelationSet one(QList<UserToRoomRelation>{ relation(3, 4) });
-    EXPECT_EQ(one.toString(), QStringLiteral("QString UserToRoomRelationSet[3:4:")
-                                  + UserToRoomRelationProperties().toString() + QLatin1Char(']'));
-    const UserToRoomRelationSet two(QList<UserToRoomRelation>{ relation(3, 4), relation(1, 5) });
+    EXPECT_EQ(
+        UserToRoomRelationSet().toString(), QStringLiteral("QString UserToRoomRelationSet[]"));
+    const UserToRoomRelationSet one(QList<UserToRoomRelation> { relation(3, 4) });
+    EXPECT_EQ(one.toString(),
+        QStringLiteral("QString UserToRoomRelationSet[3:4:")
+            + UserToRoomRelationProperties().toString() + QLatin1Char(']'));
+    const UserToRoomRelationSet two(QList<UserToRoomRelation> { relation(3, 4), relation(1, 5) });
     EXPECT_TRUE(two.toString().startsWith(QStringLiteral("QString UserToRoomRelationSet[1:5:")));
     EXPECT_TRUE(two.toString().contains(QStringLiteral("], 3:4:")));
 }
@@ -167,21 +178,22 @@ TEST(UserToRoomRelationSetTest, EqualityAndLogForm)
 class UserToRoomRelationBundleTest : public testing::Test
 {
 protected:
-    UserToRoomRelationBundle m_bundle{ UserToRoomRelationSet(QList<UserToRoomRelation>{
+    UserToRoomRelationBundle m_bundle { UserToRoomRelationSet(QList<UserToRoomRelation> {
         relation(1, 10), relation(2, 10), relation(1, 20), relation(2, 20), relation(3, 30) }) };
 };
 
 TEST_F(UserToRoomRelationBundleTest, SelectsByUserAndRoom)
 {
     EXPECT_EQ(m_bundle.all().size(), 5);
-    EXPECT_EQ(pairsOf(m_bundle.selectByUserId(1)), (Pairs{ { 1, 10 }, { 1, 20 } }));
-    EXPECT_EQ(pairsOf(m_bundle.selectByRoomId(10)), (Pairs{ { 1, 10 }, { 2, 10 } }));
+    EXPECT_EQ(pairsOf(m_bundle.selectByUserId(1)), (Pairs { { 1, 10 }, { 1, 20 } }));
+    EXPECT_EQ(pairsOf(m_bundle.selectByRoomId(10)), (Pairs { { 1, 10 }, { 2, 10 } }));
     EXPECT_TRUE(m_bundle.selectByUserId(9).isEmpty());
     EXPECT_TRUE(m_bundle.selectByRoomId(9).isEmpty());
-    EXPECT_EQ(pairsOf(m_bundle.selectByRoomIds(FlatSet<qint64>{ 20, 10 })),
-              (Pairs{ { 1, 10 }, { 1, 20 }, { 2, 10 }, { 2, 20 } }));
-    EXPECT_TRUE(m_bundle.selectByRoomIds(FlatSet<qint64>{ 40, 50 }).isEmpty());
-    EXPECT_EQ(m_bundle.toString(), QStringLiteral("QString UserToRoomRelationBundle[m_all.size()=5]"));
+    EXPECT_EQ(pairsOf(m_bundle.selectByRoomIds(FlatSet<qint64> { 20, 10 })),
+        (Pairs { { 1, 10 }, { 1, 20 }, { 2, 10 }, { 2, 20 } }));
+    EXPECT_TRUE(m_bundle.selectByRoomIds(FlatSet<qint64> { 40, 50 }).isEmpty());
+    EXPECT_EQ(
+        m_bundle.toString(), QStringLiteral("QString UserToRoomRelationBundle[m_all.size()=5]"));
 }
 
 TEST_F(UserToRoomRelationBundleTest, InsertReplacesEverywhere)
@@ -194,8 +206,8 @@ TEST_F(UserToRoomRelationBundleTest, InsertReplacesEverywhere)
 
     m_bundle.insert(relation(4, 40));
     EXPECT_EQ(m_bundle.all().size(), 6);
-    EXPECT_EQ(pairsOf(m_bundle.selectByUserId(4)), (Pairs{ { 4, 40 } }));
-    EXPECT_EQ(pairsOf(m_bundle.selectByRoomId(40)), (Pairs{ { 4, 40 } }));
+    EXPECT_EQ(pairsOf(m_bundle.selectByUserId(4)), (Pairs { { 4, 40 } }));
+    EXPECT_EQ(pairsOf(m_bundle.selectByRoomId(40)), (Pairs { { 4, 40 } }));
 
     test_support::LogCapture log;
     m_bundle.assertConsistency();
@@ -216,7 +228,7 @@ TEST_F(UserToRoomRelationBundleTest, RemoveDropsEmptyKeys)
     m_bundle.removeByUserIdAndRoomId(3, 30);
     m_bundle.removeByUserIdAndRoomId(1, 99);
     EXPECT_EQ(m_bundle.all().size(), 4);
-    EXPECT_EQ(pairsOf(m_bundle.selectByUserId(1)), (Pairs{ { 1, 10 }, { 1, 20 } }));
+    EXPECT_EQ(pairsOf(m_bundle.selectByUserId(1)), (Pairs { { 1, 10 }, { 1, 20 } }));
     m_bundle.assertConsistency();
     EXPECT_EQ(log.texts().size(), 0);
 

@@ -10,8 +10,7 @@ namespace {
 constexpr qsizetype kCutFrom = 8;
 constexpr qsizetype kShownAtEachEnd = 3;
 
-template<typename T>
-QString numberText(T value)
+template <typename T> QString numberText(T value)
 {
     if constexpr (std::is_floating_point_v<T>) {
         return QString::number(double(value), 'g', 6);
@@ -23,7 +22,7 @@ QString numberText(T value)
 }
 
 /// valueText(i) gives the text of value i of count values.
-template<typename ValueText>
+template <typename ValueText>
 QString listText(QLatin1String kindWord, qsizetype count, ValueText valueText)
 {
     QString text = kindWord + QLatin1Char('(') + QString::number(count) + QLatin1String(")[");
@@ -46,8 +45,7 @@ QString listText(QLatin1String kindWord, qsizetype count, ValueText valueText)
     return text;
 }
 
-template<typename T>
-QString listText(QLatin1String kindWord, const QList<T>& values)
+template <typename T> QString listText(QLatin1String kindWord, const QList<T>& values)
 {
     return listText(kindWord, values.size(), [&](qsizetype i) { return numberText(values.at(i)); });
 }

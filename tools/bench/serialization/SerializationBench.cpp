@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include <malloc.h>
+
 namespace {
 
 constexpr int kSmallElements = 10000;
@@ -137,10 +139,7 @@ void plainCopyLarge(benchmark::State& state)
 }
 BENCHMARK(plainCopyLarge);
 
-QByteArray smallFrame(int i)
-{
-    return DataFrame(QByteArray(32, char('a' + i % 26))).toByteArray();
-}
+QByteArray smallFrame(int i) { return DataFrame(QByteArray(32, char('a' + i % 26))).toByteArray(); }
 
 void readFramesFromOneBuffer(benchmark::State& state)
 {
@@ -184,4 +183,18 @@ BENCHMARK(readFramesEachFromItsOwnBuffer);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Keep freed memory in the process: otherwise every iteration that builds a list of some
+    // hundred kilobytes pays for fresh pages from the kernel, and the figures measure the
+    // allocator's trimming instead of the encoding.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             check(before - buffer.size() >= 16 + frame.data().size());
             const QByteArray wire = frame.toByteArray();
             QByteArray again = wire;
-            check(DataFrame::readFrom(&again, maxDataSize).data() == frame.data() && again.isEmpty());
+            check(
+                DataFrame::readFrom(&again, maxDataSize).data() == frame.data() && again.isEmpty());
         }
     }
     return 0;

@@ -82,7 +82,7 @@ QString TextMessagesInRoomResponse::toString() const
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_parentMessageId"), m_parentMessageId);
     helper.append(QStringLiteral("m_textMessages.size()"), m_textMessages.size());
-    helper.append(QStringLiteral("m_attachments.size()"), m_attachments.size());
+    helper.append(QStringLiteral("m_attachments.size()"), m_attachments.attachments().size());
     helper.append(
         QStringLiteral("m_commentCountByMessageId.size()"), m_commentCountByMessageId.size());
     return helper.toString();

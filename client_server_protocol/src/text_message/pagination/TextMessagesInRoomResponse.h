@@ -4,6 +4,8 @@
 #include "model/src/AttachmentSet.h"
 #include "model/src/TextMessageSet.h"
 
+#include <QMap>
+
 namespace client_server_protocol {
 
 class TextMessagesInRoomResponse : public Response

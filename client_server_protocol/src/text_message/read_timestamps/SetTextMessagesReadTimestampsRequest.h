@@ -3,6 +3,8 @@
 #include "client_server_protocol/src/core/Request.h"
 #include "client_server_protocol/src/core/Response.h"
 
+#include <QList>
+
 namespace client_server_protocol {
 
 class SetTextMessagesReadTimestampsRequest : public Request

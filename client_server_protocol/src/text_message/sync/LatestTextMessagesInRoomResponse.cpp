@@ -46,7 +46,7 @@ QString LatestTextMessagesInRoomResponse::toString() const
         Response::toString());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_textMessages.size()"), m_textMessages.size());
-    helper.append(QStringLiteral("m_attachments.size()"), m_attachments.size());
+    helper.append(QStringLiteral("m_attachments.size()"), m_attachments.attachments().size());
     return helper.toString();
 }
 

@@ -2,6 +2,8 @@
 
 #include "client_server_protocol/src/core/Request.h"
 
+#include <QMap>
+
 namespace client_server_protocol {
 
 class TextMessageBundleRequest : public Request

@@ -41,7 +41,7 @@ QString TextMessageBundleResponse::toString() const
         StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
         Response::toString());
     helper.append(QStringLiteral("m_textMessages.size()"), m_textMessages.size());
-    helper.append(QStringLiteral("m_attachments.size()"), m_attachments.size());
+    helper.append(QStringLiteral("m_attachments.size()"), m_attachments.attachments().size());
     return helper.toString();
 }
 

@@ -3,6 +3,7 @@
 #include "client_server_protocol/src/core/Response.h"
 
 #include <QByteArray>
+#include <QMap>
 
 namespace client_server_protocol {
 

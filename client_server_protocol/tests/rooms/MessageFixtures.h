@@ -1,0 +1,79 @@
+#pragma once
+
+#include "model/src/Attachment.h"
+#include "model/src/AttachmentProperties.h"
+#include "model/src/AttachmentSet.h"
+#include "model/src/AttachmentState.h"
+#include "model/src/EntityIdToLastModifiedMap.h"
+#include "model/src/EntityPage.h"
+#include "model/src/EntityPageList.h"
+#include "model/src/Room.h"
+#include "model/src/RoomPicture.h"
+#include "model/src/RoomPictureProperties.h"
+#include "model/src/RoomProperties.h"
+#include "model/src/RoomSet.h"
+#include "model/src/RoomType.h"
+#include "model/src/TextMarkupType.h"
+#include "model/src/TextMessage.h"
+#include "model/src/TextMessageProperties.h"
+#include "model/src/TextMessageSet.h"
+#include "model/src/TextMessageType.h"
+#include "model/src/UserToRoomRelation.h"
+#include "model/src/UserToRoomRelationProperties.h"
+#include "model/src/UserToRoomRelationSet.h"
+#include "model/src/UsersToRoomsChart.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+
+namespace rooms_test {
+
+inline Attachment sampleAttachment(qint64 attachmentId = 15)
+{
+    return Attachment(attachmentId, 7, 3, AttachmentState(AttachmentState::ReadyForDownloadFromServerToClient),
+                      QStringLiteral("report.pdf"), 2048, QByteArray::fromHex("0aff"), AttachmentProperties(),
+                      100, 200);
+}
+
+inline TextMessage sampleTextMessage(qint64 textMessageId = 42, const QString& text = QStringLiteral("hello"))
+{
+    return TextMessage(textMessageId, 4, 3, 0, TextMessageType(TextMessageType::Regular),
+                       TextMarkupType(TextMarkupType::TextPlain), text, TextMessageProperties(), 100, 200);
+}
+
+inline Room sampleRoom(qint64 roomId = 3)
+{
+    return Room(roomId, RoomType(RoomType::Public), QStringLiteral("General"), RoomProperties(), 100, 200);
+}
+
+inline UserToRoomRelation sampleRelation(qint64 userId = 4, qint64 roomId = 3)
+{
+    return UserToRoomRelation(userId, roomId, UserToRoomRelationProperties());
+}
+
+inline RoomPicture samplePicture()
+{
+    return RoomPicture(3, QByteArray::fromHex("ffd8ff"), RoomPictureProperties(), 100, 200);
+}
+
+inline EntityPageList samplePages()
+{
+    return EntityPageList({ EntityPage(1, 10, QByteArray(20, 'a')), EntityPage(11, 12, QByteArray(20, 'b')) });
+}
+
+inline EntityIdToLastModifiedMap sampleLastModifiedMap()
+{
+    QMap<qint64, qint64> map;
+    map.insert(1, 100);
+    map.insert(5, 200);
+    return EntityIdToLastModifiedMap(map);
+}
+
+inline UsersToRoomsChart sampleChart()
+{
+    return UsersToRoomsChart(4, sampleLastModifiedMap(), sampleLastModifiedMap(),
+                             UserToRoomRelationSet({ sampleRelation(4, 3), sampleRelation(5, 3) }));
+}
+
+} // namespace rooms_test

@@ -1,0 +1,28 @@
+#include "foundation/system_info_kit/src/RamInfo.h"
+
+#include "foundation/system_info_kit/src/impl/RamInfoFetcher.h"
+
+RamInfo::RamInfo(long long systemTotalRamInBytes, long long systemFreeRamInBytes,
+                 long long currentProcessRamUseInBytes)
+    : m_isNull(false)
+    , m_systemTotalRamInBytes(systemTotalRamInBytes)
+    , m_systemFreeRamInBytes(systemFreeRamInBytes)
+    , m_currentProcessRamUseInBytes(currentProcessRamUseInBytes)
+{
+}
+
+RamInfo RamInfo::fetch()
+{
+    return system_info_kit_impl::RamInfoFetcher::fetch();
+}
+
+QString RamInfo::toString() const
+{
+    if (m_isNull)
+        return QStringLiteral("RamInfo[Null]");
+    return QStringLiteral("RamInfo[m_systemTotalRamInBytes=%1, m_systemFreeRamInBytes=%2, "
+                          "m_currentProcessRamUseInBytes=%3]")
+        .arg(m_systemTotalRamInBytes)
+        .arg(m_systemFreeRamInBytes)
+        .arg(m_currentProcessRamUseInBytes);
+}

@@ -1,0 +1,16 @@
+#include "foundation/system_info_kit/src/impl/DiskUseInfoMonitorImpl.h"
+
+namespace system_info_kit_impl {
+
+DiskUseInfoMonitorImpl::DiskUseInfoMonitorImpl(const QString& path, QObject* parent)
+    : DiskUseInfoMonitor(path, parent)
+{
+}
+
+void DiskUseInfoMonitorImpl::setInfo(const DiskUseInfo& info)
+{
+    m_info = info;
+    emit changed();
+}
+
+} // namespace system_info_kit_impl

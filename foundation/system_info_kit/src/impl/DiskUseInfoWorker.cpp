@@ -1,0 +1,83 @@
+#include "foundation/system_info_kit/src/impl/DiskUseInfoWorker.h"
+
+#include "foundation/system_info_kit/src/impl/DiskUseInfoMonitorImpl.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+namespace system_info_kit_impl {
+
+namespace {
+const QString WorkerObjectName = QStringLiteral("DiskUseInfoWorker");
+}
+
+DiskUseInfoWorker::DiskUseInfoWorker(const QString& path)
+    : SamplingThread(QCoreApplication::instance())
+    , m_path(path)
+{
+    setObjectName(WorkerObjectName);
+}
+
+DiskUseInfoWorker* DiskUseInfoWorker::getOrCreateInstance(const QString& path)
+{
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        for (QObject* child : app->children()) {
+            auto* worker = qobject_cast<DiskUseInfoWorker*>(child);
+            if (worker && worker->objectName() == WorkerObjectName && worker->m_path == path)
+                return worker;
+        }
+    }
+    return new DiskUseInfoWorker(path);
+}
+
+void DiskUseInfoWorker::addMonitor(DiskUseInfoMonitorImpl* monitor)
+{
+    qRegisterMetaType<DiskUseInfo>("DiskUseInfo");
+    connect(this, &DiskUseInfoWorker::diskUseInfoChanged, monitor, &DiskUseInfoMonitorImpl::setInfo);
+    watchMonitor(monitor);
+}
+
+QMetaMethod DiskUseInfoWorker::sampleSignal() const
+{
+    return QMetaMethod::fromSignal(&DiskUseInfoWorker::diskUseInfoChanged);
+}
+
+void DiskUseInfoWorker::onStoppedForLackOfMonitors()
+{
+    deleteLater();
+}
+
+void DiskUseInfoWorker::sampleAndEmit()
+{
+    const DiskUseInfo info = fetch();
+    // A walk cut short by a stop request is no sample at all.
+    if (isInterruptionRequested())
+        return;
+    emit diskUseInfoChanged(info);
+}
+
+DiskUseInfo DiskUseInfoWorker::fetch() const
+{
+    const QFileInfo fileInfo(m_path);
+    const QStorageInfo storage(fileInfo.dir());
+    const qint64 total = storage.bytesTotal();
+    const qint64 free = storage.bytesFree();
+    if (fileInfo.isFile())
+        return DiskUseInfo(m_path, total, free, fileInfo.size());
+    if (!fileInfo.isDir())
+        return DiskUseInfo();
+    qint64 sum = 0;
+    QDirIterator it(m_path, QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        if (QThread::currentThread() == this && isInterruptionRequested())
+            return DiskUseInfo();
+        it.next();
+        sum += it.fileInfo().size();
+    }
+    return DiskUseInfo(m_path, total, free, sum);
+}
+
+} // namespace system_info_kit_impl

@@ -42,6 +42,11 @@ else()
 endif()
 
 macro(model_tests_permissions_options)
+    # Every user of the model headers must pick the same HostPort (the real one or the
+    # stand-in), so the choice travels with the library.
+    if(TARGET misc)
+        target_compile_definitions(model PUBLIC ORLIMO_MODEL_HAVE_MISC)
+    endif()
     # The directory field mapping names user-property keys; its tests (and the server property
     # tests that reach it) link once those keys are part of the library.
     set(_permissions_options_key_tests "")

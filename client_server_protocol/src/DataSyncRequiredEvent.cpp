@@ -8,13 +8,9 @@ namespace client_server_protocol {
 
 DataSyncRequiredEvent::DataSyncRequiredEvent(bool isNull)
     : NetworkMessage(NetworkMessageType::DataSyncRequiredEvent, isNull)
-{
-}
+{ }
 
-ArgList DataSyncRequiredEvent::toArgs() const
-{
-    return ArgList();
-}
+ArgList DataSyncRequiredEvent::toArgs() const { return ArgList(); }
 
 DataSyncRequiredEvent DataSyncRequiredEvent::fromArgs(const ArgList& args)
 {
@@ -24,7 +20,8 @@ DataSyncRequiredEvent DataSyncRequiredEvent::fromArgs(const ArgList& args)
 
 QString DataSyncRequiredEvent::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     return helper.toString();
 }

@@ -12,14 +12,12 @@ const ServerErrorEvent ServerErrorEvent::PermissionDenied(QStringLiteral("Permis
 
 ServerErrorEvent::ServerErrorEvent()
     : NetworkMessage(NetworkMessageType::ServerErrorEvent, true)
-{
-}
+{ }
 
 ServerErrorEvent::ServerErrorEvent(const QString& explanation)
     : NetworkMessage(NetworkMessageType::ServerErrorEvent, false)
     , m_explanation(explanation)
-{
-}
+{ }
 
 ArgList ServerErrorEvent::toArgs() const
 {
@@ -40,7 +38,8 @@ ServerErrorEvent ServerErrorEvent::fromArgs(const ArgList& args)
 
 QString ServerErrorEvent::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_explanation"), m_explanation);
     return helper.toString();

@@ -4,6 +4,8 @@
 
 namespace client_server_protocol {
 
+/// Relayed to the other connections of the room, written again from its fields. Older clients
+/// send neither trailing id; both then read as -1.
 class TypingStateBroadcast : public NetworkMessage
 {
 public:

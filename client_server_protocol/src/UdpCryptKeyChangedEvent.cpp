@@ -10,14 +10,12 @@ namespace client_server_protocol {
 
 UdpCryptKeyChangedEvent::UdpCryptKeyChangedEvent()
     : NetworkMessage(NetworkMessageType::UdpCryptKeyChangedEvent, true)
-{
-}
+{ }
 
 UdpCryptKeyChangedEvent::UdpCryptKeyChangedEvent(const QByteArray& udpCryptKey)
     : NetworkMessage(NetworkMessageType::UdpCryptKeyChangedEvent, false)
     , m_udpCryptKey(udpCryptKey)
-{
-}
+{ }
 
 ArgList UdpCryptKeyChangedEvent::toArgs() const
 {
@@ -31,7 +29,7 @@ UdpCryptKeyChangedEvent UdpCryptKeyChangedEvent::fromArgs(const ArgList& args)
     QByteArray udpCryptKey;
     if (!args.getByteArray(0, &udpCryptKey)) {
         // Whatever stands where the key belongs is not shown.
-        qCritical() << "Wrong args:" << args.toStringMasked({0});
+        qCritical() << "Wrong args:" << args.toStringMasked({ 0 });
         return UdpCryptKeyChangedEvent();
     }
     return UdpCryptKeyChangedEvent(udpCryptKey);
@@ -39,7 +37,8 @@ UdpCryptKeyChangedEvent UdpCryptKeyChangedEvent::fromArgs(const ArgList& args)
 
 QString UdpCryptKeyChangedEvent::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_udpCryptKey.size()"), QString::number(m_udpCryptKey.size()));
     return helper.toString();

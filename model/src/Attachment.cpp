@@ -12,13 +12,12 @@ Attachment::Attachment()
     , m_fileSize(0)
     , m_createdUtcMillis(0)
     , m_lastModifiedUtcMillis(0)
-{
-}
+{ }
 
 Attachment::Attachment(qint64 attachmentId, qint64 textMessageId, qint64 roomId,
     AttachmentState attachmentState, const QString& fileName, qint64 fileSize,
-    const QByteArray& fileChecksum, const AttachmentProperties& properties,
-    qint64 createdUtcMillis, qint64 lastModifiedUtcMillis)
+    const QByteArray& fileChecksum, const AttachmentProperties& properties, qint64 createdUtcMillis,
+    qint64 lastModifiedUtcMillis)
     : m_isNull(false)
     , m_attachmentId(attachmentId)
     , m_textMessageId(textMessageId)
@@ -30,8 +29,7 @@ Attachment::Attachment(qint64 attachmentId, qint64 textMessageId, qint64 roomId,
     , m_properties(properties)
     , m_createdUtcMillis(createdUtcMillis)
     , m_lastModifiedUtcMillis(lastModifiedUtcMillis)
-{
-}
+{ }
 
 void Attachment::setLastModifiedUtcMillis(qint64 lastModifiedUtcMillis)
 {

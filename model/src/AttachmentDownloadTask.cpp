@@ -7,16 +7,15 @@ AttachmentDownloadTask::AttachmentDownloadTask()
     : m_isNull(true)
     , m_attachmentId(0)
     , m_state(AttachmentDownloadTaskState::Active)
-{
-}
+{ }
 
-AttachmentDownloadTask::AttachmentDownloadTask(qint64 attachmentId, const QString& filePathName, AttachmentDownloadTaskState state)
+AttachmentDownloadTask::AttachmentDownloadTask(
+    qint64 attachmentId, const QString& filePathName, AttachmentDownloadTaskState state)
     : m_isNull(false)
     , m_attachmentId(attachmentId)
     , m_filePathName(filePathName)
     , m_state(state)
-{
-}
+{ }
 
 QString AttachmentDownloadTask::toString() const
 {

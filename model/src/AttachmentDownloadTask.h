@@ -10,7 +10,8 @@ class AttachmentDownloadTask
 {
 public:
     AttachmentDownloadTask();
-    AttachmentDownloadTask(qint64 attachmentId, const QString& filePathName, AttachmentDownloadTaskState state);
+    AttachmentDownloadTask(
+        qint64 attachmentId, const QString& filePathName, AttachmentDownloadTaskState state);
 
     bool isNull() const { return m_isNull; }
     qint64 attachmentId() const { return m_attachmentId; }

@@ -4,8 +4,7 @@
 
 AttachmentDownloadTaskState::AttachmentDownloadTaskState(Value value)
     : m_value(value)
-{
-}
+{ }
 
 AttachmentDownloadTaskState AttachmentDownloadTaskState::fromInt(int intValue)
 {

@@ -5,8 +5,7 @@ AttachmentFileInfo::AttachmentFileInfo()
     , m_attachmentId(0)
     , m_isFileExistOnServer(false)
     , m_uploadedPartSize(0)
-{
-}
+{ }
 
 AttachmentFileInfo::AttachmentFileInfo(qint64 attachmentId, bool isFileExistOnServer,
     qint64 uploadedPartSize, const QByteArray& uploadedPartChecksum)
@@ -15,8 +14,7 @@ AttachmentFileInfo::AttachmentFileInfo(qint64 attachmentId, bool isFileExistOnSe
     , m_isFileExistOnServer(isFileExistOnServer)
     , m_uploadedPartSize(uploadedPartSize)
     , m_uploadedPartChecksum(uploadedPartChecksum)
-{
-}
+{ }
 
 QString AttachmentFileInfo::toString() const
 {

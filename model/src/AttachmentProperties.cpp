@@ -12,8 +12,7 @@ constexpr qint16 kHasThumbnailKey = 1;
 
 AttachmentProperties::AttachmentProperties(bool hasThumbnail)
     : m_hasThumbnail(hasThumbnail)
-{
-}
+{ }
 
 QByteArray AttachmentProperties::toByteArray() const
 {

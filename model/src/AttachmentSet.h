@@ -6,8 +6,7 @@
 
 #include <QList>
 
-template <>
-struct EntitySetAlgorithms::PrimaryKey<Attachment>
+template <> struct EntitySetAlgorithms::PrimaryKey<Attachment>
 {
     qint64 operator()(const Attachment& attachment) const { return attachment.attachmentId(); }
 };

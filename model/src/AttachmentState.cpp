@@ -4,8 +4,7 @@
 
 AttachmentState::AttachmentState(Value value)
     : m_value(value)
-{
-}
+{ }
 
 AttachmentState AttachmentState::fromInt(int intValue)
 {

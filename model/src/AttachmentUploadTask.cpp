@@ -7,16 +7,15 @@ AttachmentUploadTask::AttachmentUploadTask()
     : m_isNull(true)
     , m_attachmentId(0)
     , m_state(AttachmentUploadTaskState::Active)
-{
-}
+{ }
 
-AttachmentUploadTask::AttachmentUploadTask(qint64 attachmentId, const QString& filePathName, AttachmentUploadTaskState state)
+AttachmentUploadTask::AttachmentUploadTask(
+    qint64 attachmentId, const QString& filePathName, AttachmentUploadTaskState state)
     : m_isNull(false)
     , m_attachmentId(attachmentId)
     , m_filePathName(filePathName)
     , m_state(state)
-{
-}
+{ }
 
 QString AttachmentUploadTask::toString() const
 {

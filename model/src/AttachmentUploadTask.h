@@ -10,7 +10,8 @@ class AttachmentUploadTask
 {
 public:
     AttachmentUploadTask();
-    AttachmentUploadTask(qint64 attachmentId, const QString& filePathName, AttachmentUploadTaskState state);
+    AttachmentUploadTask(
+        qint64 attachmentId, const QString& filePathName, AttachmentUploadTaskState state);
 
     bool isNull() const { return m_isNull; }
     qint64 attachmentId() const { return m_attachmentId; }

@@ -4,8 +4,7 @@
 
 AttachmentUploadTaskState::AttachmentUploadTaskState(Value value)
     : m_value(value)
-{
-}
+{ }
 
 AttachmentUploadTaskState AttachmentUploadTaskState::fromInt(int intValue)
 {

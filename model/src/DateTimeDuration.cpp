@@ -15,8 +15,7 @@ DateTimeDuration::DateTimeDuration(qint64 dateTimeUtcMillis, qint64 durationMill
     : m_isNull(false)
     , m_dateTimeUtcMillis(dateTimeUtcMillis)
     , m_durationMillis(durationMillis)
-{
-}
+{ }
 
 QDateTime DateTimeDuration::dateTime() const
 {

@@ -2,7 +2,7 @@
 
 #include "model/src/DirectoryFieldMapping.h"
 
-#if __has_include("foundation/misc/src/HostPort.h")
+#ifdef ORLIMO_MODEL_HAVE_MISC
 #include "foundation/misc/src/HostPort.h"
 #else
 #include "model/src/HostPortStandIn_p.h"

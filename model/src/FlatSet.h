@@ -129,7 +129,13 @@ public:
     const_iterator cbegin() const { return m_list.cbegin(); }
     const_iterator cend() const { return m_list.cend(); }
 
-    bool operator==(const FlatSet& other) const { return m_list == other.m_list; }
+    bool operator==(const FlatSet& other) const
+    {
+        // Element by element rather than QList's ==, which hands memcmp a null pointer when an
+        // empty list that never allocated meets one that did.
+        return m_list.size() == other.m_list.size()
+            && std::equal(m_list.cbegin(), m_list.cend(), other.m_list.cbegin());
+    }
     bool operator!=(const FlatSet& other) const { return !(*this == other); }
 
 private:

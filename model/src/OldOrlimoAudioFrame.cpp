@@ -9,8 +9,7 @@ OldOrlimoAudioFrame::OldOrlimoAudioFrame(
     , m_encodedData(encodedData)
     , m_sequenceNumber(sequenceNumber)
     , m_timestampUtcMillis(timestampUtcMillis)
-{
-}
+{ }
 
 QString OldOrlimoAudioFrame::toString() const
 {

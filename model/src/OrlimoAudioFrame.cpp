@@ -15,8 +15,7 @@ OrlimoAudioFrame::OrlimoAudioFrame(
     , m_encodedData(encodedData)
     , m_rtpSequenceNumber(rtpSequenceNumber)
     , m_rtpTimestamp(rtpTimestamp)
-{
-}
+{ }
 
 int OrlimoAudioFrame::channelCount() const
 {

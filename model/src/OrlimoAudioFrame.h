@@ -9,7 +9,8 @@ class OrlimoAudioFrame
 {
 public:
     OrlimoAudioFrame() = default;
-    OrlimoAudioFrame(const QByteArray& encodedData, quint16 rtpSequenceNumber, quint32 rtpTimestamp);
+    OrlimoAudioFrame(
+        const QByteArray& encodedData, quint16 rtpSequenceNumber, quint32 rtpTimestamp);
 
     bool isNull() const { return m_isNull; }
     QByteArray encodedData() const { return m_encodedData; }

@@ -5,10 +5,7 @@
 
 namespace {
 
-QString percentText(double value)
-{
-    return QString::number(value, 'g', 6);
-}
+QString percentText(double value) { return QString::number(value, 'g', 6); }
 
 } // namespace
 
@@ -43,8 +40,7 @@ OrlimoServerHealth::OrlimoServerHealth(qint64 serverUptimeInMillis,
     , m_tcpDataOutputInBytesPerSecond(tcpDataOutputInBytesPerSecond)
     , m_udpDataInputInBytesPerSecond(udpDataInputInBytesPerSecond)
     , m_udpDataOutputInBytesPerSecond(udpDataOutputInBytesPerSecond)
-{
-}
+{ }
 
 QString OrlimoServerHealth::toString() const
 {
@@ -56,8 +52,8 @@ QString OrlimoServerHealth::toString() const
     helper.append(QStringLiteral("m_totalDiskSpaceInBytes"), m_totalDiskSpaceInBytes);
     helper.append(
         QStringLiteral("m_diskSpaceUsedByDatabaseInBytes"), m_diskSpaceUsedByDatabaseInBytes);
-    helper.append(QStringLiteral("m_diskSpaceUsedByAttachmentsInBytes"),
-        m_diskSpaceUsedByAttachmentsInBytes);
+    helper.append(
+        QStringLiteral("m_diskSpaceUsedByAttachmentsInBytes"), m_diskSpaceUsedByAttachmentsInBytes);
     helper.append(QStringLiteral("m_totalRamInBytes"), m_totalRamInBytes);
     helper.append(QStringLiteral("m_freeRamInBytes"), m_freeRamInBytes);
     helper.append(
@@ -68,12 +64,10 @@ QString OrlimoServerHealth::toString() const
         percentText(m_cpuUsageByCurrentProcessInPercents));
     helper.append(QStringLiteral("m_cpuUsageByMainThreadInPercents"),
         percentText(m_cpuUsageByMainThreadInPercents));
-    helper.append(
-        QStringLiteral("m_tcpDataInputInBytesPerSecond"), m_tcpDataInputInBytesPerSecond);
+    helper.append(QStringLiteral("m_tcpDataInputInBytesPerSecond"), m_tcpDataInputInBytesPerSecond);
     helper.append(
         QStringLiteral("m_tcpDataOutputInBytesPerSecond"), m_tcpDataOutputInBytesPerSecond);
-    helper.append(
-        QStringLiteral("m_udpDataInputInBytesPerSecond"), m_udpDataInputInBytesPerSecond);
+    helper.append(QStringLiteral("m_udpDataInputInBytesPerSecond"), m_udpDataInputInBytesPerSecond);
     helper.append(
         QStringLiteral("m_udpDataOutputInBytesPerSecond"), m_udpDataOutputInBytesPerSecond);
     return helper.toString();

@@ -23,10 +23,7 @@ public:
     qint64 totalDiskSpaceInBytes() const { return m_totalDiskSpaceInBytes; }
     qint64 freeDiskSpaceInBytes() const { return m_freeDiskSpaceInBytes; }
     qint64 diskSpaceUsedByDatabaseInBytes() const { return m_diskSpaceUsedByDatabaseInBytes; }
-    qint64 diskSpaceUsedByAttachmentsInBytes() const
-    {
-        return m_diskSpaceUsedByAttachmentsInBytes;
-    }
+    qint64 diskSpaceUsedByAttachmentsInBytes() const { return m_diskSpaceUsedByAttachmentsInBytes; }
     qint64 totalRamInBytes() const { return m_totalRamInBytes; }
     qint64 freeRamInBytes() const { return m_freeRamInBytes; }
     qint64 ramUsedByCurrentProcessInBytes() const { return m_ramUsedByCurrentProcessInBytes; }

@@ -13,8 +13,7 @@ constexpr int kJitterScoreStep = 10;
 PingScore::PingScore(qint16 latencyInMillis, qint16 jitterInMillis)
     : m_latencyInMillis(latencyInMillis)
     , m_jitterInMillis(jitterInMillis)
-{
-}
+{ }
 
 int PingScore::calculateScore(int value, int step)
 {

@@ -13,8 +13,7 @@ constexpr qsizetype kWindowSize = 64;
 
 PingStats::PingStats(const QList<qint16>& roundTripTimesInMillis)
     : m_roundTripTimesInMillis(roundTripTimesInMillis)
-{
-}
+{ }
 
 void PingStats::appendRoundTripTimeInMillis(qint16 roundTripTimeInMillis)
 {
@@ -23,10 +22,7 @@ void PingStats::appendRoundTripTimeInMillis(qint16 roundTripTimeInMillis)
         m_roundTripTimesInMillis.removeFirst();
 }
 
-void PingStats::clear()
-{
-    m_roundTripTimesInMillis.clear();
-}
+void PingStats::clear() { m_roundTripTimesInMillis.clear(); }
 
 QList<qint16> PingStats::tail(qint64 n) const
 {
@@ -57,10 +53,7 @@ qint16 PingStats::jitterInMillis() const
     return static_cast<qint16>(sum / static_cast<qint32>(m_roundTripTimesInMillis.size() - 1));
 }
 
-PingScore PingStats::pingScore() const
-{
-    return PingScore(latencyInMillis(), jitterInMillis());
-}
+PingScore PingStats::pingScore() const { return PingScore(latencyInMillis(), jitterInMillis()); }
 
 QString PingStats::toString() const
 {

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QString>
 
+class QObject;
+
 namespace smtp_field_checks {
 
 class InputValidationResult

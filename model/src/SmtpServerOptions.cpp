@@ -107,7 +107,9 @@ bool SmtpServerOptions::isValidForEmailing() const
         return false;
     if (!UserNameInputValidator().validate(m_userName).isValid())
         return false;
-    if (!PasswordInputValidator(PasswordInputValidator::LengthOnly).validate(m_password).isValid())
+    if (!PasswordInputValidator(PasswordInputValidator::LengthOnly, nullptr)
+             .validate(m_password)
+             .isValid())
         return false;
     return EmailAddressInputValidator().validate(m_senderEmail).isValid();
 }

@@ -14,8 +14,7 @@ constexpr qint16 kTcpConnectionCountKey = 0;
 
 TelemetrySnapshot::TelemetrySnapshot(qint32 tcpConnectionCount)
     : m_tcpConnectionCount(tcpConnectionCount)
-{
-}
+{ }
 
 QByteArray TelemetrySnapshot::toByteArray() const
 {

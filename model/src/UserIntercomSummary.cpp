@@ -13,8 +13,7 @@ UserIntercomSummary::UserIntercomSummary(qint64 userId,
     , m_roomIdsToStreamAudioTo(roomIdsToStreamAudioTo)
     , m_roomIdsToReceiveCameraFrom(roomIdsToReceiveCameraFrom)
     , m_roomIdsToStreamCameraTo(roomIdsToStreamCameraTo)
-{
-}
+{ }
 
 bool UserIntercomSummary::isAnyIntercomOnInRoom(qint64 roomId) const
 {
@@ -58,12 +57,12 @@ QString UserIntercomSummary::toString() const
         StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_userId"), m_userId);
-    helper.append(QStringLiteral("m_roomIdsToReceiveAudioFrom.list()"),
-        m_roomIdsToReceiveAudioFrom.list());
+    helper.append(
+        QStringLiteral("m_roomIdsToReceiveAudioFrom.list()"), m_roomIdsToReceiveAudioFrom.list());
     helper.append(
         QStringLiteral("m_roomIdsToStreamAudioTo.list()"), m_roomIdsToStreamAudioTo.list());
-    helper.append(QStringLiteral("m_roomIdsToReceiveCameraFrom.list()"),
-        m_roomIdsToReceiveCameraFrom.list());
+    helper.append(
+        QStringLiteral("m_roomIdsToReceiveCameraFrom.list()"), m_roomIdsToReceiveCameraFrom.list());
     helper.append(
         QStringLiteral("m_roomIdsToStreamCameraTo.list()"), m_roomIdsToStreamCameraTo.list());
     return helper.toString();

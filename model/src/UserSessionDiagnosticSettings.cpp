@@ -13,8 +13,7 @@ UserSessionDiagnosticSettings::UserSessionDiagnosticSettings(
     , m_isVoiceEchoEnabled(isVoiceEchoEnabled)
     , m_isScreenSharingEchoEnabled(isScreenSharingEchoEnabled)
     , m_isVideoEchoEnabled(isVideoEchoEnabled)
-{
-}
+{ }
 
 QByteArray UserSessionDiagnosticSettings::toByteArray() const
 {
@@ -25,8 +24,7 @@ QByteArray UserSessionDiagnosticSettings::toByteArray() const
     return list.data();
 }
 
-UserSessionDiagnosticSettings UserSessionDiagnosticSettings::fromByteArray(
-    const QByteArray& bytes)
+UserSessionDiagnosticSettings UserSessionDiagnosticSettings::fromByteArray(const QByteArray& bytes)
 {
     ArgReader reader(bytes);
     const bool isVoiceEchoEnabled = reader.nextBool();

@@ -23,8 +23,7 @@ UserSessionInfo::UserSessionInfo(const QByteArray& userSessionIdHash,
     , m_userSessionCreatedUtcInMillis(userSessionCreatedUtcInMillis)
     , m_clientIpV4Address(clientIpV4Address)
     , m_clientType(clientType)
-{
-}
+{ }
 
 QString UserSessionInfo::toString() const
 {
@@ -34,8 +33,8 @@ QString UserSessionInfo::toString() const
     helper.append(QStringLiteral("m_userSessionIdHash"), m_userSessionIdHash);
     helper.append(
         QStringLiteral("m_userSessionCreatedUtcInMillis"), m_userSessionCreatedUtcInMillis);
-    helper.append(QStringLiteral("m_clientIpV4Address"),
-        dotSeparatedIpV4Address(m_clientIpV4Address));
+    helper.append(
+        QStringLiteral("m_clientIpV4Address"), dotSeparatedIpV4Address(m_clientIpV4Address));
     helper.append(QStringLiteral("m_clientType"), m_clientType);
     return helper.toString();
 }

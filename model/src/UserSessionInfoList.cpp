@@ -4,8 +4,7 @@
 
 UserSessionInfoList::UserSessionInfoList(const QList<UserSessionInfo>& userSessionInfos)
     : m_userSessionInfos(userSessionInfos)
-{
-}
+{ }
 
 void UserSessionInfoList::setUserSessionInfo(const UserSessionInfo& userSessionInfo)
 {

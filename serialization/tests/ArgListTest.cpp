@@ -549,3 +549,14 @@ TEST(ArgListGet, RectsAtTheEndsOfTheIntRangeWrapInsteadOfOverflowing)
     EXPECT_EQ(back.top(), 0);
     EXPECT_EQ(back.bottom(), 1);
 }
+
+TEST(ArgListRemove, CopiesSharingTheBytesStayApart)
+{
+    const ArgList kept = workedExample();
+    ArgList list = kept;
+    EXPECT_TRUE(list.removeAt(0));
+    EXPECT_TRUE(list.removeLast());
+    EXPECT_TRUE(list.removeLast());
+    EXPECT_EQ(list, ArgList());
+    EXPECT_EQ(kept, workedExample());
+}

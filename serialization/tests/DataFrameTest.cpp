@@ -186,3 +186,12 @@ TEST(DataFrame, ManyFramesFromOneBuffer)
     EXPECT_TRUE(buffer.isEmpty());
     EXPECT_TRUE(DataFrame::readFrom(&buffer, kLimit).isNull());
 }
+
+TEST(DataFrame, BufferSharedWithACopyIsConsumedWithoutTouchingTheCopy)
+{
+    const QByteArray kept = hex(kWorkedFrame);
+    QByteArray buffer = kept;
+    EXPECT_EQ(DataFrame::readFrom(&buffer, kLimit).data(), hex("61 62 FF"));
+    EXPECT_TRUE(buffer.isEmpty());
+    EXPECT_EQ(kept, hex(kWorkedFrame));
+}

@@ -65,6 +65,7 @@ TEST(FlatSet, SymmetricDifference)
     const Ids a(ids({ 1, 2, 3 }));
     EXPECT_EQ(Ids::symmetricDifference(a, Ids(ids({ 2, 3, 4 }))).list(), ids({ 1, 4 }));
     EXPECT_TRUE(Ids::symmetricDifference(a, a).isEmpty());
+    EXPECT_EQ(Ids::symmetricDifference(a, a), Ids());
     EXPECT_EQ(Ids::symmetricDifference(a, Ids()), a);
     EXPECT_EQ(Ids::symmetricDifference(Ids(), a), a);
 }

@@ -5,6 +5,7 @@
 
 namespace client_server_protocol {
 
+/// Attachment records by id; the ids travel as a raw array of 8-byte little-endian values.
 class AttachmentsRequest : public Request
 {
 public:

@@ -10,20 +10,13 @@ namespace client_server_protocol {
 NetworkMessage::NetworkMessage(NetworkMessageType networkMessageType, bool isNull)
     : m_networkMessageType(networkMessageType)
     , m_isNull(isNull)
-{
-}
+{ }
 
 NetworkMessage::~NetworkMessage() = default;
 
-bool NetworkMessage::isRequest() const
-{
-    return false;
-}
+bool NetworkMessage::isRequest() const { return false; }
 
-bool NetworkMessage::isResponse() const
-{
-    return false;
-}
+bool NetworkMessage::isResponse() const { return false; }
 
 QByteArray NetworkMessage::toByteArray(bool isCompressionAllowed) const
 {

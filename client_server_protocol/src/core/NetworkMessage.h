@@ -53,8 +53,8 @@ public:
     NetworkMessage* clone() const;
     /// The response that answers the request with nothing but its id and the error; null for a
     /// request type that has no such response.
-    static QSharedPointer<Response> createErrorResponse(const Request& request,
-                                                        const ResponseError& error);
+    static QSharedPointer<Response> createErrorResponse(
+        const Request& request, const ResponseError& error);
 
     NetworkMessageType m_networkMessageType;
     bool m_isNull;

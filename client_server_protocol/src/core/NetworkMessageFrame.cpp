@@ -23,24 +23,70 @@ bool readUInt16(const QByteArray& bytes, qsizetype pos, quint16* value)
     return true;
 }
 
-void writeUInt16(char* out, quint16 value)
+void writeUInt16(char* out, quint16 value) { qToLittleEndian<quint16>(value, out); }
+
+// One deflate state per thread, reset between bodies: setting up a fresh state costs a quarter
+// megabyte of allocation per message, far more than compressing a chat message. A reset stream
+// at the default level writes exactly the bytes of the framework's qCompress(data, -1).
+class ThreadDeflater
 {
-    qToLittleEndian<quint16>(value, out);
+public:
+    ThreadDeflater() { m_isValid = deflateInit(&m_stream, Z_DEFAULT_COMPRESSION) == Z_OK; }
+    ~ThreadDeflater()
+    {
+        if (m_isValid) {
+            deflateEnd(&m_stream);
+        }
+    }
+    ThreadDeflater(const ThreadDeflater&) = delete;
+    ThreadDeflater& operator=(const ThreadDeflater&) = delete;
+
+    /// Appends the framework's compressed form of data to out (from offset on); false when zlib
+    /// refuses, which leaves out unspecified.
+    bool compress(const QByteArray& data, QByteArray* out, qsizetype offset)
+    {
+        if (!m_isValid || deflateReset(&m_stream) != Z_OK) {
+            return false;
+        }
+        const uLong bound = deflateBound(&m_stream, uLong(data.size()));
+        out->resize(offset + 4 + qsizetype(bound));
+        qToBigEndian<quint32>(quint32(data.size()), out->data() + offset);
+        m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+        m_stream.avail_in = uInt(data.size());
+        m_stream.next_out = reinterpret_cast<Bytef*>(out->data() + offset + 4);
+        m_stream.avail_out = uInt(bound);
+        if (deflate(&m_stream, Z_FINISH) != Z_STREAM_END) {
+            return false;
+        }
+        out->truncate(offset + 4 + qsizetype(m_stream.total_out));
+        return true;
+    }
+
+private:
+    z_stream m_stream {};
+    bool m_isValid = false;
+};
+
+QByteArray compressedFrame(quint16 type, const QByteArray& argsData)
+{
+    thread_local ThreadDeflater deflater;
+    QByteArray frame;
+    if (!deflater.compress(argsData, &frame, 4)) {
+        frame = QByteArray(4, Qt::Uninitialized) + qCompress(argsData, -1);
+    }
+    writeUInt16(frame.data(), kCompressionMark);
+    writeUInt16(frame.data() + 2, type);
+    return frame;
 }
 
 } // namespace
 
-QByteArray NetworkMessageFrame::write(NetworkMessageType type, const QByteArray& argsData,
-                                      bool isCompressionAllowed)
+QByteArray NetworkMessageFrame::write(
+    NetworkMessageType type, const QByteArray& argsData, bool isCompressionAllowed)
 {
     if (isCompressionAllowed && type.isCompressionWorthIt()
         && argsData.size() > kCompressionThreshold) {
-        const QByteArray compressed = qCompress(argsData, -1);
-        QByteArray frame(4 + compressed.size(), Qt::Uninitialized);
-        writeUInt16(frame.data(), kCompressionMark);
-        writeUInt16(frame.data() + 2, type.value());
-        memcpy(frame.data() + 4, compressed.constData(), size_t(compressed.size()));
-        return frame;
+        return compressedFrame(type.value(), argsData);
     }
     QByteArray frame(2 + argsData.size(), Qt::Uninitialized);
     writeUInt16(frame.data(), type.value());
@@ -50,8 +96,8 @@ QByteArray NetworkMessageFrame::write(NetworkMessageType type, const QByteArray&
     return frame;
 }
 
-bool NetworkMessageFrame::read(const QByteArray& serializedNetworkMessage, NetworkMessageType* type,
-                               ArgList* args)
+bool NetworkMessageFrame::read(
+    const QByteArray& serializedNetworkMessage, NetworkMessageType* type, ArgList* args)
 {
     quint16 typeValue = 0;
     if (!readUInt16(serializedNetworkMessage, 0, &typeValue)) {
@@ -95,8 +141,7 @@ NetworkMessageType NetworkMessageFrame::peekType(const QByteArray& serializedNet
     if (!readUInt16(serializedNetworkMessage, 0, &typeValue)) {
         return NetworkMessageType::Unknown;
     }
-    if (typeValue == kCompressionMark
-        && !readUInt16(serializedNetworkMessage, 2, &typeValue)) {
+    if (typeValue == kCompressionMark && !readUInt16(serializedNetworkMessage, 2, &typeValue)) {
         return NetworkMessageType::Unknown;
     }
     return NetworkMessageType::fromInt(typeValue);
@@ -121,7 +166,7 @@ QByteArray NetworkMessageFrame::uncompressArgsData(const QByteArray& compressedA
         return QByteArray();
     }
 
-    z_stream stream{};
+    z_stream stream {};
     if (inflateInit(&stream) != Z_OK) {
         qWarning() << "qUncompress: Z_MEM_ERROR: Not enough memory";
         return QByteArray();
@@ -143,8 +188,7 @@ QByteArray NetworkMessageFrame::uncompressArgsData(const QByteArray& compressedA
         if (status == Z_STREAM_END) {
             break;
         }
-        const bool needsRoom = stream.avail_out == 0
-                               && (status == Z_OK || status == Z_BUF_ERROR);
+        const bool needsRoom = stream.avail_out == 0 && (status == Z_OK || status == Z_BUF_ERROR);
         if (!needsRoom) {
             break;
         }

@@ -22,14 +22,14 @@ public:
     static constexpr qint64 kMaxUncompressedArgsDataSize = 64 * 1024 * 1024;
 
     /// Writes a frame around the given body.
-    static QByteArray write(NetworkMessageType type, const QByteArray& argsData,
-                            bool isCompressionAllowed);
+    static QByteArray write(
+        NetworkMessageType type, const QByteArray& argsData, bool isCompressionAllowed);
 
     /// Reads the head of a frame and parses its body. False, after one critical log line, when
     /// the head cannot be read, the type is not in the table or is the mark itself, or the body
     /// is no argument list. A compressed body that does not decompress becomes an empty body.
-    static bool read(const QByteArray& serializedNetworkMessage, NetworkMessageType* type,
-                     ArgList* args);
+    static bool read(
+        const QByteArray& serializedNetworkMessage, NetworkMessageType* type, ArgList* args);
 
     /// The type of a frame without touching its body.
     static NetworkMessageType peekType(const QByteArray& serializedNetworkMessage);

@@ -2,8 +2,7 @@
 
 #include <QString>
 
-template<typename T>
-class FlatSet;
+template <typename T> class FlatSet;
 
 namespace client_server_protocol {
 
@@ -341,8 +340,7 @@ public:
 
     NetworkMessageType(Value value = Unknown)
         : m_value(value)
-    {
-    }
+    { }
 
     /// The type of a number; a number outside the table logs at critical level and gives Unknown.
     static NetworkMessageType fromInt(int value);
@@ -357,9 +355,18 @@ public:
     /// False for the media and picture types whose bodies do not shrink when compressed.
     bool isCompressionWorthIt() const;
 
-    friend bool operator==(NetworkMessageType a, NetworkMessageType b) { return a.m_value == b.m_value; }
-    friend bool operator!=(NetworkMessageType a, NetworkMessageType b) { return a.m_value != b.m_value; }
-    friend bool operator<(NetworkMessageType a, NetworkMessageType b) { return a.m_value < b.m_value; }
+    friend bool operator==(NetworkMessageType a, NetworkMessageType b)
+    {
+        return a.m_value == b.m_value;
+    }
+    friend bool operator!=(NetworkMessageType a, NetworkMessageType b)
+    {
+        return a.m_value != b.m_value;
+    }
+    friend bool operator<(NetworkMessageType a, NetworkMessageType b)
+    {
+        return a.m_value < b.m_value;
+    }
 
 private:
     Value m_value;

@@ -11,20 +11,17 @@ namespace client_server_protocol {
 
 ResponseError::ResponseError()
     : m_errorCode(0)
-{
-}
+{ }
 
 ResponseError::ResponseError(const QString& errorText)
     : m_errorCode(1)
     , m_errorText(errorText)
-{
-}
+{ }
 
 ResponseError::ResponseError(qint8 errorCode, const QString& errorText)
     : m_errorCode(errorCode)
     , m_errorText(errorText)
-{
-}
+{ }
 
 QByteArray ResponseError::toByteArray() const
 {
@@ -59,7 +56,8 @@ ResponseError ResponseError::fromByteArray(const QByteArray& serializedResponseE
 
 QString ResponseError::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
     helper.append(QStringLiteral("m_errorCode"), QString::number(m_errorCode));
     helper.append(QStringLiteral("m_errorText"), m_errorText);
     return helper.toString();

@@ -17,7 +17,8 @@ public:
     qint8 errorCode() const { return m_errorCode; }
     const QString& errorText() const { return m_errorText; }
 
-    /// Empty bytes for no error (whatever the text), else the argument list [Int8 code, String text].
+    /// Empty bytes for no error (whatever the text), else the argument list [Int8 code, String
+    /// text].
     QByteArray toByteArray() const;
     /// Never fails: unreadable bytes log at critical level and give no error.
     static ResponseError fromByteArray(const QByteArray& serializedResponseError);

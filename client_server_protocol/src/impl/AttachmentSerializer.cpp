@@ -28,8 +28,8 @@ QByteArray AttachmentSerializer::toByteArray(const Attachment& attachment)
     return args.data();
 }
 
-bool AttachmentSerializer::fromByteArray(const QByteArray& serializedAttachment,
-                                         Attachment* attachment)
+bool AttachmentSerializer::fromByteArray(
+    const QByteArray& serializedAttachment, Attachment* attachment)
 {
     if (serializedAttachment.isEmpty()) {
         *attachment = Attachment();
@@ -55,9 +55,8 @@ bool AttachmentSerializer::fromByteArray(const QByteArray& serializedAttachment,
         return false;
     }
     *attachment = Attachment(attachmentId, textMessageId, roomId,
-                             AttachmentState::fromInt(attachmentState), fileName, fileSize,
-                             fileChecksum, AttachmentProperties::fromByteArray(properties),
-                             createdUtcMillis, lastModifiedUtcMillis);
+        AttachmentState::fromInt(attachmentState), fileName, fileSize, fileChecksum,
+        AttachmentProperties::fromByteArray(properties), createdUtcMillis, lastModifiedUtcMillis);
     return true;
 }
 
@@ -70,8 +69,8 @@ QByteArray AttachmentSerializer::toByteArray(const AttachmentSet& attachments)
     return args.data();
 }
 
-bool AttachmentSerializer::fromByteArray(const QByteArray& serializedAttachments,
-                                         AttachmentSet* attachments)
+bool AttachmentSerializer::fromByteArray(
+    const QByteArray& serializedAttachments, AttachmentSet* attachments)
 {
     ArgReader it(serializedAttachments);
     if (it.hasError()) {

@@ -11,7 +11,7 @@ namespace client_server_protocol_impl {
 
 namespace {
 
-constexpr char kOldFrameHead[] = {'\x01', '\x01', '\x80', '\xBB', '\x01', '\x0A', '\x00'};
+constexpr char kOldFrameHead[] = { '\x01', '\x01', '\x80', '\xBB', '\x01', '\x0A', '\x00' };
 constexpr qsizetype kOldFrameHeadSize = sizeof(kOldFrameHead);
 constexpr qsizetype kOldFrameDataOffset = kOldFrameHeadSize + 8 + 8;
 
@@ -63,8 +63,8 @@ QByteArray AudioFrameSerializer::toByteArray(const OldOrlimoAudioFrame& frame)
     return bytes;
 }
 
-bool AudioFrameSerializer::fromByteArray(const QByteArray& serializedFrame,
-                                         OldOrlimoAudioFrame* frame)
+bool AudioFrameSerializer::fromByteArray(
+    const QByteArray& serializedFrame, OldOrlimoAudioFrame* frame)
 {
     if (serializedFrame.isEmpty()) {
         *frame = OldOrlimoAudioFrame();
@@ -76,8 +76,8 @@ bool AudioFrameSerializer::fromByteArray(const QByteArray& serializedFrame,
     const char* in = serializedFrame.constData();
     const qint64 timestampUtcMillis = qFromLittleEndian<qint64>(in + kOldFrameHeadSize);
     const qint64 sequenceNumber = qFromLittleEndian<qint64>(in + kOldFrameHeadSize + 8);
-    *frame = OldOrlimoAudioFrame(serializedFrame.mid(kOldFrameDataOffset), sequenceNumber,
-                                 timestampUtcMillis);
+    *frame = OldOrlimoAudioFrame(
+        serializedFrame.mid(kOldFrameDataOffset), sequenceNumber, timestampUtcMillis);
     return true;
 }
 

@@ -27,10 +27,7 @@ bool parseArgs(const QByteArray& bytes, ArgList* args)
     return true;
 }
 
-void logWrongArgs(const ArgList& args)
-{
-    qCritical() << "Wrong args:" << args.toString();
-}
+void logWrongArgs(const ArgList& args) { qCritical() << "Wrong args:" << args.toString(); }
 
 } // namespace
 
@@ -75,14 +72,14 @@ QByteArray NetworkMessageUtil::toByteArray(const QMap<qint64, PresenceStatus>& i
     return bytes;
 }
 
-bool NetworkMessageUtil::fromByteArray(const QByteArray& bytes,
-                                       QMap<qint64, PresenceStatus>* idToPresenceStatus)
+bool NetworkMessageUtil::fromByteArray(
+    const QByteArray& bytes, QMap<qint64, PresenceStatus>* idToPresenceStatus)
 {
     QMap<qint64, PresenceStatus> result;
     const char* in = bytes.constData();
     for (qsizetype pos = 0; bytes.size() - pos >= kPresenceRecordSize; pos += kPresenceRecordSize) {
-        result.insert(qFromLittleEndian<qint64>(in + pos),
-                      PresenceStatus::fromInt(qint8(in[pos + 8])));
+        result.insert(
+            qFromLittleEndian<qint64>(in + pos), PresenceStatus::fromInt(qint8(in[pos + 8])));
     }
     *idToPresenceStatus = result;
     return true;
@@ -165,8 +162,8 @@ bool NetworkMessageUtil::fromByteArray(const QByteArray& bytes, UserToRoomRelati
         logWrongArgs(args);
         return false;
     }
-    *relation = UserToRoomRelation(userId, roomId,
-                                   UserToRoomRelationProperties::fromByteArray(properties));
+    *relation = UserToRoomRelation(
+        userId, roomId, UserToRoomRelationProperties::fromByteArray(properties));
     return true;
 }
 
@@ -179,7 +176,8 @@ QByteArray NetworkMessageUtil::toByteArray(const QList<UserToRoomRelation>& rela
     return args.data();
 }
 
-bool NetworkMessageUtil::fromByteArray(const QByteArray& bytes, QList<UserToRoomRelation>* relations)
+bool NetworkMessageUtil::fromByteArray(
+    const QByteArray& bytes, QList<UserToRoomRelation>* relations)
 {
     ArgList args;
     if (!parseArgs(bytes, &args)) {
@@ -267,8 +265,8 @@ QByteArray NetworkMessageUtil::toByteArray(const AttachmentFileInfo& attachmentF
     return args.data();
 }
 
-bool NetworkMessageUtil::fromByteArray(const QByteArray& bytes,
-                                       AttachmentFileInfo* attachmentFileInfo)
+bool NetworkMessageUtil::fromByteArray(
+    const QByteArray& bytes, AttachmentFileInfo* attachmentFileInfo)
 {
     ArgList args;
     if (!parseArgs(bytes, &args)) {
@@ -283,8 +281,8 @@ bool NetworkMessageUtil::fromByteArray(const QByteArray& bytes,
         logWrongArgs(args);
         return false;
     }
-    *attachmentFileInfo = AttachmentFileInfo(attachmentId, isFileExistOnServer, uploadedPartSize,
-                                             uploadedPartChecksum);
+    *attachmentFileInfo = AttachmentFileInfo(
+        attachmentId, isFileExistOnServer, uploadedPartSize, uploadedPartChecksum);
     return true;
 }
 
@@ -329,8 +327,8 @@ bool NetworkMessageUtil::fromByteArray(const QByteArray& bytes, UsersToRoomsChar
         logWrongArgs(args);
         return false;
     }
-    *chart = UsersToRoomsChart(targetUserId, userIdToLastModified, roomIdToLastModified,
-                               UserToRoomRelationSet(relations));
+    *chart = UsersToRoomsChart(
+        targetUserId, userIdToLastModified, roomIdToLastModified, UserToRoomRelationSet(relations));
     return true;
 }
 

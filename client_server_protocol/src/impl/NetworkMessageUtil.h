@@ -31,8 +31,8 @@ public:
     /// Raw records: 9 bytes per entry (8-byte key, 1-byte status), ascending keys.
     static QByteArray toByteArray(const QMap<qint64, PresenceStatus>& idToPresenceStatus);
     /// Never fails: an incomplete trailing record is ignored; a repeated key takes its later value.
-    static bool fromByteArray(const QByteArray& bytes,
-                              QMap<qint64, PresenceStatus>* idToPresenceStatus);
+    static bool fromByteArray(
+        const QByteArray& bytes, QMap<qint64, PresenceStatus>* idToPresenceStatus);
 
     /// Int64 key and ByteArray value per entry, ascending keys.
     static ArgList toArgs(const QMap<qint64, QByteArray>& idToBytes);

@@ -43,7 +43,7 @@ bool RoomPictureSerializer::fromByteArray(const QByteArray& serializedPicture, R
         return false;
     }
     *picture = RoomPicture(roomId, imageData, RoomPictureProperties::fromByteArray(properties),
-                          createdUtcMillis, lastModifiedUtcMillis);
+        createdUtcMillis, lastModifiedUtcMillis);
     return true;
 }
 

@@ -46,8 +46,7 @@ bool RoomSerializer::fromByteArray(const QByteArray& serializedRoom, Room* room)
         return false;
     }
     *room = Room(roomId, RoomType::fromInt(roomType), roomName,
-                 RoomProperties::fromByteArray(properties), createdUtcMillis,
-                 lastModifiedUtcMillis);
+        RoomProperties::fromByteArray(properties), createdUtcMillis, lastModifiedUtcMillis);
     return true;
 }
 

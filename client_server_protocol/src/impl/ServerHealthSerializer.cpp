@@ -29,8 +29,8 @@ QByteArray ServerHealthSerializer::toByteArray(const OrlimoServerHealth& serverH
     return args.data();
 }
 
-bool ServerHealthSerializer::fromByteArray(const QByteArray& serializedServerHealth,
-                                           OrlimoServerHealth* serverHealth)
+bool ServerHealthSerializer::fromByteArray(
+    const QByteArray& serializedServerHealth, OrlimoServerHealth* serverHealth)
 {
     if (serializedServerHealth.isEmpty()) {
         *serverHealth = OrlimoServerHealth();
@@ -56,13 +56,12 @@ bool ServerHealthSerializer::fromByteArray(const QByteArray& serializedServerHea
     if (it.hasError()) {
         return false;
     }
-    *serverHealth = OrlimoServerHealth(
-        serverUptimeInMillis, samplingTimestampInMillis, totalDiskSpaceInBytes,
-        freeDiskSpaceInBytes, diskSpaceUsedByDatabaseInBytes, diskSpaceUsedByAttachmentsInBytes,
-        totalRamInBytes, freeRamInBytes, ramUsedByCurrentProcessInBytes, totalCpuUsageInPercents,
-        cpuUsageByCurrentProcessInPercents, cpuUsageByMainThreadInPercents,
-        tcpDataInputInBytesPerSecond, tcpDataOutputInBytesPerSecond, udpDataInputInBytesPerSecond,
-        udpDataOutputInBytesPerSecond);
+    *serverHealth = OrlimoServerHealth(serverUptimeInMillis, samplingTimestampInMillis,
+        totalDiskSpaceInBytes, freeDiskSpaceInBytes, diskSpaceUsedByDatabaseInBytes,
+        diskSpaceUsedByAttachmentsInBytes, totalRamInBytes, freeRamInBytes,
+        ramUsedByCurrentProcessInBytes, totalCpuUsageInPercents, cpuUsageByCurrentProcessInPercents,
+        cpuUsageByMainThreadInPercents, tcpDataInputInBytesPerSecond, tcpDataOutputInBytesPerSecond,
+        udpDataInputInBytesPerSecond, udpDataOutputInBytesPerSecond);
     return true;
 }
 

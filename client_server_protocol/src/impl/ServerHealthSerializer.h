@@ -13,8 +13,8 @@ class ServerHealthSerializer
 {
 public:
     static QByteArray toByteArray(const OrlimoServerHealth& serverHealth);
-    static bool fromByteArray(const QByteArray& serializedServerHealth,
-                              OrlimoServerHealth* serverHealth);
+    static bool fromByteArray(
+        const QByteArray& serializedServerHealth, OrlimoServerHealth* serverHealth);
 };
 
 } // namespace client_server_protocol

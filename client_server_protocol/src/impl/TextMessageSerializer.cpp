@@ -35,8 +35,8 @@ QByteArray TextMessageSerializer::toByteArray(const TextMessage& textMessage)
     return args.data();
 }
 
-bool TextMessageSerializer::fromByteArray(const QByteArray& serializedTextMessage,
-                                          TextMessage* textMessage)
+bool TextMessageSerializer::fromByteArray(
+    const QByteArray& serializedTextMessage, TextMessage* textMessage)
 {
     if (serializedTextMessage.isEmpty()) {
         *textMessage = TextMessage();
@@ -62,10 +62,8 @@ bool TextMessageSerializer::fromByteArray(const QByteArray& serializedTextMessag
         return false;
     }
     *textMessage = TextMessage(textMessageId, userId, roomId, parentTextMessageId,
-                               TextMessageType::fromInt(textMessageType),
-                               TextMarkupType::fromInt(textMarkupType), text,
-                               TextMessageProperties::fromByteArray(properties), createdUtcMillis,
-                               lastModifiedUtcMillis);
+        TextMessageType::fromInt(textMessageType), TextMarkupType::fromInt(textMarkupType), text,
+        TextMessageProperties::fromByteArray(properties), createdUtcMillis, lastModifiedUtcMillis);
     return true;
 }
 
@@ -90,8 +88,8 @@ QByteArray TextMessageSerializer::toByteArray(TextMessageSet textMessages, int m
     return args.data();
 }
 
-bool TextMessageSerializer::fromByteArray(const QByteArray& serializedTextMessages,
-                                          TextMessageSet* textMessages)
+bool TextMessageSerializer::fromByteArray(
+    const QByteArray& serializedTextMessages, TextMessageSet* textMessages)
 {
     ArgReader it(serializedTextMessages);
     if (it.hasError()) {

@@ -21,8 +21,8 @@ public:
     /// maxSize bytes; count (when given) receives the number of messages written.
     static QByteArray toByteArray(TextMessageSet textMessages, int maxSize, int* count);
     /// The messages read are sorted by id, without duplicates.
-    static bool fromByteArray(const QByteArray& serializedTextMessages,
-                              TextMessageSet* textMessages);
+    static bool fromByteArray(
+        const QByteArray& serializedTextMessages, TextMessageSet* textMessages);
 
     /// Cuts the set to the messages that toByteArray() would write under the same budget.
     static void cropByMaxSerializedSize(int maxSize, TextMessageSet* textMessages);

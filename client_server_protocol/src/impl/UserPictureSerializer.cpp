@@ -43,7 +43,7 @@ bool UserPictureSerializer::fromByteArray(const QByteArray& serializedPicture, U
         return false;
     }
     *picture = UserPicture(userId, imageData, UserPictureProperties::fromByteArray(properties),
-                          createdUtcMillis, lastModifiedUtcMillis);
+        createdUtcMillis, lastModifiedUtcMillis);
     return true;
 }
 

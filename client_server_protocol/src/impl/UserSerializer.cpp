@@ -49,8 +49,7 @@ bool UserSerializer::fromByteArray(const QByteArray& serializedUser, User* user)
         return false;
     }
     *user = User(userId, userName, passwordHash, UserStatus::fromInt(status), isAdmin,
-                 UserProperties::fromByteArray(properties), createdUtcMillis,
-                 lastModifiedUtcMillis);
+        UserProperties::fromByteArray(properties), createdUtcMillis, lastModifiedUtcMillis);
     return true;
 }
 

@@ -23,8 +23,8 @@ QByteArray UserSessionInfoSerializer::toByteArray(const UserSessionInfo& userSes
     return args.data();
 }
 
-bool UserSessionInfoSerializer::fromByteArray(const QByteArray& serializedUserSessionInfo,
-                                              UserSessionInfo* userSessionInfo)
+bool UserSessionInfoSerializer::fromByteArray(
+    const QByteArray& serializedUserSessionInfo, UserSessionInfo* userSessionInfo)
 {
     if (serializedUserSessionInfo.isEmpty()) {
         *userSessionInfo = UserSessionInfo();
@@ -44,7 +44,7 @@ bool UserSessionInfoSerializer::fromByteArray(const QByteArray& serializedUserSe
         return false;
     }
     *userSessionInfo = UserSessionInfo(userSessionIdHash, userSessionCreatedUtcInMillis,
-                                       clientIpV4Address, ClientType::fromInt(clientType).value());
+        clientIpV4Address, ClientType::fromInt(clientType).value());
     return true;
 }
 
@@ -57,8 +57,8 @@ QByteArray UserSessionInfoSerializer::toByteArray(const UserSessionInfoList& use
     return args.data();
 }
 
-bool UserSessionInfoSerializer::fromByteArray(const QByteArray& serializedUserSessionInfos,
-                                              UserSessionInfoList* userSessionInfos)
+bool UserSessionInfoSerializer::fromByteArray(
+    const QByteArray& serializedUserSessionInfos, UserSessionInfoList* userSessionInfos)
 {
     ArgReader it(serializedUserSessionInfos);
     if (it.hasError()) {

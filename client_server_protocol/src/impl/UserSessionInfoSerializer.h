@@ -14,12 +14,12 @@ class UserSessionInfoSerializer
 {
 public:
     static QByteArray toByteArray(const UserSessionInfo& userSessionInfo);
-    static bool fromByteArray(const QByteArray& serializedUserSessionInfo,
-                              UserSessionInfo* userSessionInfo);
+    static bool fromByteArray(
+        const QByteArray& serializedUserSessionInfo, UserSessionInfo* userSessionInfo);
     /// One ByteArray element per info, in list order.
     static QByteArray toByteArray(const UserSessionInfoList& userSessionInfos);
-    static bool fromByteArray(const QByteArray& serializedUserSessionInfos,
-                              UserSessionInfoList* userSessionInfos);
+    static bool fromByteArray(
+        const QByteArray& serializedUserSessionInfos, UserSessionInfoList* userSessionInfos);
 };
 
 } // namespace client_server_protocol_impl

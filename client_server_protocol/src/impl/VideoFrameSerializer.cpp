@@ -46,8 +46,8 @@ bool VideoFrameSerializer::fromByteArray(const QByteArray& serializedFrame, Orli
         return false;
     }
     *frame = OrlimoVideoFrame(VideoCodingFormat::fromInt(videoCodingFormat), encodedData,
-                              streamIndex, isKeyFrame, duration, presentationTimestamp,
-                              decompressionTimestamp, timestampsTimeBase, auxiliaryData);
+        streamIndex, isKeyFrame, duration, presentationTimestamp, decompressionTimestamp,
+        timestampsTimeBase, auxiliaryData);
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 namespace client_server_protocol {
 
+/// Clears the top-level history of a room, chosen either by an age or by a creation-time range.
 class ClearChatHistoryRequest : public Request
 {
 public:

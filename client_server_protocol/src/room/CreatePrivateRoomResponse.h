@@ -4,6 +4,7 @@
 
 namespace client_server_protocol {
 
+/// The id of the new private room, -1 in an error answer; a list without the id reads as -1.
 class CreatePrivateRoomResponse : public Response
 {
 public:

@@ -6,6 +6,7 @@
 
 namespace client_server_protocol {
 
+/// The rooms asked for with the memberships in them. Carries no ResponseError on the wire.
 class RoomsByRoomIdsResponse : public Response
 {
 public:

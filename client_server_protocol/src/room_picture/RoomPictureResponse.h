@@ -5,6 +5,7 @@
 
 namespace client_server_protocol {
 
+/// A room's picture, unless the client's copy is current. Carries no ResponseError on the wire.
 class RoomPictureResponse : public Response
 {
 public:

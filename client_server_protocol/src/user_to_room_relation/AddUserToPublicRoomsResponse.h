@@ -6,6 +6,7 @@
 
 namespace client_server_protocol {
 
+/// The rooms the user was added to, in the order the server added them.
 class AddUserToPublicRoomsResponse : public Response
 {
 public:

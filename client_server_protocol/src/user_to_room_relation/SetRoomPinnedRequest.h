@@ -5,6 +5,8 @@
 
 namespace client_server_protocol {
 
+/// Pins or unpins the room for the requester alone. The flag is read only from a list of
+/// exactly three elements; any other length clears it.
 class SetRoomPinnedRequest : public Request
 {
 public:

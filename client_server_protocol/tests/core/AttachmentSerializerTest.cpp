@@ -13,9 +13,9 @@ namespace {
 
 Attachment makeAttachment(qint64 id, const QString& fileName = QStringLiteral("report.pdf"))
 {
-    return Attachment(id, 20, 30, AttachmentState(AttachmentState::ReadyForDownloadFromServerToClient),
-                      fileName, 12345, QByteArray::fromHex("00ff10"), AttachmentProperties(true),
-                      100, 200);
+    return Attachment(id, 20, 30,
+        AttachmentState(AttachmentState::ReadyForDownloadFromServerToClient), fileName, 12345,
+        QByteArray::fromHex("00ff10"), AttachmentProperties(true), 100, 200);
 }
 
 ArgList attachmentArgs(qint8 state = 15)
@@ -44,7 +44,8 @@ TEST(AttachmentSerializerTest, AttachmentRoundTripsWithItsTenElements)
     Attachment read;
     ASSERT_TRUE(AttachmentSerializer::fromByteArray(bytes, &read));
     EXPECT_FALSE(read.isNull());
-    EXPECT_EQ(read.attachmentState(), AttachmentState(AttachmentState::ReadyForDownloadFromServerToClient));
+    EXPECT_EQ(read.attachmentState(),
+        AttachmentState(AttachmentState::ReadyForDownloadFromServerToClient));
     EXPECT_TRUE(read.properties().hasThumbnail());
     EXPECT_EQ(read.fileChecksum(), QByteArray::fromHex("00ff10"));
     EXPECT_EQ(AttachmentSerializer::toByteArray(read), bytes);
@@ -62,7 +63,8 @@ TEST(AttachmentSerializerTest, NonAsciiFileNameReadsBackUnchanged)
 {
     const QString name = QStringLiteral("Отчёт 報告 ✓.pdf");
     Attachment read;
-    ASSERT_TRUE(AttachmentSerializer::fromByteArray(AttachmentSerializer::toByteArray(makeAttachment(2, name)), &read));
+    ASSERT_TRUE(AttachmentSerializer::fromByteArray(
+        AttachmentSerializer::toByteArray(makeAttachment(2, name)), &read));
     EXPECT_EQ(read.fileName(), name);
 }
 
@@ -97,8 +99,8 @@ TEST(AttachmentSerializerTest, BadBodiesFailWithTheReadersText)
     EXPECT_FALSE(AttachmentSerializer::fromByteArray(checksumIsString.data(), &read));
     EXPECT_FALSE(AttachmentSerializer::fromByteArray(nineElements.data(), &read));
     EXPECT_EQ(log.texts(QtCriticalMsg),
-              (QStringList{QStringLiteral("\"Cannot read QByteArray by index 6\""),
-                           QStringLiteral("\"Cannot read qint64 by index 9\"")}));
+        (QStringList { QStringLiteral("\"Cannot read QByteArray by index 6\""),
+            QStringLiteral("\"Cannot read qint64 by index 9\"") }));
     EXPECT_EQ(read.attachmentId(), 77);
 }
 
@@ -113,7 +115,8 @@ TEST(AttachmentSerializerTest, SetIsSortedByIdAndBadElementKeepsThePreviousSet)
     EXPECT_EQ(read.attachments().at(0).attachmentId(), 10);
     EXPECT_EQ(read.attachments().at(1).attachmentId(), 12);
     EXPECT_EQ(AttachmentSerializer::toByteArray(read),
-              AttachmentSerializer::toByteArray(AttachmentSet(QList<Attachment>{makeAttachment(10), makeAttachment(12)})));
+        AttachmentSerializer::toByteArray(
+            AttachmentSet(QList<Attachment> { makeAttachment(10), makeAttachment(12) })));
 
     ArgList bad;
     bad.appendByteArray(AttachmentSerializer::toByteArray(makeAttachment(1)));

@@ -26,7 +26,7 @@ User makeUser(qint64 userId, const QString& userName = QStringLiteral("alice"))
     properties.setFirstName(QStringLiteral("Alice"));
     properties.setLastName(QStringLiteral("Ärger"));
     return User(userId, userName, QStringLiteral("5e884898da28047151d0e56f8dc62927"),
-                UserStatus(UserStatus::Active), true, properties, 1000, 2000);
+        UserStatus(UserStatus::Active), true, properties, 1000, 2000);
 }
 
 Room makeRoom(qint64 roomId, const QString& roomName = QStringLiteral("General"))
@@ -116,22 +116,25 @@ TEST_P(UserSerializerBadBytesTest, FailsWithTheReadersTextAndKeepsTheOutput)
     test_support::LogCapture log;
     EXPECT_FALSE(UserSerializer::fromByteArray(c.bytes, &read));
     EXPECT_EQ(read, before);
-    EXPECT_EQ(log.texts(QtCriticalMsg), QStringList{QLatin1Char('"') + c.criticalText + QLatin1Char('"')});
+    EXPECT_EQ(log.texts(QtCriticalMsg),
+        QStringList { QLatin1Char('"') + c.criticalText + QLatin1Char('"') });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Users, UserSerializerBadBytesTest,
-    ::testing::Values(BadBytesCase{"SevenElements", userArgs(-1, true).data(),
-                                   QStringLiteral("Cannot read qint64 by index 7")},
-                      BadBytesCase{"NameIsInt64", userArgs(1).data(),
-                                   QStringLiteral("Cannot read QString by index 1")},
-                      BadBytesCase{"NoArgList", QByteArray::fromHex("ff0102"),
-                                   QStringLiteral("Cannot create ArgList from QByteArray")}),
-    [](const ::testing::TestParamInfo<BadBytesCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Users, UserSerializerBadBytesTest,
+    ::testing::Values(BadBytesCase { "SevenElements", userArgs(-1, true).data(),
+                          QStringLiteral("Cannot read qint64 by index 7") },
+        BadBytesCase {
+            "NameIsInt64", userArgs(1).data(), QStringLiteral("Cannot read QString by index 1") },
+        BadBytesCase { "NoArgList", QByteArray::fromHex("ff0102"),
+            QStringLiteral("Cannot create ArgList from QByteArray") }),
+    [](const ::testing::TestParamInfo<BadBytesCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(UserSerializerTest, ListKeepsOrderRepeatsAndNullUsers)
 {
-    const QList<User> users{makeUser(5), makeUser(3), User(), makeUser(5, QStringLiteral("again"))};
+    const QList<User> users { makeUser(5), makeUser(3), User(),
+        makeUser(5, QStringLiteral("again")) };
     const QByteArray bytes = UserSerializer::toByteArray(users);
     ArgList args;
     ASSERT_TRUE(ArgList::fromByteArray(bytes, &args));
@@ -154,19 +157,21 @@ TEST(UserSerializerTest, ListWithOneBadUserGivesNothing)
     args.appendByteArray(UserSerializer::toByteArray(makeUser(1)));
     args.appendByteArray(UserSerializer::toByteArray(makeUser(2)));
     args.appendByteArray(userArgs(1).data());
-    const QList<User> before{makeUser(9)};
+    const QList<User> before { makeUser(9) };
     QList<User> read = before;
     test_support::LogCapture log;
     EXPECT_FALSE(UserSerializer::fromByteArray(args.data(), &read));
     EXPECT_EQ(read, before);
     // The list adds no message of its own to the user's.
-    EXPECT_EQ(log.texts(QtCriticalMsg), QStringList{QStringLiteral("\"Cannot read QString by index 1\"")});
+    EXPECT_EQ(log.texts(QtCriticalMsg),
+        QStringList { QStringLiteral("\"Cannot read QString by index 1\"") });
 
     ArgList notByteArrays;
     notByteArrays.appendInt64(1);
     log.clear();
     EXPECT_FALSE(UserSerializer::fromByteArray(notByteArrays.data(), &read));
-    EXPECT_EQ(log.texts(QtCriticalMsg), QStringList{QStringLiteral("\"Cannot read QByteArray by index 0\"")});
+    EXPECT_EQ(log.texts(QtCriticalMsg),
+        QStringList { QStringLiteral("\"Cannot read QByteArray by index 0\"") });
 }
 
 TEST(RoomSerializerTest, RoomRoundTripsWithItsSixElements)
@@ -236,7 +241,7 @@ TEST(RoomSerializerTest, SetWithBadRoomKeepsThePreviousSet)
     ArgList args;
     args.appendByteArray(RoomSerializer::toByteArray(makeRoom(1)));
     args.appendByteArray(QByteArray::fromHex("0801"));
-    const RoomSet before(QList<Room>{makeRoom(77)});
+    const RoomSet before(QList<Room> { makeRoom(77) });
     RoomSet read = before;
     test_support::LogCapture log;
     EXPECT_FALSE(RoomSerializer::fromByteArray(args.data(), &read));
@@ -272,7 +277,8 @@ TEST(RoomPictureSerializerTest, MissingPropertiesElementFails)
     RoomPicture read(1, "keep", RoomPictureProperties(), 1, 1);
     test_support::LogCapture log;
     EXPECT_FALSE(RoomPictureSerializer::fromByteArray(args.data(), &read));
-    EXPECT_EQ(log.texts(QtCriticalMsg), QStringList{QStringLiteral("\"Cannot read QByteArray by index 2\"")});
+    EXPECT_EQ(log.texts(QtCriticalMsg),
+        QStringList { QStringLiteral("\"Cannot read QByteArray by index 2\"") });
     EXPECT_EQ(read.imageData(), QByteArray("keep"));
     EXPECT_TRUE(RoomPictureSerializer::toByteArray(RoomPicture()).isEmpty());
 }
@@ -280,7 +286,8 @@ TEST(RoomPictureSerializerTest, MissingPropertiesElementFails)
 TEST(UserPictureSerializerTest, SameFormWithTheUserId)
 {
     const UserPicture picture(7, QByteArray::fromHex("ffd8ff"), UserPictureProperties(), 100, 200);
-    const RoomPicture roomPicture(7, QByteArray::fromHex("ffd8ff"), RoomPictureProperties(), 100, 200);
+    const RoomPicture roomPicture(
+        7, QByteArray::fromHex("ffd8ff"), RoomPictureProperties(), 100, 200);
     const QByteArray bytes = UserPictureSerializer::toByteArray(picture);
     EXPECT_EQ(bytes, RoomPictureSerializer::toByteArray(roomPicture));
     UserPicture read;

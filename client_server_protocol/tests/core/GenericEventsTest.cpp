@@ -16,7 +16,8 @@ TEST(DataSyncRequiredEventTest, DecodesWhateverTheBodyHolds)
     EXPECT_EQ(event.type(), NetworkMessageType::DataSyncRequiredEvent);
     EXPECT_EQ(event.toArgs().size(), 0);
     EXPECT_EQ(event.toString(), QStringLiteral("DataSyncRequiredEvent[]"));
-    EXPECT_EQ(DataSyncRequiredEvent(true).toString(), QStringLiteral("DataSyncRequiredEvent[Null]"));
+    EXPECT_EQ(
+        DataSyncRequiredEvent(true).toString(), QStringLiteral("DataSyncRequiredEvent[Null]"));
 
     ArgList extra;
     extra.appendInt32(5);
@@ -27,7 +28,8 @@ TEST(DataSyncRequiredEventTest, DecodesWhateverTheBodyHolds)
 
     NetworkMessageType type;
     ArgList args;
-    ASSERT_TRUE(NetworkMessageFrame::read(QByteArray::fromHex("4500") + extra.data(), &type, &args));
+    ASSERT_TRUE(
+        NetworkMessageFrame::read(QByteArray::fromHex("4500") + extra.data(), &type, &args));
     EXPECT_EQ(type, NetworkMessageType::DataSyncRequiredEvent);
     EXPECT_FALSE(DataSyncRequiredEvent::fromArgs(args).isNull());
     EXPECT_TRUE(log.texts().isEmpty());
@@ -40,13 +42,14 @@ TEST(ServerErrorEventTest, RoundTripsItsExplanation)
     const ServerErrorEvent read = ServerErrorEvent::fromArgs(event.toArgs());
     EXPECT_FALSE(read.isNull());
     EXPECT_EQ(read.m_explanation, QStringLiteral("Session not found."));
-    EXPECT_EQ(event.toString(), QStringLiteral("ServerErrorEvent[m_explanation=Session not found.]"));
+    EXPECT_EQ(
+        event.toString(), QStringLiteral("ServerErrorEvent[m_explanation=Session not found.]"));
     EXPECT_EQ(ServerErrorEvent().toString(), QStringLiteral("ServerErrorEvent[Null]"));
 }
 
 TEST(ServerErrorEventTest, EmptyExplanationIsStillAnEvent)
 {
-    const ServerErrorEvent event{QString()};
+    const ServerErrorEvent event { QString() };
     EXPECT_FALSE(event.isNull());
     EXPECT_EQ(event.toArgs().data(), QByteArray::fromHex("1a00000000"));
     EXPECT_FALSE(ServerErrorEvent::fromArgs(event.toArgs()).isNull());
@@ -55,7 +58,8 @@ TEST(ServerErrorEventTest, EmptyExplanationIsStillAnEvent)
 TEST(ServerErrorEventTest, PermissionDeniedConstant)
 {
     EXPECT_FALSE(ServerErrorEvent::PermissionDenied.isNull());
-    EXPECT_EQ(ServerErrorEvent::PermissionDenied.m_explanation, QStringLiteral("Permission denied."));
+    EXPECT_EQ(
+        ServerErrorEvent::PermissionDenied.m_explanation, QStringLiteral("Permission denied."));
 }
 
 TEST(ServerErrorEventTest, WrongElementLogsAndGivesNull)
@@ -67,8 +71,10 @@ TEST(ServerErrorEventTest, WrongElementLogsAndGivesNull)
     EXPECT_TRUE(ServerErrorEvent::fromArgs(ArgList()).isNull());
     const QStringList criticals = log.texts(QtCriticalMsg);
     ASSERT_EQ(criticals.size(), 2);
-    EXPECT_EQ(criticals.at(0), QStringLiteral("Wrong args: \"") + args.toString() + QStringLiteral("\""));
-    EXPECT_EQ(criticals.at(1), QStringLiteral("Wrong args: \"") + ArgList().toString() + QStringLiteral("\""));
+    EXPECT_EQ(
+        criticals.at(0), QStringLiteral("Wrong args: \"") + args.toString() + QStringLiteral("\""));
+    EXPECT_EQ(criticals.at(1),
+        QStringLiteral("Wrong args: \"") + ArgList().toString() + QStringLiteral("\""));
 }
 
 TEST(UdpCryptKeyChangedEventTest, RoundTripsAndNeverLogsTheKey)
@@ -77,7 +83,8 @@ TEST(UdpCryptKeyChangedEventTest, RoundTripsAndNeverLogsTheKey)
     const UdpCryptKeyChangedEvent event(key);
     EXPECT_EQ(event.type(), NetworkMessageType::UdpCryptKeyChangedEvent);
     EXPECT_EQ(event.toString(), QStringLiteral("UdpCryptKeyChangedEvent[m_udpCryptKey.size()=32]"));
-    EXPECT_EQ(UdpCryptKeyChangedEvent().toString(), QStringLiteral("UdpCryptKeyChangedEvent[Null]"));
+    EXPECT_EQ(
+        UdpCryptKeyChangedEvent().toString(), QStringLiteral("UdpCryptKeyChangedEvent[Null]"));
     const UdpCryptKeyChangedEvent read = UdpCryptKeyChangedEvent::fromArgs(event.toArgs());
     EXPECT_FALSE(read.isNull());
     EXPECT_EQ(read.m_udpCryptKey, key);

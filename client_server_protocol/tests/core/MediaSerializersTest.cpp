@@ -61,7 +61,7 @@ TEST(AudioFrameSerializerTest, OldFrameRawForm)
     const QByteArray bytes = AudioFrameSerializer::toByteArray(frame);
     ASSERT_EQ(bytes.size(), 123);
     EXPECT_EQ(bytes.left(23).toHex(),
-              QByteArray("010180bb010a00") + "0068e5cf8b010000" + "0300000000000000");
+        QByteArray("010180bb010a00") + "0068e5cf8b010000" + "0300000000000000");
     OldOrlimoAudioFrame read;
     ASSERT_TRUE(AudioFrameSerializer::fromByteArray(bytes, &read));
     EXPECT_EQ(read.encodedData(), frame.encodedData());
@@ -75,7 +75,8 @@ TEST(AudioFrameSerializerTest, OldFrameRawForm)
 
 TEST(AudioFrameSerializerTest, OldFrameHeadRules)
 {
-    const QByteArray good = AudioFrameSerializer::toByteArray(OldOrlimoAudioFrame(QByteArray(), 9, 8));
+    const QByteArray good
+        = AudioFrameSerializer::toByteArray(OldOrlimoAudioFrame(QByteArray(), 9, 8));
     ASSERT_EQ(good.size(), 23);
     OldOrlimoAudioFrame read;
     ASSERT_TRUE(AudioFrameSerializer::fromByteArray(good, &read));
@@ -99,9 +100,10 @@ TEST(AudioFrameSerializerTest, OldFrameHeadRules)
 TEST(VideoFrameSerializerTest, RoundTripsEveryField)
 {
     const OrlimoVideoFrame frame(VideoCodingFormat(VideoCodingFormat::VP9), QByteArray("frame"), 2,
-                                 true, 40, 1000, 960, QSize(1, 90000), QByteArray("aux"));
+        true, 40, 1000, 960, QSize(1, 90000), QByteArray("aux"));
     OrlimoVideoFrame read;
-    ASSERT_TRUE(VideoFrameSerializer::fromByteArray(VideoFrameSerializer::toByteArray(frame), &read));
+    ASSERT_TRUE(
+        VideoFrameSerializer::fromByteArray(VideoFrameSerializer::toByteArray(frame), &read));
     EXPECT_FALSE(read.isNull());
     EXPECT_EQ(read.videoCodingFormat().value(), VideoCodingFormat::VP9);
     EXPECT_EQ(read.encodedData(), QByteArray("frame"));
@@ -140,11 +142,12 @@ TEST(VideoFrameSerializerTest, UnknownCodingFormatBecomesUndefined)
 TEST(SvcVideoFrameSerializerTest, LayersRoundTripInOrder)
 {
     const SvcVideoFrame frame(17, true,
-                              {SvcVideoFrameLayer(QSize(320, 180), 300000, QByteArray("low")),
-                               SvcVideoFrameLayer(QSize(1280, 720), 2000000, QByteArray("high"))},
-                              QSize(1280, 720));
+        { SvcVideoFrameLayer(QSize(320, 180), 300000, QByteArray("low")),
+            SvcVideoFrameLayer(QSize(1280, 720), 2000000, QByteArray("high")) },
+        QSize(1280, 720));
     SvcVideoFrame read;
-    ASSERT_TRUE(SvcVideoFrameSerializer::fromByteArray(SvcVideoFrameSerializer::toByteArray(frame), &read));
+    ASSERT_TRUE(
+        SvcVideoFrameSerializer::fromByteArray(SvcVideoFrameSerializer::toByteArray(frame), &read));
     EXPECT_EQ(read.sequenceNumber(), 17);
     EXPECT_TRUE(read.isKeyFrame());
     ASSERT_EQ(read.layers().size(), 2);
@@ -173,7 +176,7 @@ TEST(SvcVideoFrameSerializerTest, FrameWithoutLayersIsFourElements)
 
 TEST(SvcVideoFrameSerializerTest, CountBeyondTheLayersPresentFails)
 {
-    for (const qint32 count : {2, 1000000000}) {
+    for (const qint32 count : { 2, 1000000000 }) {
         ArgList args;
         args.appendInt32(1);
         args.appendBool(true);
@@ -268,15 +271,15 @@ TEST(UserSessionInfoSerializerTest, ReaderErrorsAreLoggedQuoted)
     EXPECT_FALSE(UserSessionInfoSerializer::fromByteArray(args.data(), &read));
     EXPECT_FALSE(UserSessionInfoSerializer::fromByteArray(QByteArray::fromHex("ff"), &read));
     EXPECT_EQ(log.texts(QtCriticalMsg),
-              (QStringList{QStringLiteral("\"Cannot read qint64 by index 1\""),
-                           QStringLiteral("\"Cannot create ArgList from QByteArray\"")}));
+        (QStringList { QStringLiteral("\"Cannot read qint64 by index 1\""),
+            QStringLiteral("\"Cannot create ArgList from QByteArray\"") }));
     EXPECT_EQ(read.userSessionIdHash(), QByteArray("keep"));
 }
 
 TEST(UserSessionInfoSerializerTest, ListKeepsNullInfosInPlace)
 {
     const UserSessionInfo info(QByteArray(16, '\x02'), 5, 1, 6);
-    const UserSessionInfoList list(QList<UserSessionInfo>{info, UserSessionInfo(), info});
+    const UserSessionInfoList list(QList<UserSessionInfo> { info, UserSessionInfo(), info });
     const QByteArray bytes = UserSessionInfoSerializer::toByteArray(list);
     ArgList args;
     ASSERT_TRUE(ArgList::fromByteArray(bytes, &args));
@@ -298,12 +301,14 @@ TEST(UserSessionInfoSerializerTest, ListKeepsNullInfosInPlace)
 TEST(UserSessionInfoSerializerTest, ListWithNonByteArrayElementFails)
 {
     ArgList args;
-    args.appendByteArray(UserSessionInfoSerializer::toByteArray(UserSessionInfo(QByteArray(16, 'a'), 1, 1, 1)));
+    args.appendByteArray(
+        UserSessionInfoSerializer::toByteArray(UserSessionInfo(QByteArray(16, 'a'), 1, 1, 1)));
     args.appendInt32(7);
-    const UserSessionInfoList original(QList<UserSessionInfo>{UserSessionInfo()});
+    const UserSessionInfoList original(QList<UserSessionInfo> { UserSessionInfo() });
     UserSessionInfoList read = original;
     test_support::LogCapture log;
     EXPECT_FALSE(UserSessionInfoSerializer::fromByteArray(args.data(), &read));
-    EXPECT_EQ(log.texts(QtCriticalMsg), QStringList{QStringLiteral("\"Cannot read QByteArray by index 1\"")});
+    EXPECT_EQ(log.texts(QtCriticalMsg),
+        QStringList { QStringLiteral("\"Cannot read QByteArray by index 1\"") });
     EXPECT_EQ(read.userSessionInfos().size(), 1);
 }

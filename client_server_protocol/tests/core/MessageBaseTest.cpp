@@ -18,12 +18,10 @@ class PingRequest : public Request
 public:
     PingRequest()
         : Request(NetworkMessageType::TcpPingRequest)
-    {
-    }
+    { }
     explicit PingRequest(int requestId)
         : Request(NetworkMessageType::TcpPingRequest, requestId)
-    {
-    }
+    { }
     ArgList toArgs() const override
     {
         ArgList args;
@@ -37,12 +35,10 @@ class PingResponse : public Response
 public:
     PingResponse()
         : Response(NetworkMessageType::TcpPingResponse)
-    {
-    }
+    { }
     PingResponse(int requestId, const ResponseError& error)
         : Response(NetworkMessageType::TcpPingResponse, requestId, error)
-    {
-    }
+    { }
     ArgList toArgs() const override
     {
         ArgList args;
@@ -70,8 +66,8 @@ TEST(ResponseErrorTest, ErrorIsWrittenAsCodeAndTextAndReadsBack)
     EXPECT_TRUE(error.hasError());
     EXPECT_EQ(error.m_errorCode, 1);
     // Int8 1, then String of 13 bytes.
-    EXPECT_EQ(error.toByteArray().toHex(), QByteArray("0201") + "1a0d000000"
-                                               + QByteArray("Access denied").toHex());
+    EXPECT_EQ(error.toByteArray().toHex(),
+        QByteArray("0201") + "1a0d000000" + QByteArray("Access denied").toHex());
     test_support::LogCapture log;
     const ResponseError read = ResponseError::fromByteArray(error.toByteArray());
     EXPECT_EQ(read.m_errorCode, 1);
@@ -97,7 +93,8 @@ TEST(ResponseErrorTest, UnreadableBytesLogAndGiveNoError)
         test_support::LogCapture log;
         const ResponseError read = ResponseError::fromByteArray(QByteArray::fromHex("ff00"));
         EXPECT_FALSE(read.hasError());
-        EXPECT_EQ(log.texts(QtCriticalMsg), QStringList{QStringLiteral("Invalid serializedResponseError")});
+        EXPECT_EQ(log.texts(QtCriticalMsg),
+            QStringList { QStringLiteral("Invalid serializedResponseError") });
     }
     {
         ArgList args;
@@ -124,8 +121,9 @@ TEST(ResponseErrorTest, UnreadableBytesLogAndGiveNoError)
 TEST(ResponseErrorTest, LogText)
 {
     EXPECT_EQ(ResponseError(QStringLiteral("Access denied")).toString(),
-              QStringLiteral("ResponseError[m_errorCode=1, m_errorText=Access denied]"));
-    EXPECT_EQ(ResponseError().toString(), QStringLiteral("ResponseError[m_errorCode=0, m_errorText=]"));
+        QStringLiteral("ResponseError[m_errorCode=1, m_errorText=Access denied]"));
+    EXPECT_EQ(
+        ResponseError().toString(), QStringLiteral("ResponseError[m_errorCode=0, m_errorText=]"));
 }
 
 TEST(MessageBaseTest, RequestFieldsAndLogText)
@@ -156,8 +154,8 @@ TEST(MessageBaseTest, ResponseFieldsCopyAndLogText)
 
     const PingResponse response(7, ResponseError(QStringLiteral("Access denied")));
     EXPECT_EQ(response.Response::toString(),
-              QStringLiteral("Response[m_requestId=7, m_error=ResponseError[m_errorCode=1, "
-                             "m_errorText=Access denied]]"));
+        QStringLiteral("Response[m_requestId=7, m_error=ResponseError[m_errorCode=1, "
+                       "m_errorText=Access denied]]"));
     const PingResponse copy(response);
     EXPECT_FALSE(copy.isNull());
     EXPECT_EQ(copy.type(), NetworkMessageType::TcpPingResponse);
@@ -166,7 +164,8 @@ TEST(MessageBaseTest, ResponseFieldsCopyAndLogText)
 
     const PingResponse noError(5, ResponseError());
     EXPECT_EQ(noError.Response::toString(),
-              QStringLiteral("Response[m_requestId=5, m_error=ResponseError[m_errorCode=0, m_errorText=]]"));
+        QStringLiteral(
+            "Response[m_requestId=5, m_error=ResponseError[m_errorCode=0, m_errorText=]]"));
 }
 
 TEST(MessageBaseTest, RequestIdsCountUpByOne)
@@ -195,5 +194,5 @@ TEST(MessageBaseTest, UserSessionIdHashIsTheFirst16BytesOfSha1)
     EXPECT_EQ(hash, QCryptographicHash::hash(sessionId, QCryptographicHash::Sha1).left(16));
     // SHA-1 of "abc" is a9993e364706816aba3e25717850c26c9cd0d89d.
     EXPECT_EQ(NetworkMessage::userSessionIdHash("abc").toHex(),
-              QByteArray("a9993e364706816aba3e25717850c26c"));
+        QByteArray("a9993e364706816aba3e25717850c26c"));
 }

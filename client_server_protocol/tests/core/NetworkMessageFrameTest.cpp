@@ -1,7 +1,7 @@
+#include "client_server_protocol/src/core/NetworkMessageFrame.h"
 #include "client_server_protocol/src/DataSyncRequiredEvent.h"
 #include "client_server_protocol/src/ServerErrorEvent.h"
 #include "client_server_protocol/src/core/NetworkMessage.h"
-#include "client_server_protocol/src/core/NetworkMessageFrame.h"
 #include "serialization/src/ArgList.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
@@ -21,8 +21,7 @@ public:
     BodyMessage(NetworkMessageType type, const ArgList& args)
         : NetworkMessage(type, false)
         , m_args(args)
-    {
-    }
+    { }
     ArgList toArgs() const override { return m_args; }
     QString toString() const override { return QStringLiteral("BodyMessage[]"); }
 
@@ -98,15 +97,18 @@ TEST_P(NetworkMessageFrameCompressionTest, CompressesOnlyLargeWorthwhileBodiesWh
     EXPECT_TRUE(log.texts().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, NetworkMessageFrameCompressionTest,
-    ::testing::Values(CompressionCase{"Exactly256", NetworkMessageType::ServerErrorEvent, 256, true, false},
-                      CompressionCase{"Over256", NetworkMessageType::ServerErrorEvent, 257, true, true},
-                      CompressionCase{"Large", NetworkMessageType::TextMessagesResponse, 100000, true, true},
-                      CompressionCase{"NotAllowed", NetworkMessageType::ServerErrorEvent, 257, false, false},
-                      CompressionCase{"NotWorthIt", NetworkMessageType::OpusFrameEvent, 5000, true, false},
-                      CompressionCase{"PictureNotWorthIt", NetworkMessageType::UserPictureResponse, 5000, true, false}),
-    [](const ::testing::TestParamInfo<CompressionCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Frames, NetworkMessageFrameCompressionTest,
+    ::testing::Values(
+        CompressionCase { "Exactly256", NetworkMessageType::ServerErrorEvent, 256, true, false },
+        CompressionCase { "Over256", NetworkMessageType::ServerErrorEvent, 257, true, true },
+        CompressionCase { "Large", NetworkMessageType::TextMessagesResponse, 100000, true, true },
+        CompressionCase { "NotAllowed", NetworkMessageType::ServerErrorEvent, 257, false, false },
+        CompressionCase { "NotWorthIt", NetworkMessageType::OpusFrameEvent, 5000, true, false },
+        CompressionCase {
+            "PictureNotWorthIt", NetworkMessageType::UserPictureResponse, 5000, true, false }),
+    [](const ::testing::TestParamInfo<CompressionCase>& info) {
+        return std::string(info.param.name);
+    });
 
 struct BadFrameCase
 {
@@ -133,36 +135,43 @@ TEST_P(NetworkMessageFrameBadFrameTest, DecodesToNothingWithItsLogLines)
     EXPECT_EQ(args, before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, NetworkMessageFrameBadFrameTest,
-    ::testing::Values(
-        BadFrameCase{"Empty", QByteArray(), {QStringLiteral("Cannot read quint16 from serializedNetworkMessage")}},
-        BadFrameCase{"OneByte", QByteArray::fromHex("45"), {QStringLiteral("Cannot read quint16 from serializedNetworkMessage")}},
-        BadFrameCase{"JustTheMark", QByteArray::fromHex("007f"), {QStringLiteral("Cannot read quint16 from serializedNetworkMessage")}},
-        BadFrameCase{"MarkAndOneByte", QByteArray::fromHex("007f45"), {QStringLiteral("Cannot read quint16 from serializedNetworkMessage")}},
-        BadFrameCase{"TypeZero", QByteArray::fromHex("0000"), {QStringLiteral("Unexpected typeValue= 0")}},
-        BadFrameCase{"TypeNotInTable", QByteArray::fromHex("0500"),
-                     {QStringLiteral("Unexpected value: 5"), QStringLiteral("Unexpected typeValue= 5")}},
-        BadFrameCase{"CompressedTypeZero", QByteArray::fromHex("007f0000"), {QStringLiteral("Unexpected typeValue= 0")}},
-        BadFrameCase{"MarkTwice", QByteArray::fromHex("007f007f"),
-                     {QStringLiteral("NetworkMessageWithCompressedArgsDataMark is unexpected")}},
-        BadFrameCase{"BodyIsNoArgList", QByteArray::fromHex("4600ff"), {QStringLiteral("Cannot create args")}},
-        BadFrameCase{"TruncatedElement", QByteArray::fromHex("46001a05000000ab"), {QStringLiteral("Cannot create args")}}),
-    [](const ::testing::TestParamInfo<BadFrameCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Frames, NetworkMessageFrameBadFrameTest,
+    ::testing::Values(BadFrameCase { "Empty", QByteArray(),
+                          { QStringLiteral("Cannot read quint16 from serializedNetworkMessage") } },
+        BadFrameCase { "OneByte", QByteArray::fromHex("45"),
+            { QStringLiteral("Cannot read quint16 from serializedNetworkMessage") } },
+        BadFrameCase { "JustTheMark", QByteArray::fromHex("007f"),
+            { QStringLiteral("Cannot read quint16 from serializedNetworkMessage") } },
+        BadFrameCase { "MarkAndOneByte", QByteArray::fromHex("007f45"),
+            { QStringLiteral("Cannot read quint16 from serializedNetworkMessage") } },
+        BadFrameCase { "TypeZero", QByteArray::fromHex("0000"),
+            { QStringLiteral("Unexpected typeValue= 0") } },
+        BadFrameCase { "TypeNotInTable", QByteArray::fromHex("0500"),
+            { QStringLiteral("Unexpected value: 5"), QStringLiteral("Unexpected typeValue= 5") } },
+        BadFrameCase { "CompressedTypeZero", QByteArray::fromHex("007f0000"),
+            { QStringLiteral("Unexpected typeValue= 0") } },
+        BadFrameCase { "MarkTwice", QByteArray::fromHex("007f007f"),
+            { QStringLiteral("NetworkMessageWithCompressedArgsDataMark is unexpected") } },
+        BadFrameCase { "BodyIsNoArgList", QByteArray::fromHex("4600ff"),
+            { QStringLiteral("Cannot create args") } },
+        BadFrameCase { "TruncatedElement", QByteArray::fromHex("46001a05000000ab"),
+            { QStringLiteral("Cannot create args") } }),
+    [](const ::testing::TestParamInfo<BadFrameCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(NetworkMessageFrameTest, BodyThatDoesNotDecompressBecomesEmpty)
 {
-    for (const QByteArray& compressedBody :
-         {QByteArray(), QByteArray::fromHex("00"), QByteArray::fromHex("0000000a"),
-          QByteArray::fromHex("0000000adeadbeefdeadbeef"),
-          // a valid stream cut short
-          qCompress(QByteArray(1000, 'x')).left(12)}) {
+    for (const QByteArray& compressedBody : { QByteArray(), QByteArray::fromHex("00"),
+             QByteArray::fromHex("0000000a"), QByteArray::fromHex("0000000adeadbeefdeadbeef"),
+             // a valid stream cut short
+             qCompress(QByteArray(1000, 'x')).left(12) }) {
         test_support::LogCapture log;
         NetworkMessageType type;
         ArgList args;
         args.appendInt32(1);
-        ASSERT_TRUE(NetworkMessageFrame::read(kMark + QByteArray::fromHex("4500") + compressedBody,
-                                              &type, &args))
+        ASSERT_TRUE(NetworkMessageFrame::read(
+            kMark + QByteArray::fromHex("4500") + compressedBody, &type, &args))
             << compressedBody.toHex().toStdString();
         EXPECT_EQ(type, NetworkMessageType::DataSyncRequiredEvent);
         EXPECT_EQ(args.size(), 0);
@@ -199,8 +208,8 @@ TEST(NetworkMessageFrameTest, AnnouncedSizeIsOnlyAHint)
 TEST(NetworkMessageFrameTest, OversizedAnnouncementIsRejectedWithoutInflating)
 {
     QByteArray compressed = qCompress(QByteArray(1000, 'z'));
-    qToBigEndian<quint32>(quint32(NetworkMessageFrame::kMaxUncompressedArgsDataSize + 1),
-                          compressed.data());
+    qToBigEndian<quint32>(
+        quint32(NetworkMessageFrame::kMaxUncompressedArgsDataSize + 1), compressed.data());
     test_support::LogCapture log;
     EXPECT_TRUE(NetworkMessageFrame::uncompressArgsData(compressed).isEmpty());
     EXPECT_EQ(log.texts(QtWarningMsg).size(), 1);
@@ -212,32 +221,34 @@ TEST(NetworkMessageFrameTest, OversizedAnnouncementIsRejectedWithoutInflating)
 TEST(NetworkMessageFrameTest, InflationStopsAtTheLimit)
 {
     const qint64 limit = NetworkMessageFrame::kMaxUncompressedArgsDataSize;
-    // A small frame that claims 16 bytes but inflates past the limit.
-    QByteArray bomb = qCompress(QByteArray(limit + 1, '\0'));
-    ASSERT_LT(bomb.size(), 200000);
+    // A frame that claims 16 bytes but inflates past the limit.
+    QByteArray bomb = qCompress(QByteArray(limit + 1, '\0'), 1);
+    ASSERT_LT(bomb.size(), 0x800000); // fits into one TCP frame
     qToBigEndian<quint32>(16, bomb.data());
     test_support::LogCapture log;
     EXPECT_TRUE(NetworkMessageFrame::uncompressArgsData(bomb).isEmpty());
     EXPECT_EQ(log.texts(QtWarningMsg).size(), 1);
 
     // Exactly the limit still inflates.
-    const QByteArray atLimit = qCompress(QByteArray(limit, '\0'));
+    const QByteArray atLimit = qCompress(QByteArray(limit, '\0'), 1);
     EXPECT_EQ(NetworkMessageFrame::uncompressArgsData(atLimit).size(), limit);
 }
 
 TEST(NetworkMessageFrameTest, PeekTypeReadsOnlyTheHead)
 {
     test_support::LogCapture log;
-    EXPECT_EQ(NetworkMessage::type(QByteArray::fromHex("4600ffffff")), NetworkMessageType::ServerErrorEvent);
-    EXPECT_EQ(NetworkMessage::type(QByteArray::fromHex("007f4600ff")), NetworkMessageType::ServerErrorEvent);
+    EXPECT_EQ(NetworkMessage::type(QByteArray::fromHex("4600ffffff")),
+        NetworkMessageType::ServerErrorEvent);
+    EXPECT_EQ(NetworkMessage::type(QByteArray::fromHex("007f4600ff")),
+        NetworkMessageType::ServerErrorEvent);
     EXPECT_TRUE(log.texts().isEmpty());
 
     EXPECT_EQ(NetworkMessage::type(QByteArray::fromHex("46")), NetworkMessageType::Unknown);
     EXPECT_EQ(NetworkMessage::type(QByteArray::fromHex("007f")), NetworkMessageType::Unknown);
     EXPECT_EQ(log.texts(QtCriticalMsg),
-              (QStringList{QStringLiteral("Cannot read quint16 from serializedNetworkMessage"),
-                           QStringLiteral("Cannot read quint16 from serializedNetworkMessage")}));
+        (QStringList { QStringLiteral("Cannot read quint16 from serializedNetworkMessage"),
+            QStringLiteral("Cannot read quint16 from serializedNetworkMessage") }));
     log.clear();
     EXPECT_EQ(NetworkMessage::type(QByteArray::fromHex("0500")), NetworkMessageType::Unknown);
-    EXPECT_EQ(log.texts(QtCriticalMsg), QStringList{QStringLiteral("Unexpected value: 5")});
+    EXPECT_EQ(log.texts(QtCriticalMsg), QStringList { QStringLiteral("Unexpected value: 5") });
 }

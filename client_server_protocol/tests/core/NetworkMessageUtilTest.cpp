@@ -33,16 +33,19 @@ UserToRoomRelation makeRelation(qint64 userId, qint64 roomId, bool isModerator =
 
 TEST(NetworkMessageUtilTest, IdPairsWorkedExample)
 {
-    const QMap<qint64, qint64> map{{9, 250}, {3, 100}};
+    const QMap<qint64, qint64> map { { 9, 250 }, { 3, 100 } };
     const QByteArray bytes = NetworkMessageUtil::toByteArray(map);
-    EXPECT_EQ(bytes.toHex(), QByteArray("0300000000000000" "6400000000000000"
-                                        "0900000000000000" "fa00000000000000"));
-    QMap<qint64, qint64> read{{1, 1}};
+    EXPECT_EQ(bytes.toHex(),
+        QByteArray("0300000000000000"
+                   "6400000000000000"
+                   "0900000000000000"
+                   "fa00000000000000"));
+    QMap<qint64, qint64> read { { 1, 1 } };
     ASSERT_TRUE(NetworkMessageUtil::fromByteArray(bytes, &read));
     EXPECT_EQ(read, map);
 
     ASSERT_TRUE(NetworkMessageUtil::fromByteArray(QByteArray(32, '\0'), &read));
-    EXPECT_EQ(read, (QMap<qint64, qint64>{{0, 0}}));
+    EXPECT_EQ(read, (QMap<qint64, qint64> { { 0, 0 } }));
     ASSERT_TRUE(NetworkMessageUtil::fromByteArray(QByteArray(), &read));
     EXPECT_TRUE(read.isEmpty());
     EXPECT_TRUE(NetworkMessageUtil::toByteArray(QMap<qint64, qint64>()).isEmpty());
@@ -50,31 +53,36 @@ TEST(NetworkMessageUtilTest, IdPairsWorkedExample)
 
 TEST(NetworkMessageUtilTest, IdPairsFirstOccurrenceOfAKeyWins)
 {
-    const QByteArray bytes = QByteArray::fromHex("0500000000000000" "0100000000000000"
-                                                 "0500000000000000" "0200000000000000");
+    const QByteArray bytes = QByteArray::fromHex("0500000000000000"
+                                                 "0100000000000000"
+                                                 "0500000000000000"
+                                                 "0200000000000000");
     QMap<qint64, qint64> read;
     ASSERT_TRUE(NetworkMessageUtil::fromByteArray(bytes, &read));
-    EXPECT_EQ(read, (QMap<qint64, qint64>{{5, 1}}));
+    EXPECT_EQ(read, (QMap<qint64, qint64> { { 5, 1 } }));
 }
 
 TEST(NetworkMessageUtilTest, IdPairsWithBadLengthAreRefused)
 {
-    for (const int length : {20, 8, 24}) {
-        QMap<qint64, qint64> read{{7, 7}};
+    for (const int length : { 20, 8, 24 }) {
+        QMap<qint64, qint64> read { { 7, 7 } };
         test_support::LogCapture log;
         EXPECT_FALSE(NetworkMessageUtil::fromByteArray(QByteArray(length, '\1'), &read)) << length;
         EXPECT_EQ(log.texts(QtCriticalMsg),
-                  QStringList{QStringLiteral("Invalid byteArray.length(): ") + QString::number(length)});
-        EXPECT_EQ(read, (QMap<qint64, qint64>{{7, 7}}));
+            QStringList {
+                QStringLiteral("Invalid byteArray.length(): ") + QString::number(length) });
+        EXPECT_EQ(read, (QMap<qint64, qint64> { { 7, 7 } }));
     }
 }
 
 TEST(NetworkMessageUtilTest, PresenceRecordsWorkedExample)
 {
-    const QMap<qint64, PresenceStatus> map{{3, PresenceStatus(PresenceStatus::Away)},
-                                           {9, PresenceStatus(PresenceStatus::Offline)}};
+    const QMap<qint64, PresenceStatus> map { { 3, PresenceStatus(PresenceStatus::Away) },
+        { 9, PresenceStatus(PresenceStatus::Offline) } };
     const QByteArray bytes = NetworkMessageUtil::toByteArray(map);
-    EXPECT_EQ(bytes.toHex(), QByteArray("030000000000000003" "090000000000000001"));
+    EXPECT_EQ(bytes.toHex(),
+        QByteArray("030000000000000003"
+                   "090000000000000001"));
     QMap<qint64, PresenceStatus> read;
     ASSERT_TRUE(NetworkMessageUtil::fromByteArray(bytes, &read));
     EXPECT_EQ(read, map);
@@ -90,19 +98,23 @@ TEST(NetworkMessageUtilTest, PresenceRecordsWorkedExample)
 TEST(NetworkMessageUtilTest, PresenceRecordsLaterKeyWinsAndUnknownStatusIsUndefined)
 {
     QMap<qint64, PresenceStatus> read;
-    ASSERT_TRUE(NetworkMessageUtil::fromByteArray(
-        QByteArray::fromHex("050000000000000003" "050000000000000001"), &read));
-    EXPECT_EQ(read, (QMap<qint64, PresenceStatus>{{5, PresenceStatus(PresenceStatus::Offline)}}));
+    ASSERT_TRUE(NetworkMessageUtil::fromByteArray(QByteArray::fromHex("050000000000000003"
+                                                                      "050000000000000001"),
+        &read));
+    EXPECT_EQ(
+        read, (QMap<qint64, PresenceStatus> { { 5, PresenceStatus(PresenceStatus::Offline) } }));
 
     test_support::LogCapture log;
-    ASSERT_TRUE(NetworkMessageUtil::fromByteArray(QByteArray::fromHex("010000000000000004"), &read));
-    EXPECT_EQ(read.value(1, PresenceStatus(PresenceStatus::Away)), PresenceStatus(PresenceStatus::Undefined));
+    ASSERT_TRUE(
+        NetworkMessageUtil::fromByteArray(QByteArray::fromHex("010000000000000004"), &read));
+    EXPECT_EQ(read.value(1, PresenceStatus(PresenceStatus::Away)),
+        PresenceStatus(PresenceStatus::Undefined));
     EXPECT_EQ(log.criticalCount(QStringLiteral("Unexpected intValue:")), 1);
 }
 
 TEST(NetworkMessageUtilTest, IdToBytesRoundTrips)
 {
-    const QMap<qint64, QByteArray> map{{2, QByteArray("b")}, {1, QByteArray("a")}};
+    const QMap<qint64, QByteArray> map { { 2, QByteArray("b") }, { 1, QByteArray("a") } };
     const QByteArray bytes = NetworkMessageUtil::toByteArray(map);
     ArgList expected;
     expected.appendInt64(1);
@@ -129,7 +141,7 @@ TEST(NetworkMessageUtilTest, IdToBytesRepeatedKeyTakesTheLaterValue)
     args.appendByteArray("B");
     QMap<qint64, QByteArray> read;
     ASSERT_TRUE(NetworkMessageUtil::fromByteArray(args.data(), &read));
-    EXPECT_EQ(read, (QMap<qint64, QByteArray>{{1, QByteArray("B")}}));
+    EXPECT_EQ(read, (QMap<qint64, QByteArray> { { 1, QByteArray("B") } }));
 }
 
 TEST(NetworkMessageUtilTest, IdToBytesRefusals)
@@ -142,7 +154,7 @@ TEST(NetworkMessageUtilTest, IdToBytesRefusals)
     valueIsString.appendInt64(1);
     valueIsString.appendString(QStringLiteral("A"));
 
-    const QMap<qint64, QByteArray> before{{9, QByteArray("keep")}};
+    const QMap<qint64, QByteArray> before { { 9, QByteArray("keep") } };
     QMap<qint64, QByteArray> read = before;
     test_support::LogCapture log;
     EXPECT_FALSE(NetworkMessageUtil::fromByteArray(oddSize.data(), &read));
@@ -150,19 +162,20 @@ TEST(NetworkMessageUtilTest, IdToBytesRefusals)
     EXPECT_FALSE(NetworkMessageUtil::fromByteArray(QByteArray::fromHex("ff"), &read));
     EXPECT_FALSE(NetworkMessageUtil::fromArgs(oddSize, &read));
     EXPECT_EQ(log.texts(QtCriticalMsg),
-              (QStringList{wrongArgs(oddSize), wrongArgs(valueIsString), QStringLiteral("Cannot create args"),
-                           wrongArgs(oddSize)}));
+        (QStringList { wrongArgs(oddSize), wrongArgs(valueIsString),
+            QStringLiteral("Cannot create args"), wrongArgs(oddSize) }));
     EXPECT_EQ(read, before);
 }
 
 TEST(NetworkMessageUtilTest, IdToStringsIsWrittenAsPairs)
 {
-    const QMap<qint64, QList<QString>> map{{4, {QStringLiteral("x"), QStringLiteral("y")}}, {2, {}}};
+    const QMap<qint64, QList<QString>> map { { 4, { QStringLiteral("x"), QStringLiteral("y") } },
+        { 2, {} } };
     ArgList expected;
     expected.appendInt64(2);
     expected.appendStringList({});
     expected.appendInt64(4);
-    expected.appendStringList({QStringLiteral("x"), QStringLiteral("y")});
+    expected.appendStringList({ QStringLiteral("x"), QStringLiteral("y") });
     EXPECT_EQ(NetworkMessageUtil::toByteArray(map), expected.data());
     EXPECT_TRUE(NetworkMessageUtil::toByteArray(QMap<qint64, QList<QString>>()).isEmpty());
 }
@@ -181,7 +194,8 @@ TEST(NetworkMessageUtilTest, RelationRoundTripsWithItsFields)
     EXPECT_EQ(read, relation);
 
     // The null relation is written with its fields and reads back as a relation.
-    ASSERT_TRUE(NetworkMessageUtil::fromByteArray(NetworkMessageUtil::toByteArray(UserToRoomRelation()), &read));
+    ASSERT_TRUE(NetworkMessageUtil::fromByteArray(
+        NetworkMessageUtil::toByteArray(UserToRoomRelation()), &read));
     EXPECT_FALSE(read.isNull());
     EXPECT_EQ(read.userId(), 0);
     EXPECT_EQ(read.roomId(), 0);
@@ -199,8 +213,8 @@ TEST(NetworkMessageUtilTest, SingleItemReadersRefuseZeroBytes)
     EXPECT_EQ(log.texts(QtCriticalMsg), QStringList(3, wrongArgs(ArgList())));
     EXPECT_EQ(page, EntityPage(1, 2, "c"));
 
-    QList<UserToRoomRelation> relations{makeRelation(1, 1)};
-    EntityPageList pages(QList<EntityPage>{page});
+    QList<UserToRoomRelation> relations { makeRelation(1, 1) };
+    EntityPageList pages(QList<EntityPage> { page });
     log.clear();
     ASSERT_TRUE(NetworkMessageUtil::fromByteArray(QByteArray(), &relations));
     ASSERT_TRUE(NetworkMessageUtil::fromByteArray(QByteArray(), &pages));
@@ -211,8 +225,8 @@ TEST(NetworkMessageUtilTest, SingleItemReadersRefuseZeroBytes)
 
 TEST(NetworkMessageUtilTest, PageListRoundTripsAndReportsBadItems)
 {
-    const EntityPageList pages(QList<EntityPage>{EntityPage(1, 50, QByteArray::fromHex("aa")),
-                                                 EntityPage(51, 90, QByteArray::fromHex("bb"))});
+    const EntityPageList pages(QList<EntityPage> { EntityPage(1, 50, QByteArray::fromHex("aa")),
+        EntityPage(51, 90, QByteArray::fromHex("bb")) });
     EntityPageList read;
     ASSERT_TRUE(NetworkMessageUtil::fromByteArray(NetworkMessageUtil::toByteArray(pages), &read));
     EXPECT_EQ(read, pages);
@@ -222,7 +236,7 @@ TEST(NetworkMessageUtilTest, PageListRoundTripsAndReportsBadItems)
     secondIsInt64.appendInt64(5);
     test_support::LogCapture log;
     EXPECT_FALSE(NetworkMessageUtil::fromByteArray(secondIsInt64.data(), &read));
-    EXPECT_EQ(log.texts(QtCriticalMsg), QStringList{wrongArgs(secondIsInt64)});
+    EXPECT_EQ(log.texts(QtCriticalMsg), QStringList { wrongArgs(secondIsInt64) });
 
     ArgList badPage;
     badPage.appendInt64(1);
@@ -232,7 +246,8 @@ TEST(NetworkMessageUtilTest, PageListRoundTripsAndReportsBadItems)
     secondIsBadPage.appendByteArray(badPage.data());
     log.clear();
     EXPECT_FALSE(NetworkMessageUtil::fromByteArray(secondIsBadPage.data(), &read));
-    EXPECT_EQ(log.texts(QtCriticalMsg), (QStringList{wrongArgs(badPage), wrongArgs(secondIsBadPage)}));
+    EXPECT_EQ(
+        log.texts(QtCriticalMsg), (QStringList { wrongArgs(badPage), wrongArgs(secondIsBadPage) }));
     EXPECT_EQ(read, pages);
 }
 
@@ -254,16 +269,18 @@ TEST(NetworkMessageUtilTest, AttachmentFileInfoRoundTripsAndWantsABool)
     int8InsteadOfBool.appendByteArray("c");
     test_support::LogCapture log;
     EXPECT_FALSE(NetworkMessageUtil::fromByteArray(int8InsteadOfBool.data(), &read));
-    EXPECT_EQ(log.texts(QtCriticalMsg), QStringList{wrongArgs(int8InsteadOfBool)});
+    EXPECT_EQ(log.texts(QtCriticalMsg), QStringList { wrongArgs(int8InsteadOfBool) });
     EXPECT_EQ(read.uploadedPartSize(), 4096);
 }
 
 TEST(NetworkMessageUtilTest, ChartRoundTripsAndDropsRepeatedMemberships)
 {
-    const QList<UserToRoomRelation> relations{makeRelation(2, 7), makeRelation(1, 7), makeRelation(2, 7)};
-    const UsersToRoomsChart chart(5, EntityIdToLastModifiedMap(QMap<qint64, qint64>{{1, 100}, {2, 200}}),
-                                  EntityIdToLastModifiedMap(QMap<qint64, qint64>{{7, 700}}),
-                                  UserToRoomRelationSet(QList<UserToRoomRelation>{relations.at(0), relations.at(1)}));
+    const QList<UserToRoomRelation> relations { makeRelation(2, 7), makeRelation(1, 7),
+        makeRelation(2, 7) };
+    const UsersToRoomsChart chart(5,
+        EntityIdToLastModifiedMap(QMap<qint64, qint64> { { 1, 100 }, { 2, 200 } }),
+        EntityIdToLastModifiedMap(QMap<qint64, qint64> { { 7, 700 } }),
+        UserToRoomRelationSet(QList<UserToRoomRelation> { relations.at(0), relations.at(1) }));
     UsersToRoomsChart read;
     ASSERT_TRUE(NetworkMessageUtil::fromByteArray(NetworkMessageUtil::toByteArray(chart), &read));
     EXPECT_FALSE(read.isNull());
@@ -311,12 +328,12 @@ TEST(NetworkMessageUtilTest, ChartWithBadPairsLogsTwice)
     test_support::LogCapture log;
     EXPECT_FALSE(NetworkMessageUtil::fromByteArray(args.data(), &read));
     EXPECT_EQ(log.texts(QtCriticalMsg),
-              (QStringList{QStringLiteral("Invalid byteArray.length(): 20"), wrongArgs(args)}));
+        (QStringList { QStringLiteral("Invalid byteArray.length(): 20"), wrongArgs(args) }));
     EXPECT_EQ(read.targetUserId(), 9);
 
     ArgList missing;
     missing.appendInt64(5);
     log.clear();
     EXPECT_FALSE(NetworkMessageUtil::fromByteArray(missing.data(), &read));
-    EXPECT_EQ(log.texts(QtCriticalMsg), QStringList{wrongArgs(missing)});
+    EXPECT_EQ(log.texts(QtCriticalMsg), QStringList { wrongArgs(missing) });
 }

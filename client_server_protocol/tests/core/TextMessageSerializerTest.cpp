@@ -14,14 +14,15 @@ namespace {
 TextMessage makeTextMessage(qint64 id, const QString& text = QStringLiteral("hello"))
 {
     return TextMessage(id, 2, 3, 0, TextMessageType(TextMessageType::Issue),
-                       TextMarkupType(TextMarkupType::TextMarkdown), text, TextMessageProperties(),
-                       1000 + id, 2000 + id);
+        TextMarkupType(TextMarkupType::TextMarkdown), text, TextMessageProperties(), 1000 + id,
+        2000 + id);
 }
 
 /// A message whose own byte form takes exactly `size` bytes.
 TextMessage textMessageOfSize(qint64 id, int size)
 {
-    const int fixedSize = int(TextMessageSerializer::toByteArray(makeTextMessage(id, QString())).size());
+    const int fixedSize
+        = int(TextMessageSerializer::toByteArray(makeTextMessage(id, QString())).size());
     const TextMessage message = makeTextMessage(id, QString(size - fixedSize, QLatin1Char('t')));
     EXPECT_EQ(TextMessageSerializer::toByteArray(message).size(), size);
     return message;
@@ -83,9 +84,10 @@ TEST(TextMessageSerializerTest, NullMessageIsZeroBytes)
     ASSERT_TRUE(TextMessageSerializer::fromByteArray(QByteArray(), &read));
     EXPECT_TRUE(read.isNull());
 
-    const TextMessageSet withNull(QList<TextMessage>{TextMessage()});
+    const TextMessageSet withNull(QList<TextMessage> { TextMessage() });
     ArgList args;
-    ASSERT_TRUE(ArgList::fromByteArray(TextMessageSerializer::toByteArray(withNull, 1000, nullptr), &args));
+    ASSERT_TRUE(
+        ArgList::fromByteArray(TextMessageSerializer::toByteArray(withNull, 1000, nullptr), &args));
     ASSERT_EQ(args.size(), 1);
     QByteArray element("x");
     ASSERT_TRUE(args.getByteArray(0, &element));
@@ -118,8 +120,8 @@ TEST(TextMessageSerializerTest, WrongElementTypeFailsAndKeepsTheOutput)
     EXPECT_FALSE(TextMessageSerializer::fromByteArray(wrongType.data(), &read));
     EXPECT_FALSE(TextMessageSerializer::fromByteArray(QByteArray::fromHex("ee"), &read));
     EXPECT_EQ(log.texts(QtCriticalMsg),
-              (QStringList{QStringLiteral("\"Cannot read qint16 by index 4\""),
-                           QStringLiteral("\"Cannot create ArgList from QByteArray\"")}));
+        (QStringList { QStringLiteral("\"Cannot read qint16 by index 4\""),
+            QStringLiteral("\"Cannot create ArgList from QByteArray\"") }));
     EXPECT_EQ(read, before);
 }
 
@@ -141,7 +143,8 @@ TEST_P(TextMessageSerializerBudgetTest, WritesTheLongestPrefixThatFits)
     int count = -1;
     const QByteArray bytes = TextMessageSerializer::toByteArray(set, c.maxSize, &count);
     EXPECT_EQ(count, c.expectedCount);
-    EXPECT_EQ(bytes, TextMessageSerializer::toByteArray(set.mid(0, c.expectedCount), INT_MAX, nullptr));
+    EXPECT_EQ(
+        bytes, TextMessageSerializer::toByteArray(set.mid(0, c.expectedCount), INT_MAX, nullptr));
     EXPECT_EQ(TextMessageSerializer::toByteArray(set, c.maxSize, nullptr), bytes);
     EXPECT_LE(bytes.size(), qMax(c.maxSize, 0));
 
@@ -152,18 +155,17 @@ TEST_P(TextMessageSerializerBudgetTest, WritesTheLongestPrefixThatFits)
 
 // Sizes are set elements (message plus 5 bytes); a message with default properties takes at
 // least 185 bytes, so the pattern 100, 200, 100 is shifted to 300, 400, 300.
-INSTANTIATE_TEST_SUITE_P(
-    Budgets, TextMessageSerializerBudgetTest,
-    ::testing::Values(BudgetCase{{300, 400, 300}, 700, 2}, BudgetCase{{300, 400, 300}, 699, 1},
-                      BudgetCase{{300, 400, 300}, 999, 2}, BudgetCase{{300, 400, 300}, 1000, 3},
-                      BudgetCase{{300, 400, 300}, INT_MAX, 3}, BudgetCase{{300, 600, 200}, 850, 1},
-                      BudgetCase{{300, 400, 300}, 0, 0}, BudgetCase{{300, 400, 300}, -5, 0},
-                      BudgetCase{{300}, 299, 0}, BudgetCase{{300}, 300, 1}, BudgetCase{{}, 100, 0},
-                      BudgetCase{{}, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Budgets, TextMessageSerializerBudgetTest,
+    ::testing::Values(BudgetCase { { 300, 400, 300 }, 700, 2 },
+        BudgetCase { { 300, 400, 300 }, 699, 1 }, BudgetCase { { 300, 400, 300 }, 999, 2 },
+        BudgetCase { { 300, 400, 300 }, 1000, 3 }, BudgetCase { { 300, 400, 300 }, INT_MAX, 3 },
+        BudgetCase { { 300, 600, 200 }, 850, 1 }, BudgetCase { { 300, 400, 300 }, 0, 0 },
+        BudgetCase { { 300, 400, 300 }, -5, 0 }, BudgetCase { { 300 }, 299, 0 },
+        BudgetCase { { 300 }, 300, 1 }, BudgetCase { {}, 100, 0 }, BudgetCase { {}, 0, 0 }));
 
 TEST(TextMessageSerializerTest, BudgetedWriterLeavesTheCallersSetAlone)
 {
-    const TextMessageSet set = setOfElementSizes({300, 400, 300});
+    const TextMessageSet set = setOfElementSizes({ 300, 400, 300 });
     TextMessageSet copy = set;
     int count = 0;
     TextMessageSerializer::toByteArray(copy, 350, &count);
@@ -176,7 +178,8 @@ TEST(TextMessageSerializerTest, SetIsSortedByIdWithoutDuplicates)
     ArgList args;
     args.appendByteArray(TextMessageSerializer::toByteArray(makeTextMessage(9)));
     args.appendByteArray(TextMessageSerializer::toByteArray(makeTextMessage(4)));
-    args.appendByteArray(TextMessageSerializer::toByteArray(makeTextMessage(9, QStringLiteral("dup"))));
+    args.appendByteArray(
+        TextMessageSerializer::toByteArray(makeTextMessage(9, QStringLiteral("dup"))));
     TextMessageSet read;
     ASSERT_TRUE(TextMessageSerializer::fromByteArray(args.data(), &read));
     ASSERT_EQ(read.size(), 2);
@@ -192,7 +195,7 @@ TEST(TextMessageSerializerTest, SetWithOneBadMessageGivesNothing)
     ArgList args;
     args.appendByteArray(TextMessageSerializer::toByteArray(makeTextMessage(1)));
     args.appendByteArray(textMessageArgs(0, 1).data().left(20));
-    const TextMessageSet before(QList<TextMessage>{makeTextMessage(50)});
+    const TextMessageSet before(QList<TextMessage> { makeTextMessage(50) });
     TextMessageSet read = before;
     test_support::LogCapture log;
     EXPECT_FALSE(TextMessageSerializer::fromByteArray(args.data(), &read));
@@ -203,5 +206,6 @@ TEST(TextMessageSerializerTest, SetWithOneBadMessageGivesNothing)
     notByteArray.appendString(QStringLiteral("x"));
     log.clear();
     EXPECT_FALSE(TextMessageSerializer::fromByteArray(notByteArray.data(), &read));
-    EXPECT_EQ(log.texts(QtCriticalMsg), QStringList{QStringLiteral("\"Cannot read QByteArray by index 0\"")});
+    EXPECT_EQ(log.texts(QtCriticalMsg),
+        QStringList { QStringLiteral("\"Cannot read QByteArray by index 0\"") });
 }

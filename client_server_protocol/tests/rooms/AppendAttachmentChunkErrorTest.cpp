@@ -26,23 +26,23 @@ TEST_P(AppendAttachmentChunkErrorNameTest, NamesEveryValueAndReadsItBack)
     EXPECT_EQ(log.count(QtCriticalMsg, QString()), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllValues, AppendAttachmentChunkErrorNameTest,
+INSTANTIATE_TEST_SUITE_P(AllValues, AppendAttachmentChunkErrorNameTest,
     testing::Values(NameCase { AppendAttachmentChunkError::NoError, "NoError" },
-                    NameCase { AppendAttachmentChunkError::AttachmentNotFoundByAttachmentIdError,
-                               "AttachmentNotFoundByAttachmentIdError" },
-                    NameCase { AppendAttachmentChunkError::WrongAttachmentStateError,
-                               "WrongAttachmentStateError" },
-                    NameCase { AppendAttachmentChunkError::WrongChunkOffsetError, "WrongChunkOffsetError" },
-                    NameCase { AppendAttachmentChunkError::ChunkDataTooLongError, "ChunkDataTooLongError" },
-                    NameCase { AppendAttachmentChunkError::FileWriteError, "FileWriteError" },
-                    NameCase { AppendAttachmentChunkError::UnknownError, "UnknownError" }));
+        NameCase { AppendAttachmentChunkError::AttachmentNotFoundByAttachmentIdError,
+            "AttachmentNotFoundByAttachmentIdError" },
+        NameCase {
+            AppendAttachmentChunkError::WrongAttachmentStateError, "WrongAttachmentStateError" },
+        NameCase { AppendAttachmentChunkError::WrongChunkOffsetError, "WrongChunkOffsetError" },
+        NameCase { AppendAttachmentChunkError::ChunkDataTooLongError, "ChunkDataTooLongError" },
+        NameCase { AppendAttachmentChunkError::FileWriteError, "FileWriteError" },
+        NameCase { AppendAttachmentChunkError::UnknownError, "UnknownError" }));
 
 TEST(AppendAttachmentChunkErrorTest, OutOfRangeNumbersAreLoggedAndReadAsNoError)
 {
     for (const int value : { 7, -1 }) {
         test_support::LogCapture log;
-        EXPECT_EQ(AppendAttachmentChunkError::fromInt(value).value(), AppendAttachmentChunkError::NoError);
+        EXPECT_EQ(AppendAttachmentChunkError::fromInt(value).value(),
+            AppendAttachmentChunkError::NoError);
         EXPECT_EQ(log.count(QtCriticalMsg, QStringLiteral("Unexpected value: %1").arg(value)), 1);
     }
 }

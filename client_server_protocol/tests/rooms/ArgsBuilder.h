@@ -60,10 +60,7 @@ private:
     ArgList m_args;
 };
 
-inline ArgsBuilder args()
-{
-    return ArgsBuilder();
-}
+inline ArgsBuilder args() { return ArgsBuilder(); }
 
 /// Little-endian raw 8-byte values one after the other, as the raw id arrays carry them.
 inline QByteArray rawIds(const QList<qint64>& ids)

@@ -20,6 +20,7 @@
 #include "client_server_protocol/src/attachment/upload/AppendAttachmentChunkResponse.h"
 #include "client_server_protocol/src/attachment/upload/AttachmentFileInfoResponse.h"
 #include "client_server_protocol/src/attachment/upload/AttachmentUploadProgressEvent.h"
+#include "client_server_protocol/src/impl/AttachmentSerializer.h"
 #include "client_server_protocol/tests/rooms/ArgsBuilder.h"
 #include "client_server_protocol/tests/rooms/MessageFixtures.h"
 #include "test_support/src/LogCapture.h"
@@ -66,20 +67,25 @@ TEST_P(AttachmentPagesRequestPerPageTest, ReadsThePerPageCountOnlyFromTheWritten
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, AttachmentPagesRequestPerPageTest,
+INSTANTIATE_TEST_SUITE_P(Lists, AttachmentPagesRequestPerPageTest,
     testing::Values(PerPageCase { "Absent", args().int32(1).int64(42), 10 },
-                    PerPageCase { "Given", args().int32(1).int64(42).int32(25), 25 },
-                    PerPageCase { "LongerListIgnoresIt", args().int32(1).int64(42).int32(25).int32(7), 10 },
-                    PerPageCase { "StringFails", args().int32(1).int64(42).string(QStringLiteral("25")), std::nullopt },
-                    PerPageCase { "Int32RoomFails", args().int32(1).int32(42), std::nullopt }),
+        PerPageCase { "Given", args().int32(1).int64(42).int32(25), 25 },
+        PerPageCase { "LongerListIgnoresIt", args().int32(1).int64(42).int32(25).int32(7), 10 },
+        PerPageCase {
+            "StringFails", args().int32(1).int64(42).string(QStringLiteral("25")), std::nullopt },
+        PerPageCase { "Int32RoomFails", args().int32(1).int32(42), std::nullopt }),
     [](const testing::TestParamInfo<PerPageCase>& info) { return std::string(info.param.name); });
 
 TEST(AttachmentSummaryChecksumsRequestTest, ReadsThePerPageCountOnlyFromTwoElements)
 {
-    EXPECT_EQ(AttachmentSummaryChecksumsRequest::fromArgs(args().int32(1)).attachmentsPerPage(), 10);
-    EXPECT_EQ(AttachmentSummaryChecksumsRequest::fromArgs(args().int32(1).int32(5)).attachmentsPerPage(), 5);
-    EXPECT_EQ(AttachmentSummaryChecksumsRequest::fromArgs(args().int32(1).int32(5).int32(6)).attachmentsPerPage(), 10);
+    EXPECT_EQ(
+        AttachmentSummaryChecksumsRequest::fromArgs(args().int32(1)).attachmentsPerPage(), 10);
+    EXPECT_EQ(
+        AttachmentSummaryChecksumsRequest::fromArgs(args().int32(1).int32(5)).attachmentsPerPage(),
+        5);
+    EXPECT_EQ(AttachmentSummaryChecksumsRequest::fromArgs(args().int32(1).int32(5).int32(6))
+                  .attachmentsPerPage(),
+        10);
     EXPECT_EQ(AttachmentSummaryChecksumsRequest().attachmentsPerPage(), 0);
 }
 
@@ -89,23 +95,26 @@ TEST(AttachmentSummaryChecksumsResponseTest, PrintsRoomsAscendingWithHexChecksum
     map.insert(9, QByteArray::fromHex("01"));
     map.insert(4, QByteArray::fromHex("0aff"));
     EXPECT_EQ(AttachmentSummaryChecksumsResponse(3, map).toString(),
-              QStringLiteral("AttachmentSummaryChecksumsResponse[m_requestId=3, ") + NoError
-                  + QStringLiteral(", m_roomIdToChecksumMap={4:0aff, 9:01}]"));
-    EXPECT_TRUE(AttachmentSummaryChecksumsResponse(3, {}).toString().endsWith(QStringLiteral("m_roomIdToChecksumMap={}]")));
+        QStringLiteral("AttachmentSummaryChecksumsResponse[m_requestId=3, ") + NoError
+            + QStringLiteral(", m_roomIdToChecksumMap={4:0aff, 9:01}]"));
+    EXPECT_TRUE(AttachmentSummaryChecksumsResponse(3, {}).toString().endsWith(
+        QStringLiteral("m_roomIdToChecksumMap={}]")));
 }
 
 // ---------------------------------------------------------------- sync responses
 
 TEST(AttachmentPagesResponseTest, NullResponseWritesRoomMinusOneAndAnEmptyPageList)
 {
-    EXPECT_EQ(AttachmentPagesResponse().toArgs(), args().int32(0).int64(-1).bytes(QByteArray()).args());
+    EXPECT_EQ(
+        AttachmentPagesResponse().toArgs(), args().int32(0).int64(-1).bytes(QByteArray()).args());
 }
 
 TEST(AttachmentIdToLastModifiedRequestTest, NullRangeTravelsAsZeroBoundsAndComesBackNotNull)
 {
     const AttachmentIdToLastModifiedRequest request(1, 42, EntityIdRange());
     EXPECT_EQ(request.toArgs(), args().int32(1).int64(42).int64(0).int64(0).args());
-    const AttachmentIdToLastModifiedRequest decoded = AttachmentIdToLastModifiedRequest::fromArgs(request.toArgs());
+    const AttachmentIdToLastModifiedRequest decoded
+        = AttachmentIdToLastModifiedRequest::fromArgs(request.toArgs());
     EXPECT_FALSE(decoded.attachmentIdRange().isNull());
     EXPECT_EQ(decoded.attachmentIdRange().minEntityId(), 0);
     EXPECT_EQ(decoded.attachmentIdRange().maxEntityId(), 0);
@@ -113,26 +122,36 @@ TEST(AttachmentIdToLastModifiedRequestTest, NullRangeTravelsAsZeroBoundsAndComes
 
 TEST(AttachmentsRequestTest, RawIdArrayIgnoresTrailingBytesAndIsNormalised)
 {
-    const AttachmentsRequest request
-        = AttachmentsRequest::fromArgs(args().int32(1).bytes(rawIds({ 7, 3, 7 }) + QByteArray("\x01\x02\x03\x04", 4)));
+    const AttachmentsRequest request = AttachmentsRequest::fromArgs(
+        args().int32(1).bytes(rawIds({ 7, 3, 7 }) + QByteArray("\x01\x02\x03\x04", 4)));
     ASSERT_FALSE(request.isNull());
     EXPECT_EQ(request.attachmentIds().list(), (QList<qint64> { 3, 7 }));
-    EXPECT_EQ(AttachmentsRequest::fromArgs(args().int32(1).bytes(QByteArray(20, '\0'))).attachmentIds().size(), 1);
-    EXPECT_EQ(AttachmentsRequest::fromArgs(args().int32(1).bytes(rawIds({ 1, 2 }) + "\x05\x06\x07\x08")).attachmentIds().size(), 2);
-    EXPECT_EQ(request.toString(), QStringLiteral("AttachmentsRequest[requestId()=1, m_attachmentIds.size()=2]"));
+    EXPECT_EQ(AttachmentsRequest::fromArgs(args().int32(1).bytes(QByteArray(20, '\0')))
+                  .attachmentIds()
+                  .size(),
+        1);
+    EXPECT_EQ(
+        AttachmentsRequest::fromArgs(args().int32(1).bytes(rawIds({ 1, 2 }) + "\x05\x06\x07\x08"))
+            .attachmentIds()
+            .size(),
+        2);
+    EXPECT_EQ(request.toString(),
+        QStringLiteral("AttachmentsRequest[requestId()=1, m_attachmentIds.size()=2]"));
 }
 
 TEST(AttachmentsRequestTest, WritesIdsLittleEndianWithoutFraming)
 {
     EXPECT_EQ(AttachmentsRequest(1, FlatSet<qint64>({ 2, -1 })).toArgs(),
-              args().int32(1).bytes(QByteArray::fromHex("ffffffffffffffff0200000000000000")).args());
-    EXPECT_EQ(AttachmentsRequest(1, FlatSet<qint64>()).toArgs(), args().int32(1).bytes(QByteArray()).args());
+        args().int32(1).bytes(QByteArray::fromHex("ffffffffffffffff0200000000000000")).args());
+    EXPECT_EQ(AttachmentsRequest(1, FlatSet<qint64>()).toArgs(),
+        args().int32(1).bytes(QByteArray()).args());
 }
 
 TEST(AttachmentsResponseTest, SetThatDoesNotDecodeGivesTheNullResponse)
 {
     test_support::LogCapture log;
-    const AttachmentsResponse response = AttachmentsResponse::fromArgs(args().int32(1).bytes("\x18\x01"));
+    const AttachmentsResponse response
+        = AttachmentsResponse::fromArgs(args().int32(1).bytes("\x18\x01"));
     EXPECT_TRUE(response.isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
 }
@@ -142,16 +161,21 @@ TEST(AttachmentsResponseTest, SetThatDoesNotDecodeGivesTheNullResponse)
 TEST(CreateAttachmentRequestTest, LogListsTheTextMessageBeforeTheRoom)
 {
     const CreateAttachmentRequest request(5, 3, 42, QStringLiteral("a.txt"), 10);
-    EXPECT_EQ(request.toArgs(), args().int32(5).int64(3).int64(42).string(QStringLiteral("a.txt")).int64(10).args());
-    EXPECT_EQ(request.toString(), QStringLiteral("CreateAttachmentRequest[requestId()=5, m_textMessageId=42, "
-                                                 "m_roomId=3, m_fileName=a.txt, m_fileSize=10]"));
+    EXPECT_EQ(request.toArgs(),
+        args().int32(5).int64(3).int64(42).string(QStringLiteral("a.txt")).int64(10).args());
+    EXPECT_EQ(request.toString(),
+        QStringLiteral("CreateAttachmentRequest[requestId()=5, m_textMessageId=42, "
+                       "m_roomId=3, m_fileName=a.txt, m_fileSize=10]"));
 }
 
 TEST(CreateAttachmentRequestTest, MissingOrMistypedElementsFail)
 {
     test_support::LogCapture log;
-    EXPECT_TRUE(CreateAttachmentRequest::fromArgs(args().int32(5).int64(3).int64(42).string(QStringLiteral("a"))).isNull());
-    EXPECT_TRUE(CreateAttachmentRequest::fromArgs(args().int32(5).int32(3).int64(42).string(QStringLiteral("a")).int64(1))
+    EXPECT_TRUE(CreateAttachmentRequest::fromArgs(
+        args().int32(5).int64(3).int64(42).string(QStringLiteral("a")))
+                    .isNull());
+    EXPECT_TRUE(CreateAttachmentRequest::fromArgs(
+        args().int32(5).int32(3).int64(42).string(QStringLiteral("a")).int64(1))
                     .isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 2);
 }
@@ -160,7 +184,10 @@ TEST(CreateAttachmentResponseTest, DecodedResponseDropsTheErrorAndKeepsTheAttach
 {
     const ResponseError error(QStringLiteral("ignored"));
     const CreateAttachmentResponse response = CreateAttachmentResponse::fromArgs(
-        args().int32(5).bytes(error.toByteArray()).bytes(AttachmentSerializer::toByteArray(rooms_test::sampleAttachment())));
+        args()
+            .int32(5)
+            .bytes(error.toByteArray())
+            .bytes(AttachmentSerializer::toByteArray(rooms_test::sampleAttachment())));
     ASSERT_FALSE(response.isNull());
     EXPECT_FALSE(response.error().hasError());
     EXPECT_EQ(response.attachment().attachmentId(), 15);
@@ -168,14 +195,16 @@ TEST(CreateAttachmentResponseTest, DecodedResponseDropsTheErrorAndKeepsTheAttach
 
 TEST(CreateAttachmentResponseTest, EmptyAttachmentBytesGiveTheNullAttachment)
 {
-    const CreateAttachmentResponse response
-        = CreateAttachmentResponse::fromArgs(args().int32(5).bytes(QByteArray()).bytes(QByteArray()));
+    const CreateAttachmentResponse response = CreateAttachmentResponse::fromArgs(
+        args().int32(5).bytes(QByteArray()).bytes(QByteArray()));
     EXPECT_FALSE(response.isNull());
     EXPECT_TRUE(response.attachment().isNull());
-    const AttachmentCreatedEvent event = AttachmentCreatedEvent::fromArgs(args().bytes(QByteArray()));
+    const AttachmentCreatedEvent event
+        = AttachmentCreatedEvent::fromArgs(args().bytes(QByteArray()));
     EXPECT_FALSE(event.isNull());
     EXPECT_TRUE(event.attachment().isNull());
-    EXPECT_EQ(CreateAttachmentResponse(5, Attachment()).toArgs(), args().int32(5).bytes(QByteArray()).bytes(QByteArray()).args());
+    EXPECT_EQ(CreateAttachmentResponse(5, Attachment()).toArgs(),
+        args().int32(5).bytes(QByteArray()).bytes(QByteArray()).args());
 }
 
 TEST(AttachmentEventTest, AttachmentBytesThatDoNotDecodeFailTheEvent)
@@ -191,17 +220,20 @@ TEST(AttachmentEventTest, AttachmentBytesThatDoNotDecodeFailTheEvent)
 TEST(AttachmentResponsesTest, PayloadFreeResponsesCarryIdAndErrorOnly)
 {
     const ResponseError error(QStringLiteral("denied"));
-    EXPECT_EQ(DeleteAttachmentResponse(5, error).toArgs(), args().int32(5).bytes(error.toByteArray()).args());
+    EXPECT_EQ(DeleteAttachmentResponse(5, error).toArgs(),
+        args().int32(5).bytes(error.toByteArray()).args());
     EXPECT_EQ(MoveAttachmentToAnotherTextMessageResponse(5, error).toArgs(),
-              args().int32(5).bytes(error.toByteArray()).args());
-    EXPECT_EQ(SetAttachmentThumbnailResponse(5, ResponseError()).toArgs(), args().int32(5).bytes(QByteArray()).args());
+        args().int32(5).bytes(error.toByteArray()).args());
+    EXPECT_EQ(SetAttachmentThumbnailResponse(5, ResponseError()).toArgs(),
+        args().int32(5).bytes(QByteArray()).args());
 }
 
 // ---------------------------------------------------------------- chunks and thumbnails
 
 TEST(AttachmentChunkRequestTest, AbsentLengthIsTheUsualChunkSize)
 {
-    const AttachmentChunkRequest request = AttachmentChunkRequest::fromArgs(args().int32(1).int64(15).int64(4096));
+    const AttachmentChunkRequest request
+        = AttachmentChunkRequest::fromArgs(args().int32(1).int64(15).int64(4096));
     ASSERT_FALSE(request.isNull());
     EXPECT_EQ(request.dataChunkLength(), 1024000);
     EXPECT_EQ(request.toArgs(), args().int32(1).int64(15).int64(4096).int32(1024000).args());
@@ -211,13 +243,15 @@ TEST(AttachmentChunkRequestTest, AbsentLengthIsTheUsualChunkSize)
 TEST(AttachmentChunkRequestTest, Int64LengthFails)
 {
     test_support::LogCapture log;
-    EXPECT_TRUE(AttachmentChunkRequest::fromArgs(args().int32(1).int64(15).int64(4096).int64(10)).isNull());
+    EXPECT_TRUE(
+        AttachmentChunkRequest::fromArgs(args().int32(1).int64(15).int64(4096).int64(10)).isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
 }
 
 TEST(AttachmentChunkResponseTest, ErrorWithEmptyDataSurvivesTheWire)
 {
-    const AttachmentChunkResponse response(3, ResponseError(QStringLiteral("read failed")), 15, 4096, QByteArray());
+    const AttachmentChunkResponse response(
+        3, ResponseError(QStringLiteral("read failed")), 15, 4096, QByteArray());
     const AttachmentChunkResponse decoded = AttachmentChunkResponse::fromArgs(response.toArgs());
     ASSERT_FALSE(decoded.isNull());
     EXPECT_EQ(decoded.error().errorText(), QStringLiteral("read failed"));
@@ -228,46 +262,53 @@ TEST(AttachmentChunkResponseTest, ErrorWithEmptyDataSurvivesTheWire)
 
 TEST(AttachmentChunkResponseTest, LogShowsTheSizeOfTheDataOnly)
 {
-    const AttachmentChunkResponse response(3, ResponseError(), 15, 0, QByteArray(2 * 1024 * 1024, 'z'));
-    EXPECT_EQ(response.toString(), QStringLiteral("AttachmentChunkResponse[m_requestId=3, ") + NoError
-                                       + QStringLiteral(", m_attachmentId=15, m_offset=0, m_data.size()=2097152]"));
+    const AttachmentChunkResponse response(
+        3, ResponseError(), 15, 0, QByteArray(2 * 1024 * 1024, 'z'));
+    EXPECT_EQ(response.toString(),
+        QStringLiteral("AttachmentChunkResponse[m_requestId=3, ") + NoError
+            + QStringLiteral(", m_attachmentId=15, m_offset=0, m_data.size()=2097152]"));
 }
 
 TEST(SetAttachmentThumbnailRequestTest, LogShowsTheLengthOfTheImageOnly)
 {
     EXPECT_EQ(SetAttachmentThumbnailRequest(3, 15, QByteArray(300, 'z')).toString(),
-              QStringLiteral("SetAttachmentThumbnailRequest[requestId()=3, m_attachmentId=15, "
-                             "m_thumbnailImageData.length()=300]"));
-    EXPECT_EQ(SetAttachmentThumbnailRequest().toString(), QStringLiteral("SetAttachmentThumbnailRequest[Null]"));
+        QStringLiteral("SetAttachmentThumbnailRequest[requestId()=3, m_attachmentId=15, "
+                       "m_thumbnailImageData.length()=300]"));
+    EXPECT_EQ(SetAttachmentThumbnailRequest().toString(),
+        QStringLiteral("SetAttachmentThumbnailRequest[Null]"));
 }
 
 // ---------------------------------------------------------------- updates
 
 TEST(UpdateAttachmentStateRequestTest, StateBytesMapThroughTheStateTable)
 {
-    EXPECT_EQ(UpdateAttachmentStateRequest::fromArgs(args().int32(1).int64(15).int8(13)).attachmentState(),
-              AttachmentState(AttachmentState::ChecksumVerificationOnServerSideMismatch));
+    EXPECT_EQ(UpdateAttachmentStateRequest::fromArgs(args().int32(1).int64(15).int8(13))
+                  .attachmentState(),
+        AttachmentState(AttachmentState::ChecksumVerificationOnServerSideMismatch));
     test_support::LogCapture log;
-    const UpdateAttachmentStateRequest unknown = UpdateAttachmentStateRequest::fromArgs(args().int32(1).int64(15).int8(2));
+    const UpdateAttachmentStateRequest unknown
+        = UpdateAttachmentStateRequest::fromArgs(args().int32(1).int64(15).int8(2));
     EXPECT_FALSE(unknown.isNull());
     EXPECT_EQ(unknown.attachmentState(), AttachmentState(AttachmentState::Initial));
     EXPECT_EQ(log.criticalCount(QStringLiteral("Unexpected intValue:")), 1);
-    EXPECT_TRUE(UpdateAttachmentStateRequest::fromArgs(args().int32(1).int64(15).int32(13)).isNull());
+    EXPECT_TRUE(
+        UpdateAttachmentStateRequest::fromArgs(args().int32(1).int64(15).int32(13)).isNull());
 }
 
 TEST(UpdateAttachmentStateRequestTest, NullRequestWritesTheInitialState)
 {
     EXPECT_EQ(UpdateAttachmentStateRequest().toArgs(), args().int32(0).int64(0).int8(1).args());
-    EXPECT_EQ(UpdateAttachmentStateRequest(2, 15, AttachmentState(AttachmentState::Initial)).toString(),
-              QStringLiteral("UpdateAttachmentStateRequest[requestId()=2, m_attachmentId=15, "
-                             "m_attachmentState.name()=Initial]"));
+    EXPECT_EQ(
+        UpdateAttachmentStateRequest(2, 15, AttachmentState(AttachmentState::Initial)).toString(),
+        QStringLiteral("UpdateAttachmentStateRequest[requestId()=2, m_attachmentId=15, "
+                       "m_attachmentState.name()=Initial]"));
 }
 
 TEST(SetAttachmentFileChecksumRequestTest, PrintsTheChecksumInLowerCaseHex)
 {
     EXPECT_EQ(SetAttachmentFileChecksumRequest(2, 15, QByteArray::fromHex("0AFF")).toString(),
-              QStringLiteral("SetAttachmentFileChecksumRequest[requestId()=2, m_attachmentId=15, "
-                             "m_attachmentFileChecksum=0aff]"));
+        QStringLiteral("SetAttachmentFileChecksumRequest[requestId()=2, m_attachmentId=15, "
+                       "m_attachmentFileChecksum=0aff]"));
 }
 
 // ---------------------------------------------------------------- upload
@@ -275,17 +316,21 @@ TEST(SetAttachmentFileChecksumRequestTest, PrintsTheChecksumInLowerCaseHex)
 TEST(AppendAttachmentChunkRequestTest, PrintsTheChunkSizeOnly)
 {
     EXPECT_EQ(AppendAttachmentChunkRequest(12, 345, 0, QByteArray(1024000, 'c')).toString(),
-              QStringLiteral("AppendAttachmentChunkRequest[requestId()=12, m_attachmentId=345, m_chunkOffset=0, "
-                             "m_chunkData.size()=1024000]"));
+        QStringLiteral(
+            "AppendAttachmentChunkRequest[requestId()=12, m_attachmentId=345, m_chunkOffset=0, "
+            "m_chunkData.size()=1024000]"));
     EXPECT_EQ(AppendAttachmentChunkRequest(12, 345, 0, QByteArray()).toArgs(),
-              args().int32(12).int64(345).int64(0).bytes(QByteArray()).args());
+        args().int32(12).int64(345).int64(0).bytes(QByteArray()).args());
 }
 
 TEST(AppendAttachmentChunkRequestTest, ChunkIsARequiredByteArray)
 {
     test_support::LogCapture log;
-    EXPECT_TRUE(AppendAttachmentChunkRequest::fromArgs(args().int32(12).int64(345).int64(0)).isNull());
-    EXPECT_TRUE(AppendAttachmentChunkRequest::fromArgs(args().int32(12).int64(345).int64(0).string(QStringLiteral("x"))).isNull());
+    EXPECT_TRUE(
+        AppendAttachmentChunkRequest::fromArgs(args().int32(12).int64(345).int64(0)).isNull());
+    EXPECT_TRUE(AppendAttachmentChunkRequest::fromArgs(
+        args().int32(12).int64(345).int64(0).string(QStringLiteral("x")))
+                    .isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 2);
 }
 
@@ -314,28 +359,33 @@ TEST_P(AppendAttachmentChunkResponseDecodeTest, DecodesAsTheTableSays)
 }
 
 using E = AppendAttachmentChunkError;
-INSTANTIATE_TEST_SUITE_P(
-    Lists, AppendAttachmentChunkResponseDecodeTest,
-    testing::Values(
-        ChunkResponseCase { "NoErrorElement", args().int32(1).bytes(QByteArray()).int64(15), true, E::NoError, 0 },
-        ChunkResponseCase { "ErrorBytesIgnored", args().int32(1).bytes("junk").int64(15).int8(3), true,
-                            E::WrongChunkOffsetError, 0 },
-        ChunkResponseCase { "StringInPlaceOfErrorBytes", args().int32(1).string(QStringLiteral("x")).int64(15), false,
-                            E::NoError, 0 },
-        ChunkResponseCase { "OutOfRangeSeven", args().int32(1).bytes(QByteArray()).int64(15).int8(7), true, E::NoError, 1 },
-        ChunkResponseCase { "OutOfRangeMinusOne", args().int32(1).bytes(QByteArray()).int64(15).int8(-1), true,
-                            E::NoError, 1 },
-        ChunkResponseCase { "Int32Error", args().int32(1).bytes(QByteArray()).int64(15).int32(3), false, E::NoError, 0 },
-        ChunkResponseCase { "ExtraElementIgnored", args().int32(1).bytes(QByteArray()).int64(15).int8(5).int64(1), true,
-                            E::FileWriteError, 0 }),
-    [](const testing::TestParamInfo<ChunkResponseCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lists, AppendAttachmentChunkResponseDecodeTest,
+    testing::Values(ChunkResponseCase { "NoErrorElement",
+                        args().int32(1).bytes(QByteArray()).int64(15), true, E::NoError, 0 },
+        ChunkResponseCase { "ErrorBytesIgnored", args().int32(1).bytes("junk").int64(15).int8(3),
+            true, E::WrongChunkOffsetError, 0 },
+        ChunkResponseCase { "StringInPlaceOfErrorBytes",
+            args().int32(1).string(QStringLiteral("x")).int64(15), false, E::NoError, 0 },
+        ChunkResponseCase { "OutOfRangeSeven",
+            args().int32(1).bytes(QByteArray()).int64(15).int8(7), true, E::NoError, 1 },
+        ChunkResponseCase { "OutOfRangeMinusOne",
+            args().int32(1).bytes(QByteArray()).int64(15).int8(-1), true, E::NoError, 1 },
+        ChunkResponseCase { "Int32Error", args().int32(1).bytes(QByteArray()).int64(15).int32(3),
+            false, E::NoError, 0 },
+        ChunkResponseCase { "ExtraElementIgnored",
+            args().int32(1).bytes(QByteArray()).int64(15).int8(5).int64(1), true, E::FileWriteError,
+            0 }),
+    [](const testing::TestParamInfo<ChunkResponseCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(AppendAttachmentChunkResponseTest, WritesAnEmptyErrorElementWhateverTheOutcome)
 {
     EXPECT_EQ(AppendAttachmentChunkResponse(1, 15, E::ChunkDataTooLongError).toArgs(),
-              args().int32(1).bytes(QByteArray()).int64(15).int8(4).args());
+        args().int32(1).bytes(QByteArray()).int64(15).int8(4).args());
     EXPECT_EQ(AppendAttachmentChunkResponse().toString(),
-              QStringLiteral("AppendAttachmentChunkResponse[Null, m_attachmentId=0, m_error.name()=NoError]"));
+        QStringLiteral(
+            "AppendAttachmentChunkResponse[Null, m_attachmentId=0, m_error.name()=NoError]"));
 }
 
 TEST(AppendAttachmentChunkResponseTest, TravelsThroughTheMetaTypeSystem)
@@ -343,19 +393,24 @@ TEST(AppendAttachmentChunkResponseTest, TravelsThroughTheMetaTypeSystem)
     const AppendAttachmentChunkResponse response(1, 15, E::FileWriteError);
     const QVariant variant = QVariant::fromValue(response);
     EXPECT_TRUE(QMetaType::fromType<AppendAttachmentChunkResponse>().isValid());
-    EXPECT_EQ(variant.value<AppendAttachmentChunkResponse>().appendAttachmentChunkError(), E(E::FileWriteError));
+    EXPECT_EQ(variant.value<AppendAttachmentChunkResponse>().appendAttachmentChunkError(),
+        E(E::FileWriteError));
 }
 
 TEST(AttachmentFileInfoResponseTest, CarriesNoErrorElement)
 {
     const AttachmentFileInfoResponse response(12, 345, true, 2048000);
     EXPECT_EQ(response.toArgs(), args().int32(12).int64(345).boolean(true).int64(2048000).args());
-    EXPECT_EQ(response.toString(), QStringLiteral("AttachmentFileInfoResponse[m_requestId=12, ") + NoError
-                                       + QStringLiteral(", m_attachmentId=345, m_isFileExistOnServer=true, "
-                                                        "m_uploadedPartSize=2048000]"));
+    EXPECT_EQ(response.toString(),
+        QStringLiteral("AttachmentFileInfoResponse[m_requestId=12, ") + NoError
+            + QStringLiteral(", m_attachmentId=345, m_isFileExistOnServer=true, "
+                             "m_uploadedPartSize=2048000]"));
     test_support::LogCapture log;
-    EXPECT_TRUE(AttachmentFileInfoResponse::fromArgs(args().int32(12).int64(345).int8(1).int64(2)).isNull());
-    EXPECT_FALSE(AttachmentFileInfoResponse::fromArgs(args().int32(12).int64(345).boolean(false).int64(2).int64(9)).isNull());
+    EXPECT_TRUE(AttachmentFileInfoResponse::fromArgs(args().int32(12).int64(345).int8(1).int64(2))
+                    .isNull());
+    EXPECT_FALSE(AttachmentFileInfoResponse::fromArgs(
+        args().int32(12).int64(345).boolean(false).int64(2).int64(9))
+                     .isNull());
 }
 
 TEST(AttachmentUploadProgressEventTest, NullEventHoldsZeros)
@@ -364,7 +419,8 @@ TEST(AttachmentUploadProgressEventTest, NullEventHoldsZeros)
     EXPECT_EQ(event.attachmentId(), 0);
     EXPECT_EQ(event.numberOfBytesDone(), 0);
     EXPECT_EQ(event.toString(), QStringLiteral("AttachmentUploadProgressEvent[Null]"));
-    const AttachmentUploadProgressEvent decoded = AttachmentUploadProgressEvent::fromArgs(event.toArgs());
+    const AttachmentUploadProgressEvent decoded
+        = AttachmentUploadProgressEvent::fromArgs(event.toArgs());
     EXPECT_FALSE(decoded.isNull());
     EXPECT_EQ(decoded.numberOfBytesDone(), 0);
 }

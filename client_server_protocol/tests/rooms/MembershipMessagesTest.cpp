@@ -35,7 +35,8 @@ TEST(AddUserToPublicRoomsRequestTest, ReceivedRoomIdsAreNormalisedAndGoOutAscend
     ASSERT_FALSE(request.isNull());
     EXPECT_EQ(request.roomIds().list(), (QList<qint64> { 3, 5 }));
     EXPECT_EQ(request.toArgs(), args().int32(1).int64(4).int64List({ 3, 5 }).args());
-    EXPECT_EQ(request.toString(), QStringLiteral("AddUserToPublicRoomsRequest[m_userId=4, m_roomIds={3,5}]"));
+    EXPECT_EQ(request.toString(),
+        QStringLiteral("AddUserToPublicRoomsRequest[m_userId=4, m_roomIds={3,5}]"));
 }
 
 TEST(AddUserToPublicRoomsRequestTest, EmptyListIsAValidRequestAndAScalarIsNot)
@@ -46,7 +47,8 @@ TEST(AddUserToPublicRoomsRequestTest, EmptyListIsAValidRequestAndAScalarIsNot)
     EXPECT_TRUE(empty.roomIds().isEmpty());
 
     test_support::LogCapture log;
-    const AddUserToPublicRoomsRequest mistyped = AddUserToPublicRoomsRequest::fromArgs(args().int32(1).int64(4).int64(5));
+    const AddUserToPublicRoomsRequest mistyped
+        = AddUserToPublicRoomsRequest::fromArgs(args().int32(1).int64(4).int64(5));
     EXPECT_TRUE(mistyped.isNull());
     EXPECT_EQ(mistyped.type(), NetworkMessageType(NetworkMessageType::AddUserToPublicRoomsRequest));
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
@@ -61,8 +63,8 @@ TEST(AddUserToPublicRoomsResponseTest, ErrorAnswerCarriesAnEmptyList)
 
 TEST(AddUserToPublicRoomsResponseTest, ReceivedListKeepsItsOrderAndRepeats)
 {
-    const AddUserToPublicRoomsResponse response
-        = AddUserToPublicRoomsResponse::fromArgs(args().int32(6).bytes(QByteArray()).int64List({ 9, 4, 9 }));
+    const AddUserToPublicRoomsResponse response = AddUserToPublicRoomsResponse::fromArgs(
+        args().int32(6).bytes(QByteArray()).int64List({ 9, 4, 9 }));
     EXPECT_EQ(response.userAddedToRoomIds(), (QList<qint64> { 9, 4, 9 }));
     EXPECT_TRUE(response.toString().endsWith(QStringLiteral("m_userAddedToRoomIds={9,4,9}]")));
 }
@@ -73,19 +75,22 @@ TEST(SetPublicRoomModeratorRequestTest, BoolIsRequiredAndRequestIdIsPrinted)
     const SetPublicRoomModeratorRequest request
         = SetPublicRoomModeratorRequest::fromArgs(args().int32(1).int64(3).int64(4));
     EXPECT_TRUE(request.isNull());
-    EXPECT_EQ(request.type(), NetworkMessageType(NetworkMessageType::SetPublicRoomModeratorRequest));
+    EXPECT_EQ(
+        request.type(), NetworkMessageType(NetworkMessageType::SetPublicRoomModeratorRequest));
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
     EXPECT_EQ(SetPublicRoomModeratorRequest(1, 3, 4, true).toString(),
-              QStringLiteral("SetPublicRoomModeratorRequest[requestId()=1, m_roomId=3, m_targetUserId=4, "
-                             "m_isModerator=true]"));
+        QStringLiteral("SetPublicRoomModeratorRequest[requestId()=1, m_roomId=3, m_targetUserId=4, "
+                       "m_isModerator=true]"));
 }
 
 TEST(AddUserToPublicRoomRequestTest, NullRequestPrintsNullAndTrailingElementsAreIgnored)
 {
-    EXPECT_EQ(AddUserToPublicRoomRequest().toString(), QStringLiteral("AddUserToPublicRoomRequest[Null]"));
-    const AddUserToPublicRoomRequest request
-        = AddUserToPublicRoomRequest::fromArgs(args().int32(1).int64(4).int64(3).string(QStringLiteral("extra")));
-    EXPECT_EQ(request.toString(), QStringLiteral("AddUserToPublicRoomRequest[m_userId=4, m_roomId=3]"));
+    EXPECT_EQ(AddUserToPublicRoomRequest().toString(),
+        QStringLiteral("AddUserToPublicRoomRequest[Null]"));
+    const AddUserToPublicRoomRequest request = AddUserToPublicRoomRequest::fromArgs(
+        args().int32(1).int64(4).int64(3).string(QStringLiteral("extra")));
+    EXPECT_EQ(
+        request.toString(), QStringLiteral("AddUserToPublicRoomRequest[m_userId=4, m_roomId=3]"));
 }
 
 // ---------------------------------------------------------------- personal room flags
@@ -97,8 +102,7 @@ struct FlagCase
     std::function<std::optional<bool>(const ArgList&)> decode;
 };
 
-template <typename T, bool (T::*flag)() const>
-FlagCase flagCase(const char* name)
+template <typename T, bool (T::*flag)() const> FlagCase flagCase(const char* name)
 {
     return { name, [](const ArgList& list) -> std::optional<bool> {
                 const T request = T::fromArgs(list);
@@ -130,17 +134,18 @@ TEST_P(PersonalRoomFlagRequestTest, ThirdElementOfAnotherTypeFails)
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Requests, PersonalRoomFlagRequestTest,
-    testing::Values(flagCase<SetRoomArchivedRequest, &SetRoomArchivedRequest::isRoomArchived>("Archived"),
-                    flagCase<SetRoomNotificationsMutedRequest,
-                             &SetRoomNotificationsMutedRequest::isRoomNotificationsMuted>("NotificationsMuted"),
-                    flagCase<SetRoomPinnedRequest, &SetRoomPinnedRequest::isRoomPinned>("Pinned")),
+INSTANTIATE_TEST_SUITE_P(Requests, PersonalRoomFlagRequestTest,
+    testing::Values(
+        flagCase<SetRoomArchivedRequest, &SetRoomArchivedRequest::isRoomArchived>("Archived"),
+        flagCase<SetRoomNotificationsMutedRequest,
+            &SetRoomNotificationsMutedRequest::isRoomNotificationsMuted>("NotificationsMuted"),
+        flagCase<SetRoomPinnedRequest, &SetRoomPinnedRequest::isRoomPinned>("Pinned")),
     [](const testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
 
 TEST(PersonalRoomFlagRequestTest, AlwaysWritesTheFlag)
 {
-    EXPECT_EQ(SetRoomPinnedRequest(1, 42, false).toArgs(), args().int32(1).int64(42).boolean(false).args());
+    EXPECT_EQ(SetRoomPinnedRequest(1, 42, false).toArgs(),
+        args().int32(1).int64(42).boolean(false).args());
 }
 
 // ---------------------------------------------------------------- users-to-rooms chart
@@ -149,15 +154,16 @@ TEST(UsersToRoomsChartResponseTest, NullChartTravelsAsEmptyBytesAndMeansCurrent)
 {
     const UsersToRoomsChartResponse response(8, UsersToRoomsChart());
     EXPECT_EQ(response.toArgs(), args().int32(8).bytes(QByteArray()).args());
-    const UsersToRoomsChartResponse decoded = UsersToRoomsChartResponse::fromArgs(response.toArgs());
+    const UsersToRoomsChartResponse decoded
+        = UsersToRoomsChartResponse::fromArgs(response.toArgs());
     EXPECT_FALSE(decoded.isNull());
     EXPECT_TRUE(decoded.chart().isNull());
 }
 
 TEST(UsersToRoomsChartResponseTest, FullChartKeepsItsChecksum)
 {
-    const UsersToRoomsChartResponse decoded
-        = UsersToRoomsChartResponse::fromArgs(UsersToRoomsChartResponse(8, rooms_test::sampleChart()).toArgs());
+    const UsersToRoomsChartResponse decoded = UsersToRoomsChartResponse::fromArgs(
+        UsersToRoomsChartResponse(8, rooms_test::sampleChart()).toArgs());
     ASSERT_FALSE(decoded.chart().isNull());
     EXPECT_EQ(decoded.chart().checksum(), rooms_test::sampleChart().checksum());
 }
@@ -165,7 +171,8 @@ TEST(UsersToRoomsChartResponseTest, FullChartKeepsItsChecksum)
 TEST(UsersToRoomsChartResponseTest, BytesThatAreNoChartGiveTheNullResponse)
 {
     test_support::LogCapture log;
-    const UsersToRoomsChartResponse decoded = UsersToRoomsChartResponse::fromArgs(args().int32(8).bytes("\x42"));
+    const UsersToRoomsChartResponse decoded
+        = UsersToRoomsChartResponse::fromArgs(args().int32(8).bytes("\x42"));
     EXPECT_TRUE(decoded.isNull());
     EXPECT_EQ(decoded.type(), NetworkMessageType(NetworkMessageType::UsersToRoomsChartResponse));
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
@@ -178,7 +185,7 @@ TEST(UsersToRoomsChartRequestTest, ChecksumIsRequiredAndPrintedInHex)
     EXPECT_TRUE(missing.isNull());
     EXPECT_EQ(missing.type(), NetworkMessageType(NetworkMessageType::UsersToRoomsChartRequest));
     EXPECT_EQ(UsersToRoomsChartRequest(8, QByteArray::fromHex("0aff")).toString(),
-              QStringLiteral("UsersToRoomsChartRequest[requestId()=8, m_slaveChartChecksum=0aff]"));
+        QStringLiteral("UsersToRoomsChartRequest[requestId()=8, m_slaveChartChecksum=0aff]"));
     EXPECT_FALSE(UsersToRoomsChartRequest::fromArgs(args().int32(8).bytes(QByteArray())).isNull());
 }
 
@@ -196,23 +203,27 @@ TEST(InvitationMessagesTest, EventOfOneElementIsTheNullEvent)
 
 TEST(InvitationMessagesTest, TrailingBoolOfADeclineIsIgnored)
 {
-    const DeclineInviteRequest request = DeclineInviteRequest::fromArgs(args().int32(1).int64(3).int64(4).boolean(true));
+    const DeclineInviteRequest request
+        = DeclineInviteRequest::fromArgs(args().int32(1).int64(3).int64(4).boolean(true));
     ASSERT_FALSE(request.isNull());
     EXPECT_EQ(request.roomId(), 3);
     EXPECT_EQ(request.senderUserId(), 4);
-    EXPECT_EQ(request.toString(), QStringLiteral("DeclineInviteRequest[requestId()=1, m_roomId=3, m_senderUserId=4]"));
+    EXPECT_EQ(request.toString(),
+        QStringLiteral("DeclineInviteRequest[requestId()=1, m_roomId=3, m_senderUserId=4]"));
 }
 
 TEST(InvitationMessagesTest, EventsCarryNoRequestId)
 {
     EXPECT_EQ(InviteAcceptedEvent(7, 9).toArgs(), args().int64(7).int64(9).args());
-    EXPECT_EQ(InviteAcceptedEvent(7, 9).toString(), QStringLiteral("InviteAcceptedEvent[m_roomId=7, m_recipientUserId=9]"));
+    EXPECT_EQ(InviteAcceptedEvent(7, 9).toString(),
+        QStringLiteral("InviteAcceptedEvent[m_roomId=7, m_recipientUserId=9]"));
 }
 
 TEST(InvitationMessagesTest, Int32RoomIdFailsTheSendRequest)
 {
     test_support::LogCapture log;
-    const SendInviteRequest request = SendInviteRequest::fromArgs(args().int32(1).int32(3).int64(9));
+    const SendInviteRequest request
+        = SendInviteRequest::fromArgs(args().int32(1).int32(3).int64(9));
     EXPECT_TRUE(request.isNull());
     EXPECT_EQ(request.type(), NetworkMessageType(NetworkMessageType::SendInviteRequest));
 }

@@ -31,20 +31,23 @@ namespace rooms_test {
 
 inline Attachment sampleAttachment(qint64 attachmentId = 15)
 {
-    return Attachment(attachmentId, 7, 3, AttachmentState(AttachmentState::ReadyForDownloadFromServerToClient),
-                      QStringLiteral("report.pdf"), 2048, QByteArray::fromHex("0aff"), AttachmentProperties(),
-                      100, 200);
+    return Attachment(attachmentId, 7, 3,
+        AttachmentState(AttachmentState::ReadyForDownloadFromServerToClient),
+        QStringLiteral("report.pdf"), 2048, QByteArray::fromHex("0aff"), AttachmentProperties(),
+        100, 200);
 }
 
-inline TextMessage sampleTextMessage(qint64 textMessageId = 42, const QString& text = QStringLiteral("hello"))
+inline TextMessage sampleTextMessage(
+    qint64 textMessageId = 42, const QString& text = QStringLiteral("hello"))
 {
     return TextMessage(textMessageId, 4, 3, 0, TextMessageType(TextMessageType::Regular),
-                       TextMarkupType(TextMarkupType::TextPlain), text, TextMessageProperties(), 100, 200);
+        TextMarkupType(TextMarkupType::TextPlain), text, TextMessageProperties(), 100, 200);
 }
 
 inline Room sampleRoom(qint64 roomId = 3)
 {
-    return Room(roomId, RoomType(RoomType::Public), QStringLiteral("General"), RoomProperties(), 100, 200);
+    return Room(
+        roomId, RoomType(RoomType::Public), QStringLiteral("General"), RoomProperties(), 100, 200);
 }
 
 inline UserToRoomRelation sampleRelation(qint64 userId = 4, qint64 roomId = 3)
@@ -59,7 +62,8 @@ inline RoomPicture samplePicture()
 
 inline EntityPageList samplePages()
 {
-    return EntityPageList({ EntityPage(1, 10, QByteArray(20, 'a')), EntityPage(11, 12, QByteArray(20, 'b')) });
+    return EntityPageList(
+        { EntityPage(1, 10, QByteArray(20, 'a')), EntityPage(11, 12, QByteArray(20, 'b')) });
 }
 
 inline EntityIdToLastModifiedMap sampleLastModifiedMap()
@@ -73,7 +77,7 @@ inline EntityIdToLastModifiedMap sampleLastModifiedMap()
 inline UsersToRoomsChart sampleChart()
 {
     return UsersToRoomsChart(4, sampleLastModifiedMap(), sampleLastModifiedMap(),
-                             UserToRoomRelationSet({ sampleRelation(4, 3), sampleRelation(5, 3) }));
+        UserToRoomRelationSet({ sampleRelation(4, 3), sampleRelation(5, 3) }));
 }
 
 } // namespace rooms_test

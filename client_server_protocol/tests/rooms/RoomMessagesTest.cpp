@@ -44,16 +44,15 @@ class CreatedRoomIdResponseTest : public testing::TestWithParam<CreatedIdCase>
 {
 };
 
-template <typename T>
-CreatedIdCase createdIdCase(const char* name, bool idIsOptional)
+template <typename T> CreatedIdCase createdIdCase(const char* name, bool idIsOptional)
 {
     return { name,
-             [](const ArgList& list, qint64* id) {
-                 const T response = T::fromArgs(list);
-                 *id = response.createdRoomId();
-                 return !response.isNull();
-             },
-             idIsOptional };
+        [](const ArgList& list, qint64* id) {
+            const T response = T::fromArgs(list);
+            *id = response.createdRoomId();
+            return !response.isNull();
+        },
+        idIsOptional };
 }
 
 TEST_P(CreatedRoomIdResponseTest, ListWithoutTheIdIsReadOnlyWhereTheIdIsOptional)
@@ -70,16 +69,16 @@ TEST_P(CreatedRoomIdResponseTest, MistypedIdFailsOnlyWhereTheIdIsRequired)
 {
     test_support::LogCapture log;
     qint64 createdRoomId = 0;
-    const bool decoded = GetParam().decode(args().int32(5).bytes(QByteArray()).int32(9), &createdRoomId);
+    const bool decoded
+        = GetParam().decode(args().int32(5).bytes(QByteArray()).int32(9), &createdRoomId);
     EXPECT_EQ(decoded, GetParam().idIsOptional);
     EXPECT_EQ(createdRoomId, -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Responses, CreatedRoomIdResponseTest,
+INSTANTIATE_TEST_SUITE_P(Responses, CreatedRoomIdResponseTest,
     testing::Values(createdIdCase<CreatePrivateRoomResponse>("CreatePrivateRoomResponse", true),
-                    createdIdCase<CreatePublicRoomResponse>("CreatePublicRoomResponse", false),
-                    createdIdCase<ClonePublicRoomResponse>("ClonePublicRoomResponse", false)),
+        createdIdCase<CreatePublicRoomResponse>("CreatePublicRoomResponse", false),
+        createdIdCase<ClonePublicRoomResponse>("ClonePublicRoomResponse", false)),
     [](const testing::TestParamInfo<CreatedIdCase>& info) { return std::string(info.param.name); });
 
 TEST(CreatedRoomIdResponseTest, ConstructorsGiveMinusOneWithoutAnId)
@@ -91,15 +90,18 @@ TEST(CreatedRoomIdResponseTest, ConstructorsGiveMinusOneWithoutAnId)
     EXPECT_EQ(errorAnswer.error().errorText(), QStringLiteral("denied"));
     const CreatePublicRoomResponse success(5, 12);
     EXPECT_FALSE(success.error().hasError());
-    EXPECT_EQ(success.toString(), QStringLiteral("CreatePublicRoomResponse[m_requestId=5, ") + NoError
-                                      + QStringLiteral(", m_createdRoomId=12]"));
-    EXPECT_EQ(CreatePublicRoomResponse().toString(), QStringLiteral("CreatePublicRoomResponse[Null, m_createdRoomId=-1]"));
+    EXPECT_EQ(success.toString(),
+        QStringLiteral("CreatePublicRoomResponse[m_requestId=5, ") + NoError
+            + QStringLiteral(", m_createdRoomId=12]"));
+    EXPECT_EQ(CreatePublicRoomResponse().toString(),
+        QStringLiteral("CreatePublicRoomResponse[Null, m_createdRoomId=-1]"));
 }
 
 TEST(RoomResponseTest, DamagedErrorBytesDecodeWithNoError)
 {
     test_support::LogCapture log;
-    const DeleteRoomResponse response = DeleteRoomResponse::fromArgs(args().int32(3).bytes("\xFF\xFF"));
+    const DeleteRoomResponse response
+        = DeleteRoomResponse::fromArgs(args().int32(3).bytes("\xFF\xFF"));
     EXPECT_FALSE(response.isNull());
     EXPECT_FALSE(response.error().hasError());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Invalid serializedResponseError")), 1);
@@ -143,11 +145,14 @@ TEST(ClearChatHistoryRequestTest, NeitherSourceGivesANullRangeWithItsLog)
 {
     {
         test_support::LogCapture log;
-        EXPECT_TRUE(ClearChatHistoryRequest(7, 42, TimeRange()).toLocalTimeTopLevelTextMessageCreatedTimeRange().isNull());
+        EXPECT_TRUE(ClearChatHistoryRequest(7, 42, TimeRange())
+                        .toLocalTimeTopLevelTextMessageCreatedTimeRange()
+                        .isNull());
         EXPECT_EQ(log.texts(QtCriticalMsg), QStringList { QStringLiteral("No source of truth") });
     }
     test_support::LogCapture log;
-    EXPECT_TRUE(ClearChatHistoryRequest().toLocalTimeTopLevelTextMessageCreatedTimeRange().isNull());
+    EXPECT_TRUE(
+        ClearChatHistoryRequest().toLocalTimeTopLevelTextMessageCreatedTimeRange().isNull());
     EXPECT_TRUE(log.texts().isEmpty());
 }
 
@@ -156,27 +161,37 @@ TEST(ClearChatHistoryRequestTest, ExtremeAgesSaturateInsteadOfOverflowing)
     const qint64 min = std::numeric_limits<qint64>::min();
     const qint64 max = std::numeric_limits<qint64>::max();
     // An age below any time clamps to the widest range: everything is cleared.
-    EXPECT_EQ(ClearChatHistoryRequest(7, 42, min).toLocalTimeTopLevelTextMessageCreatedTimeRange().toUtcInMillis(), max);
-    EXPECT_EQ(ClearChatHistoryRequest(7, 42, min + 1).toLocalTimeTopLevelTextMessageCreatedTimeRange().toUtcInMillis(),
-              max);
+    EXPECT_EQ(ClearChatHistoryRequest(7, 42, min)
+                  .toLocalTimeTopLevelTextMessageCreatedTimeRange()
+                  .toUtcInMillis(),
+        max);
+    EXPECT_EQ(ClearChatHistoryRequest(7, 42, min + 1)
+                  .toLocalTimeTopLevelTextMessageCreatedTimeRange()
+                  .toUtcInMillis(),
+        max);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    EXPECT_LE(ClearChatHistoryRequest(7, 42, max).toLocalTimeTopLevelTextMessageCreatedTimeRange().toUtcInMillis(),
-              now - max + 1000);
+    EXPECT_LE(ClearChatHistoryRequest(7, 42, max)
+                  .toLocalTimeTopLevelTextMessageCreatedTimeRange()
+                  .toUtcInMillis(),
+        now - max + 1000);
 }
 
 TEST(ClearChatHistoryRequestTest, LogFormShowsTheRangeButNotTheAge)
 {
     const ClearChatHistoryRequest request(7, 42, TimeRange(0, 86400000));
     EXPECT_EQ(request.toString(),
-              QStringLiteral("ClearChatHistoryRequest[m_roomId=42, m_topLevelTextMessageCreatedTimeRange=Jan 1, "
-                             "1970 00:00:00 - Jan 2, 1970 00:00:00]"));
-    EXPECT_EQ(ClearChatHistoryRequest().toString(), QStringLiteral("ClearChatHistoryRequest[Null]"));
+        QStringLiteral(
+            "ClearChatHistoryRequest[m_roomId=42, m_topLevelTextMessageCreatedTimeRange=Jan 1, "
+            "1970 00:00:00 - Jan 2, 1970 00:00:00]"));
+    EXPECT_EQ(
+        ClearChatHistoryRequest().toString(), QStringLiteral("ClearChatHistoryRequest[Null]"));
 }
 
 TEST(ClearChatHistoryRequestTest, EveryElementIsRequired)
 {
     test_support::LogCapture log;
-    EXPECT_TRUE(ClearChatHistoryRequest::fromArgs(args().int32(7).int64(42).int64(-1).int64(0)).isNull());
+    EXPECT_TRUE(
+        ClearChatHistoryRequest::fromArgs(args().int32(7).int64(42).int64(-1).int64(0)).isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
 }
 
@@ -184,9 +199,11 @@ TEST(ClearChatHistoryRequestTest, EveryElementIsRequired)
 
 TEST(RoomsByRoomIdsRequestTest, ReceivedIdsAreSortedWithoutRepeats)
 {
-    const RoomsByRoomIdsRequest request = RoomsByRoomIdsRequest::fromArgs(args().int32(1).int64List({ 5, 3, 5 }));
+    const RoomsByRoomIdsRequest request
+        = RoomsByRoomIdsRequest::fromArgs(args().int32(1).int64List({ 5, 3, 5 }));
     EXPECT_EQ(request.roomIds().list(), (QList<qint64> { 3, 5 }));
-    EXPECT_EQ(request.toString(), QStringLiteral("RoomsByRoomIdsRequest[requestId()=1, m_roomIds={3,5}]"));
+    EXPECT_EQ(request.toString(),
+        QStringLiteral("RoomsByRoomIdsRequest[requestId()=1, m_roomIds={3,5}]"));
 }
 
 TEST(RoomsByRoomIdsResponseTest, EmptySetsTravelAsTwoEmptyByteArrays)
@@ -202,8 +219,10 @@ TEST(RoomsByRoomIdsResponseTest, EmptySetsTravelAsTwoEmptyByteArrays)
 TEST(RoomsByRoomIdsResponseTest, NestedBytesThatDoNotDecodeFailTheMessage)
 {
     test_support::LogCapture log;
-    EXPECT_TRUE(RoomsByRoomIdsResponse::fromArgs(args().int32(4).bytes("\x01").bytes(QByteArray())).isNull());
-    EXPECT_TRUE(RoomsByRoomIdsResponse::fromArgs(args().int32(4).bytes(QByteArray()).bytes("\x01")).isNull());
+    EXPECT_TRUE(RoomsByRoomIdsResponse::fromArgs(args().int32(4).bytes("\x01").bytes(QByteArray()))
+                    .isNull());
+    EXPECT_TRUE(RoomsByRoomIdsResponse::fromArgs(args().int32(4).bytes(QByteArray()).bytes("\x01"))
+                    .isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 2);
 }
 
@@ -215,8 +234,7 @@ struct OptionCase
     std::function<bool(const ArgList&)> decodes;
 };
 
-template <typename T>
-OptionCase optionCase(const char* name)
+template <typename T> OptionCase optionCase(const char* name)
 {
     return { name, [](const ArgList& list) { return !T::fromArgs(list).isNull(); } };
 }
@@ -234,18 +252,19 @@ TEST_P(RoomOptionRequestTest, FlagIsARequiredBool)
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Requests, RoomOptionRequestTest,
+INSTANTIATE_TEST_SUITE_P(Requests, RoomOptionRequestTest,
     testing::Values(optionCase<SetAutoAddNewUsersToRoomRequest>("SetAutoAddNewUsersToRoomRequest"),
-                    optionCase<SetCanUsersSelfAddToRoomRequest>("SetCanUsersSelfAddToRoomRequest"),
-                    optionCase<SetCanUsersSelfRemoveFromRoomRequest>("SetCanUsersSelfRemoveFromRoomRequest")),
+        optionCase<SetCanUsersSelfAddToRoomRequest>("SetCanUsersSelfAddToRoomRequest"),
+        optionCase<SetCanUsersSelfRemoveFromRoomRequest>("SetCanUsersSelfRemoveFromRoomRequest")),
     [](const testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
 
 TEST(RoomOptionRequestTest, WritesRoomAndFlag)
 {
     const SetCanUsersSelfAddToRoomRequest request(3, 42, true);
     EXPECT_EQ(request.toArgs(), args().int32(3).int64(42).boolean(true).args());
-    EXPECT_EQ(request.toString(), QStringLiteral("SetCanUsersSelfAddToRoomRequest[m_roomId=42, m_canUsersSelfAddToRoom=true]"));
+    EXPECT_EQ(request.toString(),
+        QStringLiteral(
+            "SetCanUsersSelfAddToRoomRequest[m_roomId=42, m_canUsersSelfAddToRoom=true]"));
     const SetCanUsersSelfAddToRoomResponse response(3, ResponseError());
     EXPECT_EQ(response.toArgs(), args().int32(3).bytes(QByteArray()).args());
 }
@@ -256,11 +275,12 @@ TEST(RoomPictureResponseTest, UnknownStatusBytesReadAsNotModified)
 {
     for (const qint8 status : { qint8(7), qint8(-1) }) {
         test_support::LogCapture log;
-        const RoomPictureResponse response
-            = RoomPictureResponse::fromArgs(args().int32(1).int8(status).int64(42).bytes(QByteArray()));
+        const RoomPictureResponse response = RoomPictureResponse::fromArgs(
+            args().int32(1).int8(status).int64(42).bytes(QByteArray()));
         ASSERT_FALSE(response.isNull());
         EXPECT_EQ(response.status(), RoomPictureResponse::StatusNotModified);
-        EXPECT_EQ(log.texts(QtCriticalMsg), QStringList { QStringLiteral("Unexpected statusValue: %1").arg(status) });
+        EXPECT_EQ(log.texts(QtCriticalMsg),
+            QStringList { QStringLiteral("Unexpected statusValue: %1").arg(int(status)) });
     }
 }
 
@@ -278,19 +298,22 @@ TEST(RoomPictureResponseTest, NullResponsePrintsNotModified)
     const RoomPictureResponse response;
     EXPECT_EQ(response.roomId(), -1);
     EXPECT_TRUE(response.toString().contains(QStringLiteral("m_status=StatusNotModified")));
-    EXPECT_EQ(RoomPictureResponse::displayName(RoomPictureResponse::CreatedOrUpdated), QStringLiteral("CreatedOrUpdated"));
+    EXPECT_EQ(RoomPictureResponse::displayName(RoomPictureResponse::CreatedOrUpdated),
+        QStringLiteral("CreatedOrUpdated"));
 }
 
 TEST(RoomPictureResponseTest, PictureBytesThatDoNotDecodeFailTheMessage)
 {
     test_support::LogCapture log;
-    EXPECT_TRUE(RoomPictureResponse::fromArgs(args().int32(1).int8(2).int64(42).bytes("\x08\x01")).isNull());
+    EXPECT_TRUE(RoomPictureResponse::fromArgs(args().int32(1).int8(2).int64(42).bytes("\x08\x01"))
+                    .isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
 }
 
 TEST(RoomPictureChangedEventTest, DeletedPictureReadsBackAsAnEmptyPictureOfItsRoom)
 {
-    const RoomPictureChangedEvent event(RoomPicture(42, QByteArray(), RoomPictureProperties(), 0, 0));
+    const RoomPictureChangedEvent event(
+        RoomPicture(42, QByteArray(), RoomPictureProperties(), 0, 0));
     const RoomPictureChangedEvent decoded = RoomPictureChangedEvent::fromArgs(event.toArgs());
     ASSERT_FALSE(decoded.isNull());
     EXPECT_FALSE(decoded.roomPicture().isNull());
@@ -302,14 +325,16 @@ TEST(SetRoomPictureRequestTest, PrintsTheImageSizeOnly)
 {
     const SetRoomPictureRequest request(9, 42, QByteArray(150000, 'i'), RoomPictureProperties());
     EXPECT_EQ(request.toString(),
-              QStringLiteral("SetRoomPictureRequest[requestId()=9, roomId()=42, roomPictureData().size()=150000, "
-                             "roomPictureProperties()=") + RoomPictureProperties().toString() + QLatin1Char(']'));
+        QStringLiteral(
+            "SetRoomPictureRequest[requestId()=9, roomId()=42, roomPictureData().size()=150000, "
+            "roomPictureProperties()=")
+            + RoomPictureProperties().toString() + QLatin1Char(']'));
 }
 
 TEST(SetRoomPictureRequestTest, AnyPropertyBytesAreAccepted)
 {
-    const SetRoomPictureRequest request
-        = SetRoomPictureRequest::fromArgs(args().int32(9).int64(42).bytes("img").bytes("\x01\x02\x03"));
+    const SetRoomPictureRequest request = SetRoomPictureRequest::fromArgs(
+        args().int32(9).int64(42).bytes("img").bytes("\x01\x02\x03"));
     ASSERT_FALSE(request.isNull());
     EXPECT_EQ(request.roomPictureData(), QByteArray("img"));
     EXPECT_EQ(request.roomPictureProperties(), RoomPictureProperties());
@@ -318,8 +343,9 @@ TEST(SetRoomPictureRequestTest, AnyPropertyBytesAreAccepted)
 TEST(RoomPicturesChecksumResponseTest, PrintsTheChecksumInLowerCaseHex)
 {
     const RoomPicturesChecksumResponse response(2, QByteArray::fromHex("0aff"));
-    EXPECT_EQ(response.toString(), QStringLiteral("RoomPicturesChecksumResponse[m_requestId=2, ") + NoError
-                                       + QStringLiteral(", m_roomPicturesChecksum=0aff]"));
+    EXPECT_EQ(response.toString(),
+        QStringLiteral("RoomPicturesChecksumResponse[m_requestId=2, ") + NoError
+            + QStringLiteral(", m_roomPicturesChecksum=0aff]"));
     EXPECT_EQ(response.toArgs(), args().int32(2).bytes(QByteArray::fromHex("0aff")).args());
 }
 

@@ -111,6 +111,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -131,20 +132,14 @@ struct MessageCase
 
 template <typename T>
 MessageCase row(const char* name, NetworkMessageType::Value type, const T& sample,
-                const QString& emptyBodyLog = QStringLiteral("Wrong args: \"ArgList[]\""))
+    const QString& emptyBodyLog = QStringLiteral("Wrong args: \"ArgList[]\""))
 {
-    return MessageCase { name,
-                         type,
-                         [sample] { return std::make_shared<T>(sample); },
-                         [](const ArgList& args) { return std::make_shared<T>(T::fromArgs(args)); },
-                         [] { return std::make_shared<T>(); },
-                         emptyBodyLog };
+    return MessageCase { name, type, [sample] { return std::make_shared<T>(sample); },
+        [](const ArgList& args) { return std::make_shared<T>(T::fromArgs(args)); },
+        [] { return std::make_shared<T>(); }, emptyBodyLog };
 }
 
-FlatSet<qint64> someIds()
-{
-    return FlatSet<qint64>({ 9, 3, 5 });
-}
+FlatSet<qint64> someIds() { return FlatSet<qint64>({ 9, 3, 5 }); }
 
 QMap<qint64, QByteArray> someChecksums()
 {
@@ -163,23 +158,30 @@ const std::vector<MessageCase>& allCases()
         row("RoomsByRoomIdsRequest", T::RoomsByRoomIdsRequest, RoomsByRoomIdsRequest(1, someIds())),
         row("RoomsByRoomIdsResponse", T::RoomsByRoomIdsResponse,
             RoomsByRoomIdsResponse(1, RoomSet({ sampleRoom(3), sampleRoom(8) }),
-                                   UserToRoomRelationSet({ sampleRelation(4, 3), sampleRelation(4, 8) }))),
+                UserToRoomRelationSet({ sampleRelation(4, 3), sampleRelation(4, 8) }))),
         row("CreatePublicRoomRequest", T::CreatePublicRoomRequest,
             CreatePublicRoomRequest(2, QStringLiteral("Team \"A\""))),
-        row("CreatePublicRoomResponse", T::CreatePublicRoomResponse, CreatePublicRoomResponse(2, 77)),
+        row("CreatePublicRoomResponse", T::CreatePublicRoomResponse,
+            CreatePublicRoomResponse(2, 77)),
         row("DeleteRoomRequest", T::DeleteRoomRequest, DeleteRoomRequest(3, 42)),
         row("DeleteRoomResponse", T::DeleteRoomResponse,
             DeleteRoomResponse(3, ResponseError(QStringLiteral("Access denied")))),
         row("RenamePublicRoomRequest", T::RenamePublicRoomRequest,
             RenamePublicRoomRequest(4, 42, QStringLiteral("Renamed"))),
-        row("RenamePublicRoomResponse", T::RenamePublicRoomResponse, RenamePublicRoomResponse(4, ResponseError())),
-        row("CreatePrivateRoomRequest", T::CreatePrivateRoomRequest, CreatePrivateRoomRequest(5, 9)),
-        row("CreatePrivateRoomResponse", T::CreatePrivateRoomResponse, CreatePrivateRoomResponse(5, 78)),
-        row("ClearChatHistoryRequestByAge", T::ClearChatHistoryRequest, ClearChatHistoryRequest(7, 42, 3600000)),
+        row("RenamePublicRoomResponse", T::RenamePublicRoomResponse,
+            RenamePublicRoomResponse(4, ResponseError())),
+        row("CreatePrivateRoomRequest", T::CreatePrivateRoomRequest,
+            CreatePrivateRoomRequest(5, 9)),
+        row("CreatePrivateRoomResponse", T::CreatePrivateRoomResponse,
+            CreatePrivateRoomResponse(5, 78)),
+        row("ClearChatHistoryRequestByAge", T::ClearChatHistoryRequest,
+            ClearChatHistoryRequest(7, 42, 3600000)),
         row("ClearChatHistoryRequestByRange", T::ClearChatHistoryRequest,
             ClearChatHistoryRequest(7, 42, TimeRange(1000, 2000))),
-        row("ClearChatHistoryResponse", T::ClearChatHistoryResponse, ClearChatHistoryResponse(7, ResponseError())),
-        row("ClonePublicRoomRequest", T::ClonePublicRoomRequest, ClonePublicRoomRequest(8, 42, QStringLiteral("Copy"))),
+        row("ClearChatHistoryResponse", T::ClearChatHistoryResponse,
+            ClearChatHistoryResponse(7, ResponseError())),
+        row("ClonePublicRoomRequest", T::ClonePublicRoomRequest,
+            ClonePublicRoomRequest(8, 42, QStringLiteral("Copy"))),
         row("ClonePublicRoomResponse", T::ClonePublicRoomResponse,
             ClonePublicRoomResponse(8, ResponseError(QStringLiteral("No such room")))),
         row("SetAutoAddNewUsersToRoomRequest", T::SetAutoAddNewUsersToRoomRequest,
@@ -195,18 +197,22 @@ const std::vector<MessageCase>& allCases()
         row("SetCanUsersSelfRemoveFromRoomResponse", T::SetCanUsersSelfRemoveFromRoomResponse,
             SetCanUsersSelfRemoveFromRoomResponse(3, ResponseError())),
         // room pictures
-        row("RoomPicturesChecksumRequest", T::RoomPicturesChecksumRequest, RoomPicturesChecksumRequest(11)),
+        row("RoomPicturesChecksumRequest", T::RoomPicturesChecksumRequest,
+            RoomPicturesChecksumRequest(11)),
         row("RoomPicturesChecksumResponse", T::RoomPicturesChecksumResponse,
             RoomPicturesChecksumResponse(11, QByteArray(20, 'x'))),
         row("RoomPictureRequest", T::RoomPictureRequest, RoomPictureRequest(12, 3, 200)),
         row("RoomPictureResponse", T::RoomPictureResponse,
             RoomPictureResponse(12, RoomPictureResponse::CreatedOrUpdated, 3, samplePicture())),
-        row("RoomPictureChangedEvent", T::RoomPictureChangedEvent, RoomPictureChangedEvent(samplePicture())),
+        row("RoomPictureChangedEvent", T::RoomPictureChangedEvent,
+            RoomPictureChangedEvent(samplePicture())),
         row("SetRoomPictureRequest", T::SetRoomPictureRequest,
             SetRoomPictureRequest(13, 3, QByteArray(1000, 'p'), RoomPictureProperties())),
-        row("SetRoomPictureResponse", T::SetRoomPictureResponse, SetRoomPictureResponse(13, ResponseError())),
+        row("SetRoomPictureResponse", T::SetRoomPictureResponse,
+            SetRoomPictureResponse(13, ResponseError())),
         // memberships
-        row("AddUserToPublicRoomRequest", T::AddUserToPublicRoomRequest, AddUserToPublicRoomRequest(14, 4, 3)),
+        row("AddUserToPublicRoomRequest", T::AddUserToPublicRoomRequest,
+            AddUserToPublicRoomRequest(14, 4, 3)),
         row("AddUserToPublicRoomResponse", T::AddUserToPublicRoomResponse,
             AddUserToPublicRoomResponse(14, ResponseError())),
         row("AddUserToPublicRoomsRequest", T::AddUserToPublicRoomsRequest,
@@ -221,26 +227,32 @@ const std::vector<MessageCase>& allCases()
             SetPublicRoomModeratorRequest(17, 3, 4, true)),
         row("SetPublicRoomModeratorResponse", T::SetPublicRoomModeratorResponse,
             SetPublicRoomModeratorResponse(17, ResponseError())),
-        row("SetRoomArchivedRequest", T::SetRoomArchivedRequest, SetRoomArchivedRequest(18, 3, true)),
-        row("SetRoomArchivedResponse", T::SetRoomArchivedResponse, SetRoomArchivedResponse(18, ResponseError())),
+        row("SetRoomArchivedRequest", T::SetRoomArchivedRequest,
+            SetRoomArchivedRequest(18, 3, true)),
+        row("SetRoomArchivedResponse", T::SetRoomArchivedResponse,
+            SetRoomArchivedResponse(18, ResponseError())),
         row("SetRoomNotificationsMutedRequest", T::SetRoomNotificationsMutedRequest,
             SetRoomNotificationsMutedRequest(19, 3, true)),
         row("SetRoomNotificationsMutedResponse", T::SetRoomNotificationsMutedResponse,
             SetRoomNotificationsMutedResponse(19, ResponseError())),
         row("SetRoomPinnedRequest", T::SetRoomPinnedRequest, SetRoomPinnedRequest(20, 3, true)),
-        row("SetRoomPinnedResponse", T::SetRoomPinnedResponse, SetRoomPinnedResponse(20, ResponseError())),
+        row("SetRoomPinnedResponse", T::SetRoomPinnedResponse,
+            SetRoomPinnedResponse(20, ResponseError())),
         row("UsersToRoomsChartRequest", T::UsersToRoomsChartRequest,
             UsersToRoomsChartRequest(21, sampleChart().checksum())),
-        row("UsersToRoomsChartResponse", T::UsersToRoomsChartResponse, UsersToRoomsChartResponse(21, sampleChart())),
+        row("UsersToRoomsChartResponse", T::UsersToRoomsChartResponse,
+            UsersToRoomsChartResponse(21, sampleChart())),
         // invitations
         row("SendInviteRequest", T::SendInviteRequest, SendInviteRequest(22, 3, 9)),
         row("SendInviteResponse", T::SendInviteResponse, SendInviteResponse(22, ResponseError())),
         row("InviteReceivedEvent", T::InviteReceivedEvent, InviteReceivedEvent(3, 4)),
         row("AcceptInviteRequest", T::AcceptInviteRequest, AcceptInviteRequest(23, 3, 4)),
-        row("AcceptInviteResponse", T::AcceptInviteResponse, AcceptInviteResponse(23, ResponseError())),
+        row("AcceptInviteResponse", T::AcceptInviteResponse,
+            AcceptInviteResponse(23, ResponseError())),
         row("InviteAcceptedEvent", T::InviteAcceptedEvent, InviteAcceptedEvent(7, 9)),
         row("DeclineInviteRequest", T::DeclineInviteRequest, DeclineInviteRequest(24, 3, 4)),
-        row("DeclineInviteResponse", T::DeclineInviteResponse, DeclineInviteResponse(24, ResponseError())),
+        row("DeclineInviteResponse", T::DeclineInviteResponse,
+            DeclineInviteResponse(24, ResponseError())),
         row("InviteDeclinedEvent", T::InviteDeclinedEvent, InviteDeclinedEvent(3, 9)),
         // attachment sync
         row("AttachmentSummaryChecksumsRequest", T::AttachmentSummaryChecksumsRequest,
@@ -248,32 +260,40 @@ const std::vector<MessageCase>& allCases()
         row("AttachmentSummaryChecksumsResponse", T::AttachmentSummaryChecksumsResponse,
             AttachmentSummaryChecksumsResponse(25, someChecksums())),
         row("AttachmentPagesRequest", T::AttachmentPagesRequest, AttachmentPagesRequest(26, 3, 25)),
-        row("AttachmentPagesResponse", T::AttachmentPagesResponse, AttachmentPagesResponse(26, 3, samplePages())),
+        row("AttachmentPagesResponse", T::AttachmentPagesResponse,
+            AttachmentPagesResponse(26, 3, samplePages())),
         row("AttachmentIdToLastModifiedRequest", T::AttachmentIdToLastModifiedRequest,
             AttachmentIdToLastModifiedRequest(27, 3, EntityIdRange(1, 10))),
         row("AttachmentIdToLastModifiedResponse", T::AttachmentIdToLastModifiedResponse,
-            AttachmentIdToLastModifiedResponse(27, 3, EntityIdRange(1, 10), sampleLastModifiedMap())),
+            AttachmentIdToLastModifiedResponse(
+                27, 3, EntityIdRange(1, 10), sampleLastModifiedMap())),
         row("AttachmentsRequest", T::AttachmentsRequest, AttachmentsRequest(28, someIds())),
         row("AttachmentsResponse", T::AttachmentsResponse,
             AttachmentsResponse(28, AttachmentSet({ sampleAttachment(15), sampleAttachment(16) }))),
         // attachment creation, deletion and move
         row("CreateAttachmentRequest", T::CreateAttachmentRequest,
             CreateAttachmentRequest(29, 3, -1, QStringLiteral("report.pdf"), 2048)),
-        row("CreateAttachmentResponse", T::CreateAttachmentResponse, CreateAttachmentResponse(29, sampleAttachment())),
-        row("AttachmentCreatedEvent", T::AttachmentCreatedEvent, AttachmentCreatedEvent(sampleAttachment())),
+        row("CreateAttachmentResponse", T::CreateAttachmentResponse,
+            CreateAttachmentResponse(29, sampleAttachment())),
+        row("AttachmentCreatedEvent", T::AttachmentCreatedEvent,
+            AttachmentCreatedEvent(sampleAttachment())),
         row("DeleteAttachmentRequest", T::DeleteAttachmentRequest, DeleteAttachmentRequest(30, 15)),
         row("DeleteAttachmentResponse", T::DeleteAttachmentResponse,
             DeleteAttachmentResponse(30, ResponseError(QStringLiteral("denied")))),
         row("AttachmentDeletedEvent", T::AttachmentDeletedEvent, AttachmentDeletedEvent(15)),
-        row("MoveAttachmentToAnotherTextMessageRequest", T::MoveAttachmentToAnotherTextMessageRequest,
+        row("MoveAttachmentToAnotherTextMessageRequest",
+            T::MoveAttachmentToAnotherTextMessageRequest,
             MoveAttachmentToAnotherTextMessageRequest(31, 15, 43)),
-        row("MoveAttachmentToAnotherTextMessageResponse", T::MoveAttachmentToAnotherTextMessageResponse,
+        row("MoveAttachmentToAnotherTextMessageResponse",
+            T::MoveAttachmentToAnotherTextMessageResponse,
             MoveAttachmentToAnotherTextMessageResponse(31, ResponseError())),
         // attachment content
-        row("AttachmentChunkRequest", T::AttachmentChunkRequest, AttachmentChunkRequest(32, 15, 4096, 512)),
+        row("AttachmentChunkRequest", T::AttachmentChunkRequest,
+            AttachmentChunkRequest(32, 15, 4096, 512)),
         row("AttachmentChunkResponse", T::AttachmentChunkResponse,
             AttachmentChunkResponse(32, ResponseError(), 15, 4096, QByteArray(512, 'd'))),
-        row("AttachmentThumbnailRequest", T::AttachmentThumbnailRequest, AttachmentThumbnailRequest(33, 15)),
+        row("AttachmentThumbnailRequest", T::AttachmentThumbnailRequest,
+            AttachmentThumbnailRequest(33, 15)),
         row("AttachmentThumbnailResponse", T::AttachmentThumbnailResponse,
             AttachmentThumbnailResponse(33, ResponseError(), 15, QByteArray(64, 't'))),
         row("SetAttachmentThumbnailRequest", T::SetAttachmentThumbnailRequest,
@@ -281,80 +301,103 @@ const std::vector<MessageCase>& allCases()
         row("SetAttachmentThumbnailResponse", T::SetAttachmentThumbnailResponse,
             SetAttachmentThumbnailResponse(34, ResponseError())),
         // attachment updates
-        row("AttachmentChangedEvent", T::AttachmentChangedEvent, AttachmentChangedEvent(sampleAttachment())),
+        row("AttachmentChangedEvent", T::AttachmentChangedEvent,
+            AttachmentChangedEvent(sampleAttachment())),
         row("RenameAttachmentRequest", T::RenameAttachmentRequest,
             RenameAttachmentRequest(35, 15, QStringLiteral("new.pdf"))),
-        row("RenameAttachmentResponse", T::RenameAttachmentResponse, RenameAttachmentResponse(35, ResponseError())),
+        row("RenameAttachmentResponse", T::RenameAttachmentResponse,
+            RenameAttachmentResponse(35, ResponseError())),
         row("SetAttachmentFileChecksumRequest", T::SetAttachmentFileChecksumRequest,
             SetAttachmentFileChecksumRequest(36, 15, QByteArray(32, 's'))),
         row("SetAttachmentFileChecksumResponse", T::SetAttachmentFileChecksumResponse,
             SetAttachmentFileChecksumResponse(36, ResponseError())),
         row("UpdateAttachmentStateRequest", T::UpdateAttachmentStateRequest,
-            UpdateAttachmentStateRequest(37, 15, AttachmentState(AttachmentState::ChecksumVerificationOnServerSideMismatch))),
+            UpdateAttachmentStateRequest(37, 15,
+                AttachmentState(AttachmentState::ChecksumVerificationOnServerSideMismatch))),
         row("UpdateAttachmentStateResponse", T::UpdateAttachmentStateResponse,
             UpdateAttachmentStateResponse(37, ResponseError())),
         // attachment upload
         row("AppendAttachmentChunkRequest", T::AppendAttachmentChunkRequest,
             AppendAttachmentChunkRequest(38, 15, 1024, QByteArray(100, 'u'))),
         row("AppendAttachmentChunkResponse", T::AppendAttachmentChunkResponse,
-            AppendAttachmentChunkResponse(38, 15, AppendAttachmentChunkError::WrongChunkOffsetError)),
-        row("AttachmentUploadProgressEvent", T::AttachmentUploadProgressEvent, AttachmentUploadProgressEvent(15, 1124)),
-        row("AttachmentChecksumCalculationProgressBroadcast", T::AttachmentChecksumCalculationProgressBroadcast,
+            AppendAttachmentChunkResponse(
+                38, 15, AppendAttachmentChunkError::WrongChunkOffsetError)),
+        row("AttachmentUploadProgressEvent", T::AttachmentUploadProgressEvent,
+            AttachmentUploadProgressEvent(15, 1124)),
+        row("AttachmentChecksumCalculationProgressBroadcast",
+            T::AttachmentChecksumCalculationProgressBroadcast,
             AttachmentChecksumCalculationProgressBroadcast(15, 512)),
-        row("AttachmentFileInfoRequest", T::AttachmentFileInfoRequest, AttachmentFileInfoRequest(39, 15)),
-        row("AttachmentFileInfoResponse", T::AttachmentFileInfoResponse, AttachmentFileInfoResponse(39, 15, true, 2048000)),
+        row("AttachmentFileInfoRequest", T::AttachmentFileInfoRequest,
+            AttachmentFileInfoRequest(39, 15)),
+        row("AttachmentFileInfoResponse", T::AttachmentFileInfoResponse,
+            AttachmentFileInfoResponse(39, 15, true, 2048000)),
         // text message creation and deletion
         row("CreateTextMessageRequest", T::CreateTextMessageRequest,
-            CreateTextMessageRequest(40, 3, 42, TextMessageType::Issue, TextMarkupType::TextMarkdown,
-                                     QStringLiteral("**hi**"), QByteArray::fromHex("010203"))),
-        row("CreateTextMessageResponse", T::CreateTextMessageResponse, CreateTextMessageResponse(40, 43)),
-        row("TextMessageCreatedEvent", T::TextMessageCreatedEvent, TextMessageCreatedEvent(sampleTextMessage())),
-        row("DeleteTextMessageRequest", T::DeleteTextMessageRequest, DeleteTextMessageRequest(41, 42)),
-        row("DeleteTextMessageResponse", T::DeleteTextMessageResponse, DeleteTextMessageResponse(41, ResponseError())),
+            CreateTextMessageRequest(40, 3, 42, TextMessageType::Issue,
+                TextMarkupType::TextMarkdown, QStringLiteral("**hi**"),
+                QByteArray::fromHex("010203"))),
+        row("CreateTextMessageResponse", T::CreateTextMessageResponse,
+            CreateTextMessageResponse(40, 43)),
+        row("TextMessageCreatedEvent", T::TextMessageCreatedEvent,
+            TextMessageCreatedEvent(sampleTextMessage())),
+        row("DeleteTextMessageRequest", T::DeleteTextMessageRequest,
+            DeleteTextMessageRequest(41, 42)),
+        row("DeleteTextMessageResponse", T::DeleteTextMessageResponse,
+            DeleteTextMessageResponse(41, ResponseError())),
         row("TextMessageDeletedEvent", T::TextMessageDeletedEvent, TextMessageDeletedEvent(42)),
         // history, read times and typing
         row("TextMessagesInRoomRequest", T::TextMessagesInRoomRequest,
             TextMessagesInRoomRequest(42, 3, 42, 100, 50, MessageFetchDirection::Next)),
         row("TextMessagesInRoomResponse", T::TextMessagesInRoomResponse,
-            TextMessagesInRoomResponse(42, 3, 0, TextMessageSet({ sampleTextMessage(42), sampleTextMessage(43) }),
-                                       AttachmentSet({ sampleAttachment() }), { { 42, 2 }, { 43, 0 } })),
+            TextMessagesInRoomResponse(42, 3, 0,
+                TextMessageSet({ sampleTextMessage(42), sampleTextMessage(43) }),
+                AttachmentSet({ sampleAttachment() }), { { 42, 2 }, { 43, 0 } })),
         row("SetTextMessagesReadTimestampsRequest", T::SetTextMessagesReadTimestampsRequest,
             SetTextMessagesReadTimestampsRequest(43, { 1, 2 }, { 10, 20 })),
         row("SetTextMessagesReadTimestampsResponse", T::SetTextMessagesReadTimestampsResponse,
             SetTextMessagesReadTimestampsResponse(43, ResponseError())),
-        row("TypingStateBroadcast", T::TypingStateBroadcast, TypingStateBroadcast(4, 10, true, 42, 7)),
+        row("TypingStateBroadcast", T::TypingStateBroadcast,
+            TypingStateBroadcast(4, 10, true, 42, 7)),
         // synchronisation
         row("LatestTextMessagesInRoomRequest", T::LatestTextMessagesInRoomRequest,
             LatestTextMessagesInRoomRequest(44, 3, 500, 50)),
         row("LatestTextMessagesInRoomResponse", T::LatestTextMessagesInRoomResponse,
             LatestTextMessagesInRoomResponse(44, 3, TextMessageSet({ sampleTextMessage() }),
-                                             AttachmentSet({ sampleAttachment() }))),
+                AttachmentSet({ sampleAttachment() }))),
         row("TextMessageBundleRequest", T::TextMessageBundleRequest,
             TextMessageBundleRequest(45, { { 8, 1 }, { 3, 100 } })),
         row("TextMessageBundleResponse", T::TextMessageBundleResponse,
-            TextMessageBundleResponse(45, TextMessageSet({ sampleTextMessage() }), AttachmentSet({ sampleAttachment() }))),
+            TextMessageBundleResponse(45, TextMessageSet({ sampleTextMessage() }),
+                AttachmentSet({ sampleAttachment() }))),
         row("TextMessageIdToLastModifiedRequest", T::TextMessageIdToLastModifiedRequest,
             TextMessageIdToLastModifiedRequest(46, 3, EntityIdRange(1, 10))),
         row("TextMessageIdToLastModifiedResponse", T::TextMessageIdToLastModifiedResponse,
-            TextMessageIdToLastModifiedResponse(46, 3, EntityIdRange(1, 10), sampleLastModifiedMap())),
+            TextMessageIdToLastModifiedResponse(
+                46, 3, EntityIdRange(1, 10), sampleLastModifiedMap())),
         row("TextMessageSummaryChecksumsRequest", T::TextMessageSummaryChecksumsRequest,
             TextMessageSummaryChecksumsRequest(47, 4)),
         row("TextMessageSummaryChecksumsResponse", T::TextMessageSummaryChecksumsResponse,
             TextMessageSummaryChecksumsResponse(47, someChecksums())),
-        row("TextMessagePagesRequest", T::TextMessagePagesRequest, TextMessagePagesRequest(48, 3, 25)),
-        row("TextMessagePagesResponse", T::TextMessagePagesResponse, TextMessagePagesResponse(48, 3, samplePages())),
+        row("TextMessagePagesRequest", T::TextMessagePagesRequest,
+            TextMessagePagesRequest(48, 3, 25)),
+        row("TextMessagePagesResponse", T::TextMessagePagesResponse,
+            TextMessagePagesResponse(48, 3, samplePages())),
         row("TextMessagesRequest", T::TextMessagesRequest, TextMessagesRequest(49, someIds())),
         row("TextMessagesResponse", T::TextMessagesResponse,
-            TextMessagesResponse(49, TextMessageSet({ sampleTextMessage(42), sampleTextMessage(44) }))),
+            TextMessagesResponse(
+                49, TextMessageSet({ sampleTextMessage(42), sampleTextMessage(44) }))),
         // updates
-        row("TextMessageChangedEvent", T::TextMessageChangedEvent, TextMessageChangedEvent(sampleTextMessage())),
+        row("TextMessageChangedEvent", T::TextMessageChangedEvent,
+            TextMessageChangedEvent(sampleTextMessage())),
         row("UpdateTextMessageRequest", T::UpdateTextMessageRequest,
             UpdateTextMessageRequest(50, 42, TextMessageType::Meeting, TextMarkupType::TextHtml,
-                                     QStringLiteral("<b>x</b>"), QByteArray::fromHex("ff00"))),
-        row("UpdateTextMessageResponse", T::UpdateTextMessageResponse, UpdateTextMessageResponse(50, 42)),
+                QStringLiteral("<b>x</b>"), QByteArray::fromHex("ff00"))),
+        row("UpdateTextMessageResponse", T::UpdateTextMessageResponse,
+            UpdateTextMessageResponse(50, 42)),
         row("SetTextMessageTypeRequest", T::SetTextMessageTypeRequest,
             SetTextMessageTypeRequest(51, 42, TextMessageType::Issue)),
-        row("SetTextMessageTypeResponse", T::SetTextMessageTypeResponse, SetTextMessageTypeResponse(51, ResponseError())),
+        row("SetTextMessageTypeResponse", T::SetTextMessageTypeResponse,
+            SetTextMessageTypeResponse(51, ResponseError())),
         row("SetTextMessagePriorityRequest", T::SetTextMessagePriorityRequest,
             SetTextMessagePriorityRequest(52, 42, TextMessagePriority::High)),
         row("SetTextMessagePriorityResponse", T::SetTextMessagePriorityResponse,
@@ -364,12 +407,18 @@ const std::vector<MessageCase>& allCases()
             QStringLiteral("\"Cannot read qint32 by index 0\"")),
         row("SetTextMessageUserReactionResponse", T::SetTextMessageUserReactionResponse,
             SetTextMessageUserReactionResponse(53, ResponseError())),
-        row("SetIssueAssigneesRequest", T::SetIssueAssigneesRequest, SetIssueAssigneesRequest(54, 42, someIds())),
-        row("SetIssueAssigneesResponse", T::SetIssueAssigneesResponse, SetIssueAssigneesResponse(54, ResponseError())),
-        row("SetIssueStatusRequest", T::SetIssueStatusRequest, SetIssueStatusRequest(55, 42, IssueStatus::InProgress)),
-        row("SetIssueStatusResponse", T::SetIssueStatusResponse, SetIssueStatusResponse(55, ResponseError())),
-        row("SetIssueTypeRequest", T::SetIssueTypeRequest, SetIssueTypeRequest(56, 42, IssueType::Bug)),
-        row("SetIssueTypeResponse", T::SetIssueTypeResponse, SetIssueTypeResponse(56, ResponseError())),
+        row("SetIssueAssigneesRequest", T::SetIssueAssigneesRequest,
+            SetIssueAssigneesRequest(54, 42, someIds())),
+        row("SetIssueAssigneesResponse", T::SetIssueAssigneesResponse,
+            SetIssueAssigneesResponse(54, ResponseError())),
+        row("SetIssueStatusRequest", T::SetIssueStatusRequest,
+            SetIssueStatusRequest(55, 42, IssueStatus::InProgress)),
+        row("SetIssueStatusResponse", T::SetIssueStatusResponse,
+            SetIssueStatusResponse(55, ResponseError())),
+        row("SetIssueTypeRequest", T::SetIssueTypeRequest,
+            SetIssueTypeRequest(56, 42, IssueType::Bug)),
+        row("SetIssueTypeResponse", T::SetIssueTypeResponse,
+            SetIssueTypeResponse(56, ResponseError())),
         row("SetMeetingDateTimeDurationRequest", T::SetMeetingDateTimeDurationRequest,
             SetMeetingDateTimeDurationRequest(57, 42, DateTimeDuration(1700000000000, 3600000))),
         row("SetMeetingDateTimeDurationResponse", T::SetMeetingDateTimeDurationResponse,
@@ -398,7 +447,8 @@ TEST_P(MessageRoundTripTest, DecodesItsOwnBodyToTheSameMessage)
     EXPECT_EQ(decoded->toString(), sample->toString());
     EXPECT_EQ(decoded->isRequest(), sample->isRequest());
     EXPECT_EQ(decoded->isResponse(), sample->isResponse());
-    EXPECT_TRUE(log.texts(QtCriticalMsg).isEmpty()) << log.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(log.texts(QtCriticalMsg).isEmpty())
+        << log.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_P(MessageRoundTripTest, NullMessageKeepsItsTypeAndPrintsAsNull)
@@ -424,14 +474,15 @@ TEST_P(MessageRoundTripTest, EmptyBodyGivesTheNullMessageAndOneCriticalLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllRoomMessages, MessageRoundTripTest, testing::ValuesIn(allCases()),
-                         [](const testing::TestParamInfo<MessageCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<MessageCase>& info) { return info.param.name; });
 
 TEST(MessageRoundTripCoverageTest, EveryMessageTypeHasARow)
 {
     std::set<int> types;
     for (const MessageCase& c : allCases())
         types.insert(c.type);
-    // The message classes of rooms, memberships, invitations, pictures, attachments and text messages.
+    // The message classes of rooms, memberships, invitations, pictures, attachments and text
+    // messages.
     EXPECT_EQ(types.size(), 127u);
 }
 

@@ -50,19 +50,24 @@ const QString NoError = QStringLiteral("m_error=ResponseError[m_errorCode=0, m_e
 TEST(CreateTextMessageResponseTest, ErrorAndSuccessAnswers)
 {
     const ResponseError error(QStringLiteral("Access denied"));
-    EXPECT_EQ(CreateTextMessageResponse(5, error).toArgs(), args().int32(5).bytes(error.toByteArray()).int64(-1).args());
+    EXPECT_EQ(CreateTextMessageResponse(5, error).toArgs(),
+        args().int32(5).bytes(error.toByteArray()).int64(-1).args());
     const CreateTextMessageResponse success(5, 42);
     EXPECT_EQ(success.toArgs(), args().int32(5).bytes(QByteArray()).int64(42).args());
-    EXPECT_EQ(success.toString(), QStringLiteral("CreateTextMessageResponse[m_requestId=5, ") + NoError
-                                      + QStringLiteral(", m_createdTextMessageId=42]"));
+    EXPECT_EQ(success.toString(),
+        QStringLiteral("CreateTextMessageResponse[m_requestId=5, ") + NoError
+            + QStringLiteral(", m_createdTextMessageId=42]"));
 }
 
 TEST(CreateTextMessageResponseTest, NullFormsPrint)
 {
     EXPECT_EQ(CreateTextMessageResponse().createdTextMessageId(), -1);
-    EXPECT_EQ(CreateTextMessageResponse().toString(), QStringLiteral("CreateTextMessageResponse[Null, m_createdTextMessageId=-1]"));
-    EXPECT_EQ(DeleteTextMessageResponse().toString(), QStringLiteral("DeleteTextMessageResponse[Null]"));
-    EXPECT_EQ(CreateTextMessageRequest().toString(), QStringLiteral("CreateTextMessageRequest[Null]"));
+    EXPECT_EQ(CreateTextMessageResponse().toString(),
+        QStringLiteral("CreateTextMessageResponse[Null, m_createdTextMessageId=-1]"));
+    EXPECT_EQ(
+        DeleteTextMessageResponse().toString(), QStringLiteral("DeleteTextMessageResponse[Null]"));
+    EXPECT_EQ(
+        CreateTextMessageRequest().toString(), QStringLiteral("CreateTextMessageRequest[Null]"));
 }
 
 struct EnumFallbackCase
@@ -83,54 +88,75 @@ TEST_P(CreateTextMessageRequestEnumTest, OutOfRangeValuesFallBackAndStillDecode)
 {
     const EnumFallbackCase& c = GetParam();
     test_support::LogCapture log;
-    const CreateTextMessageRequest request = CreateTextMessageRequest::fromArgs(
-        args().int32(1).int64(3).int64(0).int16(c.type).int8(c.markup).string(QStringLiteral("t")).bytes(QByteArray()));
+    const CreateTextMessageRequest request
+        = CreateTextMessageRequest::fromArgs(args()
+                                                 .int32(1)
+                                                 .int64(3)
+                                                 .int64(0)
+                                                 .int16(c.type)
+                                                 .int8(c.markup)
+                                                 .string(QStringLiteral("t"))
+                                                 .bytes(QByteArray()));
     ASSERT_FALSE(request.isNull());
     EXPECT_EQ(request.textMessageType(), TextMessageType(c.expectedType));
     EXPECT_EQ(request.textMarkupType(), TextMarkupType(c.expectedMarkup));
     EXPECT_EQ(log.criticalCount(QStringLiteral("Unexpected value:")), c.unexpectedValueLogs);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, CreateTextMessageRequestEnumTest,
-    testing::Values(EnumFallbackCase { "Valid", 256, 3, TextMessageType::Issue, TextMarkupType::TextMarkdown, 0 },
-                    EnumFallbackCase { "MarkupZero", 0, 0, TextMessageType::Regular, TextMarkupType::TextPlain, 1 },
-                    EnumFallbackCase { "MarkupSix", 0, 6, TextMessageType::Regular, TextMarkupType::TextPlain, 1 },
-                    EnumFallbackCase { "TypeOne", 1, 1, TextMessageType::Regular, TextMarkupType::TextPlain, 1 }),
-    [](const testing::TestParamInfo<EnumFallbackCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, CreateTextMessageRequestEnumTest,
+    testing::Values(EnumFallbackCase { "Valid", 256, 3, TextMessageType::Issue,
+                        TextMarkupType::TextMarkdown, 0 },
+        EnumFallbackCase {
+            "MarkupZero", 0, 0, TextMessageType::Regular, TextMarkupType::TextPlain, 1 },
+        EnumFallbackCase {
+            "MarkupSix", 0, 6, TextMessageType::Regular, TextMarkupType::TextPlain, 1 },
+        EnumFallbackCase {
+            "TypeOne", 1, 1, TextMessageType::Regular, TextMarkupType::TextPlain, 1 }),
+    [](const testing::TestParamInfo<EnumFallbackCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(CreateTextMessageRequestTest, MistypedOrMissingElementsFailAndExtraOnesAreIgnored)
 {
     test_support::LogCapture log;
     EXPECT_TRUE(CreateTextMessageRequest::fromArgs(
-                    args().int32(1).int32(3).int64(0).int16(0).int8(1).string(QString()).bytes(QByteArray()))
+        args().int32(1).int32(3).int64(0).int16(0).int8(1).string(QString()).bytes(QByteArray()))
                     .isNull());
-    EXPECT_TRUE(CreateTextMessageRequest::fromArgs(args().int32(1).int64(3).int64(0).int16(0).int8(1).string(QString()))
+    EXPECT_TRUE(CreateTextMessageRequest::fromArgs(
+        args().int32(1).int64(3).int64(0).int16(0).int8(1).string(QString()))
                     .isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 2);
-    EXPECT_FALSE(CreateTextMessageRequest::fromArgs(
-                     args().int32(1).int64(3).int64(0).int16(0).int8(1).string(QString()).bytes(QByteArray()).int64(9))
+    EXPECT_FALSE(CreateTextMessageRequest::fromArgs(args()
+                                                        .int32(1)
+                                                        .int64(3)
+                                                        .int64(0)
+                                                        .int16(0)
+                                                        .int8(1)
+                                                        .string(QString())
+                                                        .bytes(QByteArray())
+                                                        .int64(9))
                      .isNull());
 }
 
 TEST(CreateTextMessageRequestTest, LogShowsTheTextAndThePropertyLength)
 {
-    const CreateTextMessageRequest request(9, 3, 0, TextMessageType::Regular, TextMarkupType::TextPlain,
-                                           QStringLiteral("Hello, world"), QByteArray());
+    const CreateTextMessageRequest request(9, 3, 0, TextMessageType::Regular,
+        TextMarkupType::TextPlain, QStringLiteral("Hello, world"), QByteArray());
     EXPECT_EQ(request.toString(),
-              QStringLiteral("CreateTextMessageRequest[requestId()=9, m_roomId=3, m_parentTextMessageId=0, "
-                             "m_textMessageType.name()=Regular, m_textMarkupType.name()=TextPlain, "
-                             "m_text=Hello, world, m_properties.length()=0]"));
+        QStringLiteral(
+            "CreateTextMessageRequest[requestId()=9, m_roomId=3, m_parentTextMessageId=0, "
+            "m_textMessageType.name()=Regular, m_textMarkupType.name()=TextPlain, "
+            "m_text=Hello, world, m_properties.length()=0]"));
 }
 
 TEST(DeleteTextMessageRequestTest, PrintsNoRequestId)
 {
-    EXPECT_EQ(DeleteTextMessageRequest(7, 42).toString(), QStringLiteral("DeleteTextMessageRequest[m_textMessageId=42]"));
+    EXPECT_EQ(DeleteTextMessageRequest(7, 42).toString(),
+        QStringLiteral("DeleteTextMessageRequest[m_textMessageId=42]"));
 }
 
 // The created and the changed event share their wire form.
-template <typename Event>
-class TextMessageEventTest : public testing::Test
+template <typename Event> class TextMessageEventTest : public testing::Test
 {
 };
 
@@ -163,44 +189,58 @@ TYPED_TEST(TextMessageEventTest, BytesThatAreNoMessageFailTheEvent)
     test_support::LogCapture log;
     EXPECT_TRUE(TypeParam::fromArgs(args().bytes("\x08\x01")).isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
-    EXPECT_EQ(TypeParam().toString(), NetworkMessageType(TypeParam().type()).name() + QStringLiteral("[Null]"));
+    EXPECT_EQ(TypeParam().toString(),
+        NetworkMessageType(TypeParam().type()).name() + QStringLiteral("[Null]"));
 }
 
 // ---------------------------------------------------------------- room history
 
 TEST(TextMessagesInRoomRequestTest, WritesAndPrintsTheWorkedExample)
 {
-    const TextMessagesInRoomRequest request(3, 10, 0, std::numeric_limits<qint64>::max(), 50,
-                                            MessageFetchDirection::Previous);
+    const TextMessagesInRoomRequest request(
+        3, 10, 0, std::numeric_limits<qint64>::max(), 50, MessageFetchDirection::Previous);
     EXPECT_EQ(request.toArgs(),
-              args().int32(3).int64(10).int64(0).int64(std::numeric_limits<qint64>::max()).int32(50).boolean(false).args());
+        args()
+            .int32(3)
+            .int64(10)
+            .int64(0)
+            .int64(std::numeric_limits<qint64>::max())
+            .int32(50)
+            .boolean(false)
+            .args());
     EXPECT_EQ(request.toString(),
-              QStringLiteral("TextMessagesInRoomRequest[requestId()=3, m_roomId=10, m_parentTextMessageId=0, "
-                             "m_boundaryTextMessageId=9223372036854775807, m_maxTextMessagesLimit=50, "
-                             "m_direction=Previous]"));
-    EXPECT_EQ(TextMessagesInRoomRequest::fromArgs(args().int32(3).int64(10).int64(7).int64(0).int32(5).boolean(true))
+        QStringLiteral(
+            "TextMessagesInRoomRequest[requestId()=3, m_roomId=10, m_parentTextMessageId=0, "
+            "m_boundaryTextMessageId=9223372036854775807, m_maxTextMessagesLimit=50, "
+            "m_direction=Previous]"));
+    EXPECT_EQ(TextMessagesInRoomRequest::fromArgs(
+                  args().int32(3).int64(10).int64(7).int64(0).int32(5).boolean(true))
                   .direction(),
-              MessageFetchDirection::Next);
+        MessageFetchDirection::Next);
 }
 
 TEST(TextMessagesInRoomRequestTest, MistypedOrShortListsFail)
 {
     test_support::LogCapture log;
-    EXPECT_TRUE(TextMessagesInRoomRequest::fromArgs(args().int32(3).int64(10).int64(0).int32(1).int32(50).boolean(false))
+    EXPECT_TRUE(TextMessagesInRoomRequest::fromArgs(
+        args().int32(3).int64(10).int64(0).int32(1).int32(50).boolean(false))
                     .isNull());
-    EXPECT_TRUE(TextMessagesInRoomRequest::fromArgs(args().int32(3).int64(10).int64(0).int64(1).int32(50)).isNull());
+    EXPECT_TRUE(
+        TextMessagesInRoomRequest::fromArgs(args().int32(3).int64(10).int64(0).int64(1).int32(50))
+            .isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 2);
-    EXPECT_EQ(TextMessagesInRoomRequest().toString(), QStringLiteral("TextMessagesInRoomRequest[Null]"));
+    EXPECT_EQ(
+        TextMessagesInRoomRequest().toString(), QStringLiteral("TextMessagesInRoomRequest[Null]"));
 }
 
 TEST(TextMessagesInRoomResponseTest, CommentCountsHaveTheirExactBytes)
 {
     EXPECT_EQ(TextMessagesInRoomResponse::toByteArray({ { 5, 2 }, { 9, 0 } }),
-              QByteArray::fromHex("0602000000"
-                                  "080500000000000000"
-                                  "0602000000"
-                                  "080900000000000000"
-                                  "0600000000"));
+        QByteArray::fromHex("0602000000"
+                            "080500000000000000"
+                            "0602000000"
+                            "080900000000000000"
+                            "0600000000"));
     EXPECT_EQ(TextMessagesInRoomResponse::toByteArray({}), QByteArray::fromHex("0600000000"));
     QMap<qint64, qint32> map;
     EXPECT_TRUE(TextMessagesInRoomResponse::fromByteArray(QByteArray::fromHex("0600000000"), &map));
@@ -223,35 +263,42 @@ TEST_P(CommentCountReadTest, ReadsAsTheTableSays)
 {
     QMap<qint64, qint32> map;
     EXPECT_EQ(TextMessagesInRoomResponse::fromByteArray(GetParam().bytes, &map), GetParam().reads);
-    if (GetParam().reads)
+    if (GetParam().reads) {
         EXPECT_EQ(map, GetParam().expected);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bytes, CommentCountReadTest,
-    testing::Values(
-        CommentCountCase { "NegativeCount", args().int32(-1).args().data(), false, {} },
-        CommentCountCase { "CountAboveThePairs", args().int32(2).int64(5).int32(1).args().data(), false, {} },
+INSTANTIATE_TEST_SUITE_P(Bytes, CommentCountReadTest,
+    testing::Values(CommentCountCase { "NegativeCount", args().int32(-1).args().data(), false, {} },
+        CommentCountCase {
+            "CountAboveThePairs", args().int32(2).int64(5).int32(1).args().data(), false, {} },
         CommentCountCase { "Empty", QByteArray(), false, {} },
         CommentCountCase { "NotAnArgList", QByteArray("\x06\x01"), false, {} },
-        CommentCountCase { "ZeroWithTrailingElements", args().int32(0).int64(5).args().data(), true, {} },
-        CommentCountCase { "MistypedCount", args().int32(1).int32(5).int32(1).args().data(), false, {} },
-        CommentCountCase { "RepeatedIdKeepsTheLaterCount", args().int32(2).int64(5).int32(1).int64(5).int32(4).args().data(),
-                           true, { { 5, 4 } } }),
-    [](const testing::TestParamInfo<CommentCountCase>& info) { return std::string(info.param.name); });
+        CommentCountCase {
+            "ZeroWithTrailingElements", args().int32(0).int64(5).args().data(), true, {} },
+        CommentCountCase {
+            "MistypedCount", args().int32(1).int32(5).int32(1).args().data(), false, {} },
+        CommentCountCase { "RepeatedIdKeepsTheLaterCount",
+            args().int32(2).int64(5).int32(1).int64(5).int32(4).args().data(), true,
+            { { 5, 4 } } }),
+    [](const testing::TestParamInfo<CommentCountCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(TextMessagesInRoomResponseTest, EmptyPageTravelsAsEmptySetsAndTheFiveCountBytes)
 {
     const TextMessagesInRoomResponse response(4, 3, 0, TextMessageSet(), AttachmentSet(), {});
-    EXPECT_EQ(response.toArgs(), args()
-                                     .int32(4)
-                                     .int64(3)
-                                     .int64(0)
-                                     .bytes(QByteArray())
-                                     .bytes(QByteArray())
-                                     .bytes(QByteArray::fromHex("0600000000"))
-                                     .args());
-    const TextMessagesInRoomResponse decoded = TextMessagesInRoomResponse::fromArgs(response.toArgs());
+    EXPECT_EQ(response.toArgs(),
+        args()
+            .int32(4)
+            .int64(3)
+            .int64(0)
+            .bytes(QByteArray())
+            .bytes(QByteArray())
+            .bytes(QByteArray::fromHex("0600000000"))
+            .args());
+    const TextMessagesInRoomResponse decoded
+        = TextMessagesInRoomResponse::fromArgs(response.toArgs());
     ASSERT_FALSE(decoded.isNull());
     EXPECT_EQ(decoded.textMessages().size(), 0);
     EXPECT_TRUE(decoded.commentCountByMessageId().isEmpty());
@@ -266,8 +313,13 @@ TEST(TextMessagesInRoomResponseTest, EmptyPageTravelsAsEmptySetsAndTheFiveCountB
                                                          .bytes(QByteArray())
                                                          .bytes(QByteArray::fromHex("0600000000")))
                     .isNull());
-    EXPECT_TRUE(TextMessagesInRoomResponse::fromArgs(
-                    args().int32(4).int64(3).int64(0).bytes(QByteArray()).bytes(QByteArray()).bytes(QByteArray()))
+    EXPECT_TRUE(TextMessagesInRoomResponse::fromArgs(args()
+                                                         .int32(4)
+                                                         .int64(3)
+                                                         .int64(0)
+                                                         .bytes(QByteArray())
+                                                         .bytes(QByteArray())
+                                                         .bytes(QByteArray()))
                     .isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 2);
 }
@@ -275,8 +327,9 @@ TEST(TextMessagesInRoomResponseTest, EmptyPageTravelsAsEmptySetsAndTheFiveCountB
 TEST(TextMessagesInRoomResponseTest, NullResponsePrintsAllCounts)
 {
     EXPECT_EQ(TextMessagesInRoomResponse().toString(),
-              QStringLiteral("TextMessagesInRoomResponse[Null, m_roomId=0, m_parentMessageId=0, m_textMessages.size()=0, "
-                             "m_attachments.size()=0, m_commentCountByMessageId.size()=0]"));
+        QStringLiteral("TextMessagesInRoomResponse[Null, m_roomId=0, m_parentMessageId=0, "
+                       "m_textMessages.size()=0, "
+                       "m_attachments.size()=0, m_commentCountByMessageId.size()=0]"));
 }
 
 // ---------------------------------------------------------------- read timestamps
@@ -296,107 +349,128 @@ class SetTextMessagesReadTimestampsRequestTest : public testing::TestWithParam<R
 TEST_P(SetTextMessagesReadTimestampsRequestTest, DecodesAsTheTableSays)
 {
     test_support::LogCapture log;
-    const SetTextMessagesReadTimestampsRequest request = SetTextMessagesReadTimestampsRequest::fromArgs(GetParam().list);
+    const SetTextMessagesReadTimestampsRequest request
+        = SetTextMessagesReadTimestampsRequest::fromArgs(GetParam().list);
     EXPECT_EQ(!request.isNull(), GetParam().decodes);
-    if (GetParam().logFragment)
+    if (GetParam().logFragment) {
         EXPECT_EQ(log.texts(QtCriticalMsg).value(0).left(qstrlen(GetParam().logFragment)),
-                  QString::fromLatin1(GetParam().logFragment));
-    else
+            QString::fromLatin1(GetParam().logFragment));
+    } else {
         EXPECT_TRUE(log.texts(QtCriticalMsg).isEmpty());
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, SetTextMessagesReadTimestampsRequestTest,
+INSTANTIATE_TEST_SUITE_P(Lists, SetTextMessagesReadTimestampsRequestTest,
     testing::Values(
         ReadTimestampsCase { "NoTimesElement", args().int32(1).int64List({ 1, 2 }), true, nullptr },
-        ReadTimestampsCase { "EmptyTimes", args().int32(1).int64List({ 1, 2 }).int64List({}), true, nullptr },
-        ReadTimestampsCase { "MatchingTimes", args().int32(1).int64List({ 1, 2 }).int64List({ 10, 20 }), true, nullptr },
-        ReadTimestampsCase { "NothingAtAll", args().int32(1).int64List({}).int64List({}), true, nullptr },
-        ReadTimestampsCase { "FewerTimes", args().int32(1).int64List({ 1, 2, 3 }).int64List({ 10, 20 }), false,
-                             "Wrong readTimestamps size" },
-        ReadTimestampsCase { "TimesWithoutIds", args().int32(1).int64List({}).int64List({ 5 }), false,
-                             "Wrong readTimestamps size" },
-        ReadTimestampsCase { "MistypedTimes", args().int32(1).int64List({ 1 }).int64(5), false, "Wrong args:" }),
-    [](const testing::TestParamInfo<ReadTimestampsCase>& info) { return std::string(info.param.name); });
+        ReadTimestampsCase {
+            "EmptyTimes", args().int32(1).int64List({ 1, 2 }).int64List({}), true, nullptr },
+        ReadTimestampsCase { "MatchingTimes",
+            args().int32(1).int64List({ 1, 2 }).int64List({ 10, 20 }), true, nullptr },
+        ReadTimestampsCase {
+            "NothingAtAll", args().int32(1).int64List({}).int64List({}), true, nullptr },
+        ReadTimestampsCase { "FewerTimes",
+            args().int32(1).int64List({ 1, 2, 3 }).int64List({ 10, 20 }), false,
+            "Wrong readTimestamps size" },
+        ReadTimestampsCase { "TimesWithoutIds", args().int32(1).int64List({}).int64List({ 5 }),
+            false, "Wrong readTimestamps size" },
+        ReadTimestampsCase {
+            "MistypedTimes", args().int32(1).int64List({ 1 }).int64(5), false, "Wrong args:" }),
+    [](const testing::TestParamInfo<ReadTimestampsCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(SetTextMessagesReadTimestampsRequestTest, AlwaysWritesTheTimesList)
 {
     EXPECT_EQ(SetTextMessagesReadTimestampsRequest(7, { 42 }, {}).toArgs(),
-              args().int32(7).int64List({ 42 }).int64List({}).args());
+        args().int32(7).int64List({ 42 }).int64List({}).args());
     const SetTextMessagesReadTimestampsResponse response(7, ResponseError());
     EXPECT_EQ(response.toArgs(), args().int32(7).bytes(QByteArray()).args());
-    EXPECT_EQ(response.toString(), QStringLiteral("SetTextMessagesReadTimestampsResponse[m_requestId=7, ") + NoError
-                                       + QLatin1Char(']'));
-    EXPECT_EQ(SetTextMessagesReadTimestampsResponse().toString(), QStringLiteral("SetTextMessagesReadTimestampsResponse[Null]"));
+    EXPECT_EQ(response.toString(),
+        QStringLiteral("SetTextMessagesReadTimestampsResponse[m_requestId=7, ") + NoError
+            + QLatin1Char(']'));
+    EXPECT_EQ(SetTextMessagesReadTimestampsResponse().toString(),
+        QStringLiteral("SetTextMessagesReadTimestampsResponse[Null]"));
 }
 
 // ---------------------------------------------------------------- typing
 
 TEST(TypingStateBroadcastTest, MissingTrailingIdsAreMinusOneAndAreWrittenAgain)
 {
-    const TypingStateBroadcast three = TypingStateBroadcast::fromArgs(args().int64(4).int64(10).boolean(true));
+    const TypingStateBroadcast three
+        = TypingStateBroadcast::fromArgs(args().int64(4).int64(10).boolean(true));
     ASSERT_FALSE(three.isNull());
     EXPECT_EQ(three.editingTextMessageId(), -1);
     EXPECT_EQ(three.extraId(), -1);
     EXPECT_EQ(three.toArgs(), args().int64(4).int64(10).boolean(true).int64(-1).int64(-1).args());
-    const TypingStateBroadcast four = TypingStateBroadcast::fromArgs(args().int64(4).int64(10).boolean(true).int64(42));
+    const TypingStateBroadcast four
+        = TypingStateBroadcast::fromArgs(args().int64(4).int64(10).boolean(true).int64(42));
     EXPECT_EQ(four.editingTextMessageId(), 42);
     EXPECT_EQ(four.extraId(), -1);
-    EXPECT_FALSE(
-        TypingStateBroadcast::fromArgs(args().int64(4).int64(10).boolean(true).int64(42).int64(7).string(QString())).isNull());
+    EXPECT_FALSE(TypingStateBroadcast::fromArgs(
+        args().int64(4).int64(10).boolean(true).int64(42).int64(7).string(QString()))
+                     .isNull());
     EXPECT_EQ(TypingStateBroadcast().extraId(), 0);
 }
 
 TEST(TypingStateBroadcastTest, MistypedEditingIdFails)
 {
     test_support::LogCapture log;
-    EXPECT_TRUE(TypingStateBroadcast::fromArgs(args().int64(4).int64(10).boolean(true).int32(42)).isNull());
+    EXPECT_TRUE(
+        TypingStateBroadcast::fromArgs(args().int64(4).int64(10).boolean(true).int32(42)).isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
 }
 
 TEST(TypingStateBroadcastTest, LogLeavesTheExtraIdOut)
 {
     EXPECT_EQ(TypingStateBroadcast(4, 10, true, -1, 99).toString(),
-              QStringLiteral("TypingStateBroadcast[m_userId=4, m_roomId=10, m_isTyping=true, m_editingTextMessageId=-1]"));
+        QStringLiteral("TypingStateBroadcast[m_userId=4, m_roomId=10, m_isTyping=true, "
+                       "m_editingTextMessageId=-1]"));
     EXPECT_EQ(TypingStateBroadcast().toString(), QStringLiteral("TypingStateBroadcast[Null]"));
 }
 
-// ---------------------------------------------------------------- latest, bundles, last-modified maps
+// ---------------------------------------------------------------- latest, bundles, last-modified
+// maps
 
 TEST(LatestTextMessagesInRoomTest, PositionThreeIsPresentButNeverRead)
 {
     test_support::LogCapture log;
-    EXPECT_TRUE(LatestTextMessagesInRoomResponse::fromArgs(args().int32(1).int64(3).bytes(QByteArray()).bytes(QByteArray()))
+    EXPECT_TRUE(LatestTextMessagesInRoomResponse::fromArgs(
+        args().int32(1).int64(3).bytes(QByteArray()).bytes(QByteArray()))
                     .isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
-    EXPECT_FALSE(
-        LatestTextMessagesInRoomResponse::fromArgs(args().int32(1).int64(3).bytes(QByteArray()).int64(9).bytes(QByteArray()))
-            .isNull());
+    EXPECT_FALSE(LatestTextMessagesInRoomResponse::fromArgs(
+        args().int32(1).int64(3).bytes(QByteArray()).int64(9).bytes(QByteArray()))
+                     .isNull());
     EXPECT_EQ(LatestTextMessagesInRoomRequest(7, 12, 500, 50).toString(),
-              QStringLiteral("LatestTextMessagesInRoomRequest[requestId()=7, m_roomId=12, m_greaterThanTextMessageId=500, "
-                             "m_maxTextMessagesLimit=50]"));
+        QStringLiteral("LatestTextMessagesInRoomRequest[requestId()=7, m_roomId=12, "
+                       "m_greaterThanTextMessageId=500, "
+                       "m_maxTextMessagesLimit=50]"));
 }
 
 TEST(LatestTextMessagesInRoomTest, NestedSetThatDoesNotDecodeLogsWrongArgs)
 {
     test_support::LogCapture log;
-    EXPECT_TRUE(
-        LatestTextMessagesInRoomResponse::fromArgs(args().int32(1).int64(3).bytes("\x18").bytes(QByteArray()).bytes(QByteArray()))
-            .isNull());
+    EXPECT_TRUE(LatestTextMessagesInRoomResponse::fromArgs(
+        args().int32(1).int64(3).bytes("\x18").bytes(QByteArray()).bytes(QByteArray()))
+                    .isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
 }
 
 TEST(TextMessageBundleRequestTest, PairsBecomeTheMapWithTheLaterPairWinning)
 {
-    const TextMessageBundleRequest request = TextMessageBundleRequest::fromArgs(args().int32(7).int64List({ 5, 10, 5, 20 }));
+    const TextMessageBundleRequest request
+        = TextMessageBundleRequest::fromArgs(args().int32(7).int64List({ 5, 10, 5, 20 }));
     ASSERT_FALSE(request.isNull());
     EXPECT_EQ(request.roomIdToMinTextMessageIdMap(), (QMap<qint64, qint64> { { 5, 20 } }));
 
     test_support::LogCapture log;
-    EXPECT_TRUE(TextMessageBundleRequest::fromArgs(args().int32(7).int64List({ 5, 10, 7 })).isNull());
+    EXPECT_TRUE(
+        TextMessageBundleRequest::fromArgs(args().int32(7).int64List({ 5, 10, 7 })).isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
 
-    const TextMessageBundleRequest empty = TextMessageBundleRequest::fromArgs(args().int32(7).int64List({}));
+    const TextMessageBundleRequest empty
+        = TextMessageBundleRequest::fromArgs(args().int32(7).int64List({}));
     EXPECT_FALSE(empty.isNull());
     EXPECT_TRUE(empty.roomIdToMinTextMessageIdMap().isEmpty());
 }
@@ -405,54 +479,75 @@ TEST(TextMessageBundleRequestTest, MapGoesOutAscendingAndPrintsInBrackets)
 {
     const TextMessageBundleRequest request(7, { { 8, 1 }, { 3, 100 } });
     EXPECT_EQ(request.toArgs(), args().int32(7).int64List({ 3, 100, 8, 1 }).args());
-    EXPECT_EQ(request.toString(), QStringLiteral("TextMessageBundleRequest[requestId()=7, m_roomIdToMinTextMessageIdMap=[3=100, 8=1]]"));
+    EXPECT_EQ(request.toString(),
+        QStringLiteral(
+            "TextMessageBundleRequest[requestId()=7, m_roomIdToMinTextMessageIdMap=[3=100, 8=1]]"));
     const TextMessageBundleRequest empty(7, {});
     EXPECT_EQ(empty.toArgs(), args().int32(7).int64List({}).args());
-    EXPECT_EQ(empty.toString(), QStringLiteral("TextMessageBundleRequest[requestId()=7, m_roomIdToMinTextMessageIdMap=[]]"));
+    EXPECT_EQ(empty.toString(),
+        QStringLiteral(
+            "TextMessageBundleRequest[requestId()=7, m_roomIdToMinTextMessageIdMap=[]]"));
 }
 
 TEST(TextMessageBundleResponseTest, NestedSetThatDoesNotDecodeFailsWithoutALineOfItsOwn)
 {
     test_support::LogCapture log;
-    EXPECT_TRUE(TextMessageBundleResponse::fromArgs(args().int32(1).bytes("\x18").bytes(QByteArray())).isNull());
+    EXPECT_TRUE(
+        TextMessageBundleResponse::fromArgs(args().int32(1).bytes("\x18").bytes(QByteArray()))
+            .isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 0);
 }
 
 TEST(TextMessageIdToLastModifiedResponseTest, EmptyMapReadsAndAShortMapDoesNot)
 {
-    const TextMessageIdToLastModifiedResponse empty
-        = TextMessageIdToLastModifiedResponse::fromArgs(args().int32(1).int64(3).int64(1).int64(9).bytes(QByteArray()));
+    const TextMessageIdToLastModifiedResponse empty = TextMessageIdToLastModifiedResponse::fromArgs(
+        args().int32(1).int64(3).int64(1).int64(9).bytes(QByteArray()));
     ASSERT_FALSE(empty.isNull());
     EXPECT_TRUE(empty.textMessageIdToLastModifiedMap().isEmpty());
     EXPECT_FALSE(empty.requestedTextMessageIdRange().isNull());
 
     test_support::LogCapture log;
-    EXPECT_TRUE(TextMessageIdToLastModifiedResponse::fromArgs(args().int32(1).int64(3).int64(1).int64(9).bytes(QByteArray(12, 'x')))
+    EXPECT_TRUE(TextMessageIdToLastModifiedResponse::fromArgs(
+        args().int32(1).int64(3).int64(1).int64(9).bytes(QByteArray(12, 'x')))
                     .isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
-    EXPECT_TRUE(TextMessageIdToLastModifiedResponse::fromArgs(args().int32(1).int64(3).int32(1).int64(9).bytes(QByteArray()))
+    EXPECT_TRUE(TextMessageIdToLastModifiedResponse::fromArgs(
+        args().int32(1).int64(3).int32(1).int64(9).bytes(QByteArray()))
                     .isNull());
 }
 
-// ---------------------------------------------------------------- pages, messages by id, page checksums
+// ---------------------------------------------------------------- pages, messages by id, page
+// checksums
 
 TEST(TextMessagePagesRequestTest, PerPageCountIsReadOnlyFromThreeElements)
 {
-    EXPECT_EQ(TextMessagePagesRequest::fromArgs(args().int32(1).int64(3)).textMessagesPerPage(), 10);
-    EXPECT_EQ(TextMessagePagesRequest::fromArgs(args().int32(1).int64(3).int32(25)).textMessagesPerPage(), 25);
-    EXPECT_EQ(TextMessagePagesRequest::fromArgs(args().int32(1).int64(3).int32(25).int32(7)).textMessagesPerPage(), 10);
+    EXPECT_EQ(
+        TextMessagePagesRequest::fromArgs(args().int32(1).int64(3)).textMessagesPerPage(), 10);
+    EXPECT_EQ(
+        TextMessagePagesRequest::fromArgs(args().int32(1).int64(3).int32(25)).textMessagesPerPage(),
+        25);
+    EXPECT_EQ(TextMessagePagesRequest::fromArgs(args().int32(1).int64(3).int32(25).int32(7))
+                  .textMessagesPerPage(),
+        10);
     test_support::LogCapture log;
-    EXPECT_TRUE(TextMessagePagesRequest::fromArgs(args().int32(1).int64(3).bytes(QByteArray())).isNull());
+    EXPECT_TRUE(
+        TextMessagePagesRequest::fromArgs(args().int32(1).int64(3).bytes(QByteArray())).isNull());
     EXPECT_TRUE(TextMessagePagesRequest::fromArgs(args().int64(1).int64(3)).isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 2);
-    EXPECT_EQ(TextMessagePagesRequest().toString(), QStringLiteral("TextMessagePagesRequest[Null]"));
+    EXPECT_EQ(
+        TextMessagePagesRequest().toString(), QStringLiteral("TextMessagePagesRequest[Null]"));
 }
 
 TEST(TextMessageSummaryChecksumsRequestTest, PerPageCountIsReadOnlyFromTwoElements)
 {
-    EXPECT_EQ(TextMessageSummaryChecksumsRequest::fromArgs(args().int32(1)).textMessagesPerPage(), 10);
-    EXPECT_EQ(TextMessageSummaryChecksumsRequest::fromArgs(args().int32(1).int32(4)).textMessagesPerPage(), 4);
-    EXPECT_EQ(TextMessageSummaryChecksumsRequest::fromArgs(args().int32(1).int32(4).int32(9)).textMessagesPerPage(), 10);
+    EXPECT_EQ(
+        TextMessageSummaryChecksumsRequest::fromArgs(args().int32(1)).textMessagesPerPage(), 10);
+    EXPECT_EQ(TextMessageSummaryChecksumsRequest::fromArgs(args().int32(1).int32(4))
+                  .textMessagesPerPage(),
+        4);
+    EXPECT_EQ(TextMessageSummaryChecksumsRequest::fromArgs(args().int32(1).int32(4).int32(9))
+                  .textMessagesPerPage(),
+        10);
 }
 
 TEST(TextMessageSummaryChecksumsResponseTest, EmptyMapAndRoomOrder)
@@ -466,27 +561,45 @@ TEST(TextMessageSummaryChecksumsResponseTest, EmptyMapAndRoomOrder)
     const TextMessageSummaryChecksumsResponse response(1, map);
     QByteArray nested;
     ASSERT_TRUE(response.toArgs().getByteArray(1, &nested));
-    EXPECT_EQ(nested, args().int64(4).bytes(QByteArray::fromHex("04")).int64(9).bytes(QByteArray::fromHex("09")).args().data());
-    EXPECT_TRUE(response.toString().endsWith(QStringLiteral("m_roomIdToChecksumMap={4:04, 9:09}]")));
+    EXPECT_EQ(nested,
+        args()
+            .int64(4)
+            .bytes(QByteArray::fromHex("04"))
+            .int64(9)
+            .bytes(QByteArray::fromHex("09"))
+            .args()
+            .data());
+    EXPECT_TRUE(
+        response.toString().endsWith(QStringLiteral("m_roomIdToChecksumMap={4:04, 9:09}]")));
 }
 
 TEST(TextMessagesRequestTest, RawIdArrayReadsWholeWordsAndNormalises)
 {
-    EXPECT_EQ(TextMessagesRequest::fromArgs(args().int32(1).bytes(rawIds({ 5, 3, 5 }))).textMessageIds().list(),
-              (QList<qint64> { 3, 5 }));
-    EXPECT_EQ(TextMessagesRequest::fromArgs(args().int32(1).bytes(QByteArray(17, '\x01'))).textMessageIds().size(), 1);
-    EXPECT_EQ(TextMessagesRequest::fromArgs(args().int32(1).bytes(rawIds({ 1, 2 }) + "\x01")).textMessageIds().size(), 2);
-    const TextMessagesRequest empty = TextMessagesRequest::fromArgs(args().int32(1).bytes(QByteArray()));
+    EXPECT_EQ(TextMessagesRequest::fromArgs(args().int32(1).bytes(rawIds({ 5, 3, 5 })))
+                  .textMessageIds()
+                  .list(),
+        (QList<qint64> { 3, 5 }));
+    EXPECT_EQ(TextMessagesRequest::fromArgs(args().int32(1).bytes(QByteArray(17, '\x01')))
+                  .textMessageIds()
+                  .size(),
+        1);
+    EXPECT_EQ(TextMessagesRequest::fromArgs(args().int32(1).bytes(rawIds({ 1, 2 }) + "\x01"))
+                  .textMessageIds()
+                  .size(),
+        2);
+    const TextMessagesRequest empty
+        = TextMessagesRequest::fromArgs(args().int32(1).bytes(QByteArray()));
     EXPECT_FALSE(empty.isNull());
     EXPECT_TRUE(empty.textMessageIds().isEmpty());
     EXPECT_EQ(TextMessagesRequest(1, FlatSet<qint64>({ 1, 2 })).toArgs(),
-              args().int32(1).bytes(QByteArray::fromHex("01000000000000000200000000000000")).args());
+        args().int32(1).bytes(QByteArray::fromHex("01000000000000000200000000000000")).args());
 }
 
 TEST(TextMessagesResponseTest, MessagesThatFitGoOutWholeWithoutALog)
 {
     test_support::LogCapture log;
-    const TextMessagesResponse response(1, TextMessageSet({ rooms_test::sampleTextMessage(1), rooms_test::sampleTextMessage(2) }));
+    const TextMessagesResponse response(
+        1, TextMessageSet({ rooms_test::sampleTextMessage(1), rooms_test::sampleTextMessage(2) }));
     const TextMessagesResponse decoded = TextMessagesResponse::fromArgs(response.toArgs());
     EXPECT_EQ(decoded.textMessages().size(), 2);
     EXPECT_TRUE(log.texts().isEmpty());
@@ -496,29 +609,36 @@ TEST(TextMessagesResponseTest, MessagesThatFitGoOutWholeWithoutALog)
 TEST(TextMessagesResponseTest, OverflowKeepsTheLowestIdsThatFitAndWarns)
 {
     const QString threeMegabytes(3 * 1024 * 1024, QLatin1Char('m'));
-    const TextMessagesResponse response(
-        1, TextMessageSet({ rooms_test::sampleTextMessage(1, threeMegabytes), rooms_test::sampleTextMessage(2, threeMegabytes),
-                            rooms_test::sampleTextMessage(3, threeMegabytes), rooms_test::sampleTextMessage(4) }));
+    const TextMessagesResponse response(1,
+        TextMessageSet({ rooms_test::sampleTextMessage(1, threeMegabytes),
+            rooms_test::sampleTextMessage(2, threeMegabytes),
+            rooms_test::sampleTextMessage(3, threeMegabytes), rooms_test::sampleTextMessage(4) }));
     test_support::LogCapture log;
     const ArgList body = response.toArgs();
-    EXPECT_EQ(log.texts(QtWarningMsg), QStringList { QStringLiteral("2 TextMessages were not serialized due to buffer overflow.") });
+    EXPECT_EQ(log.texts(QtWarningMsg),
+        QStringList {
+            QStringLiteral("2 TextMessages were not serialized due to buffer overflow.") });
     const TextMessagesResponse decoded = TextMessagesResponse::fromArgs(body);
     ASSERT_EQ(decoded.textMessages().size(), 2);
-    EXPECT_EQ(response.toString(), QStringLiteral("TextMessagesResponse[m_requestId=1, ") + NoError
-                                       + QStringLiteral(", m_textMessages.size()=4]"));
+    EXPECT_EQ(response.toString(),
+        QStringLiteral("TextMessagesResponse[m_requestId=1, ") + NoError
+            + QStringLiteral(", m_textMessages.size()=4]"));
 }
 
 TEST(TextMessagesResponseTest, FirstMessageAboveTheCapLeavesAnEmptySet)
 {
     const QString eightMegabytes(8 * 1024 * 1024, QLatin1Char('m'));
-    const TextMessagesResponse response(1, TextMessageSet({ rooms_test::sampleTextMessage(1, eightMegabytes),
-                                                            rooms_test::sampleTextMessage(2) }));
+    const TextMessagesResponse response(1,
+        TextMessageSet({ rooms_test::sampleTextMessage(1, eightMegabytes),
+            rooms_test::sampleTextMessage(2) }));
     test_support::LogCapture log;
     const ArgList body = response.toArgs();
     QByteArray messages("x");
     ASSERT_TRUE(body.getByteArray(1, &messages));
     EXPECT_TRUE(messages.isEmpty());
-    EXPECT_EQ(log.texts(QtWarningMsg), QStringList { QStringLiteral("2 TextMessages were not serialized due to buffer overflow.") });
+    EXPECT_EQ(log.texts(QtWarningMsg),
+        QStringList {
+            QStringLiteral("2 TextMessages were not serialized due to buffer overflow.") });
 }
 
 // ---------------------------------------------------------------- text message updates
@@ -527,20 +647,23 @@ TEST(OneValueRequestTest, EnumerationsFallBackWithoutFailingAndWidthsAreStrict)
 {
     {
         test_support::LogCapture log;
-        const SetTextMessagePriorityRequest request = SetTextMessagePriorityRequest::fromArgs(args().int32(1).int64(42).int8(9));
+        const SetTextMessagePriorityRequest request
+            = SetTextMessagePriorityRequest::fromArgs(args().int32(1).int64(42).int8(9));
         ASSERT_FALSE(request.isNull());
         EXPECT_EQ(request.textMessagePriority(), TextMessagePriority(TextMessagePriority::Normal));
         EXPECT_EQ(log.criticalCount(QStringLiteral("Unexpected value:")), 1);
     }
     test_support::LogCapture log;
-    EXPECT_TRUE(SetTextMessagePriorityRequest::fromArgs(args().int32(1).int64(42).int16(2)).isNull());
+    EXPECT_TRUE(
+        SetTextMessagePriorityRequest::fromArgs(args().int32(1).int64(42).int16(2)).isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
 }
 
 TEST(OneValueRequestTest, TypeValuesMapThroughTheTypeTable)
 {
     const auto typeOf = [](qint16 value) {
-        return SetTextMessageTypeRequest::fromArgs(args().int32(1).int64(42).int16(value)).textMessageType();
+        return SetTextMessageTypeRequest::fromArgs(args().int32(1).int64(42).int16(value))
+            .textMessageType();
     };
     test_support::LogCapture log;
     EXPECT_EQ(typeOf(300), TextMessageType(TextMessageType::Regular));
@@ -552,29 +675,37 @@ TEST(OneValueRequestTest, ReactionFailureLogsTheReaderErrorOnly)
 {
     test_support::LogCapture log;
     EXPECT_TRUE(SetTextMessageUserReactionRequest::fromArgs(args().int32(1).int64(42)).isNull());
-    EXPECT_EQ(log.texts(QtCriticalMsg), QStringList { QStringLiteral("\"Cannot read QString by index 2\"") });
+    EXPECT_EQ(log.texts(QtCriticalMsg),
+        QStringList { QStringLiteral("\"Cannot read QString by index 2\"") });
     const SetTextMessageUserReactionRequest empty
         = SetTextMessageUserReactionRequest::fromArgs(args().int32(1).int64(42).string(QString()));
     EXPECT_FALSE(empty.isNull());
     EXPECT_TRUE(empty.reactionUnicodeText().isEmpty());
     EXPECT_EQ(SetTextMessageUserReactionRequest(1, 42, QStringLiteral("+1")).toString(),
-              QStringLiteral("SetTextMessageUserReactionRequest[m_requestId=1, m_textMessageId=42, m_reactionUnicodeText=+1]"));
+        QStringLiteral("SetTextMessageUserReactionRequest[m_requestId=1, m_textMessageId=42, "
+                       "m_reactionUnicodeText=+1]"));
 }
 
 TEST(OneValueRequestTest, NullRequestsPrintTheirValues)
 {
     EXPECT_EQ(SetTextMessagePriorityRequest().toString(),
-              QStringLiteral("SetTextMessagePriorityRequest[requestId()=0, m_textMessageId=-1, m_textMessagePriority.name()=Normal]"));
+        QStringLiteral("SetTextMessagePriorityRequest[requestId()=0, m_textMessageId=-1, "
+                       "m_textMessagePriority.name()=Normal]"));
     EXPECT_EQ(SetIssueStatusRequest().toString(),
-              QStringLiteral("SetIssueStatusRequest[requestId()=0, m_textMessageId=-1, m_issueStatus.name()=Backlog]"));
-    EXPECT_EQ(SetIssueAssigneesRequest().toString(), QStringLiteral("SetIssueAssigneesRequest[Null]"));
-    EXPECT_EQ(UpdateTextMessageRequest().toString(), QStringLiteral("UpdateTextMessageRequest[Null]"));
-    EXPECT_EQ(SetTextMessageTypeResponse().toString(), QStringLiteral("SetTextMessageTypeResponse[Null]"));
+        QStringLiteral("SetIssueStatusRequest[requestId()=0, m_textMessageId=-1, "
+                       "m_issueStatus.name()=Backlog]"));
+    EXPECT_EQ(
+        SetIssueAssigneesRequest().toString(), QStringLiteral("SetIssueAssigneesRequest[Null]"));
+    EXPECT_EQ(
+        UpdateTextMessageRequest().toString(), QStringLiteral("UpdateTextMessageRequest[Null]"));
+    EXPECT_EQ(SetTextMessageTypeResponse().toString(),
+        QStringLiteral("SetTextMessageTypeResponse[Null]"));
 }
 
 TEST(OneValueResponseTest, ErrorElementIsRequired)
 {
-    EXPECT_FALSE(SetIssueTypeResponse::fromArgs(args().int32(1).bytes(QByteArray())).error().hasError());
+    EXPECT_FALSE(
+        SetIssueTypeResponse::fromArgs(args().int32(1).bytes(QByteArray())).error().hasError());
     test_support::LogCapture log;
     EXPECT_TRUE(SetIssueTypeResponse::fromArgs(args().int32(1)).isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
@@ -584,28 +715,46 @@ TEST(UpdateTextMessageRequestTest, WidthsAreStrictAndPropertyBytesPassUnchanged)
 {
     test_support::LogCapture log;
     EXPECT_TRUE(UpdateTextMessageRequest::fromArgs(
-                    args().int32(1).int64(42).int16(0).int16(1).string(QString()).bytes(QByteArray()))
+        args().int32(1).int64(42).int16(0).int16(1).string(QString()).bytes(QByteArray()))
                     .isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
     const QByteArray junk = QByteArray::fromHex("ffff00");
-    const UpdateTextMessageRequest request = UpdateTextMessageRequest::fromArgs(
-        args().int32(1).int64(42).int16(256).int8(2).string(QStringLiteral("t")).bytes(junk).int64(7));
+    const UpdateTextMessageRequest request
+        = UpdateTextMessageRequest::fromArgs(args()
+                                                 .int32(1)
+                                                 .int64(42)
+                                                 .int16(256)
+                                                 .int8(2)
+                                                 .string(QStringLiteral("t"))
+                                                 .bytes(junk)
+                                                 .int64(7));
     ASSERT_FALSE(request.isNull());
     EXPECT_EQ(request.properties(), junk);
-    EXPECT_EQ(request.toArgs(), args().int32(1).int64(42).int16(256).int8(2).string(QStringLiteral("t")).bytes(junk).args());
-    EXPECT_EQ(request.toString(), QStringLiteral("UpdateTextMessageRequest[requestId()=1, m_textMessageId=42, "
-                                                 "m_textMessageType.name()=Issue, m_textMarkupType.name()=TextHtml, "
-                                                 "m_text=t, m_properties.size()=3]"));
+    EXPECT_EQ(request.toArgs(),
+        args()
+            .int32(1)
+            .int64(42)
+            .int16(256)
+            .int8(2)
+            .string(QStringLiteral("t"))
+            .bytes(junk)
+            .args());
+    EXPECT_EQ(request.toString(),
+        QStringLiteral("UpdateTextMessageRequest[requestId()=1, m_textMessageId=42, "
+                       "m_textMessageType.name()=Issue, m_textMarkupType.name()=TextHtml, "
+                       "m_text=t, m_properties.size()=3]"));
 }
 
 TEST(UpdateTextMessageResponseTest, ErrorAnswerWritesMinusOneAndTheIdIsRequired)
 {
     const ResponseError error(QStringLiteral("denied"));
-    EXPECT_EQ(UpdateTextMessageResponse(5, error).toArgs(), args().int32(5).bytes(error.toByteArray()).int64(-1).args());
+    EXPECT_EQ(UpdateTextMessageResponse(5, error).toArgs(),
+        args().int32(5).bytes(error.toByteArray()).int64(-1).args());
     const UpdateTextMessageResponse success(5, 42);
     EXPECT_EQ(success.toArgs(), args().int32(5).bytes(QByteArray()).int64(42).args());
-    EXPECT_EQ(success.toString(), QStringLiteral("UpdateTextMessageResponse[m_requestId=5, ") + NoError
-                                      + QStringLiteral(", m_updatedTextMessageId=42]"));
+    EXPECT_EQ(success.toString(),
+        QStringLiteral("UpdateTextMessageResponse[m_requestId=5, ") + NoError
+            + QStringLiteral(", m_updatedTextMessageId=42]"));
     test_support::LogCapture log;
     EXPECT_TRUE(UpdateTextMessageResponse::fromArgs(args().int32(5).bytes(QByteArray())).isNull());
 }
@@ -614,14 +763,18 @@ TEST(UpdateTextMessageResponseTest, ErrorAnswerWritesMinusOneAndTheIdIsRequired)
 
 TEST(SetIssueAssigneesRequestTest, IdsAreNormalisedAndPrintedInBraces)
 {
-    const SetIssueAssigneesRequest request = SetIssueAssigneesRequest::fromArgs(args().int32(1).int64(42).int64List({ 7, 3, 7 }));
+    const SetIssueAssigneesRequest request
+        = SetIssueAssigneesRequest::fromArgs(args().int32(1).int64(42).int64List({ 7, 3, 7 }));
     ASSERT_FALSE(request.isNull());
     EXPECT_EQ(request.toArgs(), args().int32(1).int64(42).int64List({ 3, 7 }).args());
     EXPECT_EQ(request.toString(),
-              QStringLiteral("SetIssueAssigneesRequest[requestId()=1, m_textMessageId=42, m_issueAssigneesUserIds={3,7}]"));
-    EXPECT_FALSE(SetIssueAssigneesRequest::fromArgs(args().int32(1).int64(42).int64List({})).isNull());
+        QStringLiteral("SetIssueAssigneesRequest[requestId()=1, m_textMessageId=42, "
+                       "m_issueAssigneesUserIds={3,7}]"));
+    EXPECT_FALSE(
+        SetIssueAssigneesRequest::fromArgs(args().int32(1).int64(42).int64List({})).isNull());
     test_support::LogCapture log;
-    EXPECT_TRUE(SetIssueAssigneesRequest::fromArgs(args().int32(1).int64(42).bytes(QByteArray())).isNull());
+    EXPECT_TRUE(
+        SetIssueAssigneesRequest::fromArgs(args().int32(1).int64(42).bytes(QByteArray())).isNull());
     EXPECT_TRUE(SetIssueAssigneesRequest::fromArgs(args().int32(1).int64(42).int32(3)).isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 2);
 }
@@ -629,10 +782,13 @@ TEST(SetIssueAssigneesRequestTest, IdsAreNormalisedAndPrintedInBraces)
 TEST(SetIssueStatusAndTypeRequestTest, UnknownValuesFallBack)
 {
     test_support::LogCapture log;
-    EXPECT_EQ(SetIssueStatusRequest::fromArgs(args().int32(1).int64(42).int8(6)).issueStatus(), IssueStatus(IssueStatus::Backlog));
+    EXPECT_EQ(SetIssueStatusRequest::fromArgs(args().int32(1).int64(42).int8(6)).issueStatus(),
+        IssueStatus(IssueStatus::Backlog));
     EXPECT_EQ(log.criticalCount(QStringLiteral("Unexpected value:")), 1);
-    EXPECT_EQ(SetIssueStatusRequest::fromArgs(args().int32(1).int64(42).int8(7)).issueStatus(), IssueStatus(IssueStatus::Declined));
-    EXPECT_EQ(SetIssueTypeRequest::fromArgs(args().int32(1).int64(42).int8(0)).issueType(), IssueType(IssueType::Task));
+    EXPECT_EQ(SetIssueStatusRequest::fromArgs(args().int32(1).int64(42).int8(7)).issueStatus(),
+        IssueStatus(IssueStatus::Declined));
+    EXPECT_EQ(SetIssueTypeRequest::fromArgs(args().int32(1).int64(42).int8(0)).issueType(),
+        IssueType(IssueType::Task));
 }
 
 TEST(SetMeetingDateTimeDurationRequestTest, SixteenBytesGiveDateAndDuration)
@@ -649,13 +805,17 @@ TEST(SetMeetingDateTimeDurationRequestTest, NullDurationIsRefused)
 {
     {
         test_support::LogCapture log;
-        EXPECT_TRUE(SetMeetingDateTimeDurationRequest::fromArgs(args().int32(1).int64(42).bytes(QByteArray())).isNull());
+        EXPECT_TRUE(SetMeetingDateTimeDurationRequest::fromArgs(
+            args().int32(1).int64(42).bytes(QByteArray()))
+                        .isNull());
         EXPECT_EQ(log.texts(QtCriticalMsg).size(), 1);
         EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
     }
     {
         test_support::LogCapture log;
-        EXPECT_TRUE(SetMeetingDateTimeDurationRequest::fromArgs(args().int32(1).int64(42).bytes(QByteArray(15, 'x'))).isNull());
+        EXPECT_TRUE(SetMeetingDateTimeDurationRequest::fromArgs(
+            args().int32(1).int64(42).bytes(QByteArray(15, 'x')))
+                        .isNull());
         const QStringList lines = log.texts(QtCriticalMsg);
         ASSERT_EQ(lines.size(), 2);
         EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("Wrong serializedForm.length()")));

@@ -12,8 +12,7 @@ LegacyPushPayload::LegacyPushPayload(const QByteArray& serverId, qint64 userId,
     , m_title(title)
     , m_body(body)
     , m_roomId(roomId)
-{
-}
+{ }
 
 QString LegacyPushPayload::toString() const
 {

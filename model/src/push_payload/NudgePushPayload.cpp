@@ -13,8 +13,7 @@ NudgePushPayload::NudgePushPayload(const QByteArray& serverId, qint64 recipientU
     , m_body(body)
     , m_roomId(roomId)
     , m_senderUserId(senderUserId)
-{
-}
+{ }
 
 const QString& NudgePushPayload::defaultBody()
 {

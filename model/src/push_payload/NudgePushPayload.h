@@ -6,8 +6,8 @@
 class NudgePushPayload : public PushPayload
 {
 public:
-    NudgePushPayload(const QByteArray& serverId, qint64 recipientUserId,
-        const QString& title, const QString& body, qint64 roomId, qint64 senderUserId);
+    NudgePushPayload(const QByteArray& serverId, qint64 recipientUserId, const QString& title,
+        const QString& body, qint64 roomId, qint64 senderUserId);
 
     QString title() const { return m_title; }
     QString body() const { return m_body; }

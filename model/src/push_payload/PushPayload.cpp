@@ -18,8 +18,7 @@ namespace {
 
 /// A copy of the payload as the class its type number names. A payload whose real class is
 /// not that one (a base object built directly) is copied as it is rather than cast wrongly.
-template <typename T>
-PushPayload* copyAs(const PushPayload& payload)
+template <typename T> PushPayload* copyAs(const PushPayload& payload)
 {
     if (const auto* concrete = dynamic_cast<const T*>(&payload))
         return new T(*concrete);
@@ -32,8 +31,7 @@ PushPayload::PushPayload(PushPayloadType type, const QByteArray& serverId, qint6
     : m_type(type)
     , m_serverId(serverId)
     , m_recipientUserId(recipientUserId)
-{
-}
+{ }
 
 QString PushPayload::toString() const
 {
@@ -45,15 +43,9 @@ QString PushPayload::toString() const
     return helper.toString();
 }
 
-QJsonObject PushPayload::nonsensitiveDataToJson() const
-{
-    return baseJson();
-}
+QJsonObject PushPayload::nonsensitiveDataToJson() const { return baseJson(); }
 
-QJsonObject PushPayload::toJson() const
-{
-    return baseJson();
-}
+QJsonObject PushPayload::toJson() const { return baseJson(); }
 
 PushPayload* PushPayload::clone() const
 {
@@ -75,8 +67,8 @@ PushPayload* PushPayload::clone() const
     return new UnknownPushPayload(m_serverId, m_recipientUserId);
 }
 
-bool PushPayload::extractFromJson(const QJsonObject& json, PushPayloadType* type,
-    QByteArray* serverId, qint64* recipientUserId)
+bool PushPayload::extractFromJson(
+    const QJsonObject& json, PushPayloadType* type, QByteArray* serverId, qint64* recipientUserId)
 {
     PushPayloadJsonReader reader(json);
     const qint32 typeValue = reader.readInt32(QStringLiteral("type"));
@@ -140,12 +132,6 @@ QJsonObject PushPayload::baseJson() const
     return json;
 }
 
-QString PushPayload::numberText(qint64 value)
-{
-    return QString::number(value);
-}
+QString PushPayload::numberText(qint64 value) { return QString::number(value); }
 
-QString PushPayload::serverIdText() const
-{
-    return QString::fromLatin1(m_serverId.toHex());
-}
+QString PushPayload::serverIdText() const { return QString::fromLatin1(m_serverId.toHex()); }

@@ -8,17 +8,13 @@
 
 namespace {
 
-QString quoted(const QString& text)
-{
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
+QString quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 
 } // namespace
 
 PushPayloadJsonReader::PushPayloadJsonReader(const QJsonObject& object)
     : m_object(object)
-{
-}
+{ }
 
 QString PushPayloadJsonReader::readString(const QString& key)
 {

@@ -4,8 +4,7 @@
 
 PushPayloadType::PushPayloadType(Value value)
     : m_value(value)
-{
-}
+{ }
 
 PushPayloadType PushPayloadType::fromInt(int intValue)
 {

@@ -6,13 +6,12 @@
 
 #include <QDebug>
 
-TestPushPayload::TestPushPayload(const QByteArray& serverId, qint64 recipientUserId,
-    const QString& title, const QString& body)
+TestPushPayload::TestPushPayload(
+    const QByteArray& serverId, qint64 recipientUserId, const QString& title, const QString& body)
     : PushPayload(PushPayloadType::Test, serverId, recipientUserId)
     , m_title(title)
     , m_body(body)
-{
-}
+{ }
 
 const QString& TestPushPayload::defaultBody()
 {

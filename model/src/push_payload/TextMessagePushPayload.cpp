@@ -13,8 +13,7 @@ TextMessagePushPayload::TextMessagePushPayload(const QByteArray& serverId, qint6
     , m_body(body)
     , m_roomId(roomId)
     , m_textMessageId(textMessageId)
-{
-}
+{ }
 
 const QString& TextMessagePushPayload::defaultBody()
 {
@@ -72,5 +71,6 @@ TextMessagePushPayload* TextMessagePushPayload::fromJson(const QJsonObject& json
         qCritical().noquote() << reader.errorsText();
         return nullptr;
     }
-    return new TextMessagePushPayload(serverId, recipientUserId, title, body, roomId, textMessageId);
+    return new TextMessagePushPayload(
+        serverId, recipientUserId, title, body, roomId, textMessageId);
 }

@@ -6,8 +6,8 @@
 class TextMessagePushPayload : public PushPayload
 {
 public:
-    TextMessagePushPayload(const QByteArray& serverId, qint64 recipientUserId,
-        const QString& title, const QString& body, qint64 roomId, qint64 textMessageId);
+    TextMessagePushPayload(const QByteArray& serverId, qint64 recipientUserId, const QString& title,
+        const QString& body, qint64 roomId, qint64 textMessageId);
 
     QString title() const { return m_title; }
     QString body() const { return m_body; }

@@ -5,8 +5,7 @@
 
 UnknownPushPayload::UnknownPushPayload(const QByteArray& serverId, qint64 recipientUserId)
     : PushPayload(PushPayloadType::Unknown, serverId, recipientUserId)
-{
-}
+{ }
 
 QString UnknownPushPayload::toString() const
 {

@@ -12,8 +12,7 @@ VoIpPushPayload::VoIpPushPayload(const QByteArray& serverId, qint64 recipientUse
     , m_callerUserName(callerUserName)
     , m_callerUserId(callerUserId)
     , m_roomId(roomId)
-{
-}
+{ }
 
 QString VoIpPushPayload::toString() const
 {

@@ -12,8 +12,7 @@ OrlimoVideoFrame::OrlimoVideoFrame()
     , m_presentationTimestamp(-1)
     , m_decompressionTimestamp(-1)
     , m_timestampsTimeBase(-1, -1)
-{
-}
+{ }
 
 OrlimoVideoFrame::OrlimoVideoFrame(VideoCodingFormat videoCodingFormat,
     const QByteArray& encodedData, qint32 streamIndex, bool isKeyFrame, qint64 duration,
@@ -29,8 +28,7 @@ OrlimoVideoFrame::OrlimoVideoFrame(VideoCodingFormat videoCodingFormat,
     , m_decompressionTimestamp(decompressionTimestamp)
     , m_timestampsTimeBase(timestampsTimeBase)
     , m_auxiliaryData(auxiliaryData)
-{
-}
+{ }
 
 QString OrlimoVideoFrame::toString() const
 {

@@ -8,8 +8,7 @@ SvcVideoFrame::SvcVideoFrame()
     , m_sequenceNumber(0)
     , m_isKeyFrame(false)
     , m_originalSize(-1, -1)
-{
-}
+{ }
 
 SvcVideoFrame::SvcVideoFrame(qint32 sequenceNumber, bool isKeyFrame,
     const QList<SvcVideoFrameLayer>& layers, const QSize& originalSize)
@@ -18,8 +17,7 @@ SvcVideoFrame::SvcVideoFrame(qint32 sequenceNumber, bool isKeyFrame,
     , m_isKeyFrame(isKeyFrame)
     , m_layers(layers)
     , m_originalSize(originalSize)
-{
-}
+{ }
 
 QString SvcVideoFrame::toString() const
 {

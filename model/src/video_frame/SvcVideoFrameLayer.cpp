@@ -8,8 +8,7 @@ SvcVideoFrameLayer::SvcVideoFrameLayer(
     : m_resolution(resolution)
     , m_bitrate(bitrate)
     , m_data(data)
-{
-}
+{ }
 
 QString SvcVideoFrameLayer::toString() const
 {

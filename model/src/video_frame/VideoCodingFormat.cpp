@@ -6,8 +6,7 @@
 
 VideoCodingFormat::VideoCodingFormat(Value value)
     : m_value(value)
-{
-}
+{ }
 
 VideoCodingFormat VideoCodingFormat::fromInt(int intValue)
 {

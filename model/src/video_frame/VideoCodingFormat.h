@@ -3,8 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
-template <typename T>
-class FlatSet;
+template <typename T> class FlatSet;
 
 /// The codec of an encoded video frame.
 class VideoCodingFormat

@@ -32,8 +32,8 @@ TEST(AttachmentTest, NullValueHasUploadStateAndNullForm)
 TEST(AttachmentTest, LogFormListsEveryFieldWithDigestInHex)
 {
     const Attachment attachment(1, 2, 3, AttachmentState::ReadyForDownloadFromServerToClient,
-        QStringLiteral("report.pdf"), 4096, QByteArray::fromHex("0aff"),
-        AttachmentProperties(true), 100, 200);
+        QStringLiteral("report.pdf"), 4096, QByteArray::fromHex("0aff"), AttachmentProperties(true),
+        100, 200);
     EXPECT_FALSE(attachment.isNull());
     EXPECT_EQ(attachment.toString(),
         QStringLiteral("QString Attachment[m_attachmentId=1, m_textMessageId=2, m_roomId=3, "
@@ -142,9 +142,11 @@ TEST(AttachmentPropertiesTest, ByteFormAlwaysHoldsKeyOne)
 {
     // Int16 key 1, then a ByteArray holding the one-element list [Bool].
     EXPECT_EQ(AttachmentProperties().toByteArray(),
-        QByteArray::fromHex("0401001802000000" "0100"));
+        QByteArray::fromHex("0401001802000000"
+                            "0100"));
     EXPECT_EQ(AttachmentProperties(true).toByteArray(),
-        QByteArray::fromHex("0401001802000000" "0101"));
+        QByteArray::fromHex("0401001802000000"
+                            "0101"));
 }
 
 TEST(AttachmentPropertiesTest, ReadsBackAndDefaultsSilently)
@@ -224,13 +226,18 @@ TEST(AttachmentTransferTaskTest, StatesFromNumbers)
     }
     for (const int number : { 4, 0 }) {
         test_support::LogCapture capture;
-        EXPECT_EQ(AttachmentDownloadTaskState::fromInt(number), AttachmentDownloadTaskState::Active);
-        EXPECT_EQ(capture.criticalCount(QStringLiteral("Unexpected value: ") + QString::number(number)), 1);
+        EXPECT_EQ(
+            AttachmentDownloadTaskState::fromInt(number), AttachmentDownloadTaskState::Active);
+        EXPECT_EQ(
+            capture.criticalCount(QStringLiteral("Unexpected value: ") + QString::number(number)),
+            1);
     }
     for (const int number : { 3, 0 }) {
         test_support::LogCapture capture;
         EXPECT_EQ(AttachmentUploadTaskState::fromInt(number), AttachmentUploadTaskState::Active);
-        EXPECT_EQ(capture.criticalCount(QStringLiteral("Unexpected value: ") + QString::number(number)), 1);
+        EXPECT_EQ(
+            capture.criticalCount(QStringLiteral("Unexpected value: ") + QString::number(number)),
+            1);
     }
 
     test_support::LogCapture capture;
@@ -257,8 +264,8 @@ TEST(AttachmentTransferTaskTest, NullTasksAreActiveAndPrintNull)
 
 TEST(AttachmentTransferTaskTest, LogForms)
 {
-    EXPECT_EQ(AttachmentDownloadTask(5, QStringLiteral("/tmp/a.bin"),
-                  AttachmentDownloadTaskState::Completed)
+    EXPECT_EQ(AttachmentDownloadTask(
+                  5, QStringLiteral("/tmp/a.bin"), AttachmentDownloadTaskState::Completed)
                   .toString(),
         QStringLiteral("QString AttachmentDownloadTask[m_attachmentId=5, "
                        "m_filePathName=/tmp/a.bin, m_state.name()=Completed]"));

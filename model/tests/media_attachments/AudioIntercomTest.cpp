@@ -24,9 +24,8 @@ TEST(OrlimoAudioFrameTest, ChannelCountFromTableOfContentsByte)
 TEST(OrlimoAudioFrameTest, LogFormHasNoNullEntry)
 {
     EXPECT_EQ(OrlimoAudioFrame().toString(),
-        QStringLiteral(
-            "QString OrlimoAudioFrame[m_encodedData.size()=0, m_rtpSequenceNumber=0, "
-            "m_rtpTimestamp=0]"));
+        QStringLiteral("QString OrlimoAudioFrame[m_encodedData.size()=0, m_rtpSequenceNumber=0, "
+                       "m_rtpTimestamp=0]"));
     const OrlimoAudioFrame frame(QByteArray(3, 'x'), 65535, 4294967295u);
     EXPECT_FALSE(frame.isNull());
     EXPECT_EQ(frame.toString(),
@@ -60,13 +59,14 @@ UserIntercomSummary summary(const FlatSet<qint64>& receiveAudio, const FlatSet<q
 
 TEST(UserIntercomSummaryTest, AffectedRoomIds)
 {
-    EXPECT_EQ(UserIntercomSummary::affectedRoomIds(summary({ 1, 2 }, { 3 }), summary({ 2 }, { 3, 4 })),
+    EXPECT_EQ(
+        UserIntercomSummary::affectedRoomIds(summary({ 1, 2 }, { 3 }), summary({ 2 }, { 3, 4 })),
         FlatSet<qint64>({ 1, 4 }));
 
     const UserIntercomSummary some = summary({ 1 }, { 2 }, { 3 }, { 4 });
     EXPECT_TRUE(UserIntercomSummary::affectedRoomIds(some, some).isEmpty());
-    EXPECT_TRUE(
-        UserIntercomSummary::affectedRoomIds(some, summary({ 1 }, { 2 }, { 3 }, { 4 }, 99)).isEmpty());
+    EXPECT_TRUE(UserIntercomSummary::affectedRoomIds(some, summary({ 1 }, { 2 }, { 3 }, { 4 }, 99))
+                    .isEmpty());
 
     for (const UserIntercomSummary& listing : { summary({ 5, 6 }, {}), summary({}, { 6, 5 }),
              summary({}, {}, { 5 }, { 6 }), summary({}, {}, {}, { 5, 6 }) }) {
@@ -106,7 +106,8 @@ TEST(UserIntercomSummaryTest, Equality)
 
 TEST(UserIntercomSummaryTest, LogForm)
 {
-    EXPECT_EQ(UserIntercomSummary().toString(), QStringLiteral("QString UserIntercomSummary[Null]"));
+    EXPECT_EQ(
+        UserIntercomSummary().toString(), QStringLiteral("QString UserIntercomSummary[Null]"));
     EXPECT_EQ(summary({ 2, 1 }, {}, { -3 }, { 10, 20 }, 42).toString(),
         QStringLiteral("QString UserIntercomSummary[m_userId=42, "
                        "m_roomIdsToReceiveAudioFrom.list()={1,2}, "

@@ -11,7 +11,9 @@
 TEST(DateTimeDurationTest, WorkedExampleByteForm)
 {
     const DateTimeDuration value(1, 1800000);
-    EXPECT_EQ(value.toByteArray(), QByteArray::fromHex("0100000000000000" "40771B0000000000"));
+    EXPECT_EQ(value.toByteArray(),
+        QByteArray::fromHex("0100000000000000"
+                            "40771B0000000000"));
     EXPECT_EQ(DateTimeDuration::fromByteArray(value.toByteArray()), value);
 }
 
@@ -19,7 +21,8 @@ TEST(DateTimeDurationTest, RoundTrips)
 {
     for (const DateTimeDuration& value : { DateTimeDuration(), DateTimeDuration(0, 0),
              DateTimeDuration(-1, -1), DateTimeDuration(1'700'000'000'000, 3'600'000),
-             DateTimeDuration(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()) }) {
+             DateTimeDuration(
+                 std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()) }) {
         test_support::LogCapture capture;
         EXPECT_EQ(DateTimeDuration::fromByteArray(value.toByteArray()), value)
             << value.toDebugString().toStdString();
@@ -82,7 +85,7 @@ TEST(DateTimeDurationTest, DebugString)
 
 TEST(DateTimeDurationTest, StartIsLocalTime)
 {
-    EXPECT_EQ(DateTimeDuration(1'700'000'000'000, 0).dateTime().toMSecsSinceEpoch(),
-        1'700'000'000'000);
+    EXPECT_EQ(
+        DateTimeDuration(1'700'000'000'000, 0).dateTime().toMSecsSinceEpoch(), 1'700'000'000'000);
     EXPECT_EQ(DateTimeDuration(0, 0).dateTime().timeSpec(), Qt::LocalTime);
 }

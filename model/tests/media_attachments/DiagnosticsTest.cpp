@@ -12,8 +12,8 @@ namespace {
 
 OrlimoServerHealth makeHealth(double totalCpu, double processCpu, double mainThreadCpu)
 {
-    return OrlimoServerHealth(1, 2, 3, 4, 5, 6, 7, 8, 9, totalCpu, processCpu, mainThreadCpu, 10,
-        11, 12, 13);
+    return OrlimoServerHealth(
+        1, 2, 3, 4, 5, 6, 7, 8, 9, totalCpu, processCpu, mainThreadCpu, 10, 11, 12, 13);
 }
 
 } // namespace
@@ -52,9 +52,11 @@ TEST(TelemetrySnapshotTest, ByteFormUsesKeyZero)
 {
     // Int16 key 0, then a ByteArray holding the one-element list [Int32 7].
     EXPECT_EQ(TelemetrySnapshot(7).toByteArray(),
-        QByteArray::fromHex("0400001805000000" "0607000000"));
+        QByteArray::fromHex("0400001805000000"
+                            "0607000000"));
     EXPECT_EQ(TelemetrySnapshot().toByteArray(),
-        QByteArray::fromHex("0400001805000000" "0600000000"));
+        QByteArray::fromHex("0400001805000000"
+                            "0600000000"));
 }
 
 TEST(TelemetrySnapshotTest, ReadsCountAndDefaults)
@@ -91,8 +93,8 @@ TEST(UserSessionDiagnosticSettingsTest, ByteFormIsThreeBools)
 
 TEST(UserSessionDiagnosticSettingsTest, NullWrittenReadsBackAsAllOff)
 {
-    const UserSessionDiagnosticSettings read
-        = UserSessionDiagnosticSettings::fromByteArray(UserSessionDiagnosticSettings().toByteArray());
+    const UserSessionDiagnosticSettings read = UserSessionDiagnosticSettings::fromByteArray(
+        UserSessionDiagnosticSettings().toByteArray());
     EXPECT_FALSE(read.isNull());
     EXPECT_EQ(read, UserSessionDiagnosticSettings(false, false, false));
     EXPECT_NE(read, UserSessionDiagnosticSettings());
@@ -157,12 +159,12 @@ QByteArray boolsThenInt32(std::initializer_list<bool> values)
 INSTANTIATE_TEST_SUITE_P(BadBytes, UserSessionDiagnosticSettingsErrorTest,
     testing::Values(BadSettingsCase { "empty", QByteArray(), "Cannot read bool by index 0" },
         BadSettingsCase { "one bool", bools({ true }), "Cannot read bool by index 1" },
-        BadSettingsCase { "second not bool", boolsThenInt32({ true }),
-            "Cannot read bool by index 1" },
-        BadSettingsCase { "third not bool", boolsThenInt32({ true, true }),
-            "Cannot read bool by index 2" },
-        BadSettingsCase { "not a list", QByteArray("\x01", 1),
-            "Cannot create ArgList from QByteArray" }));
+        BadSettingsCase {
+            "second not bool", boolsThenInt32({ true }), "Cannot read bool by index 1" },
+        BadSettingsCase {
+            "third not bool", boolsThenInt32({ true, true }), "Cannot read bool by index 2" },
+        BadSettingsCase {
+            "not a list", QByteArray("\x01", 1), "Cannot create ArgList from QByteArray" }));
 
 TEST(UserSessionDiagnosticSettingsTest, LogForm)
 {

@@ -1,5 +1,5 @@
-#include "model/src/PingScore.h"
 #include "model/src/PingStats.h"
+#include "model/src/PingScore.h"
 #include "model/src/PingTimes.h"
 #include "test_support/src/Printers.h"
 
@@ -19,17 +19,15 @@ class PingScoreCalculateTest : public testing::TestWithParam<ScoreCase>
 TEST_P(PingScoreCalculateTest, Bands)
 {
     const ScoreCase& c = GetParam();
-    EXPECT_EQ(PingScore::calculateScore(c.value, c.step), c.score)
-        << c.value << " step " << c.step;
+    EXPECT_EQ(PingScore::calculateScore(c.value, c.step), c.score) << c.value << " step " << c.step;
 }
 
 INSTANTIATE_TEST_SUITE_P(Bands, PingScoreCalculateTest,
-    testing::Values(ScoreCase { 99, 100, 5 }, ScoreCase { 100, 100, 4 },
-        ScoreCase { 199, 100, 4 }, ScoreCase { 200, 100, 3 }, ScoreCase { 299, 100, 3 },
-        ScoreCase { 300, 100, 2 }, ScoreCase { 399, 100, 2 }, ScoreCase { 400, 100, 1 },
-        ScoreCase { 499, 100, 1 }, ScoreCase { 100000, 100, 1 }, ScoreCase { -5, 100, 5 },
-        ScoreCase { 9, 10, 5 }, ScoreCase { 10, 10, 4 }, ScoreCase { 39, 10, 2 },
-        ScoreCase { 40, 10, 1 }));
+    testing::Values(ScoreCase { 99, 100, 5 }, ScoreCase { 100, 100, 4 }, ScoreCase { 199, 100, 4 },
+        ScoreCase { 200, 100, 3 }, ScoreCase { 299, 100, 3 }, ScoreCase { 300, 100, 2 },
+        ScoreCase { 399, 100, 2 }, ScoreCase { 400, 100, 1 }, ScoreCase { 499, 100, 1 },
+        ScoreCase { 100000, 100, 1 }, ScoreCase { -5, 100, 5 }, ScoreCase { 9, 10, 5 },
+        ScoreCase { 10, 10, 4 }, ScoreCase { 39, 10, 2 }, ScoreCase { 40, 10, 1 }));
 
 TEST(PingScoreTest, ConnectionQuality)
 {

@@ -1,6 +1,6 @@
+#include "model/src/push_payload/PushPayload.h"
 #include "model/src/push_payload/LegacyPushPayload.h"
 #include "model/src/push_payload/NudgePushPayload.h"
-#include "model/src/push_payload/PushPayload.h"
 #include "model/src/push_payload/TestPushPayload.h"
 #include "model/src/push_payload/TextMessagePushPayload.h"
 #include "model/src/push_payload/UnknownPushPayload.h"
@@ -42,8 +42,8 @@ std::unique_ptr<PushPayload> read(const QJsonObject& json)
 
 TEST(PushPayloadTypeTest, NamesAndFallbacks)
 {
-    const char* const names[] = { "UnknownPushPayload", "TestPushPayload",
-        "TextMessagePushPayload", "NudgePushPayload", "VoIpPushPayload", "LegacyPushPayload" };
+    const char* const names[] = { "UnknownPushPayload", "TestPushPayload", "TextMessagePushPayload",
+        "NudgePushPayload", "VoIpPushPayload", "LegacyPushPayload" };
     {
         test_support::LogCapture capture;
         for (int number = 0; number <= 5; ++number) {
@@ -171,8 +171,8 @@ TEST(PushPayloadTest, LogFormsEmbedTheBaseEntries)
         QStringLiteral("virtual QString TextMessagePushPayload[m_type=2, m_serverId=0aff10, "
                        "m_recipientUserId=5, m_title=a, m_body=b, m_roomId=7, "
                        "m_textMessageId=8]"));
-    EXPECT_EQ(NudgePushPayload(kServerId, 5, QStringLiteral("a"), QStringLiteral("b"), 7, 8)
-                  .toString(),
+    EXPECT_EQ(
+        NudgePushPayload(kServerId, 5, QStringLiteral("a"), QStringLiteral("b"), 7, 8).toString(),
         QStringLiteral("virtual QString NudgePushPayload[m_type=3, m_serverId=0aff10, "
                        "m_recipientUserId=5, m_title=a, m_body=b, m_roomId=7, "
                        "m_senderUserId=8]"));
@@ -180,8 +180,8 @@ TEST(PushPayloadTest, LogFormsEmbedTheBaseEntries)
         QStringLiteral("virtual QString VoIpPushPayload[m_type=4, m_serverId=0aff10, "
                        "m_recipientUserId=5, m_callerUserName=c, m_callerUserId=12, "
                        "m_roomId=7]"));
-    EXPECT_EQ(LegacyPushPayload(kServerId, 6, QStringLiteral("a"), QStringLiteral("b"), 7)
-                  .toString(),
+    EXPECT_EQ(
+        LegacyPushPayload(kServerId, 6, QStringLiteral("a"), QStringLiteral("b"), 7).toString(),
         QStringLiteral("virtual QString LegacyPushPayload[m_type=5, m_serverId=0aff10, "
                        "m_recipientUserId=6, m_title=a, m_body=b, m_roomId=7]"));
 }
@@ -236,14 +236,16 @@ TEST(PushPayloadTest, FullFormsReadBack)
 
 TEST(PushPayloadTest, VoIpReaderNeedsTopLevelCallerKeys)
 {
-    const std::unique_ptr<PushPayload> payload = read(object({ { "type", "4" },
-        { "serverId", "0aff10" }, { "recipientUserId", "5" }, { "callerUserName", "Carol" },
-        { "callerUserId", "12" }, { "roomId", "7" } }));
+    const std::unique_ptr<PushPayload> payload
+        = read(object({ { "type", "4" }, { "serverId", "0aff10" }, { "recipientUserId", "5" },
+            { "callerUserName", "Carol" }, { "callerUserId", "12" }, { "roomId", "7" } }));
     ASSERT_NE(payload, nullptr);
-    EXPECT_EQ(payload->toString(), VoIpPushPayload(kServerId, 5, QStringLiteral("Carol"), 12, 7).toString());
+    EXPECT_EQ(payload->toString(),
+        VoIpPushPayload(kServerId, 5, QStringLiteral("Carol"), 12, 7).toString());
 
     test_support::LogCapture capture;
-    EXPECT_EQ(read(VoIpPushPayload(kServerId, 5, QStringLiteral("Carol"), 12, 7).toJson()), nullptr);
+    EXPECT_EQ(
+        read(VoIpPushPayload(kServerId, 5, QStringLiteral("Carol"), 12, 7).toJson()), nullptr);
     EXPECT_TRUE(capture.contains(QStringLiteral("The \"callerUserName\" is required")));
 }
 
@@ -271,8 +273,9 @@ TEST(PushPayloadTest, LegacyObjects)
 
 TEST(PushPayloadTest, TypeAsStringOrNumber)
 {
-    QJsonObject json = TextMessagePushPayload(
-        kServerId, 5, QStringLiteral("a"), QStringLiteral("b"), 7, 8).toJson();
+    QJsonObject json
+        = TextMessagePushPayload(kServerId, 5, QStringLiteral("a"), QStringLiteral("b"), 7, 8)
+              .toJson();
     EXPECT_NE(read(json), nullptr);
     json.insert(QStringLiteral("type"), 2);
     EXPECT_NE(read(json), nullptr);
@@ -284,8 +287,8 @@ TEST(PushPayloadTest, TypeAsStringOrNumber)
     json.insert(QStringLiteral("roomId"), 1234567);
     test_support::LogCapture capture;
     EXPECT_EQ(read(json), nullptr);
-    EXPECT_TRUE(capture.contains(
-        QStringLiteral("JsonReaderErrors[Cannot parse qint64: \"1.23457e+06\"]")));
+    EXPECT_TRUE(
+        capture.contains(QStringLiteral("JsonReaderErrors[Cannot parse qint64: \"1.23457e+06\"]")));
 }
 
 struct ReadFailureCase
@@ -344,10 +347,10 @@ TEST(PushPayloadTest, ExtractFromJsonRefusesUnknownTypes)
     for (const char* number : { "9", "0" }) {
         test_support::LogCapture capture;
         EXPECT_FALSE(PushPayload::extractFromJson(
-            object({ { "type", number }, { "serverId", "ab" }, { "recipientUserId", "1" } }),
-            &type, &serverId, &recipientUserId));
-        EXPECT_EQ(capture.criticalCount(QStringLiteral("Unexpected typeValue: ")
-                      + QString::fromUtf8(number)),
+            object({ { "type", number }, { "serverId", "ab" }, { "recipientUserId", "1" } }), &type,
+            &serverId, &recipientUserId));
+        EXPECT_EQ(capture.criticalCount(
+                      QStringLiteral("Unexpected typeValue: ") + QString::fromUtf8(number)),
             1);
         EXPECT_EQ(capture.criticalCount(QStringLiteral("Unexpected intValue: 9")),
             qstrcmp(number, "9") == 0 ? 1 : 0);
@@ -369,8 +372,8 @@ TEST(PushPayloadTest, SubclassReaderRefusesAnotherType)
     const QJsonObject nudge
         = NudgePushPayload(kServerId, 5, QStringLiteral("a"), QStringLiteral("b"), 7, 8).toJson();
     test_support::LogCapture capture;
-    EXPECT_EQ(std::unique_ptr<TextMessagePushPayload>(TextMessagePushPayload::fromJson(nudge)),
-        nullptr);
+    EXPECT_EQ(
+        std::unique_ptr<TextMessagePushPayload>(TextMessagePushPayload::fromJson(nudge)), nullptr);
     EXPECT_EQ(std::unique_ptr<TestPushPayload>(TestPushPayload::fromJson(nudge)), nullptr);
     EXPECT_EQ(capture.criticalCount(QStringLiteral("Unexpected type: \"NudgePushPayload\"")), 2);
 }

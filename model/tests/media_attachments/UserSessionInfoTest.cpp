@@ -33,9 +33,10 @@ TEST(UserSessionInfoTest, LogFormPrintsDottedAddress)
         QStringLiteral("QString UserSessionInfo[m_userSessionIdHash=00ff10, "
                        "m_userSessionCreatedUtcInMillis=1234, m_clientIpV4Address=192.168.0.1, "
                        "m_clientType=5]"));
-    EXPECT_TRUE(UserSessionInfo(QByteArray(), 0, 0xffffffff, -1)
-                    .toString()
-                    .contains(QStringLiteral("m_clientIpV4Address=255.255.255.255, m_clientType=-1")));
+    EXPECT_TRUE(
+        UserSessionInfo(QByteArray(), 0, 0xffffffff, -1)
+            .toString()
+            .contains(QStringLiteral("m_clientIpV4Address=255.255.255.255, m_clientType=-1")));
     EXPECT_TRUE(UserSessionInfo(QByteArray(), 0, 0, 0)
                     .toString()
                     .contains(QStringLiteral("m_clientIpV4Address=0.0.0.0")));

@@ -24,10 +24,13 @@ TEST(VideoCodingFormatTest, UnknownNumbersLogAndFallBack)
     for (const int number : { 5, -1 }) {
         test_support::LogCapture capture;
         EXPECT_EQ(VideoCodingFormat::fromInt(number), VideoCodingFormat::Undefined);
-        EXPECT_EQ(capture.criticalCount(QStringLiteral("Unexpected intValue: ") + QString::number(number)), 1);
+        EXPECT_EQ(capture.criticalCount(
+                      QStringLiteral("Unexpected intValue: ") + QString::number(number)),
+            1);
     }
     test_support::LogCapture capture;
-    EXPECT_EQ(VideoCodingFormat(static_cast<VideoCodingFormat::Value>(7)).name(), QStringLiteral("7"));
+    EXPECT_EQ(
+        VideoCodingFormat(static_cast<VideoCodingFormat::Value>(7)).name(), QStringLiteral("7"));
     EXPECT_EQ(capture.criticalCount(QStringLiteral("Unhandled case: 7")), 1);
 }
 

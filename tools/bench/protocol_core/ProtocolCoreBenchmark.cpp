@@ -15,13 +15,25 @@ using client_server_protocol_impl::UserSerializer;
 
 namespace {
 
-TextMessage typicalTextMessage()
+TextMessage textMessage(const QString& text)
 {
     return TextMessage(123456, 42, 7, 0, TextMessageType(TextMessageType::Regular),
-                       TextMarkupType(TextMarkupType::TextMarkdown),
-                       QStringLiteral("Hi team, the build is green again. I merged the fix for the "
-                                      "login time-out; please pull before you push."),
-                       TextMessageProperties(), 1765000000000, 1765000000000);
+        TextMarkupType(TextMarkupType::TextMarkdown), text, TextMessageProperties(), 1765000000000,
+        1765000000000);
+}
+
+/// A short chat line: its event body stays under the compression threshold.
+TextMessage typicalTextMessage()
+{
+    return textMessage(QStringLiteral("Sounds good, see you at the stand-up."));
+}
+
+/// A longer message whose body is just over the threshold, so it is compressed when allowed.
+TextMessage longerTextMessage()
+{
+    return textMessage(QStringLiteral("Hi team, the build is green again. I merged the fix for the "
+                                      "login time-out; please pull before you push, and tell me "
+                                      "if anything breaks."));
 }
 
 User typicalUser()
@@ -30,16 +42,16 @@ User typicalUser()
     properties.setFirstName(QStringLiteral("Alice"));
     properties.setLastName(QStringLiteral("Smith"));
     properties.setJobTitle(QStringLiteral("Engineer"));
-    properties.setEmailAddresses({QStringLiteral("alice@example.com")});
+    properties.setEmailAddresses({ QStringLiteral("alice@example.com") });
     return User(42, QStringLiteral("alice"), QStringLiteral("5e884898da28047151d0e56f8dc62927"),
-                UserStatus(UserStatus::Active), false, properties, 1765000000000, 1765000000000);
+        UserStatus(UserStatus::Active), false, properties, 1765000000000, 1765000000000);
 }
 
 /// The body of a text-message event: the message as one ByteArray element.
-QByteArray typicalTextMessageBody()
+QByteArray textMessageBody(const TextMessage& message)
 {
     ArgList args;
-    args.appendByteArray(TextMessageSerializer::toByteArray(typicalTextMessage()));
+    args.appendByteArray(TextMessageSerializer::toByteArray(message));
     return args.data();
 }
 
@@ -61,6 +73,7 @@ QByteArray largeBody()
 
 void frameWrite(benchmark::State& state, const QByteArray& body)
 {
+    state.counters["bodyBytes"] = double(body.size());
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             NetworkMessageFrame::write(NetworkMessageType::TextMessageCreatedEvent, body, true));
@@ -71,7 +84,8 @@ void frameWrite(benchmark::State& state, const QByteArray& body)
 
 void frameRead(benchmark::State& state, const QByteArray& body)
 {
-    const QByteArray frame = NetworkMessageFrame::write(NetworkMessageType::TextMessageCreatedEvent, body, true);
+    const QByteArray frame
+        = NetworkMessageFrame::write(NetworkMessageType::TextMessageCreatedEvent, body, true);
     for (auto _ : state) {
         NetworkMessageType type;
         ArgList args;
@@ -83,23 +97,27 @@ void frameRead(benchmark::State& state, const QByteArray& body)
 
 void BM_FrameSmallTextMessageBody(benchmark::State& state)
 {
-    frameWrite(state, typicalTextMessageBody());
+    frameWrite(state, textMessageBody(typicalTextMessage()));
 }
 
 void BM_UnframeSmallTextMessageBody(benchmark::State& state)
 {
-    frameRead(state, typicalTextMessageBody());
+    frameRead(state, textMessageBody(typicalTextMessage()));
 }
 
-void BM_FrameAndCompress1MiBBody(benchmark::State& state)
+void BM_FrameAndCompressLongerTextMessageBody(benchmark::State& state)
 {
-    frameWrite(state, largeBody());
+    frameWrite(state, textMessageBody(longerTextMessage()));
 }
 
-void BM_UnframeAndDecompress1MiBBody(benchmark::State& state)
+void BM_UnframeAndDecompressLongerTextMessageBody(benchmark::State& state)
 {
-    frameRead(state, largeBody());
+    frameRead(state, textMessageBody(longerTextMessage()));
 }
+
+void BM_FrameAndCompress1MiBBody(benchmark::State& state) { frameWrite(state, largeBody()); }
+
+void BM_UnframeAndDecompress1MiBBody(benchmark::State& state) { frameRead(state, largeBody()); }
 
 void BM_SerializeTextMessage(benchmark::State& state)
 {
@@ -143,6 +161,8 @@ void BM_ParseUser(benchmark::State& state)
 
 BENCHMARK(BM_FrameSmallTextMessageBody);
 BENCHMARK(BM_UnframeSmallTextMessageBody);
+BENCHMARK(BM_FrameAndCompressLongerTextMessageBody);
+BENCHMARK(BM_UnframeAndDecompressLongerTextMessageBody);
 BENCHMARK(BM_FrameAndCompress1MiBBody)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnframeAndDecompress1MiBBody)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SerializeTextMessage);

@@ -18,9 +18,7 @@ using namespace client_server_protocol;
 
 namespace {
 
-void discardMessages(QtMsgType, const QMessageLogContext&, const QString&)
-{
-}
+void discardMessages(QtMsgType, const QMessageLogContext&, const QString&) { }
 
 void check(bool condition)
 {
@@ -29,15 +27,14 @@ void check(bool condition)
     }
 }
 
-template<typename Message>
-void roundTrip(const ArgList& args)
+template <typename Message> void roundTrip(const ArgList& args)
 {
     const Message message = Message::fromArgs(args);
     if (message.isNull()) {
         return;
     }
     (void)message.toString();
-    for (const bool isCompressionAllowed : {false, true}) {
+    for (const bool isCompressionAllowed : { false, true }) {
         const QByteArray frame = message.toByteArray(isCompressionAllowed);
         NetworkMessageType type;
         ArgList reread;
@@ -57,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     (void)installed;
 
-    const QByteArray frame = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray frame
+        = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const NetworkMessageType peeked = NetworkMessage::type(frame);
     NetworkMessageType type;
     ArgList args;

@@ -5,6 +5,7 @@
 
 namespace client_server_protocol {
 
+/// The created attachment. Never carries an error: a decoded response drops the one on the wire.
 class CreateAttachmentResponse : public Response
 {
 public:

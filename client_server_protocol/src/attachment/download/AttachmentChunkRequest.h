@@ -4,6 +4,7 @@
 
 namespace client_server_protocol {
 
+/// One chunk of an attachment file; a list without the length asks for 1,024,000 bytes.
 class AttachmentChunkRequest : public Request
 {
 public:

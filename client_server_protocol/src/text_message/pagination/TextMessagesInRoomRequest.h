@@ -12,6 +12,7 @@ enum class MessageFetchDirection : qint32 {
     Next = 1,
 };
 
+/// One page of the history of a room or of one discussion, on one side of a boundary message.
 class TextMessagesInRoomRequest : public Request
 {
 public:

@@ -6,6 +6,8 @@
 
 namespace client_server_protocol {
 
+/// The newest messages of a room with their attachments. Element 3 is an always empty
+/// placeholder that clients skip.
 class LatestTextMessagesInRoomResponse : public Response
 {
 public:

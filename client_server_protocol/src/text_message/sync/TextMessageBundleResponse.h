@@ -6,6 +6,8 @@
 
 namespace client_server_protocol {
 
+/// Messages of several rooms. Nested sets that do not decode fail the message without a line
+/// of its own: the serializers log why.
 class TextMessageBundleResponse : public Response
 {
 public:

@@ -5,6 +5,7 @@
 
 namespace client_server_protocol {
 
+/// Text messages by id; the ids travel as a raw array of 8-byte little-endian values.
 class TextMessagesRequest : public Request
 {
 public:

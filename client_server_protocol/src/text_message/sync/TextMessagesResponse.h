@@ -5,6 +5,7 @@
 
 namespace client_server_protocol {
 
+/// Text messages by id; the wire form keeps only the lowest ids that fit the byte cap.
 class TextMessagesResponse : public Response
 {
 public:

@@ -6,6 +6,7 @@
 
 namespace client_server_protocol {
 
+/// A request without a date and duration (empty or malformed bytes) does not decode.
 class SetMeetingDateTimeDurationRequest : public Request
 {
 public:

@@ -7,6 +7,8 @@
 
 namespace client_server_protocol {
 
+/// Toggles the requester's reaction; an empty text removes it. A failed decode logs the
+/// reader's error text.
 class SetTextMessageUserReactionRequest : public Request
 {
 public:

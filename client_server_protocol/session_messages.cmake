@@ -1,0 +1,173 @@
+# Protocol messages of handshake, login, sessions, presence, calls, media, push settings,
+# telemetry and diagnostics.
+set(CSP_SESSION_MESSAGES_SOURCES
+    src/call/AcceptCallRequest.cpp
+    src/call/AcceptCallRequest.h
+    src/call/CallAcceptedEvent.cpp
+    src/call/CallAcceptedEvent.h
+    src/call/CallEndReason.cpp
+    src/call/CallEndReason.h
+    src/call/CallEndedEvent.cpp
+    src/call/CallEndedEvent.h
+    src/call/EndCallRequest.cpp
+    src/call/EndCallRequest.h
+    src/call/IncomingCallEvent.cpp
+    src/call/IncomingCallEvent.h
+    src/call/StartCallRequest.cpp
+    src/call/StartCallRequest.h
+    src/diagnostics/ClearStorageCacheRequest.cpp
+    src/diagnostics/ClearStorageCacheRequest.h
+    src/diagnostics/ClearStorageCacheResponse.cpp
+    src/diagnostics/ClearStorageCacheResponse.h
+    src/diagnostics/SetUserSessionDiagnosticSettingsRequest.cpp
+    src/diagnostics/SetUserSessionDiagnosticSettingsRequest.h
+    src/diagnostics/SimulateServerCrashRequest.cpp
+    src/diagnostics/SimulateServerCrashRequest.h
+    src/diagnostics/ping/PingScoresRequest.cpp
+    src/diagnostics/ping/PingScoresRequest.h
+    src/diagnostics/ping/PingScoresResponse.cpp
+    src/diagnostics/ping/PingScoresResponse.h
+    src/diagnostics/ping/PingTimesRequest.cpp
+    src/diagnostics/ping/PingTimesRequest.h
+    src/diagnostics/ping/PingTimesResponse.cpp
+    src/diagnostics/ping/PingTimesResponse.h
+    src/diagnostics/ping/TcpPingRequest.cpp
+    src/diagnostics/ping/TcpPingRequest.h
+    src/diagnostics/ping/TcpPingResponse.cpp
+    src/diagnostics/ping/TcpPingResponse.h
+    src/diagnostics/ping/UdpPingRequest.cpp
+    src/diagnostics/ping/UdpPingRequest.h
+    src/diagnostics/server_crash_reports/DeleteServerCrashReportsRequest.cpp
+    src/diagnostics/server_crash_reports/DeleteServerCrashReportsRequest.h
+    src/diagnostics/server_crash_reports/ServerCrashReportsRequest.cpp
+    src/diagnostics/server_crash_reports/ServerCrashReportsRequest.h
+    src/diagnostics/server_crash_reports/ServerCrashReportsResponse.cpp
+    src/diagnostics/server_crash_reports/ServerCrashReportsResponse.h
+    src/diagnostics/server_health/ServerHealthRequest.cpp
+    src/diagnostics/server_health/ServerHealthRequest.h
+    src/diagnostics/server_health/ServerHealthResponse.cpp
+    src/diagnostics/server_health/ServerHealthResponse.h
+    src/handshake_login_logout/HandshakeRequest.cpp
+    src/handshake_login_logout/HandshakeRequest.h
+    src/handshake_login_logout/HandshakeResponse.cpp
+    src/handshake_login_logout/HandshakeResponse.h
+    src/handshake_login_logout/InitConnectionRequest.cpp
+    src/handshake_login_logout/InitConnectionRequest.h
+    src/handshake_login_logout/InitConnectionResponse.cpp
+    src/handshake_login_logout/InitConnectionResponse.h
+    src/handshake_login_logout/LoginRequest.cpp
+    src/handshake_login_logout/LoginRequest.h
+    src/handshake_login_logout/LoginResponse.cpp
+    src/handshake_login_logout/LoginResponse.h
+    src/handshake_login_logout/LoginResponseStatus.cpp
+    src/handshake_login_logout/LoginResponseStatus.h
+    src/handshake_login_logout/LogoutRequest.cpp
+    src/handshake_login_logout/LogoutRequest.h
+    src/handshake_login_logout/RenewWebApiAccessTokenRequest.cpp
+    src/handshake_login_logout/RenewWebApiAccessTokenRequest.h
+    src/handshake_login_logout/RenewWebApiAccessTokenResponse.cpp
+    src/handshake_login_logout/RenewWebApiAccessTokenResponse.h
+    src/nudge/NudgeEvent.cpp
+    src/nudge/NudgeEvent.h
+    src/nudge/SendNudgeRequest.cpp
+    src/nudge/SendNudgeRequest.h
+    src/presence_status/PresenceStatusChangedEvent.cpp
+    src/presence_status/PresenceStatusChangedEvent.h
+    src/presence_status/PresenceStatusesRequest.cpp
+    src/presence_status/PresenceStatusesRequest.h
+    src/presence_status/PresenceStatusesResponse.cpp
+    src/presence_status/PresenceStatusesResponse.h
+    src/presence_status/SetIdleStateRequest.cpp
+    src/presence_status/SetIdleStateRequest.h
+    src/presence_status/SetPresenceStatusRequest.cpp
+    src/presence_status/SetPresenceStatusRequest.h
+    src/push_notifications/FirebaseOptionsChangedEvent.cpp
+    src/push_notifications/FirebaseOptionsChangedEvent.h
+    src/push_notifications/FirebaseOptionsRequest.cpp
+    src/push_notifications/FirebaseOptionsRequest.h
+    src/push_notifications/FirebaseOptionsResponse.cpp
+    src/push_notifications/FirebaseOptionsResponse.h
+    src/push_notifications/SetClientDeviceTokenRequest.cpp
+    src/push_notifications/SetClientDeviceTokenRequest.h
+    src/push_notifications/SetPushNotificationEncryptionKeyRequest.cpp
+    src/push_notifications/SetPushNotificationEncryptionKeyRequest.h
+    src/push_notifications/SetUserPushNotificationOptionsRequest.cpp
+    src/push_notifications/SetUserPushNotificationOptionsRequest.h
+    src/screen_sharing_and_remote_control/KeyFrameForScreenSharingRequiredEvent.cpp
+    src/screen_sharing_and_remote_control/KeyFrameForScreenSharingRequiredEvent.h
+    src/screen_sharing_and_remote_control/KeyFrameForScreenSharingRequiredRequest.cpp
+    src/screen_sharing_and_remote_control/KeyFrameForScreenSharingRequiredRequest.h
+    src/screen_sharing_and_remote_control/NotifyScreenSharingFinishedCommand.cpp
+    src/screen_sharing_and_remote_control/NotifyScreenSharingFinishedCommand.h
+    src/screen_sharing_and_remote_control/RemoteControlEnabledEvent.cpp
+    src/screen_sharing_and_remote_control/RemoteControlEnabledEvent.h
+    src/screen_sharing_and_remote_control/RemoteUserInputEvent.cpp
+    src/screen_sharing_and_remote_control/RemoteUserInputEvent.h
+    src/screen_sharing_and_remote_control/ScreenSharingFinishedEvent.cpp
+    src/screen_sharing_and_remote_control/ScreenSharingFinishedEvent.h
+    src/screen_sharing_and_remote_control/ScreenVideoFrameEvent.cpp
+    src/screen_sharing_and_remote_control/ScreenVideoFrameEvent.h
+    src/screen_sharing_and_remote_control/SendScreenVideoFrameRequest.cpp
+    src/screen_sharing_and_remote_control/SendScreenVideoFrameRequest.h
+    src/screen_sharing_and_remote_control/SetRemoteControlEnabledRequest.cpp
+    src/screen_sharing_and_remote_control/SetRemoteControlEnabledRequest.h
+    src/telemetry/SetTelemetryEventsEnabledRequest.cpp
+    src/telemetry/SetTelemetryEventsEnabledRequest.h
+    src/telemetry/TelemetrySnapshotEvent.cpp
+    src/telemetry/TelemetrySnapshotEvent.h
+    src/telemetry/TelemetrySnapshotsRequest.cpp
+    src/telemetry/TelemetrySnapshotsRequest.h
+    src/telemetry/TelemetrySnapshotsResponse.cpp
+    src/telemetry/TelemetrySnapshotsResponse.h
+    src/user_session/DeleteUserSessionRequest.cpp
+    src/user_session/DeleteUserSessionRequest.h
+    src/user_session/UserSessionCreatedEvent.cpp
+    src/user_session/UserSessionCreatedEvent.h
+    src/user_session/UserSessionDeletedEvent.cpp
+    src/user_session/UserSessionDeletedEvent.h
+    src/user_session/UserSessionInfoChangedEvent.cpp
+    src/user_session/UserSessionInfoChangedEvent.h
+    src/user_session/UserSessionInfosRequest.cpp
+    src/user_session/UserSessionInfosRequest.h
+    src/user_session/UserSessionInfosResponse.cpp
+    src/user_session/UserSessionInfosResponse.h
+    src/video/CameraSnapshotBroadcast.cpp
+    src/video/CameraSnapshotBroadcast.h
+    src/video/SvcVideoFrameEvent.cpp
+    src/video/SvcVideoFrameEvent.h
+    src/video/SvcVideoFrameEventConfirmationCommand.cpp
+    src/video/SvcVideoFrameEventConfirmationCommand.h
+    src/video/TransmitSvcVideoFrameRequest.cpp
+    src/video/TransmitSvcVideoFrameRequest.h
+    src/video/TransmitVideoFrameRequest.cpp
+    src/video/TransmitVideoFrameRequest.h
+    src/video/VideoFrameEvent.cpp
+    src/video/VideoFrameEvent.h
+    src/voip/AudioFrameEvent.cpp
+    src/voip/AudioFrameEvent.h
+    src/voip/OpusFrameEvent.cpp
+    src/voip/OpusFrameEvent.h
+    src/voip/SetVoIPDeviceTokenRequest.cpp
+    src/voip/SetVoIPDeviceTokenRequest.h
+    src/voip/TransmitAudioFrameCommand.cpp
+    src/voip/TransmitAudioFrameCommand.h
+    src/voip/TransmitOpusFrameCommand.cpp
+    src/voip/TransmitOpusFrameCommand.h
+)
+list(TRANSFORM CSP_SESSION_MESSAGES_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+add_component(client_server_protocol_session_messages
+    SOURCES ${CSP_SESSION_MESSAGES_SOURCES}
+    PUBLIC_DEPS client_server_protocol internationalization)
+
+set(CSP_SESSION_MESSAGES_TEST_SOURCES
+    tests/session/ArgsBuilder.h
+    tests/session/SessionMessagesDecodingTest.cpp
+    tests/session/SessionMessagesExactFormsTest.cpp
+    tests/session/SessionMessagesRoundTripTest.cpp
+)
+list(TRANSFORM CSP_SESSION_MESSAGES_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+if(CSP_SESSION_MESSAGES_TEST_SOURCES)
+    add_component_test(client_server_protocol_session_messages_tests
+        SOURCES ${CSP_SESSION_MESSAGES_TEST_SOURCES}
+        DEPS client_server_protocol_session_messages)
+endif()

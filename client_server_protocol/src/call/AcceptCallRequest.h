@@ -1,0 +1,37 @@
+#pragma once
+
+#include "client_server_protocol/src/core/Request.h"
+#include "client_server_protocol/src/core/Response.h"
+
+namespace client_server_protocol {
+
+/// A callee accepts the call of a caller in a room.
+class AcceptCallRequest : public Request
+{
+public:
+    AcceptCallRequest();
+    AcceptCallRequest(int requestId, long long roomId, long long callerUserId);
+
+    ArgList toArgs() const override;
+    static AcceptCallRequest fromArgs(const ArgList& args);
+    QString toString() const override;
+
+    long long roomId() const { return m_roomId; }
+    long long callerUserId() const { return m_callerUserId; }
+
+    qint64 m_roomId;
+    qint64 m_callerUserId;
+};
+
+class AcceptCallResponse : public Response
+{
+public:
+    AcceptCallResponse();
+    AcceptCallResponse(int requestId, const ResponseError& error);
+
+    ArgList toArgs() const override;
+    static AcceptCallResponse fromArgs(const ArgList& args);
+    QString toString() const override;
+};
+
+} // namespace client_server_protocol

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "client_server_protocol/src/call/CallEndReason.h"
+#include "client_server_protocol/src/core/Request.h"
+#include "client_server_protocol/src/core/Response.h"
+
+namespace client_server_protocol {
+
+/// Ends (or declines, or cancels) the call of a caller in a room.
+class EndCallRequest : public Request
+{
+public:
+    EndCallRequest();
+    EndCallRequest(int requestId, long long roomId, long long callerUserId,
+        CallEndReason callEndReason);
+
+    ArgList toArgs() const override;
+    static EndCallRequest fromArgs(const ArgList& args);
+    QString toString() const override;
+
+    long long roomId() const { return m_roomId; }
+    long long callerUserId() const { return m_callerUserId; }
+    CallEndReason callEndReason() const { return m_callEndReason; }
+
+    qint64 m_roomId;
+    qint64 m_callerUserId;
+    CallEndReason m_callEndReason;
+};
+
+class EndCallResponse : public Response
+{
+public:
+    EndCallResponse();
+    EndCallResponse(int requestId, const ResponseError& error);
+
+    ArgList toArgs() const override;
+    static EndCallResponse fromArgs(const ArgList& args);
+    QString toString() const override;
+};
+
+} // namespace client_server_protocol

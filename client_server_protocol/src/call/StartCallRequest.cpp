@@ -1,0 +1,97 @@
+#include "client_server_protocol/src/call/StartCallRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+StartCallRequest::StartCallRequest()
+    : Request(NetworkMessageType::StartCallRequest)
+    , m_roomId(0)
+{
+}
+
+StartCallRequest::StartCallRequest(
+    int requestId, long long roomId, const FlatSet<long long>& calleeUserIds)
+    : Request(NetworkMessageType::StartCallRequest, requestId)
+    , m_roomId(roomId)
+    , m_calleeUserIds(calleeUserIds)
+{
+}
+
+ArgList StartCallRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendInt64(m_roomId);
+    args.appendInt64List(m_calleeUserIds);
+    return args;
+}
+
+StartCallRequest StartCallRequest::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const qint64 roomId = reader.nextInt64();
+    const QList<qint64> calleeUserIds = reader.nextInt64List();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return StartCallRequest();
+    }
+    return StartCallRequest(requestId, roomId, FlatSet<long long>(calleeUserIds));
+}
+
+QString StartCallRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_roomId"), m_roomId);
+    helper.append(QStringLiteral("m_calleeUserIds"), m_calleeUserIds);
+    return helper.toString();
+}
+
+StartCallResponse::StartCallResponse()
+    : Response(NetworkMessageType::StartCallResponse)
+{
+}
+
+StartCallResponse::StartCallResponse(int requestId, const ResponseError& error)
+    : Response(NetworkMessageType::StartCallResponse, requestId, error)
+{
+}
+
+ArgList StartCallResponse::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendByteArray(m_error.toByteArray());
+    return args;
+}
+
+StartCallResponse StartCallResponse::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const QByteArray serializedError = reader.nextByteArray();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return StartCallResponse();
+    }
+    return StartCallResponse(requestId, ResponseError::fromByteArray(serializedError));
+}
+
+QString StartCallResponse::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+        Response::toString());
+    return helper.toString();
+}
+
+} // namespace client_server_protocol

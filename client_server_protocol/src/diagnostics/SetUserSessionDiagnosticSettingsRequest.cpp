@@ -1,0 +1,95 @@
+#include "client_server_protocol/src/diagnostics/SetUserSessionDiagnosticSettingsRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+SetUserSessionDiagnosticSettingsRequest::SetUserSessionDiagnosticSettingsRequest()
+    : Request(NetworkMessageType::SetUserSessionDiagnosticSettingsRequest)
+{
+}
+
+SetUserSessionDiagnosticSettingsRequest::SetUserSessionDiagnosticSettingsRequest(
+    int requestId, const UserSessionDiagnosticSettings& userSessionDiagnosticSettings)
+    : Request(NetworkMessageType::SetUserSessionDiagnosticSettingsRequest, requestId)
+    , m_userSessionDiagnosticSettings(userSessionDiagnosticSettings)
+{
+}
+
+ArgList SetUserSessionDiagnosticSettingsRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendByteArray(m_userSessionDiagnosticSettings.toByteArray());
+    return args;
+}
+
+SetUserSessionDiagnosticSettingsRequest SetUserSessionDiagnosticSettingsRequest::fromArgs(
+    const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const QByteArray serializedSettings = reader.nextByteArray();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetUserSessionDiagnosticSettingsRequest();
+    }
+    return SetUserSessionDiagnosticSettingsRequest(
+        requestId, UserSessionDiagnosticSettings::fromByteArray(serializedSettings));
+}
+
+QString SetUserSessionDiagnosticSettingsRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_userSessionDiagnosticSettings.toString()"),
+        m_userSessionDiagnosticSettings.toString());
+    return helper.toString();
+}
+
+SetUserSessionDiagnosticSettingsResponse::SetUserSessionDiagnosticSettingsResponse()
+    : Response(NetworkMessageType::SetUserSessionDiagnosticSettingsResponse)
+{
+}
+
+SetUserSessionDiagnosticSettingsResponse::SetUserSessionDiagnosticSettingsResponse(int requestId, const ResponseError& error)
+    : Response(NetworkMessageType::SetUserSessionDiagnosticSettingsResponse, requestId, error)
+{
+}
+
+ArgList SetUserSessionDiagnosticSettingsResponse::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendByteArray(m_error.toByteArray());
+    return args;
+}
+
+SetUserSessionDiagnosticSettingsResponse SetUserSessionDiagnosticSettingsResponse::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const QByteArray serializedError = reader.nextByteArray();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetUserSessionDiagnosticSettingsResponse();
+    }
+    return SetUserSessionDiagnosticSettingsResponse(requestId, ResponseError::fromByteArray(serializedError));
+}
+
+QString SetUserSessionDiagnosticSettingsResponse::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+        Response::toString());
+    return helper.toString();
+}
+
+} // namespace client_server_protocol

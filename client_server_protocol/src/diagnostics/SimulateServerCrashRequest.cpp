@@ -1,0 +1,91 @@
+#include "client_server_protocol/src/diagnostics/SimulateServerCrashRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+SimulateServerCrashRequest::SimulateServerCrashRequest()
+    : Request(NetworkMessageType::SimulateServerCrashRequest)
+    , m_crashThreadType(CrashInCurrentThread)
+{
+}
+
+SimulateServerCrashRequest::SimulateServerCrashRequest(
+    int requestId, CrashThreadType crashThreadType)
+    : Request(NetworkMessageType::SimulateServerCrashRequest, requestId)
+    , m_crashThreadType(crashThreadType)
+{
+}
+
+ArgList SimulateServerCrashRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendInt8(m_crashThreadType);
+    return args;
+}
+
+SimulateServerCrashRequest SimulateServerCrashRequest::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    qint8 crashThreadType = CrashInCurrentThread;
+    if (reader.hasNext())
+        crashThreadType = reader.nextInt8();
+    return SimulateServerCrashRequest(requestId, static_cast<CrashThreadType>(crashThreadType));
+}
+
+QString SimulateServerCrashRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_crashThreadType"), qint8(m_crashThreadType));
+    return helper.toString();
+}
+
+SimulateServerCrashResponse::SimulateServerCrashResponse()
+    : Response(NetworkMessageType::SimulateServerCrashResponse)
+{
+}
+
+SimulateServerCrashResponse::SimulateServerCrashResponse(int requestId, const ResponseError& error)
+    : Response(NetworkMessageType::SimulateServerCrashResponse, requestId, error)
+{
+}
+
+ArgList SimulateServerCrashResponse::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendByteArray(m_error.toByteArray());
+    return args;
+}
+
+SimulateServerCrashResponse SimulateServerCrashResponse::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const QByteArray serializedError = reader.nextByteArray();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SimulateServerCrashResponse();
+    }
+    return SimulateServerCrashResponse(requestId, ResponseError::fromByteArray(serializedError));
+}
+
+QString SimulateServerCrashResponse::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+        Response::toString());
+    return helper.toString();
+}
+
+} // namespace client_server_protocol

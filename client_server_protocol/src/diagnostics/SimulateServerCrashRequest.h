@@ -1,0 +1,41 @@
+#pragma once
+
+#include "client_server_protocol/src/core/Request.h"
+#include "client_server_protocol/src/core/Response.h"
+
+namespace client_server_protocol {
+
+/// Makes the server crash, to exercise its crash guard and crash reports.
+class SimulateServerCrashRequest : public Request
+{
+public:
+    /// Values other than these travel unchanged and crash nothing.
+    enum CrashThreadType : qint8 {
+        CrashInCurrentThread = 0,
+        CrashInNewThread = 1,
+    };
+
+    SimulateServerCrashRequest();
+    SimulateServerCrashRequest(int requestId, CrashThreadType crashThreadType);
+
+    ArgList toArgs() const override;
+    /// Never fails: an unreadable id reads as 0, a missing or non-Int8 type as
+    /// CrashInCurrentThread.
+    static SimulateServerCrashRequest fromArgs(const ArgList& args);
+    QString toString() const override;
+
+    CrashThreadType m_crashThreadType;
+};
+
+class SimulateServerCrashResponse : public Response
+{
+public:
+    SimulateServerCrashResponse();
+    SimulateServerCrashResponse(int requestId, const ResponseError& error);
+
+    ArgList toArgs() const override;
+    static SimulateServerCrashResponse fromArgs(const ArgList& args);
+    QString toString() const override;
+};
+
+} // namespace client_server_protocol

@@ -1,0 +1,48 @@
+#include "client_server_protocol/src/diagnostics/ping/PingScoresRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+PingScoresRequest::PingScoresRequest()
+    : Request(NetworkMessageType::PingScoresRequest)
+{
+}
+
+PingScoresRequest::PingScoresRequest(int requestId)
+    : Request(NetworkMessageType::PingScoresRequest, requestId)
+{
+}
+
+ArgList PingScoresRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    return args;
+}
+
+PingScoresRequest PingScoresRequest::fromArgs(const ArgList& args)
+{
+    qint32 requestId = 0;
+    if (!args.getInt32(0, &requestId)) {
+        qCritical() << "Wrong args:" << args.toString();
+        return PingScoresRequest();
+    }
+    return PingScoresRequest(requestId);
+}
+
+QString PingScoresRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("requestId()"), m_requestId);
+    return helper.toString();
+}
+
+} // namespace client_server_protocol

@@ -1,0 +1,86 @@
+#include "client_server_protocol/src/diagnostics/ping/UdpPingRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+UdpPingRequest::UdpPingRequest()
+    : Request(NetworkMessageType::UdpPingRequest)
+{
+}
+
+UdpPingRequest::UdpPingRequest(int requestId)
+    : Request(NetworkMessageType::UdpPingRequest, requestId)
+{
+}
+
+ArgList UdpPingRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    return args;
+}
+
+UdpPingRequest UdpPingRequest::fromArgs(const ArgList& args)
+{
+    qint32 requestId = 0;
+    if (!args.getInt32(0, &requestId)) {
+        qCritical() << "Wrong args:" << args.toString();
+        return UdpPingRequest();
+    }
+    return UdpPingRequest(requestId);
+}
+
+QString UdpPingRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("requestId()"), m_requestId);
+    return helper.toString();
+}
+
+UdpPingResponse::UdpPingResponse()
+    : Response(NetworkMessageType::UdpPingResponse)
+{
+}
+
+UdpPingResponse::UdpPingResponse(int requestId, const ResponseError& error)
+    : Response(NetworkMessageType::UdpPingResponse, requestId, error)
+{
+}
+
+ArgList UdpPingResponse::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendByteArray(m_error.toByteArray());
+    return args;
+}
+
+UdpPingResponse UdpPingResponse::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const QByteArray serializedError = reader.nextByteArray();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return UdpPingResponse();
+    }
+    return UdpPingResponse(requestId, ResponseError::fromByteArray(serializedError));
+}
+
+QString UdpPingResponse::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+        Response::toString());
+    return helper.toString();
+}
+
+} // namespace client_server_protocol

@@ -1,0 +1,48 @@
+#include "client_server_protocol/src/diagnostics/server_health/ServerHealthRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+ServerHealthRequest::ServerHealthRequest()
+    : Request(NetworkMessageType::ServerHealthRequest)
+{
+}
+
+ServerHealthRequest::ServerHealthRequest(int requestId)
+    : Request(NetworkMessageType::ServerHealthRequest, requestId)
+{
+}
+
+ArgList ServerHealthRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    return args;
+}
+
+ServerHealthRequest ServerHealthRequest::fromArgs(const ArgList& args)
+{
+    qint32 requestId = 0;
+    if (!args.getInt32(0, &requestId)) {
+        qCritical() << "Wrong args:" << args.toString();
+        return ServerHealthRequest();
+    }
+    return ServerHealthRequest(requestId);
+}
+
+QString ServerHealthRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("requestId()"), m_requestId);
+    return helper.toString();
+}
+
+} // namespace client_server_protocol

@@ -1,0 +1,96 @@
+#include "client_server_protocol/src/nudge/SendNudgeRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+SendNudgeRequest::SendNudgeRequest()
+    : Request(NetworkMessageType::SendNudgeRequest)
+    , m_roomId(0)
+{
+}
+
+SendNudgeRequest::SendNudgeRequest(int requestId, qint64 roomId, const FlatSet<long long>& userIds)
+    : Request(NetworkMessageType::SendNudgeRequest, requestId)
+    , m_roomId(roomId)
+    , m_userIds(userIds)
+{
+}
+
+ArgList SendNudgeRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendInt64(m_roomId);
+    args.appendInt64List(m_userIds);
+    return args;
+}
+
+SendNudgeRequest SendNudgeRequest::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const qint64 roomId = reader.nextInt64();
+    const QList<qint64> userIds = reader.nextInt64List();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SendNudgeRequest();
+    }
+    return SendNudgeRequest(requestId, roomId, FlatSet<long long>(userIds));
+}
+
+QString SendNudgeRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_roomId"), m_roomId);
+    helper.append(QStringLiteral("m_userIds"), m_userIds);
+    return helper.toString();
+}
+
+SendNudgeResponse::SendNudgeResponse()
+    : Response(NetworkMessageType::SendNudgeResponse)
+{
+}
+
+SendNudgeResponse::SendNudgeResponse(int requestId, const ResponseError& error)
+    : Response(NetworkMessageType::SendNudgeResponse, requestId, error)
+{
+}
+
+ArgList SendNudgeResponse::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendByteArray(m_error.toByteArray());
+    return args;
+}
+
+SendNudgeResponse SendNudgeResponse::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const QByteArray serializedError = reader.nextByteArray();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SendNudgeResponse();
+    }
+    return SendNudgeResponse(requestId, ResponseError::fromByteArray(serializedError));
+}
+
+QString SendNudgeResponse::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+        Response::toString());
+    return helper.toString();
+}
+
+} // namespace client_server_protocol

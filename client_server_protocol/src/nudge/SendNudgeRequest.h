@@ -1,0 +1,35 @@
+#pragma once
+
+#include "client_server_protocol/src/core/Request.h"
+#include "client_server_protocol/src/core/Response.h"
+#include "model/src/FlatSet.h"
+
+namespace client_server_protocol {
+
+/// Nudges some members of a room.
+class SendNudgeRequest : public Request
+{
+public:
+    SendNudgeRequest();
+    SendNudgeRequest(int requestId, qint64 roomId, const FlatSet<long long>& userIds);
+
+    ArgList toArgs() const override;
+    static SendNudgeRequest fromArgs(const ArgList& args);
+    QString toString() const override;
+
+    qint64 m_roomId;
+    FlatSet<long long> m_userIds;
+};
+
+class SendNudgeResponse : public Response
+{
+public:
+    SendNudgeResponse();
+    SendNudgeResponse(int requestId, const ResponseError& error);
+
+    ArgList toArgs() const override;
+    static SendNudgeResponse fromArgs(const ArgList& args);
+    QString toString() const override;
+};
+
+} // namespace client_server_protocol

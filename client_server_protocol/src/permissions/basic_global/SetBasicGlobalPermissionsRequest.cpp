@@ -1,0 +1,97 @@
+#include "client_server_protocol/src/permissions/basic_global/SetBasicGlobalPermissionsRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+SetBasicGlobalPermissionsRequest::SetBasicGlobalPermissionsRequest()
+    : Request(NetworkMessageType::SetBasicGlobalPermissionsRequest)
+{ }
+
+SetBasicGlobalPermissionsRequest::SetBasicGlobalPermissionsRequest(
+    int requestId, const GlobalPermissions& basicGlobalPermissions)
+    : Request(NetworkMessageType::SetBasicGlobalPermissionsRequest, requestId)
+    , m_basicGlobalPermissions(basicGlobalPermissions)
+{ }
+
+SetBasicGlobalPermissionsRequest::~SetBasicGlobalPermissionsRequest() = default;
+
+ArgList SetBasicGlobalPermissionsRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendByteArray(m_basicGlobalPermissions.toByteArray());
+    return args;
+}
+
+SetBasicGlobalPermissionsRequest SetBasicGlobalPermissionsRequest::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const QByteArray basicGlobalPermissionsElement = reader.nextByteArray();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetBasicGlobalPermissionsRequest();
+    }
+    GlobalPermissions basicGlobalPermissions;
+    if (!GlobalPermissions::fromByteArray(basicGlobalPermissionsElement, &basicGlobalPermissions)) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetBasicGlobalPermissionsRequest();
+    }
+    return SetBasicGlobalPermissionsRequest(requestId, basicGlobalPermissions);
+}
+
+QString SetBasicGlobalPermissionsRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(
+        QStringLiteral("m_basicGlobalPermissions.toString()"), m_basicGlobalPermissions.toString());
+    return helper.toString();
+}
+
+SetBasicGlobalPermissionsResponse::SetBasicGlobalPermissionsResponse()
+    : Response(NetworkMessageType::SetBasicGlobalPermissionsResponse)
+{ }
+
+SetBasicGlobalPermissionsResponse::SetBasicGlobalPermissionsResponse(
+    int requestId, const ResponseError& error)
+    : Response(NetworkMessageType::SetBasicGlobalPermissionsResponse, requestId, error)
+{ }
+
+SetBasicGlobalPermissionsResponse::~SetBasicGlobalPermissionsResponse() = default;
+
+ArgList SetBasicGlobalPermissionsResponse::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendByteArray(m_error.toByteArray());
+    return args;
+}
+
+SetBasicGlobalPermissionsResponse SetBasicGlobalPermissionsResponse::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetBasicGlobalPermissionsResponse();
+    }
+    return SetBasicGlobalPermissionsResponse(requestId, error);
+}
+
+QString SetBasicGlobalPermissionsResponse::toString() const
+{
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+        Response::toString());
+    return helper.toString();
+}
+
+} // namespace client_server_protocol

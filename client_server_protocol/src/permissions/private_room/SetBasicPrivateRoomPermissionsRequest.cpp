@@ -1,0 +1,100 @@
+#include "client_server_protocol/src/permissions/private_room/SetBasicPrivateRoomPermissionsRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+SetBasicPrivateRoomPermissionsRequest::SetBasicPrivateRoomPermissionsRequest()
+    : Request(NetworkMessageType::SetBasicPrivateRoomPermissionsRequest)
+{ }
+
+SetBasicPrivateRoomPermissionsRequest::SetBasicPrivateRoomPermissionsRequest(
+    int requestId, const RoomPermissions& basicPrivateRoomPermissions)
+    : Request(NetworkMessageType::SetBasicPrivateRoomPermissionsRequest, requestId)
+    , m_basicPrivateRoomPermissions(basicPrivateRoomPermissions)
+{ }
+
+SetBasicPrivateRoomPermissionsRequest::~SetBasicPrivateRoomPermissionsRequest() = default;
+
+ArgList SetBasicPrivateRoomPermissionsRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendByteArray(m_basicPrivateRoomPermissions.toByteArray());
+    return args;
+}
+
+SetBasicPrivateRoomPermissionsRequest SetBasicPrivateRoomPermissionsRequest::fromArgs(
+    const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const QByteArray basicPrivateRoomPermissionsElement = reader.nextByteArray();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetBasicPrivateRoomPermissionsRequest();
+    }
+    RoomPermissions basicPrivateRoomPermissions;
+    if (!RoomPermissions::fromByteArray(
+            basicPrivateRoomPermissionsElement, &basicPrivateRoomPermissions)) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetBasicPrivateRoomPermissionsRequest();
+    }
+    return SetBasicPrivateRoomPermissionsRequest(requestId, basicPrivateRoomPermissions);
+}
+
+QString SetBasicPrivateRoomPermissionsRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_basicPrivateRoomPermissions.toString()"),
+        m_basicPrivateRoomPermissions.toString());
+    return helper.toString();
+}
+
+SetBasicPrivateRoomPermissionsResponse::SetBasicPrivateRoomPermissionsResponse()
+    : Response(NetworkMessageType::SetBasicPrivateRoomPermissionsResponse)
+{ }
+
+SetBasicPrivateRoomPermissionsResponse::SetBasicPrivateRoomPermissionsResponse(
+    int requestId, const ResponseError& error)
+    : Response(NetworkMessageType::SetBasicPrivateRoomPermissionsResponse, requestId, error)
+{ }
+
+SetBasicPrivateRoomPermissionsResponse::~SetBasicPrivateRoomPermissionsResponse() = default;
+
+ArgList SetBasicPrivateRoomPermissionsResponse::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendByteArray(m_error.toByteArray());
+    return args;
+}
+
+SetBasicPrivateRoomPermissionsResponse SetBasicPrivateRoomPermissionsResponse::fromArgs(
+    const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetBasicPrivateRoomPermissionsResponse();
+    }
+    return SetBasicPrivateRoomPermissionsResponse(requestId, error);
+}
+
+QString SetBasicPrivateRoomPermissionsResponse::toString() const
+{
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+        Response::toString());
+    return helper.toString();
+}
+
+} // namespace client_server_protocol

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "client_server_protocol/src/core/Request.h"
+#include "client_server_protocol/src/core/Response.h"
+#include "model/src/RoomPermissions.h"
+
+class ArgList;
+
+namespace client_server_protocol {
+
+class SetBasicPrivateRoomPermissionsRequest : public Request
+{
+public:
+    SetBasicPrivateRoomPermissionsRequest();
+    SetBasicPrivateRoomPermissionsRequest(
+        int requestId, const RoomPermissions& basicPrivateRoomPermissions);
+    ~SetBasicPrivateRoomPermissionsRequest() override;
+
+    ArgList toArgs() const override;
+    /// The null message, after one critical "Wrong args:" log, when the list does not decode.
+    static SetBasicPrivateRoomPermissionsRequest fromArgs(const ArgList& args);
+    QString toString() const override;
+
+    const RoomPermissions& basicPrivateRoomPermissions() const
+    {
+        return m_basicPrivateRoomPermissions;
+    }
+
+private:
+    RoomPermissions m_basicPrivateRoomPermissions;
+};
+
+class SetBasicPrivateRoomPermissionsResponse : public Response
+{
+public:
+    SetBasicPrivateRoomPermissionsResponse();
+    SetBasicPrivateRoomPermissionsResponse(int requestId, const ResponseError& error);
+    ~SetBasicPrivateRoomPermissionsResponse() override;
+
+    ArgList toArgs() const override;
+    /// The null message, after one critical "Wrong args:" log, when the list does not decode.
+    static SetBasicPrivateRoomPermissionsResponse fromArgs(const ArgList& args);
+    QString toString() const override;
+};
+
+} // namespace client_server_protocol

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "client_server_protocol/src/core/NetworkMessage.h"
+#include "model/src/PresenceStatus.h"
+
+#include <QMap>
+
+namespace client_server_protocol {
+
+/// Tells clients that the final presence statuses of users changed.
+class PresenceStatusChangedEvent : public NetworkMessage
+{
+public:
+    PresenceStatusChangedEvent();
+    explicit PresenceStatusChangedEvent(const QMap<long long, PresenceStatus>& presenceStatuses);
+
+    ArgList toArgs() const override;
+    static PresenceStatusChangedEvent fromArgs(const ArgList& args);
+    QString toString() const override;
+
+    QMap<long long, PresenceStatus> m_presenceStatuses;
+};
+
+} // namespace client_server_protocol

@@ -1,0 +1,93 @@
+#include "client_server_protocol/src/presence_status/SetPresenceStatusRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+SetPresenceStatusRequest::SetPresenceStatusRequest()
+    : Request(NetworkMessageType::SetPresenceStatusRequest)
+    , m_presenceStatus(PresenceStatus::Undefined)
+{
+}
+
+SetPresenceStatusRequest::SetPresenceStatusRequest(
+    int requestId, const PresenceStatus& presenceStatus)
+    : Request(NetworkMessageType::SetPresenceStatusRequest, requestId)
+    , m_presenceStatus(presenceStatus)
+{
+}
+
+ArgList SetPresenceStatusRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendInt8(m_presenceStatus.value());
+    return args;
+}
+
+SetPresenceStatusRequest SetPresenceStatusRequest::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const qint8 presenceStatusValue = reader.nextInt8();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetPresenceStatusRequest();
+    }
+    return SetPresenceStatusRequest(requestId, PresenceStatus::fromInt(presenceStatusValue));
+}
+
+QString SetPresenceStatusRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_presenceStatus.name()"), m_presenceStatus.name());
+    return helper.toString();
+}
+
+SetPresenceStatusResponse::SetPresenceStatusResponse()
+    : Response(NetworkMessageType::SetPresenceStatusResponse)
+{
+}
+
+SetPresenceStatusResponse::SetPresenceStatusResponse(int requestId, const ResponseError& error)
+    : Response(NetworkMessageType::SetPresenceStatusResponse, requestId, error)
+{
+}
+
+ArgList SetPresenceStatusResponse::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendByteArray(m_error.toByteArray());
+    return args;
+}
+
+SetPresenceStatusResponse SetPresenceStatusResponse::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const QByteArray serializedError = reader.nextByteArray();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetPresenceStatusResponse();
+    }
+    return SetPresenceStatusResponse(requestId, ResponseError::fromByteArray(serializedError));
+}
+
+QString SetPresenceStatusResponse::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+        Response::toString());
+    return helper.toString();
+}
+
+} // namespace client_server_protocol

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "client_server_protocol/src/core/Request.h"
+#include "client_server_protocol/src/core/Response.h"
+#include "model/src/PresenceStatus.h"
+
+namespace client_server_protocol {
+
+/// Sets the presence status that the user chose.
+class SetPresenceStatusRequest : public Request
+{
+public:
+    SetPresenceStatusRequest();
+    SetPresenceStatusRequest(int requestId, const PresenceStatus& presenceStatus);
+
+    ArgList toArgs() const override;
+    /// An unknown status byte decodes as Undefined.
+    static SetPresenceStatusRequest fromArgs(const ArgList& args);
+    QString toString() const override;
+
+    PresenceStatus m_presenceStatus;
+};
+
+class SetPresenceStatusResponse : public Response
+{
+public:
+    SetPresenceStatusResponse();
+    SetPresenceStatusResponse(int requestId, const ResponseError& error);
+
+    ArgList toArgs() const override;
+    static SetPresenceStatusResponse fromArgs(const ArgList& args);
+    QString toString() const override;
+};
+
+} // namespace client_server_protocol

@@ -1,0 +1,99 @@
+#include "client_server_protocol/src/push_notifications/SetClientDeviceTokenRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+namespace {
+
+// The token is a credential: the failure log shows only its type and size.
+const QList<int> SecretIndexes = {1};
+
+} // namespace
+
+SetClientDeviceTokenRequest::SetClientDeviceTokenRequest()
+    : Request(NetworkMessageType::SetClientDeviceTokenRequest)
+{
+}
+
+SetClientDeviceTokenRequest::SetClientDeviceTokenRequest(
+    int requestId, const QString& clientDeviceToken)
+    : Request(NetworkMessageType::SetClientDeviceTokenRequest, requestId)
+    , m_clientDeviceToken(clientDeviceToken)
+{
+}
+
+ArgList SetClientDeviceTokenRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendString(m_clientDeviceToken);
+    return args;
+}
+
+SetClientDeviceTokenRequest SetClientDeviceTokenRequest::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const QString clientDeviceToken = reader.nextString();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toStringMasked(SecretIndexes);
+        return SetClientDeviceTokenRequest();
+    }
+    return SetClientDeviceTokenRequest(requestId, clientDeviceToken);
+}
+
+QString SetClientDeviceTokenRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_clientDeviceToken.size()"), qint64(m_clientDeviceToken.size()));
+    return helper.toString();
+}
+
+SetClientDeviceTokenResponse::SetClientDeviceTokenResponse()
+    : Response(NetworkMessageType::SetClientDeviceTokenResponse)
+{
+}
+
+SetClientDeviceTokenResponse::SetClientDeviceTokenResponse(int requestId, const ResponseError& error)
+    : Response(NetworkMessageType::SetClientDeviceTokenResponse, requestId, error)
+{
+}
+
+ArgList SetClientDeviceTokenResponse::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendByteArray(m_error.toByteArray());
+    return args;
+}
+
+SetClientDeviceTokenResponse SetClientDeviceTokenResponse::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const QByteArray serializedError = reader.nextByteArray();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetClientDeviceTokenResponse();
+    }
+    return SetClientDeviceTokenResponse(requestId, ResponseError::fromByteArray(serializedError));
+}
+
+QString SetClientDeviceTokenResponse::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+        Response::toString());
+    return helper.toString();
+}
+
+} // namespace client_server_protocol

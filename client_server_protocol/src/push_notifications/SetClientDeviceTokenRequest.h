@@ -1,0 +1,37 @@
+#pragma once
+
+#include "client_server_protocol/src/core/Request.h"
+#include "client_server_protocol/src/core/Response.h"
+
+#include <QString>
+
+namespace client_server_protocol {
+
+/// The device token under which the push service reaches this client.
+class SetClientDeviceTokenRequest : public Request
+{
+public:
+    SetClientDeviceTokenRequest();
+    SetClientDeviceTokenRequest(int requestId, const QString& clientDeviceToken);
+
+    ArgList toArgs() const override;
+    /// A failure log never shows the token.
+    static SetClientDeviceTokenRequest fromArgs(const ArgList& args);
+    /// Shows the token only as its length.
+    QString toString() const override;
+
+    QString m_clientDeviceToken;
+};
+
+class SetClientDeviceTokenResponse : public Response
+{
+public:
+    SetClientDeviceTokenResponse();
+    SetClientDeviceTokenResponse(int requestId, const ResponseError& error);
+
+    ArgList toArgs() const override;
+    static SetClientDeviceTokenResponse fromArgs(const ArgList& args);
+    QString toString() const override;
+};
+
+} // namespace client_server_protocol

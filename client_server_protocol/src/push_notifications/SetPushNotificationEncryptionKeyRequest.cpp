@@ -1,0 +1,100 @@
+#include "client_server_protocol/src/push_notifications/SetPushNotificationEncryptionKeyRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+namespace {
+
+// The key is a secret: the failure log shows only its type and size.
+const QList<int> SecretIndexes = {1};
+
+} // namespace
+
+SetPushNotificationEncryptionKeyRequest::SetPushNotificationEncryptionKeyRequest()
+    : Request(NetworkMessageType::SetPushNotificationEncryptionKeyRequest)
+{
+}
+
+SetPushNotificationEncryptionKeyRequest::SetPushNotificationEncryptionKeyRequest(
+    int requestId, const QByteArray& encryptionKey)
+    : Request(NetworkMessageType::SetPushNotificationEncryptionKeyRequest, requestId)
+    , m_encryptionKey(encryptionKey)
+{
+}
+
+ArgList SetPushNotificationEncryptionKeyRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendByteArray(m_encryptionKey);
+    return args;
+}
+
+SetPushNotificationEncryptionKeyRequest SetPushNotificationEncryptionKeyRequest::fromArgs(
+    const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const QByteArray encryptionKey = reader.nextByteArray();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toStringMasked(SecretIndexes);
+        return SetPushNotificationEncryptionKeyRequest();
+    }
+    return SetPushNotificationEncryptionKeyRequest(requestId, encryptionKey);
+}
+
+QString SetPushNotificationEncryptionKeyRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_encryptionKey.size()"), qint64(m_encryptionKey.size()));
+    return helper.toString();
+}
+
+SetPushNotificationEncryptionKeyResponse::SetPushNotificationEncryptionKeyResponse()
+    : Response(NetworkMessageType::SetPushNotificationEncryptionKeyResponse)
+{
+}
+
+SetPushNotificationEncryptionKeyResponse::SetPushNotificationEncryptionKeyResponse(int requestId, const ResponseError& error)
+    : Response(NetworkMessageType::SetPushNotificationEncryptionKeyResponse, requestId, error)
+{
+}
+
+ArgList SetPushNotificationEncryptionKeyResponse::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendByteArray(m_error.toByteArray());
+    return args;
+}
+
+SetPushNotificationEncryptionKeyResponse SetPushNotificationEncryptionKeyResponse::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const QByteArray serializedError = reader.nextByteArray();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetPushNotificationEncryptionKeyResponse();
+    }
+    return SetPushNotificationEncryptionKeyResponse(requestId, ResponseError::fromByteArray(serializedError));
+}
+
+QString SetPushNotificationEncryptionKeyResponse::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+        Response::toString());
+    return helper.toString();
+}
+
+} // namespace client_server_protocol

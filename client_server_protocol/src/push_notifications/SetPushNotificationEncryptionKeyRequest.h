@@ -1,0 +1,38 @@
+#pragma once
+
+#include "client_server_protocol/src/core/Request.h"
+#include "client_server_protocol/src/core/Response.h"
+
+#include <QByteArray>
+
+namespace client_server_protocol {
+
+/// The key with which the push sender encrypts the full payload of this session's
+/// notifications; empty for none.
+class SetPushNotificationEncryptionKeyRequest : public Request
+{
+public:
+    SetPushNotificationEncryptionKeyRequest();
+    SetPushNotificationEncryptionKeyRequest(int requestId, const QByteArray& encryptionKey);
+
+    ArgList toArgs() const override;
+    /// A failure log never shows the key.
+    static SetPushNotificationEncryptionKeyRequest fromArgs(const ArgList& args);
+    /// Shows the key only as its length.
+    QString toString() const override;
+
+    QByteArray m_encryptionKey;
+};
+
+class SetPushNotificationEncryptionKeyResponse : public Response
+{
+public:
+    SetPushNotificationEncryptionKeyResponse();
+    SetPushNotificationEncryptionKeyResponse(int requestId, const ResponseError& error);
+
+    ArgList toArgs() const override;
+    static SetPushNotificationEncryptionKeyResponse fromArgs(const ArgList& args);
+    QString toString() const override;
+};
+
+} // namespace client_server_protocol

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "client_server_protocol/src/core/Request.h"
+#include "client_server_protocol/src/core/Response.h"
+#include "model/src/UserPushNotificationOptions.h"
+
+namespace client_server_protocol {
+
+/// Whether this session gets push notifications, and in which of the user's presence statuses.
+class SetUserPushNotificationOptionsRequest : public Request
+{
+public:
+    /// Request id 0 with the default options.
+    SetUserPushNotificationOptionsRequest();
+    SetUserPushNotificationOptionsRequest(
+        int requestId, const UserPushNotificationOptions& userPushNotificationOptions);
+
+    ArgList toArgs() const override;
+    /// Options bytes that do not read give the default options; the request stays valid.
+    static SetUserPushNotificationOptionsRequest fromArgs(const ArgList& args);
+    QString toString() const override;
+
+    UserPushNotificationOptions m_userPushNotificationOptions;
+};
+
+class SetUserPushNotificationOptionsResponse : public Response
+{
+public:
+    SetUserPushNotificationOptionsResponse();
+    SetUserPushNotificationOptionsResponse(int requestId, const ResponseError& error);
+
+    ArgList toArgs() const override;
+    static SetUserPushNotificationOptionsResponse fromArgs(const ArgList& args);
+    QString toString() const override;
+};
+
+} // namespace client_server_protocol

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "client_server_protocol/src/core/Request.h"
+#include "client_server_protocol/src/core/Response.h"
+
+namespace client_server_protocol {
+
+/// A viewer asks the screen publisher of a room for a key frame.
+class KeyFrameForScreenSharingRequiredRequest : public Request
+{
+public:
+    KeyFrameForScreenSharingRequiredRequest();
+    KeyFrameForScreenSharingRequiredRequest(
+        int requestId, long long roomId, long long screenPublisherUserId);
+
+    ArgList toArgs() const override;
+    static KeyFrameForScreenSharingRequiredRequest fromArgs(const ArgList& args);
+    QString toString() const override;
+
+    qint64 m_roomId;
+    qint64 m_screenPublisherUserId;
+};
+
+class KeyFrameForScreenSharingRequiredResponse : public Response
+{
+public:
+    KeyFrameForScreenSharingRequiredResponse();
+    KeyFrameForScreenSharingRequiredResponse(int requestId, const ResponseError& error);
+
+    ArgList toArgs() const override;
+    static KeyFrameForScreenSharingRequiredResponse fromArgs(const ArgList& args);
+    QString toString() const override;
+};
+
+} // namespace client_server_protocol

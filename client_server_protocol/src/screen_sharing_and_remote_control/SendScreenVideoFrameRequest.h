@@ -1,0 +1,38 @@
+#pragma once
+
+#include "client_server_protocol/src/core/Request.h"
+#include "client_server_protocol/src/core/Response.h"
+
+#include <QByteArray>
+
+namespace client_server_protocol {
+
+/// One encoded frame of the screen that the sender shares in a room.
+class SendScreenVideoFrameRequest : public Request
+{
+public:
+    SendScreenVideoFrameRequest();
+    SendScreenVideoFrameRequest(
+        int requestId, long long roomId, const QByteArray& screenVideoFrameData);
+
+    ArgList toArgs() const override;
+    static SendScreenVideoFrameRequest fromArgs(const ArgList& args);
+    /// Shows the frame only as its length.
+    QString toString() const override;
+
+    qint64 m_roomId;
+    QByteArray m_screenVideoFrameData;
+};
+
+class SendScreenVideoFrameResponse : public Response
+{
+public:
+    SendScreenVideoFrameResponse();
+    SendScreenVideoFrameResponse(int requestId, const ResponseError& error);
+
+    ArgList toArgs() const override;
+    static SendScreenVideoFrameResponse fromArgs(const ArgList& args);
+    QString toString() const override;
+};
+
+} // namespace client_server_protocol

@@ -1,0 +1,98 @@
+#include "client_server_protocol/src/server_property/directory_server_options/SetDirectoryServerOptionsRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+SetDirectoryServerOptionsRequest::SetDirectoryServerOptionsRequest()
+    : Request(NetworkMessageType::SetDirectoryServerOptionsRequest)
+{ }
+
+SetDirectoryServerOptionsRequest::SetDirectoryServerOptionsRequest(
+    int requestId, const DirectoryServerOptions& directoryServerOptions, bool changeAdminPassword)
+    : Request(NetworkMessageType::SetDirectoryServerOptionsRequest, requestId)
+    , m_directoryServerOptions(directoryServerOptions)
+    , m_changeAdminPassword(changeAdminPassword)
+{ }
+
+SetDirectoryServerOptionsRequest::~SetDirectoryServerOptionsRequest() = default;
+
+ArgList SetDirectoryServerOptionsRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendByteArray(m_directoryServerOptions.toByteArray());
+    args.appendBool(m_changeAdminPassword);
+    return args;
+}
+
+SetDirectoryServerOptionsRequest SetDirectoryServerOptionsRequest::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const QByteArray directoryServerOptionsElement = reader.nextByteArray();
+    const bool changeAdminPassword = reader.nextBool();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toStringMasked({ 1 });
+        return SetDirectoryServerOptionsRequest();
+    }
+    const DirectoryServerOptions directoryServerOptions
+        = DirectoryServerOptions::fromByteArray(directoryServerOptionsElement);
+    return SetDirectoryServerOptionsRequest(requestId, directoryServerOptions, changeAdminPassword);
+}
+
+QString SetDirectoryServerOptionsRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(
+        QStringLiteral("m_directoryServerOptions.toString()"), m_directoryServerOptions.toString());
+    helper.append(QStringLiteral("m_changeAdminPassword"), m_changeAdminPassword);
+    return helper.toString();
+}
+
+SetDirectoryServerOptionsResponse::SetDirectoryServerOptionsResponse()
+    : Response(NetworkMessageType::SetDirectoryServerOptionsResponse)
+{ }
+
+SetDirectoryServerOptionsResponse::SetDirectoryServerOptionsResponse(
+    int requestId, const ResponseError& error)
+    : Response(NetworkMessageType::SetDirectoryServerOptionsResponse, requestId, error)
+{ }
+
+SetDirectoryServerOptionsResponse::~SetDirectoryServerOptionsResponse() = default;
+
+ArgList SetDirectoryServerOptionsResponse::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendByteArray(m_error.toByteArray());
+    return args;
+}
+
+SetDirectoryServerOptionsResponse SetDirectoryServerOptionsResponse::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetDirectoryServerOptionsResponse();
+    }
+    return SetDirectoryServerOptionsResponse(requestId, error);
+}
+
+QString SetDirectoryServerOptionsResponse::toString() const
+{
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+        Response::toString());
+    return helper.toString();
+}
+
+} // namespace client_server_protocol

@@ -1,0 +1,96 @@
+#include "client_server_protocol/src/server_property/server_push_notification_options/SetServerPushNotificationOptionsRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+SetServerPushNotificationOptionsRequest::SetServerPushNotificationOptionsRequest()
+    : Request(NetworkMessageType::SetServerPushNotificationOptionsRequest)
+{ }
+
+SetServerPushNotificationOptionsRequest::SetServerPushNotificationOptionsRequest(
+    int requestId, const ServerPushNotificationOptions& serverPushNotificationOptions)
+    : Request(NetworkMessageType::SetServerPushNotificationOptionsRequest, requestId)
+    , m_serverPushNotificationOptions(serverPushNotificationOptions)
+{ }
+
+SetServerPushNotificationOptionsRequest::~SetServerPushNotificationOptionsRequest() = default;
+
+ArgList SetServerPushNotificationOptionsRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendByteArray(m_serverPushNotificationOptions.toByteArray());
+    return args;
+}
+
+SetServerPushNotificationOptionsRequest SetServerPushNotificationOptionsRequest::fromArgs(
+    const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const QByteArray serverPushNotificationOptionsElement = reader.nextByteArray();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toStringMasked({ 1 });
+        return SetServerPushNotificationOptionsRequest();
+    }
+    const ServerPushNotificationOptions serverPushNotificationOptions
+        = ServerPushNotificationOptions::fromByteArray(serverPushNotificationOptionsElement);
+    return SetServerPushNotificationOptionsRequest(requestId, serverPushNotificationOptions);
+}
+
+QString SetServerPushNotificationOptionsRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_serverPushNotificationOptions.toString()"),
+        m_serverPushNotificationOptions.toString());
+    return helper.toString();
+}
+
+SetServerPushNotificationOptionsResponse::SetServerPushNotificationOptionsResponse()
+    : Response(NetworkMessageType::SetServerPushNotificationOptionsResponse)
+{ }
+
+SetServerPushNotificationOptionsResponse::SetServerPushNotificationOptionsResponse(
+    int requestId, const ResponseError& error)
+    : Response(NetworkMessageType::SetServerPushNotificationOptionsResponse, requestId, error)
+{ }
+
+SetServerPushNotificationOptionsResponse::~SetServerPushNotificationOptionsResponse() = default;
+
+ArgList SetServerPushNotificationOptionsResponse::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendByteArray(m_error.toByteArray());
+    return args;
+}
+
+SetServerPushNotificationOptionsResponse SetServerPushNotificationOptionsResponse::fromArgs(
+    const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetServerPushNotificationOptionsResponse();
+    }
+    return SetServerPushNotificationOptionsResponse(requestId, error);
+}
+
+QString SetServerPushNotificationOptionsResponse::toString() const
+{
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+        Response::toString());
+    return helper.toString();
+}
+
+} // namespace client_server_protocol

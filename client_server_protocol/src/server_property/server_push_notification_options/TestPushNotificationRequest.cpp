@@ -1,0 +1,106 @@
+#include "client_server_protocol/src/server_property/server_push_notification_options/TestPushNotificationRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+TestPushNotificationRequest::TestPushNotificationRequest()
+    : Request(NetworkMessageType::TestPushNotificationRequest)
+{ }
+
+TestPushNotificationRequest::TestPushNotificationRequest(
+    int requestId, PushNotificationTarget target)
+    : Request(NetworkMessageType::TestPushNotificationRequest, requestId)
+    , m_target(target)
+{ }
+
+TestPushNotificationRequest::~TestPushNotificationRequest() = default;
+
+ArgList TestPushNotificationRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendInt32(qint32(m_target));
+    return args;
+}
+
+TestPushNotificationRequest TestPushNotificationRequest::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const qint32 targetElement = reader.nextInt32();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return TestPushNotificationRequest();
+    }
+    const PushNotificationTarget target = static_cast<PushNotificationTarget>(targetElement);
+    return TestPushNotificationRequest(requestId, target);
+}
+
+QString TestPushNotificationRequest::toString() const
+{
+    QString targetName;
+    switch (m_target) {
+    case SenderOnly:
+        targetName = QStringLiteral("SenderOnly");
+        break;
+    case AllUsers:
+        targetName = QStringLiteral("AllUsers");
+        break;
+    default:
+        targetName = QStringLiteral("Unknown");
+        break;
+    }
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    // Deliberately not "m_isNull": a null request prints all of its entries.
+    helper.append(QStringLiteral("isNull"), m_isNull);
+    helper.append(QStringLiteral("requestId"), m_requestId);
+    helper.append(QStringLiteral("target"), targetName);
+    return helper.toString();
+}
+
+TestPushNotificationResponse::TestPushNotificationResponse()
+    : Response(NetworkMessageType::TestPushNotificationResponse)
+{ }
+
+TestPushNotificationResponse::TestPushNotificationResponse(
+    int requestId, const ResponseError& error)
+    : Response(NetworkMessageType::TestPushNotificationResponse, requestId, error)
+{ }
+
+TestPushNotificationResponse::~TestPushNotificationResponse() = default;
+
+ArgList TestPushNotificationResponse::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendByteArray(m_error.toByteArray());
+    return args;
+}
+
+TestPushNotificationResponse TestPushNotificationResponse::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return TestPushNotificationResponse();
+    }
+    return TestPushNotificationResponse(requestId, error);
+}
+
+QString TestPushNotificationResponse::toString() const
+{
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+        Response::toString());
+    return helper.toString();
+}
+
+} // namespace client_server_protocol

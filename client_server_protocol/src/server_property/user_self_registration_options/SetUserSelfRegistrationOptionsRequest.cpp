@@ -1,0 +1,96 @@
+#include "client_server_protocol/src/server_property/user_self_registration_options/SetUserSelfRegistrationOptionsRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+SetUserSelfRegistrationOptionsRequest::SetUserSelfRegistrationOptionsRequest()
+    : Request(NetworkMessageType::SetUserSelfRegistrationOptionsRequest)
+{ }
+
+SetUserSelfRegistrationOptionsRequest::SetUserSelfRegistrationOptionsRequest(
+    int requestId, const UserSelfRegistrationOptions& userSelfRegistrationOptions)
+    : Request(NetworkMessageType::SetUserSelfRegistrationOptionsRequest, requestId)
+    , m_userSelfRegistrationOptions(userSelfRegistrationOptions)
+{ }
+
+SetUserSelfRegistrationOptionsRequest::~SetUserSelfRegistrationOptionsRequest() = default;
+
+ArgList SetUserSelfRegistrationOptionsRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendByteArray(m_userSelfRegistrationOptions.toByteArray());
+    return args;
+}
+
+SetUserSelfRegistrationOptionsRequest SetUserSelfRegistrationOptionsRequest::fromArgs(
+    const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const QByteArray userSelfRegistrationOptionsElement = reader.nextByteArray();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetUserSelfRegistrationOptionsRequest();
+    }
+    const UserSelfRegistrationOptions userSelfRegistrationOptions
+        = UserSelfRegistrationOptions::fromByteArray(userSelfRegistrationOptionsElement);
+    return SetUserSelfRegistrationOptionsRequest(requestId, userSelfRegistrationOptions);
+}
+
+QString SetUserSelfRegistrationOptionsRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_userSelfRegistrationOptions.toString()"),
+        m_userSelfRegistrationOptions.toString());
+    return helper.toString();
+}
+
+SetUserSelfRegistrationOptionsResponse::SetUserSelfRegistrationOptionsResponse()
+    : Response(NetworkMessageType::SetUserSelfRegistrationOptionsResponse)
+{ }
+
+SetUserSelfRegistrationOptionsResponse::SetUserSelfRegistrationOptionsResponse(
+    int requestId, const ResponseError& error)
+    : Response(NetworkMessageType::SetUserSelfRegistrationOptionsResponse, requestId, error)
+{ }
+
+SetUserSelfRegistrationOptionsResponse::~SetUserSelfRegistrationOptionsResponse() = default;
+
+ArgList SetUserSelfRegistrationOptionsResponse::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendByteArray(m_error.toByteArray());
+    return args;
+}
+
+SetUserSelfRegistrationOptionsResponse SetUserSelfRegistrationOptionsResponse::fromArgs(
+    const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetUserSelfRegistrationOptionsResponse();
+    }
+    return SetUserSelfRegistrationOptionsResponse(requestId, error);
+}
+
+QString SetUserSelfRegistrationOptionsResponse::toString() const
+{
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+        Response::toString());
+    return helper.toString();
+}
+
+} // namespace client_server_protocol

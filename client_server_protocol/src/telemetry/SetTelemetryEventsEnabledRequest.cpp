@@ -1,0 +1,92 @@
+#include "client_server_protocol/src/telemetry/SetTelemetryEventsEnabledRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+SetTelemetryEventsEnabledRequest::SetTelemetryEventsEnabledRequest()
+    : Request(NetworkMessageType::SetTelemetryEventsEnabledRequest)
+    , m_isTelemetryEventsEnabled(false)
+{
+}
+
+SetTelemetryEventsEnabledRequest::SetTelemetryEventsEnabledRequest(
+    int requestId, bool isTelemetryEventsEnabled)
+    : Request(NetworkMessageType::SetTelemetryEventsEnabledRequest, requestId)
+    , m_isTelemetryEventsEnabled(isTelemetryEventsEnabled)
+{
+}
+
+ArgList SetTelemetryEventsEnabledRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendBool(m_isTelemetryEventsEnabled);
+    return args;
+}
+
+SetTelemetryEventsEnabledRequest SetTelemetryEventsEnabledRequest::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const bool isTelemetryEventsEnabled = reader.nextBool();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetTelemetryEventsEnabledRequest();
+    }
+    return SetTelemetryEventsEnabledRequest(requestId, isTelemetryEventsEnabled);
+}
+
+QString SetTelemetryEventsEnabledRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isTelemetryEventsEnabled"), m_isTelemetryEventsEnabled);
+    return helper.toString();
+}
+
+SetTelemetryEventsEnabledResponse::SetTelemetryEventsEnabledResponse()
+    : Response(NetworkMessageType::SetTelemetryEventsEnabledResponse)
+{
+}
+
+SetTelemetryEventsEnabledResponse::SetTelemetryEventsEnabledResponse(int requestId, const ResponseError& error)
+    : Response(NetworkMessageType::SetTelemetryEventsEnabledResponse, requestId, error)
+{
+}
+
+ArgList SetTelemetryEventsEnabledResponse::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendByteArray(m_error.toByteArray());
+    return args;
+}
+
+SetTelemetryEventsEnabledResponse SetTelemetryEventsEnabledResponse::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const QByteArray serializedError = reader.nextByteArray();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetTelemetryEventsEnabledResponse();
+    }
+    return SetTelemetryEventsEnabledResponse(requestId, ResponseError::fromByteArray(serializedError));
+}
+
+QString SetTelemetryEventsEnabledResponse::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+        Response::toString());
+    return helper.toString();
+}
+
+} // namespace client_server_protocol

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "client_server_protocol/src/core/Request.h"
+#include "model/src/FlatSet.h"
+
+class ArgList;
+
+namespace client_server_protocol {
+
+class UsersByUserIdsRequest : public Request
+{
+public:
+    UsersByUserIdsRequest();
+    UsersByUserIdsRequest(int requestId, const FlatSet<qint64>& userIds);
+    ~UsersByUserIdsRequest() override;
+
+    ArgList toArgs() const override;
+    /// The null message, after one critical "Wrong args:" log, when the list does not decode.
+    static UsersByUserIdsRequest fromArgs(const ArgList& args);
+    QString toString() const override;
+
+    const FlatSet<qint64>& userIds() const { return m_userIds; }
+
+private:
+    FlatSet<qint64> m_userIds;
+};
+
+} // namespace client_server_protocol

@@ -1,0 +1,54 @@
+#include "client_server_protocol/src/user/update/SetUserPasswordResponse.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+SetUserPasswordResponse::SetUserPasswordResponse()
+    : Response(NetworkMessageType::SetUserPasswordResponse)
+{ }
+
+SetUserPasswordResponse::SetUserPasswordResponse(
+    int requestId, const ResponseError& error, qint64 userId)
+    : Response(NetworkMessageType::SetUserPasswordResponse, requestId, error)
+    , m_userId(userId)
+{ }
+
+SetUserPasswordResponse::~SetUserPasswordResponse() = default;
+
+ArgList SetUserPasswordResponse::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendByteArray(m_error.toByteArray());
+    args.appendInt64(m_userId);
+    return args;
+}
+
+SetUserPasswordResponse SetUserPasswordResponse::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
+    const qint64 userId = reader.nextInt64();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetUserPasswordResponse();
+    }
+    return SetUserPasswordResponse(requestId, error, userId);
+}
+
+QString SetUserPasswordResponse::toString() const
+{
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+        Response::toString());
+    helper.append(QStringLiteral("m_userId"), m_userId);
+    return helper.toString();
+}
+
+} // namespace client_server_protocol

@@ -1,0 +1,95 @@
+#include "client_server_protocol/src/user/update/SetUserStatusRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+SetUserStatusRequest::SetUserStatusRequest()
+    : Request(NetworkMessageType::SetUserStatusRequest)
+{ }
+
+SetUserStatusRequest::SetUserStatusRequest(
+    int requestId, qint64 userId, const UserStatus& userStatus)
+    : Request(NetworkMessageType::SetUserStatusRequest, requestId)
+    , m_userId(userId)
+    , m_userStatus(userStatus)
+{ }
+
+SetUserStatusRequest::~SetUserStatusRequest() = default;
+
+ArgList SetUserStatusRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendInt64(m_userId);
+    args.appendInt8(qint8(m_userStatus.value()));
+    return args;
+}
+
+SetUserStatusRequest SetUserStatusRequest::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const qint64 userId = reader.nextInt64();
+    const qint8 userStatusElement = reader.nextInt8();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetUserStatusRequest();
+    }
+    const UserStatus userStatus = UserStatus::fromInt(userStatusElement);
+    return SetUserStatusRequest(requestId, userId, userStatus);
+}
+
+QString SetUserStatusRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_userId"), m_userId);
+    helper.append(QStringLiteral("m_userStatus.name()"), m_userStatus.name());
+    return helper.toString();
+}
+
+SetUserStatusResponse::SetUserStatusResponse()
+    : Response(NetworkMessageType::SetUserStatusResponse)
+{ }
+
+SetUserStatusResponse::SetUserStatusResponse(int requestId, const ResponseError& error)
+    : Response(NetworkMessageType::SetUserStatusResponse, requestId, error)
+{ }
+
+SetUserStatusResponse::~SetUserStatusResponse() = default;
+
+ArgList SetUserStatusResponse::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendByteArray(m_error.toByteArray());
+    return args;
+}
+
+SetUserStatusResponse SetUserStatusResponse::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetUserStatusResponse();
+    }
+    return SetUserStatusResponse(requestId, error);
+}
+
+QString SetUserStatusResponse::toString() const
+{
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+        Response::toString());
+    return helper.toString();
+}
+
+} // namespace client_server_protocol

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "client_server_protocol/src/core/Request.h"
+
+class ArgList;
+
+namespace client_server_protocol {
+
+class UserSelfRegistrationRequirementsRequest : public Request
+{
+public:
+    UserSelfRegistrationRequirementsRequest();
+    UserSelfRegistrationRequirementsRequest(int requestId);
+    ~UserSelfRegistrationRequirementsRequest() override;
+
+    ArgList toArgs() const override;
+    /// The null message, after one critical "Wrong args:" log, when the list does not decode.
+    static UserSelfRegistrationRequirementsRequest fromArgs(const ArgList& args);
+    QString toString() const override;
+};
+
+} // namespace client_server_protocol

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "client_server_protocol/src/core/Request.h"
+#include "client_server_protocol/src/core/Response.h"
+
+#include <QByteArray>
+
+namespace client_server_protocol {
+
+/// Ends the session whose id hash it names.
+class DeleteUserSessionRequest : public Request
+{
+public:
+    DeleteUserSessionRequest();
+    DeleteUserSessionRequest(int requestId, const QByteArray& userSessionIdHash);
+
+    ArgList toArgs() const override;
+    /// A failure logs the reader's error text. The hash is taken as it comes.
+    static DeleteUserSessionRequest fromArgs(const ArgList& args);
+    QString toString() const override;
+
+    QByteArray m_userSessionIdHash;
+};
+
+class DeleteUserSessionResponse : public Response
+{
+public:
+    DeleteUserSessionResponse();
+    DeleteUserSessionResponse(int requestId, const ResponseError& error);
+
+    ArgList toArgs() const override;
+    static DeleteUserSessionResponse fromArgs(const ArgList& args);
+    QString toString() const override;
+};
+
+} // namespace client_server_protocol

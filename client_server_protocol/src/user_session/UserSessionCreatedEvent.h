@@ -1,0 +1,22 @@
+#pragma once
+
+#include "client_server_protocol/src/core/NetworkMessage.h"
+#include "model/src/UserSessionInfo.h"
+
+namespace client_server_protocol {
+
+/// Tells the connections of a user that one of the user's sessions was created.
+class UserSessionCreatedEvent : public NetworkMessage
+{
+public:
+    UserSessionCreatedEvent();
+    explicit UserSessionCreatedEvent(const UserSessionInfo& userSessionInfo);
+
+    ArgList toArgs() const override;
+    static UserSessionCreatedEvent fromArgs(const ArgList& args);
+    QString toString() const override;
+
+    UserSessionInfo m_userSessionInfo;
+};
+
+} // namespace client_server_protocol

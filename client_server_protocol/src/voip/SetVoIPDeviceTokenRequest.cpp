@@ -1,0 +1,97 @@
+#include "client_server_protocol/src/voip/SetVoIPDeviceTokenRequest.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgReader.h"
+
+#include <QDebug>
+
+namespace client_server_protocol {
+
+namespace {
+
+// The token is a credential: the failure log shows only its type and size.
+const QList<int> SecretIndexes = {1};
+
+} // namespace
+
+SetVoIPDeviceTokenRequest::SetVoIPDeviceTokenRequest()
+    : Request(NetworkMessageType::SetVoIPDeviceTokenRequest)
+{
+}
+
+SetVoIPDeviceTokenRequest::SetVoIPDeviceTokenRequest(int requestId, const QString& voIPDeviceToken)
+    : Request(NetworkMessageType::SetVoIPDeviceTokenRequest, requestId)
+    , m_voIPDeviceToken(voIPDeviceToken)
+{
+}
+
+ArgList SetVoIPDeviceTokenRequest::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendString(m_voIPDeviceToken);
+    return args;
+}
+
+SetVoIPDeviceTokenRequest SetVoIPDeviceTokenRequest::fromArgs(const ArgList& args)
+{
+    qint32 requestId = 0;
+    QString voIPDeviceToken;
+    if (!args.getInt32(0, &requestId) || !args.getString(1, &voIPDeviceToken)) {
+        qCritical() << "Wrong args:" << args.toStringMasked(SecretIndexes);
+        return SetVoIPDeviceTokenRequest();
+    }
+    return SetVoIPDeviceTokenRequest(requestId, voIPDeviceToken);
+}
+
+QString SetVoIPDeviceTokenRequest::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_voIPDeviceToken.size()"), qint64(m_voIPDeviceToken.size()));
+    return helper.toString();
+}
+
+SetVoIPDeviceTokenResponse::SetVoIPDeviceTokenResponse()
+    : Response(NetworkMessageType::SetVoIPDeviceTokenResponse)
+{
+}
+
+SetVoIPDeviceTokenResponse::SetVoIPDeviceTokenResponse(int requestId, const ResponseError& error)
+    : Response(NetworkMessageType::SetVoIPDeviceTokenResponse, requestId, error)
+{
+}
+
+ArgList SetVoIPDeviceTokenResponse::toArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    args.appendByteArray(m_error.toByteArray());
+    return args;
+}
+
+SetVoIPDeviceTokenResponse SetVoIPDeviceTokenResponse::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.nextInt32();
+    const QByteArray serializedError = reader.nextByteArray();
+    if (reader.hasError()) {
+        qCritical() << "Wrong args:" << args.toString();
+        return SetVoIPDeviceTokenResponse();
+    }
+    return SetVoIPDeviceTokenResponse(requestId, ResponseError::fromByteArray(serializedError));
+}
+
+QString SetVoIPDeviceTokenResponse::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+        Response::toString());
+    return helper.toString();
+}
+
+} // namespace client_server_protocol

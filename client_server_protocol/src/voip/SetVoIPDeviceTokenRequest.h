@@ -1,0 +1,39 @@
+#pragma once
+
+#include "client_server_protocol/src/core/Request.h"
+#include "client_server_protocol/src/core/Response.h"
+
+#include <QString>
+
+namespace client_server_protocol {
+
+/// Registers the device's push token for VoIP notifications of incoming calls.
+class SetVoIPDeviceTokenRequest : public Request
+{
+public:
+    SetVoIPDeviceTokenRequest();
+    SetVoIPDeviceTokenRequest(int requestId, const QString& voIPDeviceToken);
+
+    ArgList toArgs() const override;
+    /// A failure log never shows the token.
+    static SetVoIPDeviceTokenRequest fromArgs(const ArgList& args);
+    /// Shows the token only as its length.
+    QString toString() const override;
+
+    const QString& voIPDeviceToken() const { return m_voIPDeviceToken; }
+
+    QString m_voIPDeviceToken;
+};
+
+class SetVoIPDeviceTokenResponse : public Response
+{
+public:
+    SetVoIPDeviceTokenResponse();
+    SetVoIPDeviceTokenResponse(int requestId, const ResponseError& error);
+
+    ArgList toArgs() const override;
+    static SetVoIPDeviceTokenResponse fromArgs(const ArgList& args);
+    QString toString() const override;
+};
+
+} // namespace client_server_protocol

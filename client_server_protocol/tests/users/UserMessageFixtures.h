@@ -1,0 +1,133 @@
+#pragma once
+
+#include "model/src/DirectoryFieldMapping.h"
+#include "model/src/DirectoryServerOptions.h"
+#include "model/src/FlatSet.h"
+#include "model/src/GlobalPermissions.h"
+#include "model/src/PermissionState.h"
+#include "model/src/RoomPermissions.h"
+#include "model/src/ServerPushNotificationOptions.h"
+#include "model/src/SmtpServerOptions.h"
+#include "model/src/User.h"
+#include "model/src/UserPicture.h"
+#include "model/src/UserPictureProperties.h"
+#include "model/src/UserProperties.h"
+#include "model/src/UserStatus.h"
+#include "serialization/src/ArgList.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace users_test {
+
+/// Builds an argument list element by element, so that a test states a received body inline.
+class Args
+{
+public:
+    Args& boolean(bool value)
+    {
+        m_args.appendBool(value);
+        return *this;
+    }
+    Args& int8(qint8 value)
+    {
+        m_args.appendInt8(value);
+        return *this;
+    }
+    Args& int32(qint32 value)
+    {
+        m_args.appendInt32(value);
+        return *this;
+    }
+    Args& int64(qint64 value)
+    {
+        m_args.appendInt64(value);
+        return *this;
+    }
+    Args& string(const QString& value)
+    {
+        m_args.appendString(value);
+        return *this;
+    }
+    Args& bytes(const QByteArray& value)
+    {
+        m_args.appendByteArray(value);
+        return *this;
+    }
+    Args& ids(const QList<qint64>& value)
+    {
+        m_args.appendInt64List(value);
+        return *this;
+    }
+    operator ArgList() const { return m_args; }
+    ArgList list() const { return m_args; }
+
+private:
+    ArgList m_args;
+};
+
+inline GlobalPermissions mixedGlobalPermissions()
+{
+    return GlobalPermissions(PermissionState::Denied, PermissionState::Granted,
+        PermissionState::Inherited, PermissionState::Granted, PermissionState::Denied,
+        PermissionState::Inherited, PermissionState::Granted);
+}
+
+inline RoomPermissions mixedRoomPermissions()
+{
+    const PermissionState d = PermissionState::Denied;
+    const PermissionState g = PermissionState::Granted;
+    const PermissionState i = PermissionState::Inherited;
+    return RoomPermissions(d, g, i, d, g, i, d, g, i, d, g, i, d, g, i, d, g, i, d, g, i, d, g, i, g);
+}
+
+inline UserProperties sampleUserProperties()
+{
+    UserProperties properties;
+    properties.setFirstName(QStringLiteral("Ada"));
+    properties.setLastName(QStringLiteral("Lovelace"));
+    properties.setEmailAddresses({QStringLiteral("ada@example.com")});
+    return properties;
+}
+
+inline User sampleUser(qint64 userId, const QString& userName = QStringLiteral("ada"))
+{
+    return User(userId, userName, QStringLiteral("hash"), UserStatus(UserStatus::Active), false,
+        sampleUserProperties(), 100, 200);
+}
+
+inline UserPicture sampleUserPicture(qint64 userId = 7)
+{
+    return UserPicture(userId, QByteArray::fromHex("ffd8ffe0"), UserPictureProperties(), 100, 200);
+}
+
+inline const QString& adminSecret()
+{
+    static const QString secret = QStringLiteral("S3cretAdminPw");
+    return secret;
+}
+
+inline DirectoryServerOptions sampleDirectoryServerOptions()
+{
+    return DirectoryServerOptions(true, HostPort(QStringLiteral("ldap.example.com"), 636), true,
+        QStringLiteral("cn=admin"), adminSecret(), QStringLiteral("ou=users"),
+        QStringLiteral("uid"), true, 60000, DirectoryFieldMapping());
+}
+
+inline ServerPushNotificationOptions samplePushOptions()
+{
+    return ServerPushNotificationOptions(true, false, true, false,
+        CustomPushOptionsForAndroid(QStringLiteral("project"), QStringLiteral("app"), adminSecret(),
+            QStringLiteral("keyid"), adminSecret(), QStringLiteral("svc@example.com"),
+            QStringLiteral("https://token.example.com")),
+        CustomPushOptionsForIOS());
+}
+
+inline SmtpServerOptions sampleSmtpOptions()
+{
+    return SmtpServerOptions(QStringLiteral("smtp.example.com"), 587, QStringLiteral("mailer"),
+        adminSecret(), QStringLiteral("noreply@example.com"), QStringLiteral("Server"), false,
+        false);
+}
+
+} // namespace users_test

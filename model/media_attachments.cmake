@@ -27,7 +27,6 @@ list(APPEND MODEL_MESSAGES_SOURCES
     src/UserSessionInfoList.h src/UserSessionInfoList.cpp
     src/DateTimeDuration.h src/DateTimeDuration.cpp
     src/push_payload/PushPayloadType.h src/push_payload/PushPayloadType.cpp
-    src/push_payload/PushPayloadJsonReader_p.h src/push_payload/PushPayloadJsonReader_p.cpp
     src/push_payload/PushPayload.h src/push_payload/PushPayload.cpp
     src/push_payload/UnknownPushPayload.h src/push_payload/UnknownPushPayload.cpp
     src/push_payload/TestPushPayload.h src/push_payload/TestPushPayload.cpp
@@ -36,6 +35,7 @@ list(APPEND MODEL_MESSAGES_SOURCES
     src/push_payload/VoIpPushPayload.h src/push_payload/VoIpPushPayload.cpp
     src/push_payload/LegacyPushPayload.h src/push_payload/LegacyPushPayload.cpp
 )
+list(APPEND MODEL_MESSAGES_DEPS json misc)
 
 macro(model_tests_media_attachments)
     if(TARGET model AND TARGET model_messages)

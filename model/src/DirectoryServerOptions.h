@@ -1,12 +1,7 @@
 #pragma once
 
-#include "model/src/DirectoryFieldMapping.h"
-
-#ifdef ORLIMO_MODEL_HAVE_MISC
 #include "foundation/misc/src/HostPort.h"
-#else
-#include "model/src/HostPortStandIn_p.h"
-#endif
+#include "model/src/DirectoryFieldMapping.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,31 +1,17 @@
 #include "model/src/SmtpServerOptions.h"
 
-#ifdef ORLIMO_MODEL_HAVE_INPUT_VALIDATORS
 #include "foundation/input_validators/src/EmailAddressInputValidator.h"
 #include "foundation/input_validators/src/HostNameInputValidator.h"
 #include "foundation/input_validators/src/InputValidationResult.h"
 #include "foundation/input_validators/src/PasswordInputValidator.h"
 #include "foundation/input_validators/src/PortNumberInputValidator.h"
 #include "foundation/input_validators/src/UserNameInputValidator.h"
-#else
-#include "model/src/SmtpFieldChecksStandIn_p.h"
-#endif
 #include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
 
 #include <QDebug>
-
-#ifndef ORLIMO_MODEL_HAVE_INPUT_VALIDATORS
-namespace {
-using smtp_field_checks::EmailAddressInputValidator;
-using smtp_field_checks::HostNameInputValidator;
-using smtp_field_checks::PasswordInputValidator;
-using smtp_field_checks::PortNumberInputValidator;
-using smtp_field_checks::UserNameInputValidator;
-} // namespace
-#endif
 
 SmtpServerOptions::SmtpServerOptions()
     : m_isNull(true)

@@ -1,20 +1,8 @@
 #include "model/src/UserSessionInfo.h"
 
+#include "foundation/misc/src/IpV4Address.h"
 #include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
-
-namespace {
-
-// The dotted quad, first number from the most significant byte.
-QString dotSeparatedIpV4Address(quint32 address)
-{
-    return QString::number((address >> 24) & 0xff) + QLatin1Char('.')
-        + QString::number((address >> 16) & 0xff) + QLatin1Char('.')
-        + QString::number((address >> 8) & 0xff) + QLatin1Char('.')
-        + QString::number(address & 0xff);
-}
-
-} // namespace
 
 UserSessionInfo::UserSessionInfo(const QByteArray& userSessionIdHash,
     qint64 userSessionCreatedUtcInMillis, quint32 clientIpV4Address, qint8 clientType)
@@ -34,7 +22,7 @@ QString UserSessionInfo::toString() const
     helper.append(
         QStringLiteral("m_userSessionCreatedUtcInMillis"), m_userSessionCreatedUtcInMillis);
     helper.append(
-        QStringLiteral("m_clientIpV4Address"), dotSeparatedIpV4Address(m_clientIpV4Address));
+        QStringLiteral("m_clientIpV4Address"), IpV4Address::toDotSeparatedString(m_clientIpV4Address));
     helper.append(QStringLiteral("m_clientType"), m_clientType);
     return helper.toString();
 }

@@ -1,8 +1,8 @@
 #include "model/src/push_payload/LegacyPushPayload.h"
 
+#include "foundation/json/src/JsonReader.h"
 #include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
-#include "model/src/push_payload/PushPayloadJsonReader_p.h"
 
 #include <QDebug>
 
@@ -45,14 +45,14 @@ QJsonObject LegacyPushPayload::toJson() const
 
 LegacyPushPayload* LegacyPushPayload::fromJson(const QJsonObject& json)
 {
-    PushPayloadJsonReader reader(json);
+    JsonReader reader(json);
     const QByteArray serverId = reader.readHexEncodedByteArray(QStringLiteral("serverId"));
     const qint64 userId = reader.readInt64(QStringLiteral("userId"));
-    const QString title = reader.readString(QStringLiteral("title"));
-    const QString body = reader.readString(QStringLiteral("body"));
+    const QString title = reader.readString(QStringLiteral("title"), JsonReader::RequiredNotBlank);
+    const QString body = reader.readString(QStringLiteral("body"), JsonReader::RequiredNotBlank);
     const qint64 roomId = reader.readInt64(QStringLiteral("roomId"));
     if (reader.hasErrors()) {
-        qCritical().noquote() << reader.errorsText();
+        qCritical().noquote() << reader.errors().toString();
         return nullptr;
     }
     return new LegacyPushPayload(serverId, userId, title, body, roomId);

@@ -1,10 +1,10 @@
 #include "model/src/push_payload/PushPayload.h"
 
+#include "foundation/json/src/JsonReader.h"
 #include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "model/src/push_payload/LegacyPushPayload.h"
 #include "model/src/push_payload/NudgePushPayload.h"
-#include "model/src/push_payload/PushPayloadJsonReader_p.h"
 #include "model/src/push_payload/TestPushPayload.h"
 #include "model/src/push_payload/TextMessagePushPayload.h"
 #include "model/src/push_payload/UnknownPushPayload.h"
@@ -70,12 +70,12 @@ PushPayload* PushPayload::clone() const
 bool PushPayload::extractFromJson(
     const QJsonObject& json, PushPayloadType* type, QByteArray* serverId, qint64* recipientUserId)
 {
-    PushPayloadJsonReader reader(json);
+    JsonReader reader(json);
     const qint32 typeValue = reader.readInt32(QStringLiteral("type"));
     const QByteArray readServerId = reader.readHexEncodedByteArray(QStringLiteral("serverId"));
     const qint64 readRecipientUserId = reader.readInt64(QStringLiteral("recipientUserId"));
     if (reader.hasErrors()) {
-        qCritical().noquote() << reader.errorsText();
+        qCritical().noquote() << reader.errors().toString();
         return false;
     }
     const PushPayloadType readType = PushPayloadType::fromInt(typeValue);
@@ -102,10 +102,10 @@ PushPayload* PushPayload::fromJson(const QString& text)
     if (!object.contains(QStringLiteral("type")))
         return LegacyPushPayload::fromJson(object);
 
-    PushPayloadJsonReader reader(object);
+    JsonReader reader(object);
     const qint32 typeValue = reader.readInt32(QStringLiteral("type"));
     if (reader.hasErrors()) {
-        qCritical().noquote() << reader.errorsText();
+        qCritical().noquote() << reader.errors().toString();
         return nullptr;
     }
     switch (typeValue) {

@@ -1,8 +1,8 @@
 #include "model/src/push_payload/TextMessagePushPayload.h"
 
+#include "foundation/json/src/JsonReader.h"
 #include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
-#include "model/src/push_payload/PushPayloadJsonReader_p.h"
 
 #include <QDebug>
 
@@ -62,13 +62,13 @@ TextMessagePushPayload* TextMessagePushPayload::fromJson(const QJsonObject& json
         qCritical() << "Unexpected type:" << type.name();
         return nullptr;
     }
-    PushPayloadJsonReader reader(json);
-    const QString title = reader.readString(QStringLiteral("title"));
-    const QString body = reader.readString(QStringLiteral("body"));
+    JsonReader reader(json);
+    const QString title = reader.readString(QStringLiteral("title"), JsonReader::RequiredNotBlank);
+    const QString body = reader.readString(QStringLiteral("body"), JsonReader::RequiredNotBlank);
     const qint64 roomId = reader.readInt64(QStringLiteral("roomId"));
     const qint64 textMessageId = reader.readInt64(QStringLiteral("textMessageId"));
     if (reader.hasErrors()) {
-        qCritical().noquote() << reader.errorsText();
+        qCritical().noquote() << reader.errors().toString();
         return nullptr;
     }
     return new TextMessagePushPayload(

@@ -1,8 +1,8 @@
 #include "model/src/push_payload/VoIpPushPayload.h"
 
+#include "foundation/json/src/JsonReader.h"
 #include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
-#include "model/src/push_payload/PushPayloadJsonReader_p.h"
 
 #include <QDebug>
 
@@ -60,12 +60,13 @@ VoIpPushPayload* VoIpPushPayload::fromJson(const QJsonObject& json)
         qCritical() << "Unexpected type:" << type.name();
         return nullptr;
     }
-    PushPayloadJsonReader reader(json);
-    const QString callerUserName = reader.readString(QStringLiteral("callerUserName"));
+    JsonReader reader(json);
+    const QString callerUserName = reader.readString(
+        QStringLiteral("callerUserName"), JsonReader::RequiredNotBlank);
     const qint64 callerUserId = reader.readInt64(QStringLiteral("callerUserId"));
     const qint64 roomId = reader.readInt64(QStringLiteral("roomId"));
     if (reader.hasErrors()) {
-        qCritical().noquote() << reader.errorsText();
+        qCritical().noquote() << reader.errors().toString();
         return nullptr;
     }
     return new VoIpPushPayload(serverId, recipientUserId, callerUserName, callerUserId, roomId);

@@ -1,0 +1,26 @@
+# The message factory: decoding, cloning and error responses over every message class.
+set(CSP_FACTORY_SOURCES
+    src/core/NetworkMessageFactory.cpp
+    src/impl/ErrorResponseTypeList.h
+    src/impl/NetworkMessageTypeList.h
+)
+list(TRANSFORM CSP_FACTORY_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+set(CSP_FACTORY_DEPS client_server_protocol)
+foreach(dep client_server_protocol_session_messages client_server_protocol_user_messages
+        client_server_protocol_room_messages)
+    if(TARGET ${dep})
+        list(APPEND CSP_FACTORY_DEPS ${dep})
+    endif()
+endforeach()
+add_component(client_server_protocol_factory
+    SOURCES ${CSP_FACTORY_SOURCES}
+    PUBLIC_DEPS ${CSP_FACTORY_DEPS})
+
+set(CSP_FACTORY_TEST_SOURCES
+)
+list(TRANSFORM CSP_FACTORY_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+if(CSP_FACTORY_TEST_SOURCES)
+    add_component_test(client_server_protocol_factory_tests
+        SOURCES ${CSP_FACTORY_TEST_SOURCES}
+        DEPS client_server_protocol_factory)
+endif()

@@ -1,0 +1,169 @@
+// The message factory: decoding a received frame into its concrete class, copying any message
+// for another thread, and the typed error response of a denied request. All three are driven by
+// the one registry list, expanded here into tables indexed directly by type number.
+#include "client_server_protocol/src/core/NetworkMessage.h"
+
+#include "client_server_protocol/src/core/NetworkMessageFrame.h"
+#include "client_server_protocol/src/core/Request.h"
+#include "client_server_protocol/src/core/Response.h"
+#include "client_server_protocol/src/core/ResponseError.h"
+#include "client_server_protocol/src/impl/ErrorResponseTypeList.h"
+#include "client_server_protocol/src/impl/NetworkMessageTypeList.h"
+#include "serialization/src/ArgList.h"
+
+#include <QDebug>
+
+#include <array>
+#include <utility>
+
+namespace client_server_protocol {
+
+namespace {
+
+// Type numbers run densely from 0 to 427; every number without a class has an empty row.
+constexpr int kRowCount = 428;
+
+using DecodeFunction = NetworkMessage* (*)(const ArgList& args);
+using CloneFunction = NetworkMessage* (*)(const NetworkMessage& message);
+using ErrorResponseFunction = Response* (*)(int requestId, const ResponseError& error);
+
+struct MessageClassRow
+{
+    const char* className = nullptr;
+    DecodeFunction decode = nullptr;
+    CloneFunction clone = nullptr;
+};
+
+template <typename Message> NetworkMessage* decodeAs(const ArgList& args, const char* className)
+{
+    Message message = Message::fromArgs(args);
+    if (message.isNull()) {
+        qCritical() << "Cannot create" << className << "from QByteArray";
+        return nullptr;
+    }
+    return new Message(std::move(message));
+}
+
+template <typename Message> NetworkMessage* cloneAs(const NetworkMessage& message)
+{
+    // The stored type always names the object's own class, so the downcast is exact.
+    return new Message(static_cast<const Message&>(message));
+}
+
+template <typename ResponseClass>
+Response* errorResponseAs(int requestId, const ResponseError& error)
+{
+    return new ResponseClass(requestId, error);
+}
+
+// Each class is checked against the type table at compile time: its number must be the one
+// that the type table gives its name, and no number may be listed twice.
+#define CSP_CHECK_ROW(number, ClassName)                                                          \
+    static_assert(number == NetworkMessageType::ClassName, #ClassName " has the wrong number");
+CLIENT_SERVER_PROTOCOL_MESSAGE_CLASSES(CSP_CHECK_ROW)
+#undef CSP_CHECK_ROW
+
+#define CSP_DECODER(number, ClassName)                                                            \
+    NetworkMessage* decode##ClassName(const ArgList& args)                                        \
+    {                                                                                             \
+        return decodeAs<ClassName>(args, #ClassName);                                             \
+    }
+CLIENT_SERVER_PROTOCOL_MESSAGE_CLASSES(CSP_DECODER)
+#undef CSP_DECODER
+
+constexpr std::array<MessageClassRow, kRowCount> makeMessageClassRows()
+{
+    std::array<MessageClassRow, kRowCount> rows {};
+    int count = 0;
+#define CSP_ROW(number, ClassName)                                                                \
+    if (rows[number].className != nullptr) {                                                      \
+        throw "duplicate type number";                                                            \
+    }                                                                                             \
+    rows[number] = MessageClassRow { #ClassName, &decode##ClassName, &cloneAs<ClassName> };       \
+    ++count;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_CLASSES(CSP_ROW)
+#undef CSP_ROW
+    if (count != 322) {
+        throw "the registry has 322 rows";
+    }
+    return rows;
+}
+
+constexpr std::array<MessageClassRow, kRowCount> kMessageClassRows = makeMessageClassRows();
+
+constexpr std::array<ErrorResponseFunction, kRowCount> makeErrorResponseRows()
+{
+    std::array<ErrorResponseFunction, kRowCount> rows {};
+    int count = 0;
+#define CSP_ERROR_ROW(RequestClass, ResponseClass)                                                \
+    rows[NetworkMessageType::RequestClass] = &errorResponseAs<ResponseClass>;                     \
+    ++count;
+    CLIENT_SERVER_PROTOCOL_ERROR_RESPONSES(CSP_ERROR_ROW)
+#undef CSP_ERROR_ROW
+    if (count != 59) {
+        throw "59 requests have an error response";
+    }
+    return rows;
+}
+
+constexpr std::array<ErrorResponseFunction, kRowCount> kErrorResponseRows
+    = makeErrorResponseRows();
+
+const MessageClassRow* findRow(int typeValue)
+{
+    if (typeValue < 0 || typeValue >= kRowCount || kMessageClassRows[typeValue].decode == nullptr) {
+        return nullptr;
+    }
+    return &kMessageClassRows[typeValue];
+}
+
+} // namespace
+
+NetworkMessage* NetworkMessage::createFromByteArray(const QByteArray& serializedNetworkMessage)
+{
+    // The frame reader logs every refusal of the head and the body itself.
+    NetworkMessageType type;
+    ArgList args;
+    if (!NetworkMessageFrame::read(serializedNetworkMessage, &type, &args)) {
+        return nullptr;
+    }
+    const int typeValue = type.value();
+    const MessageClassRow* row = findRow(typeValue);
+    if (row == nullptr) {
+        qCritical() << "Unhandled case:" << QString::number(typeValue);
+        return nullptr;
+    }
+    return row->decode(args);
+}
+
+NetworkMessage* NetworkMessage::clone() const
+{
+    // The stored type is a signed 16-bit number in the log: 0xFFFF is written as -1.
+    const int typeValue = qint16(m_networkMessageType.value());
+    if (typeValue == NetworkMessageType::Unknown) {
+        qCritical() << "Unknown is unexpected";
+        return nullptr;
+    }
+    if (typeValue == NetworkMessageType::NetworkMessageWithCompressedArgsDataMark) {
+        qCritical() << "NetworkMessageWithCompressedArgsDataMark is unexpected";
+        return nullptr;
+    }
+    const MessageClassRow* row = findRow(typeValue);
+    if (row == nullptr) {
+        qCritical() << "Unhandled case:" << QString::number(typeValue);
+        return nullptr;
+    }
+    return row->clone(*this);
+}
+
+QSharedPointer<Response> NetworkMessage::createErrorResponse(
+    const Request& request, const ResponseError& error)
+{
+    const int typeValue = request.type().value();
+    if (typeValue < 0 || typeValue >= kRowCount || kErrorResponseRows[typeValue] == nullptr) {
+        return QSharedPointer<Response>();
+    }
+    return QSharedPointer<Response>(kErrorResponseRows[typeValue](request.requestId(), error));
+}
+
+} // namespace client_server_protocol

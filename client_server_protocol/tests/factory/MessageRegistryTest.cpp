@@ -1,0 +1,138 @@
+// Holds every class of the registry against the type table, and decodes and clones an instance of
+// each one.
+#include "client_server_protocol/src/core/NetworkMessage.h"
+#include "client_server_protocol/src/core/NetworkMessageFrame.h"
+#include "client_server_protocol/src/impl/NetworkMessageTypeList.h"
+#include "model/src/FlatSet.h"
+#include "serialization/src/ArgList.h"
+#include "test_support/src/LogCapture.h"
+#include "test_support/src/Printers.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <typeinfo>
+#include <vector>
+
+using namespace client_server_protocol;
+
+namespace {
+
+struct RegistryRow
+{
+    int number;
+    QString className;
+    std::function<NetworkMessage*()> makeNull;
+    const std::type_info* classType;
+};
+
+std::vector<RegistryRow> registryRows()
+{
+    std::vector<RegistryRow> rows;
+#define CSP_TEST_ROW(number, ClassName)                                                          \
+    rows.push_back(RegistryRow { number, QStringLiteral(#ClassName),                              \
+        [] { return static_cast<NetworkMessage*>(new ClassName()); }, &typeid(ClassName) });
+    CLIENT_SERVER_PROTOCOL_MESSAGE_CLASSES(CSP_TEST_ROW)
+#undef CSP_TEST_ROW
+    return rows;
+}
+
+// The body of a message whose fields all hold their default values, as its own class writes it.
+// Every reader accepts what its writer gives, so this decodes to a message that is not null.
+QByteArray defaultBody(const RegistryRow& row)
+{
+    std::unique_ptr<NetworkMessage> seed(row.makeNull());
+    return seed->toArgs().data();
+}
+
+QByteArray plainFrame(int number, const QByteArray& body)
+{
+    return NetworkMessageFrame::write(NetworkMessageType::fromInt(number), body, false);
+}
+
+class MessageRegistryTest : public ::testing::TestWithParam<RegistryRow>
+{ };
+
+} // namespace
+
+TEST(MessageRegistry, CoversExactlyTheTypeTableWithItsNames)
+{
+    const std::vector<RegistryRow> rows = registryRows();
+    EXPECT_EQ(rows.size(), 322u);
+
+    std::set<int> numbers;
+    for (const RegistryRow& row : rows) {
+        EXPECT_TRUE(numbers.insert(row.number).second) << row.number;
+        EXPECT_EQ(NetworkMessageType::fromInt(row.number).name(), row.className);
+    }
+    std::set<int> tableNumbers;
+    for (const short value : NetworkMessageType::all()) {
+        if (value != NetworkMessageType::Unknown
+            && value != short(NetworkMessageType::NetworkMessageWithCompressedArgsDataMark)) {
+            tableNumbers.insert(value);
+        }
+    }
+    EXPECT_EQ(numbers, tableNumbers);
+}
+
+TEST_P(MessageRegistryTest, NullInstanceHasItsTypeAndClonesAsItsClass)
+{
+    const RegistryRow& row = GetParam();
+    std::unique_ptr<NetworkMessage> source(row.makeNull());
+    EXPECT_EQ(int(source->type().value()), row.number);
+    EXPECT_TRUE(source->isNull());
+
+    std::unique_ptr<NetworkMessage> copy(source->clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(typeid(*copy), *row.classType);
+    EXPECT_EQ(copy->type(), source->type());
+    EXPECT_TRUE(copy->isNull());
+}
+
+TEST_P(MessageRegistryTest, DecodesToItsClassAndRoundTrips)
+{
+    const RegistryRow& row = GetParam();
+    const QByteArray body = defaultBody(row);
+
+    std::unique_ptr<NetworkMessage> decoded(
+        NetworkMessage::createFromByteArray(plainFrame(row.number, body)));
+    ASSERT_NE(decoded, nullptr) << row.className.toStdString();
+    EXPECT_EQ(typeid(*decoded), *row.classType);
+    EXPECT_EQ(int(decoded->type().value()), row.number);
+    EXPECT_FALSE(decoded->isNull());
+    EXPECT_EQ(decoded->toArgs().data(), body);
+
+    // The compressed form of the same body decodes the same, for every type.
+    const QByteArray compressedFrame = QByteArray::fromHex("007f")
+        + plainFrame(row.number, QByteArray()).left(2) + qCompress(body);
+    std::unique_ptr<NetworkMessage> fromCompressed(
+        NetworkMessage::createFromByteArray(compressedFrame));
+    ASSERT_NE(fromCompressed, nullptr);
+    EXPECT_EQ(typeid(*fromCompressed), *row.classType);
+    EXPECT_EQ(fromCompressed->toArgs().data(), body);
+
+    std::unique_ptr<NetworkMessage> copy(decoded->clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(typeid(*copy), *row.classType);
+    EXPECT_EQ(copy->type(), decoded->type());
+    EXPECT_FALSE(copy->isNull());
+    EXPECT_EQ(copy->isRequest(), decoded->isRequest());
+    EXPECT_EQ(copy->isResponse(), decoded->isResponse());
+    EXPECT_EQ(copy->toArgs().data(), decoded->toArgs().data());
+    EXPECT_EQ(copy->toByteArray(false), decoded->toByteArray(false));
+    EXPECT_EQ(copy->toByteArray(true), decoded->toByteArray(true));
+    EXPECT_EQ(copy->toString(), decoded->toString());
+}
+
+INSTANTIATE_TEST_SUITE_P(AllTypes, MessageRegistryTest, ::testing::ValuesIn(registryRows()),
+    [](const ::testing::TestParamInfo<RegistryRow>& info) {
+        return QStringLiteral("%1_%2")
+            .arg(info.param.number)
+            .arg(info.param.className)
+            .toStdString();
+    });

@@ -17,6 +17,10 @@ add_component(client_server_protocol_factory
     PUBLIC_DEPS ${CSP_FACTORY_DEPS})
 
 set(CSP_FACTORY_TEST_SOURCES
+    tests/factory/ErrorResponseTest.cpp
+    tests/factory/MessageCloningTest.cpp
+    tests/factory/MessageDecodingTest.cpp
+    tests/factory/MessageRegistryTest.cpp
 )
 list(TRANSFORM CSP_FACTORY_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 if(CSP_FACTORY_TEST_SOURCES)

@@ -19,6 +19,7 @@ public:
     AttachmentSet(const QList<Attachment>& attachments);
 
     const QList<Attachment>& attachments() const { return m_attachments; }
+    qsizetype size() const { return m_attachments.size(); }
 
     /// Inserts the attachment, or replaces the stored attachment of the same id whole.
     void insert(const Attachment& attachment);

@@ -1,11 +1,11 @@
 // What a clone keeps and shares, and the stored types that have no class to copy into.
-#include "client_server_protocol/src/DataSyncRequiredEvent.h"
 #include "client_server_protocol/src/ServerErrorEvent.h"
 #include "client_server_protocol/src/UdpCryptKeyChangedEvent.h"
 #include "client_server_protocol/src/call/EndCallRequest.h"
 #include "client_server_protocol/src/core/NetworkMessage.h"
 #include "client_server_protocol/src/core/ResponseError.h"
 #include "client_server_protocol/src/handshake_login_logout/InitConnectionRequest.h"
+#include "serialization/src/ArgList.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
 
@@ -92,7 +92,7 @@ TEST(MessageCloning, CopiesCrossToAnotherThreadWhileTheSourceChanges)
 
 TEST_P(ClasslessTypeTest, GivesNullAndOneCriticalLine)
 {
-    DataSyncRequiredEvent message;
+    ServerErrorEvent message(QStringLiteral("any"));
     message.m_networkMessageType = NetworkMessageType(NetworkMessageType::Value(GetParam().storedType));
     test_support::LogCapture log;
     EXPECT_EQ(message.clone(), nullptr);

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -31,12 +32,23 @@ struct RegistryRow
     const std::type_info* classType;
 };
 
+// The null message of a class; the core event that is never null on the wire has no default
+// constructor and takes the flag instead.
+template <typename Message> NetworkMessage* makeNull()
+{
+    if constexpr (std::is_default_constructible_v<Message>) {
+        return new Message();
+    } else {
+        return new Message(true);
+    }
+}
+
 std::vector<RegistryRow> registryRows()
 {
     std::vector<RegistryRow> rows;
 #define CSP_TEST_ROW(number, ClassName)                                                          \
     rows.push_back(RegistryRow { number, QStringLiteral(#ClassName),                              \
-        [] { return static_cast<NetworkMessage*>(new ClassName()); }, &typeid(ClassName) });
+        &makeNull<ClassName>, &typeid(ClassName) });
     CLIENT_SERVER_PROTOCOL_MESSAGE_CLASSES(CSP_TEST_ROW)
 #undef CSP_TEST_ROW
     return rows;

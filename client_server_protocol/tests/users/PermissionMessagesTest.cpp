@@ -21,11 +21,13 @@ using namespace users_test;
 
 namespace {
 
-const QString OkBase = QStringLiteral("m_requestId=5, m_error=ResponseError[m_errorCode=0, m_errorText=]");
+const QString OkBase
+    = QStringLiteral("m_requestId=5, m_error=ResponseError[m_errorCode=0, m_errorText=]");
 
 TEST(SetPersonalRoomPermissionsRequest, DecodesUserBeforeRoomAndLogsRoomFirst)
 {
-    const ArgList args = Args().int32(5).int64(7).int64(12).bytes(mixedRoomPermissions().toByteArray());
+    const ArgList args
+        = Args().int32(5).int64(7).int64(12).bytes(mixedRoomPermissions().toByteArray());
     const auto request = SetPersonalRoomPermissionsRequest::fromArgs(args);
     ASSERT_FALSE(request.isNull());
     EXPECT_EQ(request.requestId(), 5);
@@ -34,21 +36,22 @@ TEST(SetPersonalRoomPermissionsRequest, DecodesUserBeforeRoomAndLogsRoomFirst)
     EXPECT_EQ(request.personalRoomPermissions(), mixedRoomPermissions());
     EXPECT_EQ(request.toArgs(), args);
     EXPECT_EQ(request.toString(),
-        QStringLiteral("SetPersonalRoomPermissionsRequest[m_roomId=12, m_userId=7, m_personalRoomPermissions=")
+        QStringLiteral(
+            "SetPersonalRoomPermissionsRequest[m_roomId=12, m_userId=7, m_personalRoomPermissions=")
             + mixedRoomPermissions().toString() + QStringLiteral("]"));
 }
 
 TEST(SetPersonalRoomPermissionsRequest, EmptyOrPartialPermissionMapLeavesStatesInherited)
 {
-    const auto fromEmpty
-        = SetPersonalRoomPermissionsRequest::fromArgs(Args().int32(5).int64(7).int64(12).bytes(QByteArray()));
+    const auto fromEmpty = SetPersonalRoomPermissionsRequest::fromArgs(
+        Args().int32(5).int64(7).int64(12).bytes(QByteArray()));
     ASSERT_FALSE(fromEmpty.isNull());
     EXPECT_EQ(fromEmpty.personalRoomPermissions(), RoomPermissions());
 
     ArgMap partial;
     partial.insertInt8(1, PermissionState::Granted);
-    const auto fromPartial
-        = SetPersonalRoomPermissionsRequest::fromArgs(Args().int32(5).int64(7).int64(12).bytes(partial.toByteArray()));
+    const auto fromPartial = SetPersonalRoomPermissionsRequest::fromArgs(
+        Args().int32(5).int64(7).int64(12).bytes(partial.toByteArray()));
     ASSERT_FALSE(fromPartial.isNull());
     EXPECT_EQ(fromPartial.personalRoomPermissions().canSendTextMessagesInMainThread().value(),
         PermissionState::Granted);
@@ -70,7 +73,8 @@ TEST(SetPersonalRoomPermissionsRequest, RefusesMistypedIdAndIgnoresTrailingEleme
     const auto trailing = SetPersonalRoomPermissionsRequest::fromArgs(
         Args().int32(5).int64(7).int64(12).bytes(QByteArray()).string(QStringLiteral("extra")));
     EXPECT_FALSE(trailing.isNull());
-    EXPECT_EQ(trailing.toArgs(), Args().int32(5).int64(7).int64(12).bytes(RoomPermissions().toByteArray()).list());
+    EXPECT_EQ(trailing.toArgs(),
+        Args().int32(5).int64(7).int64(12).bytes(RoomPermissions().toByteArray()).list());
 }
 
 TEST(SetPersonalRoomPermissionsRequest, RejectedPermissionBytesFailTheMessage)
@@ -85,11 +89,13 @@ TEST(SetPersonalRoomPermissionsRequest, RejectedPermissionBytesFailTheMessage)
 
 TEST(PermissionResponses, ErrorElementIsRequiredButNotValidated)
 {
-    const auto ok = SetPersonalRoomPermissionsResponse::fromArgs(Args().int32(5).bytes(QByteArray()));
+    const auto ok
+        = SetPersonalRoomPermissionsResponse::fromArgs(Args().int32(5).bytes(QByteArray()));
     EXPECT_FALSE(ok.isNull());
     EXPECT_EQ(ok.requestId(), 5);
     EXPECT_FALSE(ok.error().hasError());
-    EXPECT_EQ(ok.toString(), QStringLiteral("SetPersonalRoomPermissionsResponse[") + OkBase + QStringLiteral("]"));
+    EXPECT_EQ(ok.toString(),
+        QStringLiteral("SetPersonalRoomPermissionsResponse[") + OkBase + QStringLiteral("]"));
 
     test_support::LogCapture logs;
     EXPECT_TRUE(SetPersonalRoomPermissionsResponse::fromArgs(Args().int32(5)).isNull());
@@ -97,7 +103,8 @@ TEST(PermissionResponses, ErrorElementIsRequiredButNotValidated)
         Args().int32(5).bytes(QByteArray::fromHex("ffffffff")));
     EXPECT_FALSE(garbled.isNull());
     EXPECT_FALSE(garbled.error().hasError());
-    EXPECT_EQ(SetSpecificRoomPermissionsResponse().toString(), QStringLiteral("SetSpecificRoomPermissionsResponse[Null]"));
+    EXPECT_EQ(SetSpecificRoomPermissionsResponse().toString(),
+        QStringLiteral("SetSpecificRoomPermissionsResponse[Null]"));
 }
 
 TEST(BasicPermissionMessages, AskingRequestNeedsItsInt32)
@@ -105,8 +112,10 @@ TEST(BasicPermissionMessages, AskingRequestNeedsItsInt32)
     const auto request = BasicPublicRoomPermissionsRequest::fromArgs(Args().int32(5));
     EXPECT_FALSE(request.isNull());
     EXPECT_EQ(request.requestId(), 5);
-    EXPECT_EQ(BasicGlobalPermissionsRequest(5).toString(), QStringLiteral("BasicGlobalPermissionsRequest[requestId()=5]"));
-    EXPECT_EQ(BasicGlobalPermissionsRequest().toString(), QStringLiteral("BasicGlobalPermissionsRequest[Null]"));
+    EXPECT_EQ(BasicGlobalPermissionsRequest(5).toString(),
+        QStringLiteral("BasicGlobalPermissionsRequest[requestId()=5]"));
+    EXPECT_EQ(BasicGlobalPermissionsRequest().toString(),
+        QStringLiteral("BasicGlobalPermissionsRequest[Null]"));
 
     test_support::LogCapture logs;
     EXPECT_TRUE(BasicPublicRoomPermissionsRequest::fromArgs(ArgList()).isNull());
@@ -130,7 +139,8 @@ TEST(BasicPermissionMessages, AnswerCarriesPermissionsInPlaceOfError)
     EXPECT_EQ(shifted.basicGlobalPermissions(), GlobalPermissions());
 
     test_support::LogCapture logs;
-    const auto refused = BasicGlobalPermissionsResponse::fromArgs(Args()
+    const auto refused = BasicGlobalPermissionsResponse::fromArgs(
+        Args()
             .int32(5)
             .bytes(ResponseError(QStringLiteral("x")).toByteArray())
             .bytes(mixedGlobalPermissions().toByteArray()));
@@ -143,14 +153,16 @@ TEST(BasicPermissionMessages, LogForms)
 {
     const QString g = mixedGlobalPermissions().toString();
     EXPECT_EQ(SetBasicGlobalPermissionsRequest(5, mixedGlobalPermissions()).toString(),
-        QStringLiteral("SetBasicGlobalPermissionsRequest[m_basicGlobalPermissions=") + g + QStringLiteral("]"));
-    EXPECT_EQ(BasicGlobalPermissionsResponse(5, mixedGlobalPermissions()).toString(),
-        QStringLiteral("BasicGlobalPermissionsResponse[") + OkBase + QStringLiteral(", m_basicGlobalPermissions=") + g
+        QStringLiteral("SetBasicGlobalPermissionsRequest[m_basicGlobalPermissions=") + g
             + QStringLiteral("]"));
+    EXPECT_EQ(BasicGlobalPermissionsResponse(5, mixedGlobalPermissions()).toString(),
+        QStringLiteral("BasicGlobalPermissionsResponse[") + OkBase
+            + QStringLiteral(", m_basicGlobalPermissions=") + g + QStringLiteral("]"));
     EXPECT_EQ(BasicGlobalPermissionsResponse().toString(),
         QStringLiteral("BasicGlobalPermissionsResponse[Null, m_basicGlobalPermissions=")
             + GlobalPermissions().toString() + QStringLiteral("]"));
-    EXPECT_EQ(SetBasicGlobalPermissionsResponse().toString(), QStringLiteral("SetBasicGlobalPermissionsResponse[Null]"));
+    EXPECT_EQ(SetBasicGlobalPermissionsResponse().toString(),
+        QStringLiteral("SetBasicGlobalPermissionsResponse[Null]"));
     EXPECT_EQ(BasicGlobalPermissionsChangedEvent().toString(),
         QStringLiteral("BasicGlobalPermissionsChangedEvent[m_basicGlobalPermissions=")
             + GlobalPermissions().toString() + QStringLiteral("]"));
@@ -158,7 +170,8 @@ TEST(BasicPermissionMessages, LogForms)
 
 TEST(BasicPermissionMessages, EventDecodesNonNullAndNullEventKeepsInheritedStates)
 {
-    const auto event = BasicGlobalPermissionsChangedEvent::fromArgs(Args().bytes(mixedGlobalPermissions().toByteArray()));
+    const auto event = BasicGlobalPermissionsChangedEvent::fromArgs(
+        Args().bytes(mixedGlobalPermissions().toByteArray()));
     EXPECT_FALSE(event.isNull());
     EXPECT_EQ(event.basicGlobalPermissions(), mixedGlobalPermissions());
 
@@ -171,7 +184,8 @@ TEST(BasicPermissionMessages, EventDecodesNonNullAndNullEventKeepsInheritedState
 
 TEST(BasicPermissionMessages, AcknowledgementAndMixedStatesRoundTrip)
 {
-    const auto ack = SetBasicPublicRoomPermissionsResponse::fromArgs(Args().int32(5).bytes(QByteArray()));
+    const auto ack
+        = SetBasicPublicRoomPermissionsResponse::fromArgs(Args().int32(5).bytes(QByteArray()));
     EXPECT_FALSE(ack.isNull());
     EXPECT_EQ(ack.requestId(), 5);
     test_support::LogCapture logs;

@@ -46,30 +46,38 @@ TEST(SelfRegistrationErrors, OutOfTableNumbersFallBack)
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Unhandled case: 12")), 1);
 
     const auto minusOne = UserSelfRegistrationResponse::fromArgs(Args().int32(4).int8(-1));
-    EXPECT_EQ(minusOne.userSelfRegistrationError().value(), UserSelfRegistrationError::UnspecifiedError);
+    EXPECT_EQ(
+        minusOne.userSelfRegistrationError().value(), UserSelfRegistrationError::UnspecifiedError);
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Unhandled case: -1")), 1);
     const auto missing = UserSelfRegistrationResponse::fromArgs(Args().int32(4));
     EXPECT_TRUE(missing.isNull());
     EXPECT_EQ(missing.userSelfRegistrationError().value(), UserSelfRegistrationError::NoError);
 
     logs.clear();
-    EXPECT_EQ(SendEmailAddressVerificationCodeError::fromInt(9).value(), SendEmailAddressVerificationCodeError::UnspecifiedError);
-    EXPECT_EQ(UserSelfRegistrationError::fromInt(7).value(), UserSelfRegistrationError::UnspecifiedError);
+    EXPECT_EQ(SendEmailAddressVerificationCodeError::fromInt(9).value(),
+        SendEmailAddressVerificationCodeError::UnspecifiedError);
+    EXPECT_EQ(
+        UserSelfRegistrationError::fromInt(7).value(), UserSelfRegistrationError::UnspecifiedError);
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Unhandled case:")), 2);
     logs.clear();
-    EXPECT_EQ(SendEmailAddressVerificationCodeError::fromInt(8).value(), SendEmailAddressVerificationCodeError::UnspecifiedError);
-    EXPECT_EQ(UserSelfRegistrationError::fromInt(6).value(), UserSelfRegistrationError::UnspecifiedError);
-    EXPECT_EQ(SendEmailAddressVerificationCodeError::fromInt(3).name(), QStringLiteral("UsernameIsAlreadyInUse"));
+    EXPECT_EQ(SendEmailAddressVerificationCodeError::fromInt(8).value(),
+        SendEmailAddressVerificationCodeError::UnspecifiedError);
+    EXPECT_EQ(
+        UserSelfRegistrationError::fromInt(6).value(), UserSelfRegistrationError::UnspecifiedError);
+    EXPECT_EQ(SendEmailAddressVerificationCodeError::fromInt(3).name(),
+        QStringLiteral("UsernameIsAlreadyInUse"));
     EXPECT_EQ(UserSelfRegistrationError::fromInt(2).name(), QStringLiteral("InvalidUserName"));
     EXPECT_TRUE(logs.texts(QtCriticalMsg).isEmpty());
-    EXPECT_EQ(UserSelfRegistrationError(static_cast<UserSelfRegistrationError::Value>(40)).name(), QStringLiteral("40"));
+    EXPECT_EQ(UserSelfRegistrationError(static_cast<UserSelfRegistrationError::Value>(40)).name(),
+        QStringLiteral("40"));
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Unexpected m_value: 40")), 1);
 }
 
 TEST(SelfRegistrationMessages, NullResponsesAndNoErrorElement)
 {
     EXPECT_EQ(UserSelfRegistrationResponse().toArgs(), Args().int32(0).int8(0).list());
-    EXPECT_EQ(SendEmailAddressVerificationCodeResponse().toArgs(), Args().int32(0).int8(0).string(QString()).list());
+    EXPECT_EQ(SendEmailAddressVerificationCodeResponse().toArgs(),
+        Args().int32(0).int8(0).string(QString()).list());
     const IsUserNameAvailableResponse available(7, true);
     EXPECT_EQ(available.toArgs(), Args().int32(7).boolean(true).list());
     EXPECT_FALSE(IsUserNameAvailableResponse::fromArgs(available.toArgs()).error().hasError());
@@ -81,21 +89,23 @@ TEST(SelfRegistrationMessages, SecretsPrintAsSizes)
 {
     test_support::LogCapture logs;
     const auto four = UserSelfRegistrationRequest::fromArgs(Args()
-            .int32(5)
-            .string(QStringLiteral("ada"))
-            .string(QStringLiteral("password"))
-            .string(QStringLiteral("a@b")));
+                                                                .int32(5)
+                                                                .string(QStringLiteral("ada"))
+                                                                .string(QStringLiteral("password"))
+                                                                .string(QStringLiteral("a@b")));
     EXPECT_TRUE(four.isNull());
     EXPECT_EQ(four.toString(), QStringLiteral("UserSelfRegistrationRequest[Null]"));
-    EXPECT_EQ(UserSelfRegistrationRequest(5, QStringLiteral("ada"), QStringLiteral("pw345678"), QStringLiteral("a@b"),
-                  QStringLiteral("123456"))
+    EXPECT_EQ(UserSelfRegistrationRequest(5, QStringLiteral("ada"), QStringLiteral("pw345678"),
+                  QStringLiteral("a@b"), QStringLiteral("123456"))
                   .toString(),
-        QStringLiteral("UserSelfRegistrationRequest[requestId()=5, m_userName=ada, m_password.size()=8, "
-                       "m_emailAddress=a@b, m_verificationCode.size()=6]"));
-    EXPECT_EQ(CheckEmailAddressVerificationCodeRequest(5, QStringLiteral("ada"), QStringLiteral("a@b"),
-                  QStringLiteral("123456"))
+        QStringLiteral(
+            "UserSelfRegistrationRequest[requestId()=5, m_userName=ada, m_password.size()=8, "
+            "m_emailAddress=a@b, m_verificationCode.size()=6]"));
+    EXPECT_EQ(CheckEmailAddressVerificationCodeRequest(
+                  5, QStringLiteral("ada"), QStringLiteral("a@b"), QStringLiteral("123456"))
                   .toString(),
-        QStringLiteral("CheckEmailAddressVerificationCodeRequest[requestId()=5, m_userName=ada, m_emailAddress=a@b, "
+        QStringLiteral("CheckEmailAddressVerificationCodeRequest[requestId()=5, m_userName=ada, "
+                       "m_emailAddress=a@b, "
                        "m_verificationCode.size()=6]"));
 }
 
@@ -107,7 +117,8 @@ TEST(SelfRegistrationAndWebClientOptions, NullRecordsDifferOnTheWire)
 
     {
         test_support::LogCapture logs;
-        const auto self = SetUserSelfRegistrationOptionsRequest::fromArgs(Args().int32(5).bytes(QByteArray()));
+        const auto self
+            = SetUserSelfRegistrationOptionsRequest::fromArgs(Args().int32(5).bytes(QByteArray()));
         ASSERT_FALSE(self.isNull());
         EXPECT_TRUE(self.userSelfRegistrationOptions().isNull());
         EXPECT_EQ(logs.texts(QtCriticalMsg).size(), 1);
@@ -116,14 +127,17 @@ TEST(SelfRegistrationAndWebClientOptions, NullRecordsDifferOnTheWire)
     ArgList twoFalse;
     twoFalse.appendBool(false);
     twoFalse.appendBool(false);
-    EXPECT_EQ(SetUserSelfRegistrationOptionsRequest().toArgs(), Args().int32(0).bytes(twoFalse.data()).list());
-    const auto decoded = SetUserSelfRegistrationOptionsRequest::fromArgs(SetUserSelfRegistrationOptionsRequest().toArgs());
+    EXPECT_EQ(SetUserSelfRegistrationOptionsRequest().toArgs(),
+        Args().int32(0).bytes(twoFalse.data()).list());
+    const auto decoded = SetUserSelfRegistrationOptionsRequest::fromArgs(
+        SetUserSelfRegistrationOptionsRequest().toArgs());
     EXPECT_FALSE(decoded.isNull());
     EXPECT_EQ(decoded.requestId(), 0);
     EXPECT_FALSE(decoded.userSelfRegistrationOptions().isNull());
 
     EXPECT_EQ(WebClientOptionsChangedEvent().toArgs(), Args().bytes(QByteArray()).list());
-    const auto event = WebClientOptionsChangedEvent::fromArgs(WebClientOptionsChangedEvent().toArgs());
+    const auto event
+        = WebClientOptionsChangedEvent::fromArgs(WebClientOptionsChangedEvent().toArgs());
     EXPECT_FALSE(event.isNull());
     EXPECT_TRUE(event.webClientOptions().isNull());
 }
@@ -131,13 +145,16 @@ TEST(SelfRegistrationAndWebClientOptions, NullRecordsDifferOnTheWire)
 TEST(SelfRegistrationAndWebClientOptions, LogFormsAndElementRules)
 {
     test_support::LogCapture logs;
-    const auto response = UserSelfRegistrationOptionsResponse::fromArgs(Args().int32(5).bytes(QByteArray()));
+    const auto response
+        = UserSelfRegistrationOptionsResponse::fromArgs(Args().int32(5).bytes(QByteArray()));
     EXPECT_TRUE(response.isNull());
     EXPECT_TRUE(response.userSelfRegistrationOptions().isNull());
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Wrong args:")), 1);
 
-    EXPECT_EQ(ResetServerIdRequest().toString(), QStringLiteral("ResetServerIdRequest[requestId()=0]"));
-    EXPECT_EQ(WebClientOptionsRequest().toString(), QStringLiteral("WebClientOptionsRequest[Null]"));
+    EXPECT_EQ(
+        ResetServerIdRequest().toString(), QStringLiteral("ResetServerIdRequest[requestId()=0]"));
+    EXPECT_EQ(
+        WebClientOptionsRequest().toString(), QStringLiteral("WebClientOptionsRequest[Null]"));
     const auto web = WebClientOptionsRequest::fromArgs(Args().int32(9).string(QStringLiteral("x")));
     EXPECT_EQ(web.requestId(), 9);
     EXPECT_EQ(web.toString(), QStringLiteral("WebClientOptionsRequest[requestId()=9]"));
@@ -145,60 +162,80 @@ TEST(SelfRegistrationAndWebClientOptions, LogFormsAndElementRules)
     ArgList error;
     error.appendInt8(1);
     error.appendString(QStringLiteral("denied"));
-    EXPECT_EQ(SetUserSelfRegistrationOptionsResponse(5, ResponseError(QStringLiteral("denied"))).toArgs(),
+    EXPECT_EQ(
+        SetUserSelfRegistrationOptionsResponse(5, ResponseError(QStringLiteral("denied"))).toArgs(),
         Args().int32(5).bytes(error.data()).list());
-    EXPECT_EQ(SetUserSelfRegistrationOptionsResponse(5, ResponseError()).toArgs(), Args().int32(5).bytes(QByteArray()).list());
+    EXPECT_EQ(SetUserSelfRegistrationOptionsResponse(5, ResponseError()).toArgs(),
+        Args().int32(5).bytes(QByteArray()).list());
 }
 
 TEST(DirectoryServerOptionsMessages, ElementRulesAndNullRecords)
 {
     test_support::LogCapture logs;
-    EXPECT_TRUE(SetDirectoryServerOptionsRequest::fromArgs(Args().int32(5).bytes(QByteArray())).isNull());
+    EXPECT_TRUE(
+        SetDirectoryServerOptionsRequest::fromArgs(Args().int32(5).bytes(QByteArray())).isNull());
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Wrong args:")), 1);
-    const auto empty = SetDirectoryServerOptionsRequest::fromArgs(Args().int32(5).bytes(QByteArray()).boolean(false));
+    const auto empty = SetDirectoryServerOptionsRequest::fromArgs(
+        Args().int32(5).bytes(QByteArray()).boolean(false));
     ASSERT_FALSE(empty.isNull());
     EXPECT_TRUE(empty.directoryServerOptions().isNull());
 
-    const auto garbled = DirectoryServerOptionsChangedEvent::fromArgs(Args().bytes(QByteArray::fromHex("ffffffff")));
+    const auto garbled = DirectoryServerOptionsChangedEvent::fromArgs(
+        Args().bytes(QByteArray::fromHex("ffffffff")));
     ASSERT_FALSE(garbled.isNull());
     EXPECT_TRUE(garbled.directoryServerOptions().isNull());
     EXPECT_EQ(DirectoryServerOptionsChangedEvent().toArgs(), Args().bytes(QByteArray()).list());
-    EXPECT_FALSE(DirectoryServerOptionsChangedEvent::fromArgs(DirectoryServerOptionsChangedEvent().toArgs()).isNull());
-    EXPECT_EQ(DirectoryServerOptionsRequest::fromArgs(Args().int32(9).string(QStringLiteral("x"))).requestId(), 9);
-    EXPECT_FALSE(SetDirectoryServerOptionsRequest(5, sampleDirectoryServerOptions(), true).toString().contains(adminSecret()));
+    EXPECT_FALSE(
+        DirectoryServerOptionsChangedEvent::fromArgs(DirectoryServerOptionsChangedEvent().toArgs())
+            .isNull());
+    EXPECT_EQ(DirectoryServerOptionsRequest::fromArgs(Args().int32(9).string(QStringLiteral("x")))
+                  .requestId(),
+        9);
+    EXPECT_FALSE(SetDirectoryServerOptionsRequest(5, sampleDirectoryServerOptions(), true)
+                     .toString()
+                     .contains(adminSecret()));
 }
 
 TEST(PushNotificationMessages, TargetAndRecordRules)
 {
     const auto seven = TestPushNotificationRequest::fromArgs(Args().int32(5).int32(7));
     ASSERT_FALSE(seven.isNull());
-    EXPECT_EQ(seven.toString(), QStringLiteral("TestPushNotificationRequest[isNull=false, requestId=5, target=Unknown]"));
+    EXPECT_EQ(seven.toString(),
+        QStringLiteral("TestPushNotificationRequest[isNull=false, requestId=5, target=Unknown]"));
     test_support::LogCapture logs;
     const auto refused = TestPushNotificationRequest::fromArgs(Args().int32(5));
     EXPECT_TRUE(refused.isNull());
-    EXPECT_EQ(refused.toString(), QStringLiteral("TestPushNotificationRequest[isNull=true, requestId=0, target=SenderOnly]"));
+    EXPECT_EQ(refused.toString(),
+        QStringLiteral("TestPushNotificationRequest[isNull=true, requestId=0, target=SenderOnly]"));
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Wrong args:")), 1);
 
-    const auto empty = SetServerPushNotificationOptionsRequest::fromArgs(Args().int32(5).bytes(QByteArray()));
+    const auto empty
+        = SetServerPushNotificationOptionsRequest::fromArgs(Args().int32(5).bytes(QByteArray()));
     ASSERT_FALSE(empty.isNull());
     EXPECT_TRUE(empty.serverPushNotificationOptions().isNull());
 
-    const auto event = ServerPushNotificationOptionsChangedEvent::fromArgs(ServerPushNotificationOptionsChangedEvent().toArgs());
+    const auto event = ServerPushNotificationOptionsChangedEvent::fromArgs(
+        ServerPushNotificationOptionsChangedEvent().toArgs());
     ASSERT_FALSE(event.isNull());
     EXPECT_FALSE(event.serverPushNotificationOptions().isNull());
     EXPECT_FALSE(event.serverPushNotificationOptions().isPushNotificationsEnabledForAndroid());
-    EXPECT_FALSE(SetServerPushNotificationOptionsRequest(5, samplePushOptions()).toString().contains(adminSecret()));
+    EXPECT_FALSE(SetServerPushNotificationOptionsRequest(5, samplePushOptions())
+                     .toString()
+                     .contains(adminSecret()));
 }
 
 TEST(SmtpMessages, TestEmailAndRecordRules)
 {
-    const auto response = SendTestEmailResponse::fromArgs(Args().int32(5).string(QStringLiteral("no route")));
+    const auto response
+        = SendTestEmailResponse::fromArgs(Args().int32(5).string(QStringLiteral("no route")));
     ASSERT_FALSE(response.isNull());
     EXPECT_FALSE(response.error().hasError());
     EXPECT_EQ(response.errorText(), QStringLiteral("no route"));
-    EXPECT_EQ(SendTestEmailResponse(5, QString()).toArgs(), Args().int32(5).string(QString()).list());
+    EXPECT_EQ(
+        SendTestEmailResponse(5, QString()).toArgs(), Args().int32(5).string(QString()).list());
     const SendTestEmailRequest emptyRecipient(5, QString());
-    EXPECT_EQ(SendTestEmailRequest::fromArgs(emptyRecipient.toArgs()).toArgs(), emptyRecipient.toArgs());
+    EXPECT_EQ(
+        SendTestEmailRequest::fromArgs(emptyRecipient.toArgs()).toArgs(), emptyRecipient.toArgs());
 
     test_support::LogCapture logs;
     EXPECT_TRUE(SendTestEmailResponse::fromArgs(Args().int32(5).bytes(QByteArray())).isNull());
@@ -209,11 +246,13 @@ TEST(SmtpMessages, TestEmailAndRecordRules)
     EXPECT_TRUE(empty.smtpServerOptions().isNull());
     EXPECT_EQ(logs.texts(QtCriticalMsg).size(), 1);
 
-    const auto event = SmtpServerOptionsChangedEvent::fromArgs(SmtpServerOptionsChangedEvent().toArgs());
+    const auto event
+        = SmtpServerOptionsChangedEvent::fromArgs(SmtpServerOptionsChangedEvent().toArgs());
     ASSERT_FALSE(event.isNull());
     EXPECT_FALSE(event.smtpServerOptions().isNull());
     EXPECT_EQ(event.smtpServerOptions().smtpServerPort(), 0);
-    EXPECT_FALSE(SetSmtpServerOptionsRequest(5, sampleSmtpOptions()).toString().contains(adminSecret()));
+    EXPECT_FALSE(
+        SetSmtpServerOptionsRequest(5, sampleSmtpOptions()).toString().contains(adminSecret()));
 }
 
 } // namespace

@@ -135,14 +135,14 @@ const ResponseError Failed(QStringLiteral("failed"));
 UserToImport sampleUserToImport()
 {
     return UserToImport(QStringLiteral("bob"), QStringLiteral("initialPw"),
-        UserStatus(UserStatus::Suspended), true, sampleUserProperties(), FlatSet<qint64>{5, 12},
-        FlatSet<qint64>{3});
+        UserStatus(UserStatus::Suspended), true, sampleUserProperties(), FlatSet<qint64> { 5, 12 },
+        FlatSet<qint64> { 3 });
 }
 
 UserIntercomSummary sampleSummary(qint64 userId)
 {
-    return UserIntercomSummary(userId, FlatSet<qint64>{1, 2}, FlatSet<qint64>{3},
-        FlatSet<qint64>{}, FlatSet<qint64>{4, 9});
+    return UserIntercomSummary(userId, FlatSet<qint64> { 1, 2 }, FlatSet<qint64> { 3 },
+        FlatSet<qint64> {}, FlatSet<qint64> { 4, 9 });
 }
 
 std::vector<RoundTripCase> allCases()
@@ -155,19 +155,23 @@ std::vector<RoundTripCase> allCases()
     return {
         roundTrip("SetSpecificRoomPermissionsRequest", 298,
             SetSpecificRoomPermissionsRequest(5, 12, mixedRoomPermissions())),
-        roundTrip("SetSpecificRoomPermissionsResponse", 299, SetSpecificRoomPermissionsResponse(5, Failed)),
+        roundTrip("SetSpecificRoomPermissionsResponse", 299,
+            SetSpecificRoomPermissionsResponse(5, Failed)),
         roundTrip("SetPersonalGlobalPermissionsRequest", 300,
             SetPersonalGlobalPermissionsRequest(5, 7, mixedGlobalPermissions())),
-        roundTrip("SetPersonalGlobalPermissionsResponse", 301, SetPersonalGlobalPermissionsResponse(5, Failed)),
+        roundTrip("SetPersonalGlobalPermissionsResponse", 301,
+            SetPersonalGlobalPermissionsResponse(5, Failed)),
         roundTrip("SetPersonalRoomPermissionsRequest", 302,
             SetPersonalRoomPermissionsRequest(5, 7, 12, mixedRoomPermissions())),
-        roundTrip("SetPersonalRoomPermissionsResponse", 303, SetPersonalRoomPermissionsResponse(5, Failed)),
+        roundTrip("SetPersonalRoomPermissionsResponse", 303,
+            SetPersonalRoomPermissionsResponse(5, Failed)),
         roundTrip("BasicGlobalPermissionsRequest", 236, BasicGlobalPermissionsRequest(5)),
         roundTrip("BasicGlobalPermissionsResponse", 237,
             BasicGlobalPermissionsResponse(5, mixedGlobalPermissions())),
         roundTrip("SetBasicGlobalPermissionsRequest", 238,
             SetBasicGlobalPermissionsRequest(5, mixedGlobalPermissions())),
-        roundTrip("SetBasicGlobalPermissionsResponse", 239, SetBasicGlobalPermissionsResponse(5, Failed)),
+        roundTrip(
+            "SetBasicGlobalPermissionsResponse", 239, SetBasicGlobalPermissionsResponse(5, Failed)),
         roundTrip("BasicGlobalPermissionsChangedEvent", 240,
             BasicGlobalPermissionsChangedEvent(mixedGlobalPermissions())),
         roundTrip("BasicPublicRoomPermissionsRequest", 293, BasicPublicRoomPermissionsRequest(5)),
@@ -189,20 +193,22 @@ std::vector<RoundTripCase> allCases()
         roundTrip("BasicPrivateRoomPermissionsChangedEvent", 310,
             BasicPrivateRoomPermissionsChangedEvent(mixedRoomPermissions())),
 
-        roundTrip("UsersByUserIdsRequest", 99, UsersByUserIdsRequest(5, FlatSet<qint64>{3, 7})),
+        roundTrip("UsersByUserIdsRequest", 99, UsersByUserIdsRequest(5, FlatSet<qint64> { 3, 7 })),
         roundTrip("UsersByUserIdsResponse", 100,
-            UsersByUserIdsResponse(5, UserSet({sampleUser(9), sampleUser(4)}))),
+            UsersByUserIdsResponse(5, UserSet({ sampleUser(9), sampleUser(4) }))),
         roundTrip("CreateUserRequest", 90,
-            CreateUserRequest(5, QStringLiteral("ada"), QStringLiteral("password"), sampleUserProperties())),
+            CreateUserRequest(
+                5, QStringLiteral("ada"), QStringLiteral("password"), sampleUserProperties())),
         roundTrip("CreateUserResponse", 91, CreateUserResponse(5, Failed, sampleUser(4))),
         roundTrip("SearchUserRequest", 206, SearchUserRequest(5, QStringLiteral("ad"))),
         roundTrip("SearchUserResponse", 207,
-            SearchUserResponse(5, UserList({sampleUser(9), sampleUser(4)}))),
+            SearchUserResponse(5, UserList({ sampleUser(9), sampleUser(4) }))),
         roundTrip("ImportUsersRequest", 362,
-            ImportUsersRequest(5, {sampleUserToImport(), UserToImport()})),
+            ImportUsersRequest(5, { sampleUserToImport(), UserToImport() })),
         roundTrip("ImportUsersResponse", 363, ImportUsersResponse(5, Failed)),
 
-        roundTrip("ForceUserToChangeItsPasswordRequest", 304, ForceUserToChangeItsPasswordRequest(5, 7)),
+        roundTrip(
+            "ForceUserToChangeItsPasswordRequest", 304, ForceUserToChangeItsPasswordRequest(5, 7)),
         roundTrip("ForceUserToChangeItsPasswordResponse", 305,
             ForceUserToChangeItsPasswordResponse(5, ResponseError(), 7, QStringLiteral("tmpPw"))),
         roundTrip("SetUserAdminRoleRequest", 174, SetUserAdminRoleRequest(5, 7, true)),
@@ -221,7 +227,8 @@ std::vector<RoundTripCase> allCases()
 
         roundTrip("UserPicturesChecksumRequest", 17, UserPicturesChecksumRequest(5)),
         roundTrip("UserPicturesChecksumResponse", 18,
-            UserPicturesChecksumResponse(5, QByteArray::fromHex("0102"), QByteArray::fromHex("ff"))),
+            UserPicturesChecksumResponse(
+                5, QByteArray::fromHex("0102"), QByteArray::fromHex("ff"))),
         roundTrip("UserPictureRequest", 19, UserPictureRequest(5, 7, 200)),
         roundTrip("UserPictureResponse", 20,
             UserPictureResponse(5, UserPictureResponse::CreatedOrUpdated, 7, sampleUserPicture())),
@@ -229,21 +236,24 @@ std::vector<RoundTripCase> allCases()
         roundTrip("SetUserPictureRequest", 176,
             SetUserPictureRequest(5, 7, QByteArray::fromHex("ffd8"), UserPictureProperties())),
         roundTrip("SetUserPictureResponse", 177, SetUserPictureResponse(5, Failed)),
-        roundTrip("UserThumbnailsRequest", 208, UserThumbnailsRequest(5, FlatSet<qint64>{1, 5})),
+        roundTrip("UserThumbnailsRequest", 208, UserThumbnailsRequest(5, FlatSet<qint64> { 1, 5 })),
         roundTrip("UserThumbnailsResponse", 209, UserThumbnailsResponse(5, thumbnails)),
 
-        roundTrip("UserIntercomSummaryChangedEvent", 146, UserIntercomSummaryChangedEvent(sampleSummary(7))),
+        roundTrip("UserIntercomSummaryChangedEvent", 146,
+            UserIntercomSummaryChangedEvent(sampleSummary(7))),
         roundTrip("UserIntercomSummariesRequest", 147, UserIntercomSummariesRequest(5)),
         roundTrip("UserIntercomSummariesResponse", 148,
-            UserIntercomSummariesResponse(5, {sampleSummary(7), sampleSummary(3)})),
+            UserIntercomSummariesResponse(5, { sampleSummary(7), sampleSummary(3) })),
         roundTrip("SetUserIntercomSummaryRequest", 272,
-            SetUserIntercomSummaryRequest(
-                5, FlatSet<qint64>{2, 9}, FlatSet<qint64>{}, FlatSet<qint64>{4}, FlatSet<qint64>{1})),
+            SetUserIntercomSummaryRequest(5, FlatSet<qint64> { 2, 9 }, FlatSet<qint64> {},
+                FlatSet<qint64> { 4 }, FlatSet<qint64> { 1 })),
         roundTrip("SetUserIntercomSummaryResponse", 273, SetUserIntercomSummaryResponse(5, Failed)),
 
-        roundTrip("IsUserNameAvailableRequest", 212, IsUserNameAvailableRequest(5, QStringLiteral("ada"))),
+        roundTrip("IsUserNameAvailableRequest", 212,
+            IsUserNameAvailableRequest(5, QStringLiteral("ada"))),
         roundTrip("IsUserNameAvailableResponse", 213, IsUserNameAvailableResponse(5, true)),
-        roundTrip("UserSelfRegistrationRequirementsRequest", 348, UserSelfRegistrationRequirementsRequest(5)),
+        roundTrip("UserSelfRegistrationRequirementsRequest", 348,
+            UserSelfRegistrationRequirementsRequest(5)),
         roundTrip("UserSelfRegistrationRequirementsResponse", 349,
             UserSelfRegistrationRequirementsResponse(5, true, false)),
         roundTrip("UserSelfRegistrationRequest", 350,
@@ -252,7 +262,8 @@ std::vector<RoundTripCase> allCases()
         roundTrip("UserSelfRegistrationResponse", 351,
             UserSelfRegistrationResponse(5, UserSelfRegistrationError::InvalidPassword)),
         roundTrip("SendEmailAddressVerificationCodeRequest", 352,
-            SendEmailAddressVerificationCodeRequest(5, QStringLiteral("ada"), QStringLiteral("ada@example.com"))),
+            SendEmailAddressVerificationCodeRequest(
+                5, QStringLiteral("ada"), QStringLiteral("ada@example.com"))),
         roundTrip("SendEmailAddressVerificationCodeResponse", 353,
             SendEmailAddressVerificationCodeResponse(
                 5, SendEmailAddressVerificationCodeError::TimedOut, QStringLiteral("late"))),
@@ -284,11 +295,13 @@ std::vector<RoundTripCase> allCases()
             DirectoryServerOptionsResponse(5, Failed, sampleDirectoryServerOptions())),
         roundTrip("SetDirectoryServerOptionsRequest", 321,
             SetDirectoryServerOptionsRequest(5, sampleDirectoryServerOptions(), true)),
-        roundTrip("SetDirectoryServerOptionsResponse", 322, SetDirectoryServerOptionsResponse(5, Failed)),
+        roundTrip(
+            "SetDirectoryServerOptionsResponse", 322, SetDirectoryServerOptionsResponse(5, Failed)),
         roundTrip("DirectoryServerOptionsChangedEvent", 323,
             DirectoryServerOptionsChangedEvent(sampleDirectoryServerOptions())),
 
-        roundTrip("ServerPushNotificationOptionsRequest", 329, ServerPushNotificationOptionsRequest(5)),
+        roundTrip(
+            "ServerPushNotificationOptionsRequest", 329, ServerPushNotificationOptionsRequest(5)),
         roundTrip("ServerPushNotificationOptionsResponse", 330,
             ServerPushNotificationOptionsResponse(5, Failed, samplePushOptions())),
         roundTrip("SetServerPushNotificationOptionsRequest", 331,
@@ -302,12 +315,17 @@ std::vector<RoundTripCase> allCases()
         roundTrip("TestPushNotificationResponse", 335, TestPushNotificationResponse(5, Failed)),
 
         roundTrip("SmtpServerOptionsRequest", 336, SmtpServerOptionsRequest(5)),
-        roundTrip("SmtpServerOptionsResponse", 337, SmtpServerOptionsResponse(5, Failed, sampleSmtpOptions())),
-        roundTrip("SetSmtpServerOptionsRequest", 338, SetSmtpServerOptionsRequest(5, sampleSmtpOptions())),
+        roundTrip("SmtpServerOptionsResponse", 337,
+            SmtpServerOptionsResponse(5, Failed, sampleSmtpOptions())),
+        roundTrip("SetSmtpServerOptionsRequest", 338,
+            SetSmtpServerOptionsRequest(5, sampleSmtpOptions())),
         roundTrip("SetSmtpServerOptionsResponse", 339, SetSmtpServerOptionsResponse(5, Failed)),
-        roundTrip("SmtpServerOptionsChangedEvent", 340, SmtpServerOptionsChangedEvent(sampleSmtpOptions())),
-        roundTrip("SendTestEmailRequest", 341, SendTestEmailRequest(5, QStringLiteral("admin@example.com"))),
-        roundTrip("SendTestEmailResponse", 342, SendTestEmailResponse(5, QStringLiteral("no route"))),
+        roundTrip("SmtpServerOptionsChangedEvent", 340,
+            SmtpServerOptionsChangedEvent(sampleSmtpOptions())),
+        roundTrip("SendTestEmailRequest", 341,
+            SendTestEmailRequest(5, QStringLiteral("admin@example.com"))),
+        roundTrip(
+            "SendTestEmailResponse", 342, SendTestEmailResponse(5, QStringLiteral("no route"))),
     };
 }
 

@@ -43,8 +43,9 @@ template <typename M> std::function<bool(const ArgList&)> decoder()
 
 QByteArray importedUsersBytes()
 {
-    return UserToImport::toByteArray({UserToImport(QStringLiteral("bob"), adminSecret(),
-        UserStatus(UserStatus::Active), false, UserProperties(), FlatSet<qint64>(), FlatSet<qint64>())});
+    return UserToImport::toByteArray(
+        { UserToImport(QStringLiteral("bob"), adminSecret(), UserStatus(UserStatus::Active), false,
+            UserProperties(), FlatSet<qint64>(), FlatSet<qint64>()) });
 }
 
 std::vector<MaskCase> maskCases()
@@ -54,34 +55,43 @@ std::vector<MaskCase> maskCases()
     const QByteArray push = samplePushOptions().toByteArray();
     const QByteArray smtp = sampleSmtpOptions().toByteArray();
     return {
-        {"CreateUserRequest", Args().int32(5).int32(1).string(s), decoder<CreateUserRequest>()},
-        {"SetUserPasswordRequest", Args().int32(5).string(QStringLiteral("7")).string(s).string(s),
-            decoder<SetUserPasswordRequest>()},
-        {"SetDirectoryServerOptionsRequest", Args().int32(5).bytes(directory),
-            decoder<SetDirectoryServerOptionsRequest>()},
-        {"SetServerPushNotificationOptionsRequest", Args().int64(5).bytes(push),
-            decoder<SetServerPushNotificationOptionsRequest>()},
-        {"SetSmtpServerOptionsRequest", Args().int64(5).bytes(smtp), decoder<SetSmtpServerOptionsRequest>()},
-        {"UserSelfRegistrationRequest",
-            Args().int64(5).string(QStringLiteral("ada")).string(s).string(QStringLiteral("a@b")).string(s),
-            decoder<UserSelfRegistrationRequest>()},
-        {"CheckEmailAddressVerificationCodeRequest",
+        { "CreateUserRequest", Args().int32(5).int32(1).string(s), decoder<CreateUserRequest>() },
+        { "SetUserPasswordRequest", Args().int32(5).string(QStringLiteral("7")).string(s).string(s),
+            decoder<SetUserPasswordRequest>() },
+        { "SetDirectoryServerOptionsRequest", Args().int32(5).bytes(directory),
+            decoder<SetDirectoryServerOptionsRequest>() },
+        { "SetServerPushNotificationOptionsRequest", Args().int64(5).bytes(push),
+            decoder<SetServerPushNotificationOptionsRequest>() },
+        { "SetSmtpServerOptionsRequest", Args().int64(5).bytes(smtp),
+            decoder<SetSmtpServerOptionsRequest>() },
+        { "UserSelfRegistrationRequest",
+            Args()
+                .int64(5)
+                .string(QStringLiteral("ada"))
+                .string(s)
+                .string(QStringLiteral("a@b"))
+                .string(s),
+            decoder<UserSelfRegistrationRequest>() },
+        { "CheckEmailAddressVerificationCodeRequest",
             Args().int64(5).string(QStringLiteral("ada")).string(QStringLiteral("a@b")).string(s),
-            decoder<CheckEmailAddressVerificationCodeRequest>()},
-        {"ImportUsersRequest", Args().int64(5).bytes(importedUsersBytes()), decoder<ImportUsersRequest>()},
-        {"ForceUserToChangeItsPasswordResponse",
+            decoder<CheckEmailAddressVerificationCodeRequest>() },
+        { "ImportUsersRequest", Args().int64(5).bytes(importedUsersBytes()),
+            decoder<ImportUsersRequest>() },
+        { "ForceUserToChangeItsPasswordResponse",
             Args().int32(5).bytes(QByteArray()).string(QStringLiteral("7")).string(s),
-            decoder<ForceUserToChangeItsPasswordResponse>()},
-        {"DirectoryServerOptionsResponse", Args().int64(5).bytes(QByteArray()).bytes(directory),
-            decoder<DirectoryServerOptionsResponse>()},
-        {"ServerPushNotificationOptionsResponse", Args().int64(5).bytes(QByteArray()).bytes(push),
-            decoder<ServerPushNotificationOptionsResponse>()},
-        {"SmtpServerOptionsResponse", Args().int64(5).bytes(QByteArray()).bytes(smtp),
-            decoder<SmtpServerOptionsResponse>()},
-        {"DirectoryServerOptionsChangedEvent", Args().string(s), decoder<DirectoryServerOptionsChangedEvent>()},
-        {"ServerPushNotificationOptionsChangedEvent", Args().string(s),
-            decoder<ServerPushNotificationOptionsChangedEvent>()},
-        {"SmtpServerOptionsChangedEvent", Args().string(s), decoder<SmtpServerOptionsChangedEvent>()},
+            decoder<ForceUserToChangeItsPasswordResponse>() },
+        { "DirectoryServerOptionsResponse", Args().int64(5).bytes(QByteArray()).bytes(directory),
+            decoder<DirectoryServerOptionsResponse>() },
+        { "ServerPushNotificationOptionsResponse", Args().int64(5).bytes(QByteArray()).bytes(push),
+            decoder<ServerPushNotificationOptionsResponse>() },
+        { "SmtpServerOptionsResponse", Args().int64(5).bytes(QByteArray()).bytes(smtp),
+            decoder<SmtpServerOptionsResponse>() },
+        { "DirectoryServerOptionsChangedEvent", Args().string(s),
+            decoder<DirectoryServerOptionsChangedEvent>() },
+        { "ServerPushNotificationOptionsChangedEvent", Args().string(s),
+            decoder<ServerPushNotificationOptionsChangedEvent>() },
+        { "SmtpServerOptionsChangedEvent", Args().string(s),
+            decoder<SmtpServerOptionsChangedEvent>() },
     };
 }
 
@@ -96,7 +106,7 @@ TEST_P(SecretMasking, WrongArgsLineNeverShowsTheSecret)
     ASSERT_EQ(logs.criticalCount(QStringLiteral("Wrong args:")), 1);
     // The texts that would give a secret away: the secret itself, and the log text of every
     // byte-array element that holds it.
-    QStringList leaks = {adminSecret()};
+    QStringList leaks = { adminSecret() };
     const ArgList& args = GetParam().args;
     for (qint64 i = 0; i < args.size(); ++i) {
         QByteArray bytes;

@@ -40,36 +40,41 @@ QByteArray usersBytes(const QList<User>& users)
 
 TEST(UsersByUserIdsRequest, NormalisesIdsAndLogsThem)
 {
-    const auto request = UsersByUserIdsRequest::fromArgs(Args().int32(5).ids({7, 3, 7}));
+    const auto request = UsersByUserIdsRequest::fromArgs(Args().int32(5).ids({ 7, 3, 7 }));
     ASSERT_FALSE(request.isNull());
-    EXPECT_EQ(request.userIds().list(), QList<qint64>({3, 7}));
-    EXPECT_EQ(request.toString(), QStringLiteral("UsersByUserIdsRequest[requestId()=5, m_userIds={3,7}]"));
+    EXPECT_EQ(request.userIds().list(), QList<qint64>({ 3, 7 }));
+    EXPECT_EQ(request.toString(),
+        QStringLiteral("UsersByUserIdsRequest[requestId()=5, m_userIds={3,7}]"));
     const auto empty = UsersByUserIdsRequest::fromArgs(Args().int32(5).ids({}));
-    EXPECT_EQ(empty.toString(), QStringLiteral("UsersByUserIdsRequest[requestId()=5, m_userIds={}]"));
+    EXPECT_EQ(
+        empty.toString(), QStringLiteral("UsersByUserIdsRequest[requestId()=5, m_userIds={}]"));
 }
 
 TEST(UserListResponses, SetSortsAndDropsRepeatsWhileListKeepsOrder)
 {
-    const QByteArray users = usersBytes({sampleUser(9), sampleUser(4), sampleUser(9)});
+    const QByteArray users = usersBytes({ sampleUser(9), sampleUser(4), sampleUser(9) });
     const auto byIds = UsersByUserIdsResponse::fromArgs(Args().int32(5).bytes(users));
     ASSERT_FALSE(byIds.isNull());
-    EXPECT_EQ(userIdsOf(byIds.users().users()), QList<qint64>({4, 9}));
+    EXPECT_EQ(userIdsOf(byIds.users().users()), QList<qint64>({ 4, 9 }));
     const auto found = SearchUserResponse::fromArgs(Args().int32(5).bytes(users));
-    EXPECT_EQ(userIdsOf(found.foundUsers().users()), QList<qint64>({9, 4, 9}));
+    EXPECT_EQ(userIdsOf(found.foundUsers().users()), QList<qint64>({ 9, 4, 9 }));
 
     const auto empty = SearchUserResponse::fromArgs(Args().int32(5).bytes(QByteArray()));
     ASSERT_FALSE(empty.isNull());
     EXPECT_TRUE(empty.foundUsers().users().isEmpty());
 
     test_support::LogCapture logs;
-    EXPECT_TRUE(UsersByUserIdsResponse::fromArgs(Args().int32(5).bytes(QByteArray::fromHex("ffffffff"))).isNull());
-    EXPECT_TRUE(SearchUserResponse::fromArgs(Args().int32(5).bytes(QByteArray::fromHex("ffffffff"))).isNull());
+    EXPECT_TRUE(
+        UsersByUserIdsResponse::fromArgs(Args().int32(5).bytes(QByteArray::fromHex("ffffffff")))
+            .isNull());
+    EXPECT_TRUE(SearchUserResponse::fromArgs(Args().int32(5).bytes(QByteArray::fromHex("ffffffff")))
+                    .isNull());
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Wrong args:")), 2);
 }
 
 TEST(SearchUserResponse, LogsOnlyTheNumberOfUsers)
 {
-    const SearchUserResponse response(5, UserList({sampleUser(1), sampleUser(2), sampleUser(3)}));
+    const SearchUserResponse response(5, UserList({ sampleUser(1), sampleUser(2), sampleUser(3) }));
     EXPECT_EQ(response.toString(),
         QStringLiteral("SearchUserResponse[m_requestId=5, m_error=ResponseError[m_errorCode=0, "
                        "m_errorText=], m_foundUsers.size()=3]"));
@@ -77,30 +82,39 @@ TEST(SearchUserResponse, LogsOnlyTheNumberOfUsers)
 
 TEST(CreateUserRequest, PropertiesElementIsOptional)
 {
-    const ArgList three = Args().int32(5).string(QStringLiteral("ada")).string(QStringLiteral("password"));
+    const ArgList three
+        = Args().int32(5).string(QStringLiteral("ada")).string(QStringLiteral("password"));
     const auto withoutProperties = CreateUserRequest::fromArgs(three);
     ASSERT_FALSE(withoutProperties.isNull());
     EXPECT_EQ(withoutProperties.userProperties(), UserProperties());
-    const auto mistyped = CreateUserRequest::fromArgs(
-        Args().int32(5).string(QStringLiteral("ada")).string(QStringLiteral("password")).string(QStringLiteral("x")));
+    const auto mistyped = CreateUserRequest::fromArgs(Args()
+                                                          .int32(5)
+                                                          .string(QStringLiteral("ada"))
+                                                          .string(QStringLiteral("password"))
+                                                          .string(QStringLiteral("x")));
     ASSERT_FALSE(mistyped.isNull());
     EXPECT_EQ(mistyped.userProperties(), UserProperties());
-    EXPECT_EQ(CreateUserRequest(5, QStringLiteral("ada"), QStringLiteral("12345678"), UserProperties()).toString(),
+    EXPECT_EQ(
+        CreateUserRequest(5, QStringLiteral("ada"), QStringLiteral("12345678"), UserProperties())
+            .toString(),
         QStringLiteral("CreateUserRequest[m_userName=ada, m_password.length()=8, m_userProperties=")
             + UserProperties().toString() + QStringLiteral("]"));
 
     test_support::LogCapture logs;
-    EXPECT_TRUE(CreateUserRequest::fromArgs(Args().int32(5).string(QStringLiteral("ada"))).isNull());
+    EXPECT_TRUE(
+        CreateUserRequest::fromArgs(Args().int32(5).string(QStringLiteral("ada"))).isNull());
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Wrong args:")), 1);
 }
 
 TEST(CreateUserResponse, EmptyUserElementIsTheNullUser)
 {
-    const auto response = CreateUserResponse::fromArgs(Args().int32(5).bytes(QByteArray()).bytes(QByteArray()));
+    const auto response
+        = CreateUserResponse::fromArgs(Args().int32(5).bytes(QByteArray()).bytes(QByteArray()));
     ASSERT_FALSE(response.isNull());
     EXPECT_EQ(response.createdUser(), User());
     test_support::LogCapture logs;
-    EXPECT_TRUE(CreateUserResponse::fromArgs(Args().int32(5).bytes(QByteArray()).bytes(QByteArray::fromHex("ff")))
+    EXPECT_TRUE(CreateUserResponse::fromArgs(
+        Args().int32(5).bytes(QByteArray()).bytes(QByteArray::fromHex("ff")))
                     .isNull());
 }
 
@@ -112,7 +126,7 @@ TEST(UserToImport, SingleFormNormalisesRoomsAndStatus)
     entry.appendInt8(9);
     entry.appendBool(true);
     entry.appendByteArray(QByteArray());
-    entry.appendInt64List(QList<qint64>({12, 5, 12}));
+    entry.appendInt64List(QList<qint64>({ 12, 5, 12 }));
     entry.appendInt64List(QList<qint64>());
     test_support::LogCapture logs;
     UserToImport value;
@@ -120,11 +134,13 @@ TEST(UserToImport, SingleFormNormalisesRoomsAndStatus)
     EXPECT_FALSE(value.isNull());
     EXPECT_EQ(value.userStatus().value(), UserStatus::Suspended);
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Unexpected intValue:")), 1);
-    EXPECT_EQ(value.regularInRooms().list(), QList<qint64>({5, 12}));
+    EXPECT_EQ(value.regularInRooms().list(), QList<qint64>({ 5, 12 }));
     EXPECT_EQ(value.toString(),
-        QStringLiteral("UserToImport[m_userName=bob, m_password.length()=10, m_userStatus=1, m_isAdmin=true, "
-                       "m_properties=")
-            + UserProperties().toString() + QStringLiteral(", m_regularInRooms={5,12}, m_moderatorInRooms={}]"));
+        QStringLiteral(
+            "UserToImport[m_userName=bob, m_password.length()=10, m_userStatus=1, m_isAdmin=true, "
+            "m_properties=")
+            + UserProperties().toString()
+            + QStringLiteral(", m_regularInRooms={5,12}, m_moderatorInRooms={}]"));
     EXPECT_FALSE(value.toString().contains(QStringLiteral("0123456789")));
 }
 
@@ -139,7 +155,8 @@ TEST(ImportUsersRequest, ListFormEdgeCases)
 
     ArgList withNullEntry;
     withNullEntry.appendByteArray(QByteArray());
-    const auto nullEntry = ImportUsersRequest::fromArgs(Args().int32(5).bytes(withNullEntry.data()));
+    const auto nullEntry
+        = ImportUsersRequest::fromArgs(Args().int32(5).bytes(withNullEntry.data()));
     ASSERT_FALSE(nullEntry.isNull());
     ASSERT_EQ(nullEntry.usersToImport().size(), 1);
     EXPECT_TRUE(nullEntry.usersToImport().first().isNull());
@@ -156,7 +173,8 @@ TEST(ImportUsersRequest, ListFormEdgeCases)
     ArgList truncatedList;
     truncatedList.appendByteArray(truncated.data());
     test_support::LogCapture logs;
-    for (const QByteArray& bad : {QByteArray::fromHex("ffffffff"), stringElement.data(), truncatedList.data()})
+    for (const QByteArray& bad :
+        { QByteArray::fromHex("ffffffff"), stringElement.data(), truncatedList.data() })
         EXPECT_TRUE(ImportUsersRequest::fromArgs(Args().int32(5).bytes(bad)).isNull());
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Wrong args:")), 3);
 }
@@ -169,7 +187,8 @@ TEST(SetUserStatusRequest, UnknownStatusBecomesSuspended)
     EXPECT_EQ(seven.userStatus().value(), UserStatus::Suspended);
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Unexpected intValue:")), 1);
     const auto two = SetUserStatusRequest::fromArgs(Args().int32(5).int64(7).int8(2));
-    EXPECT_EQ(two.toString(), QStringLiteral("SetUserStatusRequest[m_userId=7, m_userStatus.name()=DeletionInProgress]"));
+    EXPECT_EQ(two.toString(),
+        QStringLiteral("SetUserStatusRequest[m_userId=7, m_userStatus.name()=DeletionInProgress]"));
 }
 
 TEST(UserUpdateMessages, RequiredElements)
@@ -180,12 +199,14 @@ TEST(UserUpdateMessages, RequiredElements)
     EXPECT_TRUE(SetUserNameResponse::fromArgs(Args().int32(5).bytes(QByteArray())).isNull());
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Wrong args:")), 3);
 
-    const auto emptyProfile = SetUserProfileFieldsRequest::fromArgs(Args().int32(5).int64(7).bytes(QByteArray()));
+    const auto emptyProfile
+        = SetUserProfileFieldsRequest::fromArgs(Args().int32(5).int64(7).bytes(QByteArray()));
     ASSERT_FALSE(emptyProfile.isNull());
     EXPECT_EQ(emptyProfile.userProfileFields(), UserProperties());
     EXPECT_FALSE(SetUserAdminRoleResponse::fromArgs(Args().int32(5).bytes(QByteArray())).isNull());
 
-    const auto garbledError = SetUserNameResponse::fromArgs(Args().int32(5).bytes(QByteArray::fromHex("ffffffff")).int64(7));
+    const auto garbledError = SetUserNameResponse::fromArgs(
+        Args().int32(5).bytes(QByteArray::fromHex("ffffffff")).int64(7));
     ASSERT_FALSE(garbledError.isNull());
     EXPECT_FALSE(garbledError.error().hasError());
     EXPECT_EQ(garbledError.userId(), 7);
@@ -196,10 +217,13 @@ TEST(UserUpdateMessages, PasswordsPrintAsLengths)
     const QString temporary(32, QLatin1Char('t'));
     const ForceUserToChangeItsPasswordResponse response(5, ResponseError(), 7, temporary);
     EXPECT_EQ(response.toString(),
-        QStringLiteral("ForceUserToChangeItsPasswordResponse[m_requestId=5, m_error=ResponseError[m_errorCode=0, "
+        QStringLiteral("ForceUserToChangeItsPasswordResponse[m_requestId=5, "
+                       "m_error=ResponseError[m_errorCode=0, "
                        "m_errorText=], m_userId=7, m_newTemporaryPassword.length()=32]"));
-    EXPECT_EQ(SetUserPasswordRequest(5, 7, QStringLiteral("current"), QStringLiteral("brandnew")).toString(),
-        QStringLiteral("SetUserPasswordRequest[m_userId=7, m_currentPassword.length()=7, m_newPassword.length()=8]"));
+    EXPECT_EQ(SetUserPasswordRequest(5, 7, QStringLiteral("current"), QStringLiteral("brandnew"))
+                  .toString(),
+        QStringLiteral("SetUserPasswordRequest[m_userId=7, m_currentPassword.length()=7, "
+                       "m_newPassword.length()=8]"));
 }
 
 } // namespace

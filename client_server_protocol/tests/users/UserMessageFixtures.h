@@ -78,7 +78,8 @@ inline RoomPermissions mixedRoomPermissions()
     const PermissionState d = PermissionState::Denied;
     const PermissionState g = PermissionState::Granted;
     const PermissionState i = PermissionState::Inherited;
-    return RoomPermissions(d, g, i, d, g, i, d, g, i, d, g, i, d, g, i, d, g, i, d, g, i, d, g, i, g);
+    return RoomPermissions(
+        d, g, i, d, g, i, d, g, i, d, g, i, d, g, i, d, g, i, d, g, i, d, g, i, g);
 }
 
 inline UserProperties sampleUserProperties()
@@ -86,7 +87,7 @@ inline UserProperties sampleUserProperties()
     UserProperties properties;
     properties.setFirstName(QStringLiteral("Ada"));
     properties.setLastName(QStringLiteral("Lovelace"));
-    properties.setEmailAddresses({QStringLiteral("ada@example.com")});
+    properties.setEmailAddresses({ QStringLiteral("ada@example.com") });
     return properties;
 }
 

@@ -12,7 +12,7 @@ class ServerPushNotificationOptionsChangedEvent : public NetworkMessage
 public:
     ServerPushNotificationOptionsChangedEvent();
     ServerPushNotificationOptionsChangedEvent(
-        const ServerPushNotificationOptions& serverPushNotificationOptions, );
+        const ServerPushNotificationOptions& serverPushNotificationOptions);
     ~ServerPushNotificationOptionsChangedEvent() override;
 
     ArgList toArgs() const override;

@@ -12,7 +12,7 @@ class UserSelfRegistrationOptionsChangedEvent : public NetworkMessage
 public:
     UserSelfRegistrationOptionsChangedEvent();
     UserSelfRegistrationOptionsChangedEvent(
-        const UserSelfRegistrationOptions& userSelfRegistrationOptions, );
+        const UserSelfRegistrationOptions& userSelfRegistrationOptions);
     ~UserSelfRegistrationOptionsChangedEvent() override;
 
     ArgList toArgs() const override;

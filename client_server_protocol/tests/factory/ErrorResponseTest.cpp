@@ -1,0 +1,126 @@
+// The typed answers of denied requests: exactly the listed requests have one.
+#include "client_server_protocol/src/core/NetworkMessage.h"
+#include "client_server_protocol/src/core/Request.h"
+#include "client_server_protocol/src/core/Response.h"
+#include "client_server_protocol/src/core/ResponseError.h"
+#include "client_server_protocol/src/impl/ErrorResponseTypeList.h"
+#include "client_server_protocol/src/impl/NetworkMessageTypeList.h"
+#include "test_support/src/LogCapture.h"
+#include "test_support/src/Printers.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <type_traits>
+#include <typeinfo>
+
+using namespace client_server_protocol;
+
+namespace {
+
+struct ExpectedResponse
+{
+    int responseType;
+    const std::type_info* responseClass;
+};
+
+// Written out apart from the factory's list, so that a row lost or misdirected there shows here.
+std::map<int, int> expectedResponseTypes()
+{
+    std::map<int, int> types;
+    for (const int requestType : { 1, 3, 7, 9, 74, 137, 157, 159, 172, 174, 176, 178, 180, 182,
+             184, 186, 188, 190, 192, 194, 198, 200, 202, 210, 223, 225, 227, 229, 232, 234, 238,
+             241, 245, 248, 251, 254, 259, 261, 264, 266, 268, 270, 272, 274, 276, 278, 280, 282,
+             284, 288, 295, 298, 300, 302, 308, 372, 381, 419 }) {
+        types[requestType] = requestType + 1;
+    }
+    types[78] = 6;
+    return types;
+}
+
+template <typename Message>
+void checkErrorResponse(int number, const std::map<int, int>& expected,
+    const std::map<int, const std::type_info*>& classes, int* answered)
+{
+    if constexpr (std::is_base_of_v<Request, Message>) {
+        Message request;
+        request.m_requestId = 1000 + number;
+        const ResponseError error(QStringLiteral("Permission denied"));
+        test_support::LogCapture log;
+        const QSharedPointer<Response> response = NetworkMessage::createErrorResponse(request, error);
+        EXPECT_TRUE(log.texts().isEmpty()) << number;
+        const auto row = expected.find(number);
+        if (row == expected.end()) {
+            EXPECT_TRUE(response.isNull()) << number;
+            return;
+        }
+        ASSERT_FALSE(response.isNull()) << number;
+        ++*answered;
+        EXPECT_EQ(int(response->type().value()), row->second) << number;
+        EXPECT_EQ(typeid(*response), *classes.at(row->second)) << number;
+        EXPECT_FALSE(response->isNull());
+        EXPECT_EQ(response->requestId(), 1000 + number);
+        EXPECT_EQ(response->error(), error);
+        EXPECT_EQ(response->error().errorCode(), 1);
+        EXPECT_EQ(response->error().errorText(), QStringLiteral("Permission denied"));
+        EXPECT_EQ(response->type().name(), request.type().name().chopped(7) + QStringLiteral("Response"));
+    }
+}
+
+} // namespace
+
+TEST(ErrorResponse, ExactlyTheListedRequestsAreAnsweredByTheirResponse)
+{
+    const std::map<int, int> expected = expectedResponseTypes();
+    ASSERT_EQ(expected.size(), 59u);
+    std::map<int, const std::type_info*> classes;
+#define CSP_TEST_CLASS(number, ClassName) classes[number] = &typeid(ClassName);
+    CLIENT_SERVER_PROTOCOL_MESSAGE_CLASSES(CSP_TEST_CLASS)
+#undef CSP_TEST_CLASS
+
+    int answered = 0;
+#define CSP_TEST_ERROR_RESPONSE(number, ClassName)                                               \
+    checkErrorResponse<ClassName>(number, expected, classes, &answered);
+    CLIENT_SERVER_PROTOCOL_MESSAGE_CLASSES(CSP_TEST_ERROR_RESPONSE)
+#undef CSP_TEST_ERROR_RESPONSE
+    EXPECT_EQ(answered, 59);
+}
+
+TEST(ErrorResponse, EndCallIsAnsweredButStartAndAcceptCallAreNot)
+{
+    const ResponseError error(QStringLiteral("No"));
+    EndCallRequest endCall;
+    endCall.m_requestId = 17;
+    const QSharedPointer<Response> response = NetworkMessage::createErrorResponse(endCall, error);
+    ASSERT_FALSE(response.isNull());
+    EXPECT_EQ(int(response->type().value()), 420);
+    EXPECT_NE(dynamic_cast<const EndCallResponse*>(response.data()), nullptr);
+    EXPECT_EQ(response->requestId(), 17);
+    EXPECT_EQ(response->error(), error);
+
+    EXPECT_TRUE(NetworkMessage::createErrorResponse(StartCallRequest(), error).isNull());
+    EXPECT_TRUE(NetworkMessage::createErrorResponse(AcceptCallRequest(), error).isNull());
+}
+
+TEST(ErrorResponse, InitConnectionIsAnsweredByType6)
+{
+    InitConnectionRequest request;
+    request.m_requestId = 3;
+    const QSharedPointer<Response> response
+        = NetworkMessage::createErrorResponse(request, ResponseError(QStringLiteral("x")));
+    ASSERT_FALSE(response.isNull());
+    EXPECT_EQ(int(response->type().value()), 6);
+    EXPECT_NE(dynamic_cast<const InitConnectionResponse*>(response.data()), nullptr);
+}
+
+TEST(ErrorResponse, UnknownStoredTypeGivesNullWithoutALogLine)
+{
+    EndCallRequest request;
+    request.m_networkMessageType = NetworkMessageType::Unknown;
+    test_support::LogCapture log;
+    EXPECT_TRUE(NetworkMessage::createErrorResponse(request, ResponseError()).isNull());
+    EXPECT_TRUE(log.texts().isEmpty());
+}

@@ -157,7 +157,7 @@ set(CSP_SESSION_MESSAGES_SOURCES
 list(TRANSFORM CSP_SESSION_MESSAGES_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 add_component(client_server_protocol_session_messages
     SOURCES ${CSP_SESSION_MESSAGES_SOURCES}
-    PUBLIC_DEPS client_server_protocol internationalization)
+    PUBLIC_DEPS client_server_protocol internationalization misc)
 
 set(CSP_SESSION_MESSAGES_TEST_SOURCES
     tests/session/ArgsBuilder.h

@@ -3,11 +3,7 @@
 #include "client_server_protocol/src/core/Request.h"
 #include "model/src/FlatSet.h"
 
-#if __has_include("foundation/misc/src/HostPort.h")
 #include "foundation/misc/src/HostPort.h"
-#else
-#include "model/src/HostPortStandIn_p.h"
-#endif
 
 namespace client_server_protocol {
 

@@ -323,7 +323,8 @@ QList<DecodeCase> decodeCases()
         decodeCase("SimulateServerCrashRequestOtherValue", ArgsBuilder().i32(5).i8(2),
             SimulateServerCrashRequest(5, static_cast<SimulateServerCrashRequest::CrashThreadType>(2))),
         decodeCase("SetUserSessionDiagnosticSettingsRequestEmptySettings", ArgsBuilder().i32(5).bytes({}),
-            SetUserSessionDiagnosticSettingsRequest(5, UserSessionDiagnosticSettings())),
+            SetUserSessionDiagnosticSettingsRequest(5, UserSessionDiagnosticSettings()),
+            "Cannot read bool by index 0"),
         decodeCase("DeleteServerCrashReportsResponseWithoutError", ArgsBuilder().i32(5),
             DeleteServerCrashReportsResponse(), "Wrong args:"),
     };

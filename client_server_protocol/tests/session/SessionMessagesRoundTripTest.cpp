@@ -138,7 +138,7 @@ PingTimes pingTimes()
     PingTimes times;
     times.roundTripTimesByUserId().insert(9, {12, 15});
     times.roundTripTimesByUserId().insert(4, {});
-    times.roundTripTimesByUserId().insert(9, {30});
+    times.roundTripTimesByUserId().insert(7, {30});
     return times;
 }
 

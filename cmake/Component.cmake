@@ -77,8 +77,10 @@ function(add_component_test name)
     if(NOT ARG_LABELS)
         set(ARG_LABELS unit)
     endif()
+    # The executable's name in front keeps test names unique across executables.
     gtest_discover_tests(${name}
-        DISCOVERY_TIMEOUT 60
+        TEST_PREFIX "${name}:"
+        DISCOVERY_TIMEOUT 120
         PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <type_traits>
 #include <typeinfo>
@@ -29,8 +30,14 @@ struct RegistryRow
     int number;
     QString className;
     std::function<NetworkMessage*()> makeNull;
+    std::function<NetworkMessage*()> makeSample;
     const std::type_info* classType;
 };
+
+void PrintTo(const RegistryRow& row, std::ostream* os)
+{
+    *os << row.number << ' ' << row.className.toStdString();
+}
 
 // The null message of a class; the core event that is never null on the wire has no default
 // constructor and takes the flag instead.
@@ -43,22 +50,32 @@ template <typename Message> NetworkMessage* makeNull()
     }
 }
 
+// A message whose body its own class decodes. The null message serves for nearly every class,
+// since its fields hold values that the reader accepts; a meeting time without a date and
+// duration is refused by design, so that class gets a real one.
+template <typename Message> NetworkMessage* makeSample() { return makeNull<Message>(); }
+
+template <> NetworkMessage* makeSample<SetMeetingDateTimeDurationRequest>()
+{
+    return new SetMeetingDateTimeDurationRequest(
+        7, 42, DateTimeDuration(1767225600000, 90 * 60 * 1000));
+}
+
 std::vector<RegistryRow> registryRows()
 {
     std::vector<RegistryRow> rows;
 #define CSP_TEST_ROW(number, ClassName)                                                          \
     rows.push_back(RegistryRow { number, QStringLiteral(#ClassName),                              \
-        &makeNull<ClassName>, &typeid(ClassName) });
+        &makeNull<ClassName>, &makeSample<ClassName>, &typeid(ClassName) });
     CLIENT_SERVER_PROTOCOL_MESSAGE_CLASSES(CSP_TEST_ROW)
 #undef CSP_TEST_ROW
     return rows;
 }
 
-// The body of a message whose fields all hold their default values, as its own class writes it.
-// Every reader accepts what its writer gives, so this decodes to a message that is not null.
-QByteArray defaultBody(const RegistryRow& row)
+// The body of the row's sample message, as its own class writes it.
+QByteArray sampleBody(const RegistryRow& row)
 {
-    std::unique_ptr<NetworkMessage> seed(row.makeNull());
+    std::unique_ptr<NetworkMessage> seed(row.makeSample());
     return seed->toArgs().data();
 }
 
@@ -109,11 +126,13 @@ TEST_P(MessageRegistryTest, NullInstanceHasItsTypeAndClonesAsItsClass)
 TEST_P(MessageRegistryTest, DecodesToItsClassAndRoundTrips)
 {
     const RegistryRow& row = GetParam();
-    const QByteArray body = defaultBody(row);
+    const QByteArray body = sampleBody(row);
 
+    test_support::LogCapture log;
     std::unique_ptr<NetworkMessage> decoded(
         NetworkMessage::createFromByteArray(plainFrame(row.number, body)));
     ASSERT_NE(decoded, nullptr) << row.className.toStdString();
+    EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'\n').toStdString();
     EXPECT_EQ(typeid(*decoded), *row.classType);
     EXPECT_EQ(int(decoded->type().value()), row.number);
     EXPECT_FALSE(decoded->isNull());

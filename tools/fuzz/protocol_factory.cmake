@@ -1,6 +1,4 @@
 # The message decoder over every class of the registry, with cloning of what it decodes.
-if(TARGET client_server_protocol_factory)
-    add_fuzzer(message_decoder_fuzzer
-        SOURCES ${CMAKE_CURRENT_LIST_DIR}/protocol_factory/MessageDecoderFuzzer.cpp
-        DEPS client_server_protocol_factory)
-endif()
+add_fuzzer(message_decoder_fuzzer
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/protocol_factory/MessageDecoderFuzzer.cpp
+    DEPS client_server_protocol_factory)

@@ -58,15 +58,15 @@ Response* errorResponseAs(int requestId, const ResponseError& error)
 
 // Each class is checked against the type table at compile time: its number must be the one
 // that the type table gives its name, and no number may be listed twice.
-#define CSP_CHECK_ROW(number, ClassName)                                                          \
+#define CSP_CHECK_ROW(number, ClassName)                                                           \
     static_assert(number == NetworkMessageType::ClassName, #ClassName " has the wrong number");
 CLIENT_SERVER_PROTOCOL_MESSAGE_CLASSES(CSP_CHECK_ROW)
 #undef CSP_CHECK_ROW
 
-#define CSP_DECODER(number, ClassName)                                                            \
-    NetworkMessage* decode##ClassName(const ArgList& args)                                        \
-    {                                                                                             \
-        return decodeAs<ClassName>(args, #ClassName);                                             \
+#define CSP_DECODER(number, ClassName)                                                             \
+    NetworkMessage* decode##ClassName(const ArgList& args)                                         \
+    {                                                                                              \
+        return decodeAs<ClassName>(args, #ClassName);                                              \
     }
 CLIENT_SERVER_PROTOCOL_MESSAGE_CLASSES(CSP_DECODER)
 #undef CSP_DECODER
@@ -75,11 +75,11 @@ constexpr std::array<MessageClassRow, kRowCount> makeMessageClassRows()
 {
     std::array<MessageClassRow, kRowCount> rows {};
     int count = 0;
-#define CSP_ROW(number, ClassName)                                                                \
-    if (rows[number].className != nullptr) {                                                      \
-        throw "duplicate type number";                                                            \
-    }                                                                                             \
-    rows[number] = MessageClassRow { #ClassName, &decode##ClassName, &cloneAs<ClassName> };       \
+#define CSP_ROW(number, ClassName)                                                                 \
+    if (rows[number].className != nullptr) {                                                       \
+        throw "duplicate type number";                                                             \
+    }                                                                                              \
+    rows[number] = MessageClassRow { #ClassName, &decode##ClassName, &cloneAs<ClassName> };        \
     ++count;
     CLIENT_SERVER_PROTOCOL_MESSAGE_CLASSES(CSP_ROW)
 #undef CSP_ROW
@@ -95,8 +95,8 @@ constexpr std::array<ErrorResponseFunction, kRowCount> makeErrorResponseRows()
 {
     std::array<ErrorResponseFunction, kRowCount> rows {};
     int count = 0;
-#define CSP_ERROR_ROW(RequestClass, ResponseClass)                                                \
-    rows[NetworkMessageType::RequestClass] = &errorResponseAs<ResponseClass>;                     \
+#define CSP_ERROR_ROW(RequestClass, ResponseClass)                                                 \
+    rows[NetworkMessageType::RequestClass] = &errorResponseAs<ResponseClass>;                      \
     ++count;
     CLIENT_SERVER_PROTOCOL_ERROR_RESPONSES(CSP_ERROR_ROW)
 #undef CSP_ERROR_ROW
@@ -106,8 +106,7 @@ constexpr std::array<ErrorResponseFunction, kRowCount> makeErrorResponseRows()
     return rows;
 }
 
-constexpr std::array<ErrorResponseFunction, kRowCount> kErrorResponseRows
-    = makeErrorResponseRows();
+constexpr std::array<ErrorResponseFunction, kRowCount> kErrorResponseRows = makeErrorResponseRows();
 
 const MessageClassRow* findRow(int typeValue)
 {

@@ -31,10 +31,10 @@ struct ExpectedResponse
 std::map<int, int> expectedResponseTypes()
 {
     std::map<int, int> types;
-    for (const int requestType : { 1, 3, 7, 9, 74, 137, 157, 159, 172, 174, 176, 178, 180, 182,
-             184, 186, 188, 190, 192, 194, 198, 200, 202, 210, 223, 225, 227, 229, 232, 234, 238,
-             241, 245, 248, 251, 254, 259, 261, 264, 266, 268, 270, 272, 274, 276, 278, 280, 282,
-             284, 288, 295, 298, 300, 302, 308, 372, 381, 419 }) {
+    for (const int requestType : { 1, 3, 7, 9, 74, 137, 157, 159, 172, 174, 176, 178, 180, 182, 184,
+             186, 188, 190, 192, 194, 198, 200, 202, 210, 223, 225, 227, 229, 232, 234, 238, 241,
+             245, 248, 251, 254, 259, 261, 264, 266, 268, 270, 272, 274, 276, 278, 280, 282, 284,
+             288, 295, 298, 300, 302, 308, 372, 381, 419 }) {
         types[requestType] = requestType + 1;
     }
     types[78] = 6;
@@ -50,7 +50,8 @@ void checkErrorResponse(int number, const std::map<int, int>& expected,
         request.m_requestId = 1000 + number;
         const ResponseError error(QStringLiteral("Permission denied"));
         test_support::LogCapture log;
-        const QSharedPointer<Response> response = NetworkMessage::createErrorResponse(request, error);
+        const QSharedPointer<Response> response
+            = NetworkMessage::createErrorResponse(request, error);
         EXPECT_TRUE(log.texts().isEmpty()) << number;
         const auto row = expected.find(number);
         if (row == expected.end()) {
@@ -66,7 +67,8 @@ void checkErrorResponse(int number, const std::map<int, int>& expected,
         EXPECT_EQ(response->error(), error);
         EXPECT_EQ(response->error().errorCode(), 1);
         EXPECT_EQ(response->error().errorText(), QStringLiteral("Permission denied"));
-        EXPECT_EQ(response->type().name(), request.type().name().chopped(7) + QStringLiteral("Response"));
+        EXPECT_EQ(
+            response->type().name(), request.type().name().chopped(7) + QStringLiteral("Response"));
     }
 }
 
@@ -82,7 +84,7 @@ TEST(ErrorResponse, ExactlyTheListedRequestsAreAnsweredByTheirResponse)
 #undef CSP_TEST_CLASS
 
     int answered = 0;
-#define CSP_TEST_ERROR_RESPONSE(number, ClassName)                                               \
+#define CSP_TEST_ERROR_RESPONSE(number, ClassName)                                                 \
     checkErrorResponse<ClassName>(number, expected, classes, &answered);
     CLIENT_SERVER_PROTOCOL_MESSAGE_CLASSES(CSP_TEST_ERROR_RESPONSE)
 #undef CSP_TEST_ERROR_RESPONSE

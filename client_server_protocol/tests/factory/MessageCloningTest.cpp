@@ -40,7 +40,8 @@ struct ClasslessType
 };
 
 class ClasslessTypeTest : public ::testing::TestWithParam<ClasslessType>
-{ };
+{
+};
 
 } // namespace
 
@@ -75,7 +76,8 @@ TEST(MessageCloning, CopyOutlivesItsSourceAndDetachesOnWrite)
     copy->m_explanation.append(QStringLiteral(" changed"));
     EXPECT_EQ(source->m_explanation, QStringLiteral("first"));
 
-    const QByteArray expected = ServerErrorEvent(QStringLiteral("first changed")).toByteArray(false);
+    const QByteArray expected
+        = ServerErrorEvent(QStringLiteral("first changed")).toByteArray(false);
     source.reset();
     EXPECT_EQ(copy->toByteArray(false), expected);
 }
@@ -86,14 +88,15 @@ TEST(MessageCloning, CopiesCrossToAnotherThreadWhileTheSourceChanges)
     std::unique_ptr<NetworkMessage> copy(source.clone());
     ASSERT_NE(copy, nullptr);
     source.m_udpCryptKey[0] = 'x';
-    EXPECT_EQ(static_cast<UdpCryptKeyChangedEvent*>(copy.get())->m_udpCryptKey,
-        QByteArray(4096, 'k'));
+    EXPECT_EQ(
+        static_cast<UdpCryptKeyChangedEvent*>(copy.get())->m_udpCryptKey, QByteArray(4096, 'k'));
 }
 
 TEST_P(ClasslessTypeTest, GivesNullAndOneCriticalLine)
 {
     ServerErrorEvent message(QStringLiteral("any"));
-    message.m_networkMessageType = NetworkMessageType(NetworkMessageType::Value(GetParam().storedType));
+    message.m_networkMessageType
+        = NetworkMessageType(NetworkMessageType::Value(GetParam().storedType));
     test_support::LogCapture log;
     EXPECT_EQ(message.clone(), nullptr);
     EXPECT_EQ(log.texts(QtCriticalMsg), QStringList { GetParam().criticalLine });

@@ -43,7 +43,8 @@ struct RefusedFrame
 };
 
 class RefusedFrameTest : public ::testing::TestWithParam<RefusedFrame>
-{ };
+{
+};
 
 } // namespace
 
@@ -56,9 +57,8 @@ TEST_P(RefusedFrameTest, GivesNullWithItsLogLines)
 }
 
 INSTANTIATE_TEST_SUITE_P(Decoder, RefusedFrameTest,
-    ::testing::Values(
-        RefusedFrame { "Empty", QByteArray(),
-            { QStringLiteral("Cannot read quint16 from serializedNetworkMessage") } },
+    ::testing::Values(RefusedFrame { "Empty", QByteArray(),
+                          { QStringLiteral("Cannot read quint16 from serializedNetworkMessage") } },
         RefusedFrame { "OneByte", QByteArray::fromHex("01"),
             { QStringLiteral("Cannot read quint16 from serializedNetworkMessage") } },
         RefusedFrame { "MarkAlone", QByteArray::fromHex("007f"),
@@ -77,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(Decoder, RefusedFrameTest,
             { QStringLiteral("Unexpected value: 5"), QStringLiteral("Unexpected typeValue= 5") } },
         RefusedFrame { "CompressedMarkAsType", QByteArray::fromHex("007f007f"),
             { QStringLiteral("NetworkMessageWithCompressedArgsDataMark is unexpected") } }),
-    [](const ::testing::TestParamInfo<RefusedFrame>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RefusedFrame>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(MessageDecoding, HandshakeFrameDecodesToItsClass)
 {
@@ -112,9 +114,8 @@ TEST(MessageDecoding, PayloadClaimingMoreBytesThanRemainIsNoArgList)
 
 TEST(MessageDecoding, DataSyncRequiredEventFromEmptyOrUndecompressablePayload)
 {
-    for (const QByteArray& frame :
-        { QByteArray::fromHex("4500"), QByteArray::fromHex("007f4500"),
-            QByteArray::fromHex("007f4500000000100102030405") }) {
+    for (const QByteArray& frame : { QByteArray::fromHex("4500"), QByteArray::fromHex("007f4500"),
+             QByteArray::fromHex("007f4500000000100102030405") }) {
         test_support::LogCapture log;
         const std::unique_ptr<NetworkMessage> message = decode(frame);
         ASSERT_NE(message, nullptr) << frame.toHex().constData();

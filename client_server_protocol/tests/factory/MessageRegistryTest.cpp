@@ -64,9 +64,9 @@ template <> NetworkMessage* makeSample<SetMeetingDateTimeDurationRequest>()
 std::vector<RegistryRow> registryRows()
 {
     std::vector<RegistryRow> rows;
-#define CSP_TEST_ROW(number, ClassName)                                                          \
-    rows.push_back(RegistryRow { number, QStringLiteral(#ClassName),                              \
-        &makeNull<ClassName>, &makeSample<ClassName>, &typeid(ClassName) });
+#define CSP_TEST_ROW(number, ClassName)                                                            \
+    rows.push_back(RegistryRow { number, QStringLiteral(#ClassName), &makeNull<ClassName>,         \
+        &makeSample<ClassName>, &typeid(ClassName) });
     CLIENT_SERVER_PROTOCOL_MESSAGE_CLASSES(CSP_TEST_ROW)
 #undef CSP_TEST_ROW
     return rows;
@@ -85,7 +85,8 @@ QByteArray plainFrame(int number, const QByteArray& body)
 }
 
 class MessageRegistryTest : public ::testing::TestWithParam<RegistryRow>
-{ };
+{
+};
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "model/src/ClientType.h"
 #include "model/src/TextMarkupType.h"
 #include "model/src/TextMessageType.h"
+#include "serialization/src/DataFrame.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,12 +32,20 @@ qint64 dispatch(const NetworkMessage& message)
     }
 }
 
-void decodeFrames(benchmark::State& state, const QByteArray& frame)
+// The largest frame a TCP connection accepts.
+constexpr int kMaxFrameDataSize = 8 * 1024 * 1024;
+
+// A connection's receive buffer holding one complete frame is cut, decoded and dispatched.
+void decodeFrames(benchmark::State& state, const QByteArray& messageBytes)
 {
     qInstallMessageHandler(discardMessages);
+    const QByteArray wire = DataFrame(messageBytes).toByteArray();
     qint64 checksum = 0;
     for (auto _ : state) {
-        const std::unique_ptr<NetworkMessage> message(NetworkMessage::createFromByteArray(frame));
+        QByteArray receiveBuffer = wire;
+        const DataFrame frame = DataFrame::readFrom(&receiveBuffer, kMaxFrameDataSize);
+        const std::unique_ptr<NetworkMessage> message(
+            NetworkMessage::createFromByteArray(frame.data()));
         if (!message) {
             state.SkipWithError("frame does not decode");
             break;
@@ -45,7 +54,7 @@ void decodeFrames(benchmark::State& state, const QByteArray& frame)
         benchmark::DoNotOptimize(checksum);
     }
     state.SetItemsProcessed(state.iterations());
-    state.SetBytesProcessed(state.iterations() * frame.size());
+    state.SetBytesProcessed(state.iterations() * wire.size());
     state.counters["frames/s"]
         = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }

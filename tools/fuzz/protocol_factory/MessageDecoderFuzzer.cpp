@@ -24,6 +24,11 @@ void check(bool condition)
     }
 }
 
+bool isSameClass(const NetworkMessage& first, const NetworkMessage& second)
+{
+    return typeid(first) == typeid(second);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -47,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray encoded = message->toByteArray(false);
     const std::unique_ptr<NetworkMessage> copy(message->clone());
     check(copy != nullptr);
-    check(typeid(*copy) == typeid(*message));
+    check(isSameClass(*copy, *message));
     check(copy->toByteArray(false) == encoded);
 
     // What the system writes, it reads back to the same message.
@@ -55,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::unique_ptr<NetworkMessage> reread(
             NetworkMessage::createFromByteArray(message->toByteArray(isCompressionAllowed)));
         check(reread != nullptr);
-        check(typeid(*reread) == typeid(*message));
+        check(isSameClass(*reread, *message));
         check(reread->toByteArray(false) == encoded);
     }
     return 0;

@@ -7,15 +7,18 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QRecursiveMutex>
 
 #include <cstring>
+#include <mutex>
 
 namespace application_logger_impl {
 
 namespace {
 
-QRecursiveMutex g_loggerLock;
+// The one process-wide lock of every writer; recursive, because a message raised under it
+// (setConfig() logs its own changes) comes back through the handler on the same thread.
+// pthread-based rather than a Qt mutex, so that ThreadSanitizer sees what it orders.
+std::recursive_mutex g_loggerLock;
 
 void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
@@ -42,7 +45,7 @@ ApplicationLoggerImpl::ApplicationLoggerImpl()
 
 void ApplicationLoggerImpl::handle(const LogEvent& event)
 {
-    QMutexLocker locker(&g_loggerLock);
+    const std::lock_guard<std::recursive_mutex> locker(g_loggerLock);
     if (event.severity().value() > m_config.logSeverity().value())
         return;
     if (m_config.isLogFilterEnabled() && !m_logEventFilter.isMatch(event))
@@ -58,13 +61,13 @@ void ApplicationLoggerImpl::handle(const LogEvent& event)
 
 ApplicationLoggerConfig ApplicationLoggerImpl::config() const
 {
-    QMutexLocker locker(&g_loggerLock);
+    const std::lock_guard<std::recursive_mutex> locker(g_loggerLock);
     return m_config;
 }
 
 void ApplicationLoggerImpl::setConfig(const ApplicationLoggerConfig& config)
 {
-    QMutexLocker locker(&g_loggerLock);
+    const std::lock_guard<std::recursive_mutex> locker(g_loggerLock);
     if (config == m_config)
         return;
     m_config = config;
@@ -88,7 +91,7 @@ void ApplicationLoggerImpl::removeAllCrashReportFiles()
 
 QString ApplicationLoggerImpl::logTail(int n) const
 {
-    QMutexLocker locker(&g_loggerLock);
+    const std::lock_guard<std::recursive_mutex> locker(g_loggerLock);
     const QByteArray held = m_logTail.join();
     if (n < 0 || n > held.size())
         return QString::fromUtf8(held);
@@ -97,19 +100,19 @@ QString ApplicationLoggerImpl::logTail(int n) const
 
 QList<QFileInfo> ApplicationLoggerImpl::logFilesListedByTime() const
 {
-    QMutexLocker locker(&g_loggerLock);
+    const std::lock_guard<std::recursive_mutex> locker(g_loggerLock);
     return LogFileUtil::logFilesSortedByModificationTimeAsc(m_config);
 }
 
 QList<QFileInfo> ApplicationLoggerImpl::crashReportFilesListedByTime() const
 {
-    QMutexLocker locker(&g_loggerLock);
+    const std::lock_guard<std::recursive_mutex> locker(g_loggerLock);
     return CrashReportUtil::crashReportFilesListedByTime();
 }
 
 QDir ApplicationLoggerImpl::logDir() const
 {
-    QMutexLocker locker(&g_loggerLock);
+    const std::lock_guard<std::recursive_mutex> locker(g_loggerLock);
     return LogFileUtil::logsDir(m_config);
 }
 

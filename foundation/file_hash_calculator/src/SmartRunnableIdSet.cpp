@@ -1,7 +1,5 @@
 #include "foundation/file_hash_calculator/src/SmartRunnableIdSet.h"
 
-#include <QMutexLocker>
-
 SmartRunnableIdSet* SmartRunnableIdSet::global()
 {
     static SmartRunnableIdSet instance;
@@ -10,7 +8,7 @@ SmartRunnableIdSet* SmartRunnableIdSet::global()
 
 qint64 SmartRunnableIdSet::insertNextSmartRunnableId()
 {
-    QMutexLocker locker(&m_lock);
+    const std::lock_guard<std::mutex> locker(m_lock);
     const qint64 id = m_nextId++;
     m_liveIds.insert(id);
     return id;
@@ -18,12 +16,12 @@ qint64 SmartRunnableIdSet::insertNextSmartRunnableId()
 
 bool SmartRunnableIdSet::contains(qint64 id) const
 {
-    QMutexLocker locker(&m_lock);
+    const std::lock_guard<std::mutex> locker(m_lock);
     return m_liveIds.contains(id);
 }
 
 void SmartRunnableIdSet::remove(qint64 id)
 {
-    QMutexLocker locker(&m_lock);
+    const std::lock_guard<std::mutex> locker(m_lock);
     m_liveIds.remove(id);
 }

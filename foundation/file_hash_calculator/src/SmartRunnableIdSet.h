@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QMutex>
 #include <QSet>
+
+#include <mutex>
 
 /// The process-wide registry of live thread-pool task ids: ids of tasks that exist and have
 /// not been asked to stop. Ids start at 0 and are never reused. Thread-safe.
@@ -15,7 +16,8 @@ public:
     void remove(qint64 id);
 
 private:
-    mutable QMutex m_lock;
+    // pthread-based rather than a Qt mutex, so that ThreadSanitizer sees what it orders.
+    mutable std::mutex m_lock;
     QSet<qint64> m_liveIds;
     qint64 m_nextId = 0;
 };

@@ -2,8 +2,10 @@
 
 SmartRunnableIdSet* SmartRunnableIdSet::global()
 {
-    static SmartRunnableIdSet instance;
-    return &instance;
+    // Never destroyed: the global thread pool, which may have been made before it, deletes its
+    // last tasks (each leaving the registry) only while static objects are destroyed at exit.
+    static SmartRunnableIdSet* const instance = new SmartRunnableIdSet();
+    return instance;
 }
 
 qint64 SmartRunnableIdSet::insertNextSmartRunnableId()

@@ -3,7 +3,6 @@
 #include "foundation/file_hash_calculator/src/FileHashCalculatorTask.h"
 
 #include <QDebug>
-#include <QThreadPool>
 
 FileHashCalculator::FileHashCalculator(const QString& filePath, QObject* parent)
     : QObject(parent)
@@ -27,7 +26,7 @@ void FileHashCalculator::startAndDeleteWhenFinished()
     m_taskId = task->smartRunnableId();
     connect(task, &FileHashCalculatorTask::progress, this, &FileHashCalculator::onProgress);
     connect(task, &FileHashCalculatorTask::finished, this, &FileHashCalculator::onFinished);
-    QThreadPool::globalInstance()->start(task, 0);
+    SmartRunnable::start(task, 0);
 }
 
 void FileHashCalculator::onProgress(qint64 done, qint64 total)

@@ -1,7 +1,10 @@
 #include "foundation/file_hash_calculator/src/SmartRunnable.h"
 
 #include "foundation/execution_monitor/src/ExecutionMonitor.h"
+#include "foundation/execution_monitor/src/ThreadSanitizer.h"
 #include "foundation/file_hash_calculator/src/SmartRunnableIdSet.h"
+
+#include <QThreadPool>
 
 SmartRunnable::SmartRunnable()
     : m_id(SmartRunnableIdSet::global()->insertNextSmartRunnableId())
@@ -11,6 +14,12 @@ SmartRunnable::SmartRunnable()
 SmartRunnable::~SmartRunnable()
 {
     SmartRunnableIdSet::global()->remove(m_id);
+}
+
+void SmartRunnable::start(SmartRunnable* task, int priority)
+{
+    ThreadSanitizer::release(task);
+    QThreadPool::globalInstance()->start(task, priority);
 }
 
 void SmartRunnable::requestInterruption(qint64 id)
@@ -25,6 +34,8 @@ bool SmartRunnable::isInterruptionRequested() const
 
 void SmartRunnable::run()
 {
+    // Everything the starting thread did before start(), the task's construction included.
+    ThreadSanitizer::acquire(this);
     if (isInterruptionRequested())
         return;
     ExecutionMonitor::execute([this] { runMonitored(); });

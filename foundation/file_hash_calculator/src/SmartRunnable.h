@@ -11,6 +11,11 @@ public:
     SmartRunnable();
     ~SmartRunnable() override;
 
+    /// Hands the task to the global thread pool. Start tasks this way rather than on the pool
+    /// directly: the pool hands them to its threads under a Qt mutex, an ordering that
+    /// ThreadSanitizer cannot see unless it is marked here and in run().
+    static void start(SmartRunnable* task, int priority = 0);
+
     qint64 smartRunnableId() const { return m_id; }
     /// Withdraws the id; no effect for an id that is not live. Callable from any thread.
     static void requestInterruption(qint64 id);

@@ -64,13 +64,13 @@ TEST(SmartRunnable, AWithdrawnTaskNeverEntersItsBody)
     std::atomic<int> entered { 0 };
     auto* task = new LambdaRunnable([&] { ++entered; });
     SmartRunnable::requestInterruption(task->smartRunnableId());
-    QThreadPool::globalInstance()->start(task);
+    SmartRunnable::start(task);
     QThreadPool::globalInstance()->waitForDone();
     EXPECT_EQ(entered.load(), 0);
 
     // The finished task's id stays withdrawn and cannot touch a later task.
     auto* later = new LambdaRunnable([&] { ++entered; });
-    QThreadPool::globalInstance()->start(later);
+    SmartRunnable::start(later);
     QThreadPool::globalInstance()->waitForDone();
     EXPECT_EQ(entered.load(), 1);
 }
@@ -80,13 +80,13 @@ TEST(SmartRunnable, AnEscapingExceptionIsLoggedAndThePoolGoesOn)
     test_support::LogCapture capture;
     auto* task = new LambdaRunnable([] { throw std::runtime_error("boom"); });
     const qint64 id = task->smartRunnableId();
-    QThreadPool::globalInstance()->start(task);
+    SmartRunnable::start(task);
     QThreadPool::globalInstance()->waitForDone();
     EXPECT_EQ(capture.texts(QtCriticalMsg), QStringList { "std::exception:  boom" });
     EXPECT_FALSE(SmartRunnableIdSet::global()->contains(id)) << "the task was deleted";
 
     std::atomic<bool> ran { false };
-    QThreadPool::globalInstance()->start(new LambdaRunnable([&] { ran = true; }));
+    SmartRunnable::start(new LambdaRunnable([&] { ran = true; }));
     QThreadPool::globalInstance()->waitForDone();
     EXPECT_TRUE(ran.load());
 }

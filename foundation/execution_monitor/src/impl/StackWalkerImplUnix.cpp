@@ -1,5 +1,7 @@
 #include "foundation/execution_monitor/src/impl/StackWalkerImplUnix.h"
 
+#include "foundation/execution_monitor/src/ThreadSanitizer.h"
+
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -28,6 +30,24 @@ QString moduleBaseName(const char* fileName)
     return slash < 0 ? name : name.mid(slash + 1);
 }
 
+// The load address of the shared library that holds ThreadSanitizer's runtime, whose frames
+// (its interceptors, its signal dispatch) are not the program's; null in other builds, and when
+// the runtime is linked into this module itself.
+const void* sanitizerRuntimeBase()
+{
+#if defined(ORLIMO_THREAD_SANITIZER)
+    Dl_info runtime {};
+    Dl_info own {};
+    if (dladdr(reinterpret_cast<const void*>(&__tsan_acquire), &runtime) == 0
+        || dladdr(reinterpret_cast<const void*>(&sanitizerRuntimeBase), &own) == 0
+        || runtime.dli_fbase == own.dli_fbase)
+        return nullptr;
+    return runtime.dli_fbase;
+#else
+    return nullptr;
+#endif
+}
+
 } // namespace
 
 __attribute__((noinline)) QList<StackFrame> StackWalkerImplUnix::walk(int skip, int max)
@@ -36,14 +56,25 @@ __attribute__((noinline)) QList<StackFrame> StackWalkerImplUnix::walk(int skip, 
     if (max <= 0)
         return frames;
     const int capacity = std::min(max, MaxCapturedFrames);
-    std::vector<void*> buffer(static_cast<size_t>(capacity), nullptr);
-    const int count = backtrace(buffer.data(), capacity);
-    for (int i = std::max(skip, 0); i < count; ++i) {
+    // Under ThreadSanitizer its runtime's frames (the backtrace() interceptor on top, the signal
+    // dispatch between a handler and the interrupted code) are left out and not counted, so
+    // that skip and max mean what they mean in any other build.
+    const void* runtimeBase = sanitizerRuntimeBase();
+    const int room = runtimeBase ? capacity + SanitizerRuntimeFrameRoom : capacity;
+    std::vector<void*> buffer(static_cast<size_t>(room), nullptr);
+    const int count = backtrace(buffer.data(), room);
+    int kept = 0;
+    for (int i = 0; i < count && kept < capacity; ++i) {
         void* address = buffer[static_cast<size_t>(i)];
+        Dl_info info {};
+        const bool found = dladdr(address, &info) != 0;
+        if (found && runtimeBase && info.dli_fbase == runtimeBase)
+            continue;
+        if (kept++ < skip)
+            continue;
         QString functionName;
         QString moduleName;
-        Dl_info info {};
-        if (dladdr(address, &info) != 0) {
+        if (found) {
             if (info.dli_sname)
                 functionName = demangled(info.dli_sname);
             if (info.dli_fname)

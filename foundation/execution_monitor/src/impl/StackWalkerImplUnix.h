@@ -9,6 +9,8 @@ class StackWalkerImplUnix : public StackWalkerImpl
 {
 public:
     static constexpr int MaxCapturedFrames = 4096;
+    /// Extra capture room for the frames of a sanitizer runtime, which are dropped.
+    static constexpr int SanitizerRuntimeFrameRoom = 16;
 
     QList<StackFrame> walk(int skip, int max) override;
 };

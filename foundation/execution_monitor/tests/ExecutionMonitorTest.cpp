@@ -11,6 +11,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <stdexcept>
 
@@ -48,7 +49,7 @@ TEST(ExecutionMonitor, ThreadCancellationIsLoggedAndGoesOn)
 {
     LogCapture capture;
     pthread_t thread;
-    static volatile bool started = false;
+    static std::atomic<bool> started;
     started = false;
     ASSERT_EQ(pthread_create(
                   &thread, nullptr,

@@ -1,4 +1,5 @@
 #include "foundation/application_logger/src/ApplicationLogger.h"
+#include "foundation/execution_monitor/src/ThreadSanitizer.h"
 
 #include "test_support/src/TempDir.h"
 
@@ -151,6 +152,13 @@ TEST(ApplicationLoggerCrash, ARealCrashLeavesACrashReportFile)
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    if (ThreadSanitizer::IsActive) {
+        // The crash handler logs the report inside the signal handler, by design; the sanitizer
+        // would report every call that is not async-signal-safe and stop the child at the first.
+        environment.insert(QStringLiteral("TSAN_OPTIONS"),
+            environment.value(QStringLiteral("TSAN_OPTIONS"))
+                + QStringLiteral(" report_signal_unsafe=0"));
+    }
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(LOGGER_CRASH_CHILD_PATH), { logs.path() });
     ASSERT_TRUE(process.waitForFinished(60000));

@@ -1,10 +1,12 @@
 #include "foundation/execution_monitor/src/ExecutionMonitor.h"
+#include "foundation/execution_monitor/src/ThreadSanitizer.h"
 #include "foundation/execution_monitor/src/impl/ExecutionMonitorImpl.h"
 #include "foundation/execution_monitor/src/impl/ExecutionMonitorImplUnix.h"
 
 #include "test_support/src/LogCapture.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +114,15 @@ CrashRun runCrashChild(const QString& mode)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    if (ThreadSanitizer::IsActive) {
+        // The crash handler builds its report with Qt strings inside the signal handler, by
+        // design; the sanitizer would report every such call and stop the child at the first.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TSAN_OPTIONS"),
+            environment.value(QStringLiteral("TSAN_OPTIONS"))
+                + QStringLiteral(" report_signal_unsafe=0"));
+        process.setProcessEnvironment(environment);
+    }
     process.start(QStringLiteral(CRASH_CHILD_PATH), { mode });
     EXPECT_TRUE(process.waitForStarted(10000));
     EXPECT_TRUE(process.waitForFinished(60000)) << mode.toStdString();

@@ -1,4 +1,5 @@
 #include "foundation/green_timer/src/GreenTimer.h"
+#include "foundation/execution_monitor/src/ThreadSanitizer.h"
 
 #include "test_support/src/WaitUntil.h"
 
@@ -203,6 +204,10 @@ TEST(GreenTimer, TimersOfTwoThreadsAreServicedOnTheirOwnThreads)
     };
     Worker workers[2];
     for (Worker& worker : workers) {
+        // QThread::wait() can return on Qt's internal state alone, an ordering that
+        // ThreadSanitizer does not see: the thread marks its end for it.
+        QObject::connect(
+            &worker.thread, &QThread::finished, [&worker] { ThreadSanitizer::release(&worker); });
         QObject::connect(&worker.thread, &QThread::started, [&worker] {
             worker.many.start();
             for (const auto& timer : worker.many.timers) {
@@ -226,6 +231,7 @@ TEST(GreenTimer, TimersOfTwoThreadsAreServicedOnTheirOwnThreads)
     }
     for (Worker& worker : workers) {
         ASSERT_TRUE(worker.thread.wait(10000));
+        ThreadSanitizer::acquire(&worker);
         EXPECT_TRUE(worker.done);
         EXPECT_TRUE(worker.allOnOwnThread);
     }

@@ -1,6 +1,7 @@
 #include "foundation/system_info_kit/src/impl/SamplingThread.h"
 
 #include "foundation/execution_monitor/src/ExecutionMonitor.h"
+#include "foundation/execution_monitor/src/ThreadSanitizer.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -44,8 +45,11 @@ void SamplingThread::updateState()
 void SamplingThread::stop()
 {
     requestInterruption();
-    if (wait(StopTimeoutMs))
+    if (wait(StopTimeoutMs)) {
+        // wait() may return on Qt's own state, an ordering ThreadSanitizer cannot see.
+        ThreadSanitizer::acquire(this);
         return;
+    }
     qCritical() << "Can't normally exit thread. Terminating...";
     terminate();
     wait(TerminateTimeoutMs);
@@ -54,6 +58,7 @@ void SamplingThread::stop()
 void SamplingThread::run()
 {
     ExecutionMonitor::execute([this] { runMonitored(); });
+    ThreadSanitizer::release(this);
 }
 
 void SamplingThread::runMonitored()

@@ -81,7 +81,15 @@ function(add_component_test name)
     gtest_discover_tests(${name}
         TEST_PREFIX "${name}:"
         DISCOVERY_TIMEOUT 120
-        PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        TEST_LIST ${name}_TESTS
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    # Labels are set once the tests are known: a list of them would not survive the PROPERTIES.
+    set(labels_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+    file(WRITE "${labels_file}"
+        "if(${name}_TESTS)\n"
+        "    set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_file}")
 endfunction()
 
 # A libFuzzer target under tools/fuzz: add_fuzzer(<name> SOURCES ... DEPS ...)

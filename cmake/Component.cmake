@@ -40,6 +40,11 @@ endif()
 if(ORLIMO_TSAN)
     target_compile_options(orlimo_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
     target_link_options(orlimo_options INTERFACE -fsanitize=thread)
+    # Every test stops at its first report, which fails it (exit code 66). The longest history
+    # keeps the earlier access's stack of a race restorable, which the suppressions need to
+    # match. Options already in the environment come after these and win.
+    set(ORLIMO_TSAN_OPTIONS
+        "halt_on_error=1 history_size=7 suppressions=${PROJECT_SOURCE_DIR}/tools/tsan/suppressions.txt")
 endif()
 if(ORLIMO_BUILD_FUZZERS)
     target_compile_options(orlimo_options INTERFACE
@@ -77,12 +82,17 @@ function(add_component_test name)
     if(NOT ARG_LABELS)
         set(ARG_LABELS unit)
     endif()
+    set(tsan_properties)
+    if(ORLIMO_TSAN)
+        # ":" separates them from any options already in the environment.
+        set(tsan_properties ENVIRONMENT_MODIFICATION "TSAN_OPTIONS=string_prepend:${ORLIMO_TSAN_OPTIONS}:")
+    endif()
     # The executable's name in front keeps test names unique across executables.
     gtest_discover_tests(${name}
         TEST_PREFIX "${name}:"
         DISCOVERY_TIMEOUT 120
         TEST_LIST ${name}_TESTS
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${tsan_properties})
     # Labels are set once the tests are known: a list of them would not survive the PROPERTIES.
     set(labels_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
     file(WRITE "${labels_file}"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with warnings as errors and runs every test.
+# Installs what is missing, builds everything with warnings as errors and runs every test; then
+# runs the threaded kits' tests again under ThreadSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install_deps.sh"
@@ -10,3 +11,19 @@ ctest --output-on-failure --parallel "$(nproc)" --timeout 600
 if [ -x "$root/tools/fuzz/run_fuzzers.sh" ]; then
     "$root/tools/fuzz/run_fuzzers.sh"
 fi
+
+# ThreadSanitizer: only the threaded kits' test executables (the "threaded" label), built with
+# little optimisation and line tables only, to keep the extra build small. The tests carry
+# TSAN_OPTIONS (cmake/Component.cmake): any report fails them.
+tsan_build_dir=${TSAN_BUILD_DIR:-$root/build-tsan}
+tsan_targets=(application_logger_tests execution_monitor_tests green_timer_tests
+    file_hash_calculator_tests system_info_kit_tests diagnostics_tests)
+export CCACHE_BASEDIR=$root
+export CCACHE_NOHASHDIR=true
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+cmake -S "$root" -B "$tsan_build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DORLIMO_TSAN=ON -DORLIMO_BUILD_TESTS=ON \
+    -DORLIMO_WERROR=ON >/dev/null
+cmake --build "$tsan_build_dir" --parallel "$(nproc)" --target "${tsan_targets[@]}"
+cd "$tsan_build_dir"
+ctest -L threaded --output-on-failure --parallel "$(nproc)" --timeout 600

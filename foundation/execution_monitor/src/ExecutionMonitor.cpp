@@ -45,7 +45,11 @@ ExecutionMonitor* ExecutionMonitor::instanceForCurrentThread()
     return storage.localData();
 }
 
-int ExecutionMonitor::execute(const std::function<void()>& function)
+// glibc's forced unwinding (thread cancellation) carries no exception object, so the handler
+// below binds its reference to null; that is how the unwinding is caught, not a fault, and the
+// undefined-behaviour checker would otherwise abort every cancelled thread.
+__attribute__((no_sanitize("null"))) int ExecutionMonitor::execute(
+    const std::function<void()>& function)
 {
     instanceForCurrentThread();
     try {

@@ -8,7 +8,8 @@
 
 #include <cstdio>
 
-__attribute__((noinline)) void loggerCrashChildNullRead()
+// The undefined-behaviour checker of a sanitizer build must let the fault reach the hardware.
+__attribute__((noinline, no_sanitize("null"))) void loggerCrashChildNullRead()
 {
     volatile int* address = nullptr;
     std::printf("%d\n", *address);

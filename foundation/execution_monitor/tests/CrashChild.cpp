@@ -10,8 +10,9 @@
 #include <cstdio>
 #include <thread>
 
-// Exported (not static) so that the crash stack can name them.
-__attribute__((noinline)) void crashChildNullRead()
+// Exported (not static) so that the crash stack can name them. The faults are the point, so the
+// undefined-behaviour checker of a sanitizer build must let them reach the hardware.
+__attribute__((noinline, no_sanitize("null"))) void crashChildNullRead()
 {
     volatile int* address = nullptr;
     std::printf("%d\n", *address);
@@ -28,7 +29,7 @@ __attribute__((noinline)) int crashChildRecurse(int depth)
     return crashChildRecurse(depth + 1) + padding[0];
 }
 
-__attribute__((noinline)) void crashChildDivideByZero()
+__attribute__((noinline, no_sanitize("integer-divide-by-zero"))) void crashChildDivideByZero()
 {
     // A variable dividend: the compiler turns 1 / x into a comparison that never traps.
     volatile int dividend = 7;

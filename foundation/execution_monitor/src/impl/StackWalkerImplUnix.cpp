@@ -2,6 +2,20 @@
 
 #include "foundation/execution_monitor/src/ThreadSanitizer.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ORLIMO_SANITIZER_RUNTIME 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORLIMO_SANITIZER_RUNTIME 1
+#endif
+#endif
+#if defined(ORLIMO_THREAD_SANITIZER)
+#define ORLIMO_SANITIZER_RUNTIME 1
+#endif
+#if defined(ORLIMO_SANITIZER_RUNTIME)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -30,15 +44,15 @@ QString moduleBaseName(const char* fileName)
     return slash < 0 ? name : name.mid(slash + 1);
 }
 
-// The load address of the shared library that holds ThreadSanitizer's runtime, whose frames
-// (its interceptors, its signal dispatch) are not the program's; null in other builds, and when
-// the runtime is linked into this module itself.
+// The load address of the shared library that holds a sanitizer's runtime (thread or address
+// sanitizer), whose frames (its backtrace() interceptor, its signal dispatch) are not the
+// program's; null in other builds, and when the runtime is linked into this module itself.
 const void* sanitizerRuntimeBase()
 {
-#if defined(ORLIMO_THREAD_SANITIZER)
+#if defined(ORLIMO_SANITIZER_RUNTIME)
     Dl_info runtime {};
     Dl_info own {};
-    if (dladdr(reinterpret_cast<const void*>(&__tsan_acquire), &runtime) == 0
+    if (dladdr(reinterpret_cast<const void*>(&__sanitizer_print_stack_trace), &runtime) == 0
         || dladdr(reinterpret_cast<const void*>(&sanitizerRuntimeBase), &own) == 0
         || runtime.dli_fbase == own.dli_fbase)
         return nullptr;
@@ -56,7 +70,7 @@ __attribute__((noinline)) QList<StackFrame> StackWalkerImplUnix::walk(int skip, 
     if (max <= 0)
         return frames;
     const int capacity = std::min(max, MaxCapturedFrames);
-    // Under ThreadSanitizer its runtime's frames (the backtrace() interceptor on top, the signal
+    // Under a sanitizer its runtime's frames (the backtrace() interceptor on top, the signal
     // dispatch between a handler and the interrupted code) are left out and not counted, so
     // that skip and max mean what they mean in any other build.
     const void* runtimeBase = sanitizerRuntimeBase();

@@ -24,25 +24,11 @@ class ThreadSanitizer
 public:
 #if defined(ORLIMO_THREAD_SANITIZER)
     static constexpr bool IsActive = true;
+    static void release(const void* address) { __tsan_release(const_cast<void*>(address)); }
+    static void acquire(const void* address) { __tsan_acquire(const_cast<void*>(address)); }
 #else
     static constexpr bool IsActive = false;
+    static void release(const void*) { }
+    static void acquire(const void*) { }
 #endif
-
-    static void release(const void* address)
-    {
-#if defined(ORLIMO_THREAD_SANITIZER)
-        __tsan_release(const_cast<void*>(address));
-#else
-        (void)address;
-#endif
-    }
-
-    static void acquire(const void* address)
-    {
-#if defined(ORLIMO_THREAD_SANITIZER)
-        __tsan_acquire(const_cast<void*>(address));
-#else
-        (void)address;
-#endif
-    }
 };

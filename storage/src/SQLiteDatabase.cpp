@@ -1,0 +1,95 @@
+#include "storage/src/SQLiteDatabase.h"
+
+#include "foundation/misc/src/DataLayerException.h"
+
+#include <QDebug>
+
+#include <sqlite3.h>
+
+namespace {
+
+[[noreturn]] void raise(const char* signature, int line, const QString& message)
+{
+    throw DataLayerException(
+        QString::fromLatin1(signature) + QLatin1Char(':') + QString::number(line), message);
+}
+
+const char openSignature[] = "SQLiteDatabase::SQLiteDatabase(const QString&)";
+
+} // namespace
+
+bool SQLiteResultCode::isError() const
+{
+    return m_code != SQLITE_OK && m_code != SQLITE_ROW && m_code != SQLITE_DONE;
+}
+
+QString SQLiteResultCode::errorString() const
+{
+    if (!isError()) {
+        return QString();
+    }
+    return QString::fromUtf8(sqlite3_errstr(m_code));
+}
+
+SQLiteDatabase::SQLiteDatabase(const QString& databaseFilePathName)
+    : m_databaseFilePathName(databaseFilePathName)
+{
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX
+        | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_EXRESCODE;
+    const SQLiteResultCode result(sqlite3_open_v2(
+        m_databaseFilePathName.toUtf8().constData(), &m_sqliteConnection, flags, nullptr));
+    if (result.isError()) {
+        // The library hands out a connection even when opening fails; it must still be closed.
+        sqlite3_close(m_sqliteConnection);
+        m_sqliteConnection = nullptr;
+        raise(openSignature, __LINE__,
+            result.errorString() + QStringLiteral("; ") + m_databaseFilePathName);
+    }
+    if (m_sqliteConnection == nullptr) {
+        raise(openSignature, __LINE__,
+            QStringLiteral("m_sqliteConnection == nullptr; ") + m_databaseFilePathName);
+    }
+    const SQLiteResultCode timeoutResult(sqlite3_busy_timeout(m_sqliteConnection, 0x7FFFFFFF));
+    if (timeoutResult.isError()) {
+        sqlite3_close(m_sqliteConnection);
+        m_sqliteConnection = nullptr;
+        raise(openSignature, __LINE__, timeoutResult.errorString());
+    }
+}
+
+SQLiteDatabase::~SQLiteDatabase()
+{
+    if (m_sqliteConnection == nullptr) {
+        return;
+    }
+    const SQLiteResultCode result(sqlite3_close(m_sqliteConnection));
+    if (result.isError()) {
+        qCritical() << "sqlite3_close failed:" << result.errorString();
+    }
+}
+
+void SQLiteDatabase::exec(const QString& sql)
+{
+    const SQLiteResultCode result(
+        sqlite3_exec(m_sqliteConnection, sql.toUtf8().constData(), nullptr, nullptr, nullptr));
+    if (result.isError()) {
+        raise("void SQLiteDatabase::exec(const QString&)", __LINE__,
+            result.errorString() + QStringLiteral("; ") + sql);
+    }
+}
+
+sqlite3_stmt* SQLiteDatabase::prepareStmt(const QString& sql)
+{
+    static const char signature[] = "sqlite3_stmt* SQLiteDatabase::prepareStmt(const QString&)";
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    const SQLiteResultCode result(sqlite3_prepare_v3(m_sqliteConnection, utf8.constData(),
+        int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr));
+    if (result.isError()) {
+        raise(signature, __LINE__, result.errorString() + QStringLiteral("; ") + sql);
+    }
+    if (statement == nullptr) {
+        raise(signature, __LINE__, QStringLiteral("sqlStatement == nullptr; ") + sql);
+    }
+    return statement;
+}

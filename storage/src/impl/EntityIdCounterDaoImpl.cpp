@@ -1,0 +1,40 @@
+#include "storage/src/impl/EntityIdCounterDaoImpl.h"
+
+#include "model/src/EntityType.h"
+#include "storage/src/SQLiteDatabase.h"
+#include "storage/src/SQLiteStatement.h"
+#include "storage/src/impl/PreparedStatementPool.h"
+
+namespace storage_impl {
+
+EntityIdCounterDaoImpl::EntityIdCounterDaoImpl(PreparedStatementPool* pool)
+    : m_pool(pool)
+{
+    m_pool->database()->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ID_COUNTER (ENTITY_TYPE "
+                                            "INTEGER PRIMARY KEY, NEXT_ENTITY_ID INTEGER)"));
+}
+
+qint64 EntityIdCounterDaoImpl::nextEntityId(const EntityType& entityType)
+{
+    const qint32 type = entityType.value();
+    SQLiteStatementWrapper select(
+        m_pool->preparedStatement("SELECT NEXT_ENTITY_ID FROM ID_COUNTER WHERE ENTITY_TYPE = ?"));
+    select.bind(type);
+    if (select.nextRow()) {
+        const qint64 nextEntityId = select.nextInt64();
+        SQLiteStatementWrapper update(m_pool->preparedStatement(
+            "UPDATE ID_COUNTER SET NEXT_ENTITY_ID = ? WHERE ENTITY_TYPE = ?"));
+        update.bind(qint64(nextEntityId + 1));
+        update.bind(type);
+        update.exec();
+        return nextEntityId;
+    }
+    SQLiteStatementWrapper insert(
+        m_pool->preparedStatement("INSERT INTO ID_COUNTER VALUES (?, ?)"));
+    insert.bind(type);
+    insert.bind(qint32(2));
+    insert.exec();
+    return 1;
+}
+
+} // namespace storage_impl

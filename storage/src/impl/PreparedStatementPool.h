@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QHash>
+#include <QtGlobal>
+
+class SQLiteDatabase;
+class SQLiteStatement;
+
+namespace storage_impl {
+
+class TransactionAutomator;
+
+/// Prepares each fixed SQL text once and hands out the same statement for every later call.
+/// The key is the text's address: callers pass literals that live for the whole process.
+/// Asking for a statement that is no SELECT opens the pass's transaction first.
+class PreparedStatementPool
+{
+public:
+    explicit PreparedStatementPool(SQLiteDatabase* database);
+    ~PreparedStatementPool();
+    PreparedStatementPool(const PreparedStatementPool&) = delete;
+    PreparedStatementPool& operator=(const PreparedStatementPool&) = delete;
+
+    /// Never null; raises DataLayerException when preparation (or the BEGIN) fails.
+    SQLiteStatement* preparedStatement(const char* sql);
+    static bool isSelectStatement(const char* sql);
+    void forceCommitTransaction();
+
+    SQLiteDatabase* database() const { return m_database; }
+
+private:
+    SQLiteDatabase* m_database;
+    QHash<qint64, SQLiteStatement*> m_statements;
+    TransactionAutomator* m_transactionAutomator;
+};
+
+} // namespace storage_impl

@@ -1,0 +1,161 @@
+#include "model/src/EntityType.h"
+#include "storage/src/SQLiteDatabase.h"
+#include "storage/src/SQLiteStatement.h"
+#include "storage/src/impl/DaoImplNeeds.h"
+#include "storage/src/impl/EntityIdCounterDaoImpl.h"
+#include "storage/tests/DaoTestDatabase.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+namespace {
+
+/// Records the statements the connection runs, so tests can count BEGINs and COMMITs.
+class StatementTrace
+{
+public:
+    explicit StatementTrace(SQLiteDatabase* database)
+        : m_database(database)
+    {
+        sqlite3_trace_v2(
+            database->connection(), SQLITE_TRACE_STMT, &StatementTrace::callback, this);
+    }
+    ~StatementTrace() { sqlite3_trace_v2(m_database->connection(), 0, nullptr, nullptr); }
+    int count(const QString& sql) const { return int(m_statements.count(sql)); }
+    void clear() { m_statements.clear(); }
+
+private:
+    static int callback(unsigned, void* context, void*, void* x)
+    {
+        auto* self = static_cast<StatementTrace*>(context);
+        self->m_statements.append(QString::fromUtf8(static_cast<const char*>(x)));
+        return 0;
+    }
+    SQLiteDatabase* m_database;
+    QStringList m_statements;
+};
+
+/// A second connection on the same file sees only what has been committed.
+qint64 committedCount(const QString& path, const QString& table)
+{
+    SQLiteDatabase other(path);
+    SQLiteStatementWrapper count(QStringLiteral("SELECT COUNT(*) FROM ") + table, &other);
+    return count.nextRow() ? count.nextInt64() : -1;
+}
+
+void endPass() { QCoreApplication::processEvents(); }
+
+class TransactionAutomatorTest : public ::testing::Test
+{
+protected:
+    TransactionAutomatorTest()
+        : m_trace(m_db.database())
+    {
+        m_db.database()->exec(QStringLiteral("CREATE TABLE T (K INTEGER)"));
+    }
+
+    void insert(qint64 value)
+    {
+        SQLiteStatementWrapper statement(
+            m_db.needs()->preparedStatement("INSERT INTO T (K) VALUES (?)"));
+        statement.bind(value);
+        statement.exec();
+    }
+
+    storage_test::DaoTestDatabase m_db;
+    StatementTrace m_trace;
+};
+
+TEST_F(TransactionAutomatorTest, WritesOfOnePassShareOneTransactionCommittedWhenTheLoopRuns)
+{
+    for (qint64 i = 0; i < 10; ++i) {
+        insert(i);
+    }
+    EXPECT_EQ(m_trace.count(QStringLiteral("BEGIN TRANSACTION")), 1);
+    EXPECT_EQ(m_trace.count(QStringLiteral("COMMIT")), 0);
+    EXPECT_EQ(committedCount(m_db.filePath(), QStringLiteral("T")), 0);
+    endPass();
+    EXPECT_EQ(m_trace.count(QStringLiteral("COMMIT")), 1);
+    EXPECT_EQ(committedCount(m_db.filePath(), QStringLiteral("T")), 10);
+    insert(10);
+    EXPECT_EQ(m_trace.count(QStringLiteral("BEGIN TRANSACTION")), 2);
+}
+
+TEST_F(TransactionAutomatorTest, OnlyTextsStartingWithUpperCaseSelectAndABlankAreReads)
+{
+    struct Case
+    {
+        const char* sql;
+        bool isSelect;
+    };
+    const Case cases[] = {
+        { "SELECT K FROM T", true },
+        { "select K FROM T", false },
+        { " SELECT K FROM T", false },
+        { "SELECT\tK FROM T", false },
+        { "WITH X AS (SELECT 1) SELECT * FROM X", false },
+        { nullptr, false },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(storage_impl::PreparedStatementPool::isSelectStatement(c.sql), c.isSelect)
+            << (c.sql ? c.sql : "null");
+    }
+    {
+        SQLiteStatementWrapper read(m_db.needs()->preparedStatement("SELECT K FROM T"));
+    }
+    EXPECT_EQ(m_trace.count(QStringLiteral("BEGIN TRANSACTION")), 0);
+    {
+        SQLiteStatementWrapper read(m_db.needs()->preparedStatement("select K FROM T"));
+    }
+    EXPECT_EQ(m_trace.count(QStringLiteral("BEGIN TRANSACTION")), 1);
+}
+
+TEST_F(TransactionAutomatorTest, PoolKeysByTheTextsAddress)
+{
+    static const char text[] = "SELECT K FROM T";
+    static const char copy[] = "SELECT K FROM T";
+    SQLiteStatement* first = m_db.needs()->preparedStatement(text);
+    EXPECT_EQ(m_db.needs()->preparedStatement(text), first);
+    EXPECT_NE(m_db.needs()->preparedStatement(copy), first);
+}
+
+TEST_F(TransactionAutomatorTest, ForcedCommitCommitsOnceAndDoesNothingWithoutATransaction)
+{
+    m_db.needs()->forceCommitTransaction();
+    EXPECT_EQ(m_trace.count(QStringLiteral("COMMIT")), 0);
+    insert(1);
+    m_db.needs()->forceCommitTransaction();
+    EXPECT_EQ(m_trace.count(QStringLiteral("COMMIT")), 1);
+    EXPECT_EQ(committedCount(m_db.filePath(), QStringLiteral("T")), 1);
+    endPass();
+    EXPECT_EQ(m_trace.count(QStringLiteral("COMMIT")), 1);
+}
+
+TEST_F(TransactionAutomatorTest, SchemaStatementsJoinButNeverBeginATransaction)
+{
+    m_db.needs()->execSqlQuery("CREATE TABLE U (K INTEGER)");
+    m_db.needs()->createIndexesIfNotExists(QStringLiteral("U"), { QStringLiteral("K") });
+    EXPECT_EQ(m_trace.count(QStringLiteral("BEGIN TRANSACTION")), 0);
+    EXPECT_EQ(m_trace.count(QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_U_K ON U(K)")), 1);
+}
+
+TEST_F(TransactionAutomatorTest, IdCountersStartAtOneAndCountPerType)
+{
+    storage_impl::EntityIdCounterDaoImpl* counter = m_db.needs()->idCounter();
+    EXPECT_EQ(counter->nextEntityId(EntityType(EntityType::User)), 1);
+    SQLiteStatementWrapper stored(
+        QStringLiteral("SELECT NEXT_ENTITY_ID FROM ID_COUNTER WHERE ENTITY_TYPE = 1"),
+        m_db.database());
+    ASSERT_TRUE(stored.nextRow());
+    EXPECT_EQ(stored.nextInt64(), 2);
+    EXPECT_EQ(counter->nextEntityId(EntityType(EntityType::User)), 2);
+    EXPECT_EQ(counter->nextEntityId(EntityType(EntityType::User)), 3);
+    EXPECT_EQ(counter->nextEntityId(EntityType(EntityType::Room)), 1);
+    EXPECT_EQ(counter->nextEntityId(EntityType(EntityType::User)), 4);
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "serialization/src/FlatSet.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+class Attachment;
+class AttachmentSet;
+class EntityIdRange;
+class EntityIdToLastModifiedMap;
+
+/// The ATTACHMENT table: one row per file attached to a text message; the file's bytes live on
+/// disk. Besides plain reads and writes it serves the page-wise synchronisation of a room's
+/// attachments. Main thread only; database failures raise DataLayerException.
+class AttachmentDao
+{
+public:
+    virtual ~AttachmentDao() { }
+
+    virtual qint64 nextAttachmentId() = 0;
+    /// A plain insert: an id that is already stored raises.
+    virtual void insertAttachment(const Attachment& attachment) = 0;
+    /// Rewrites every field but the id; an id that is not stored changes nothing.
+    virtual void updateAttachment(const Attachment& attachment) = 0;
+    virtual void deleteAttachmentByAttachmentId(qint64 attachmentId) = 0;
+    virtual void deleteAttachmentsByRoomId(qint64 roomId) = 0;
+    /// The null attachment when the id is not stored.
+    virtual Attachment findAttachmentByAttachmentId(qint64 attachmentId) = 0;
+    virtual AttachmentSet selectAttachmentsByTextMessageId(qint64 textMessageId) = 0;
+    /// The stored attachments among the ids; ids without a row are skipped.
+    virtual AttachmentSet selectAttachmentsByAttachmentIds(const FlatSet<qint64>& attachmentIds)
+        = 0;
+    virtual EntityIdToLastModifiedMap attachmentIdToLastModifiedMap(qint64 roomId) = 0;
+    /// The room's attachments whose ids lie within the range, both bounds included.
+    virtual EntityIdToLastModifiedMap attachmentIdToLastModifiedMap(
+        qint64 roomId, const EntityIdRange& range)
+        = 0;
+    /// The attachments of every message the user wrote, in any room.
+    virtual FlatSet<qint64> attachmentIdsByUserId(qint64 userId) = 0;
+    virtual void deleteAttachmentsByTextMessageId(qint64 textMessageId) = 0;
+    virtual void deleteAttachmentsByUserId(qint64 userId) = 0;
+    /// The raw 20-byte SHA-1 over the digests of the room's pages of `pageSize` attachments
+    /// (one per page when below 1); a room without attachments gives the SHA-1 of nothing.
+    virtual QByteArray attachmentSummaryChecksum(qint64 roomId, int pageSize) = 0;
+    virtual qint64 attachmentCount() = 0;
+};

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+
+class DiscussionChart;
+class EntityIdRange;
+class EntityIdToLastModifiedMap;
+class IssueChart;
+class IssueFilter;
+class TextMessage;
+class TextMessageSet;
+class TextMessageType;
+class TimeRange;
+class UnreadTextMessagesSummary;
+template <typename T> class FlatSet;
+
+/// The TEXT_MESSAGE table: every message of every room, top-level messages and the comments of
+/// their discussions alike, with issues and meetings as kinds of message. Who has read a message
+/// lives in its property bag. "Last" and "latest" mean the largest id, never a time. Main thread
+/// only; failures of the database raise DataLayerException.
+class TextMessageDao
+{
+public:
+    virtual ~TextMessageDao() { }
+
+    virtual qint64 nextTextMessageId() = 0;
+    virtual void insertTextMessage(const TextMessage& textMessage) = 0;
+    /// Rewrites every column from the value; the times are the caller's.
+    virtual void updateTextMessage(const TextMessage& textMessage) = 0;
+    virtual void deleteTextMessageByTextMessageId(qint64 textMessageId) = 0;
+    virtual void deleteTextMessagesByUserId(qint64 userId) = 0;
+    virtual void deleteTextMessagesByRoomId(qint64 roomId) = 0;
+    /// Both bounds included; comments and top-level messages alike.
+    virtual void deleteTextMessagesByRoomIdAndTextMessageIdRange(
+        qint64 roomId, const EntityIdRange& textMessageIdRange)
+        = 0;
+    /// The null message when there is none.
+    virtual TextMessage findTextMessageByTextMessageId(qint64 textMessageId) = 0;
+    virtual TextMessage lastTextMessageByUserIdAndRoomId(qint64 userId, qint64 roomId) = 0;
+    virtual TextMessage lastTopLevelTextMessageInRoom(qint64 roomId) = 0;
+    virtual TextMessageSet selectTextMessagesByRoomIdsAndTextMessageType(
+        const FlatSet<qint64>& roomIds, const TextMessageType& textMessageType)
+        = 0;
+    virtual IssueChart issueChart(const IssueFilter& issueFilter) = 0;
+    virtual FlatSet<qint64> selectAllTextMessageIds() = 0;
+    virtual FlatSet<qint64> selectTextMessageIdsByUserId(qint64 userId) = 0;
+    virtual FlatSet<qint64> selectTextMessageIdsByUserIdAndRoomId(qint64 userId, qint64 roomId) = 0;
+    /// Only the messages that exist.
+    virtual TextMessageSet selectTextMessagesByTextMessageIds(const FlatSet<qint64>& textMessageIds)
+        = 0;
+    /// Both bounds included.
+    virtual EntityIdToLastModifiedMap textMessageIdToLastModifiedMap(
+        qint64 roomId, const EntityIdRange& textMessageIdRange)
+        = 0;
+    virtual EntityIdToLastModifiedMap textMessageIdToLastModifiedMap(qint64 roomId) = 0;
+    /// The 20-byte SHA-1 over the page digests of the room's id-to-last-modified map.
+    virtual QByteArray textMessageSummaryChecksum(qint64 roomId, int textMessagesPerPage) = 0;
+    /// The newest messages above the id; a negative limit takes every one.
+    virtual TextMessageSet selectLatestTextMessagesInRoom(
+        qint64 roomId, qint64 greaterThanTextMessageId, int maxTextMessagesLimit)
+        = 0;
+    /// The messages of one thread (0: the top-level thread) just before the boundary.
+    virtual TextMessageSet selectPreviousTextMessagesInRoom(qint64 roomId,
+        qint64 parentTextMessageId, qint64 boundaryTextMessageId, int maxTextMessagesLimit)
+        = 0;
+    /// The messages of one thread (0: the top-level thread) just after the boundary.
+    virtual TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
+        qint64 boundaryTextMessageId, int maxTextMessagesLimit)
+        = 0;
+    /// Every message without the user's read stamp, in every room the user is a member of.
+    virtual UnreadTextMessagesSummary unreadTextMessagesSummaryByUserId(qint64 userId) = 0;
+    /// Sets (or overwrites) the user's read stamp; ids without a message are skipped.
+    virtual void setTextMessageReadTimestampsByTextMessageIds(
+        const FlatSet<qint64>& textMessageIds, qint64 userId, qint64 readUtcMillis)
+        = 0;
+    /// Stamps every message of the room that the user has not read; gives their ids.
+    virtual FlatSet<qint64> setReadTimestampsForUnreadTextMessagesInRoom(
+        qint64 roomId, qint64 userId, qint64 readUtcMillis)
+        = 0;
+    virtual FlatSet<qint64> selectUserIdsWhoCreatedTextMessagesInRoom(qint64 roomId) = 0;
+    virtual DiscussionChart discussionChartByRoomId(qint64 roomId) = 0;
+    virtual qint64 textMessageCount() = 0;
+    /// From the first top-level message created at or after the start to the last one created
+    /// before the end; the null range when either is missing.
+    virtual EntityIdRange topLevelTextMessageIdRangeByRoomIdAndCreatedTimeRange(
+        qint64 roomId, const TimeRange& createdTimeRange)
+        = 0;
+};

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "model/src/EntityIdRange.h"
+#include "model/src/EntityIdToLastModifiedMap.h"
+
+#include <QtGlobal>
+
+#include <memory>
+#include <unordered_map>
+
+namespace storage_cache_impl {
+
+/// The complete id-to-last-modified map of every room that somebody asked about, loaded once
+/// from the storage and then kept current by the owning cache's change notices, so that
+/// repeated synchronisation questions about a room cost no database work. Rooms stay until
+/// clear(). `entityIdOf` names the entity's own id. Main thread only.
+///
+/// The invariant (a loaded room's map holds exactly the room's stored entities) holds as long as
+/// every write to the table goes through the owner.
+template <typename Entity, qint64 (Entity::*entityIdOf)() const> class EntityIdToLastModifiedIndex
+{
+public:
+    EntityIdToLastModifiedIndex(const EntityIdToLastModifiedIndex&) = delete;
+    EntityIdToLastModifiedIndex& operator=(const EntityIdToLastModifiedIndex&) = delete;
+    virtual ~EntityIdToLastModifiedIndex() = default;
+
+    void clear() { m_roomIdToEntityIdToLastModifiedMap.clear(); }
+    /// The number of loaded rooms.
+    qint64 size() const { return static_cast<qint64>(m_roomIdToEntityIdToLastModifiedMap.size()); }
+
+protected:
+    EntityIdToLastModifiedIndex() = default;
+
+    /// The room's map as the storage holds it.
+    virtual EntityIdToLastModifiedMap loadRoom(qint64 roomId) = 0;
+
+    /// The room's map, owned by the index, loaded first when the room is not loaded yet. A load
+    /// that raises leaves the room unloaded, so the next query asks the storage again instead of
+    /// answering with an empty map.
+    EntityIdToLastModifiedMap* getOrCreateMap(qint64 roomId)
+    {
+        const auto it = m_roomIdToEntityIdToLastModifiedMap.find(roomId);
+        if (it != m_roomIdToEntityIdToLastModifiedMap.end())
+            return it->second.get();
+        auto map = std::make_unique<EntityIdToLastModifiedMap>(loadRoom(roomId));
+        EntityIdToLastModifiedMap* stored = map.get();
+        m_roomIdToEntityIdToLastModifiedMap.emplace(roomId, std::move(map));
+        return stored;
+    }
+
+    /// A copy that shares the index's entries until either side changes.
+    EntityIdToLastModifiedMap wholeMap(qint64 roomId) { return *getOrCreateMap(roomId); }
+
+    /// Both bounds included.
+    EntityIdToLastModifiedMap mapInRange(qint64 roomId, const EntityIdRange& range)
+    {
+        return getOrCreateMap(roomId)->submap(range);
+    }
+
+    /// A room that is not loaded stays so: the storage already holds the new row and a later
+    /// load reads it.
+    void onInserted(const Entity& entity)
+    {
+        EntityIdToLastModifiedMap* map = loadedMap(entity.roomId());
+        if (map)
+            map->insert((entity.*entityIdOf)(), entity.lastModifiedUtcMillis());
+    }
+
+    /// A room whose map becomes empty stays loaded.
+    void onDeleted(const Entity& entity)
+    {
+        EntityIdToLastModifiedMap* map = loadedMap(entity.roomId());
+        if (map)
+            map->remove((entity.*entityIdOf)());
+    }
+
+    /// Also moves the id between two rooms, each only where that room is loaded.
+    void onUpdated(const Entity& newEntity, const Entity& oldEntity)
+    {
+        onDeleted(oldEntity);
+        onInserted(newEntity);
+    }
+
+private:
+    EntityIdToLastModifiedMap* loadedMap(qint64 roomId) const
+    {
+        const auto it = m_roomIdToEntityIdToLastModifiedMap.find(roomId);
+        return it == m_roomIdToEntityIdToLastModifiedMap.end() ? nullptr : it->second.get();
+    }
+
+    std::unordered_map<qint64, std::unique_ptr<EntityIdToLastModifiedMap>>
+        m_roomIdToEntityIdToLastModifiedMap;
+};
+
+} // namespace storage_cache_impl

@@ -1,0 +1,104 @@
+#include "storage_cache/src/impl/UserCache.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "model/src/User.h"
+
+namespace storage_cache_impl {
+
+User UserMap::findUserByUserId(qint64 userId) const { return m_users.findByUserId(userId); }
+
+User UserMap::findUserByUserName(const QString& userName) const
+{
+    const auto it = m_userNameToUserId.constFind(userName);
+    if (it == m_userNameToUserId.cend()) {
+        return User();
+    }
+    return m_users.findByUserId(it.value());
+}
+
+void UserMap::insertUser(const User& user)
+{
+    const User previous = m_users.findByUserId(user.userId());
+    if (!previous.isNull()) {
+        const auto it = m_userNameToUserId.find(previous.userName());
+        // The storage refuses a name that another id holds, so the entry under the previous
+        // name is this user's own; the check keeps another user's entry if that ever changes.
+        if (it != m_userNameToUserId.end() && it.value() == user.userId()) {
+            m_userNameToUserId.erase(it);
+        }
+    }
+    m_users.insert(user);
+    m_userNameToUserId.insert(user.userName(), user.userId());
+}
+
+void UserMap::removeUser(qint64 userId)
+{
+    const User previous = m_users.findByUserId(userId);
+    if (previous.isNull()) {
+        return;
+    }
+    m_users.removeByUserId(userId);
+    // Every cached user has exactly one entry, under its own name, so one probe finds it
+    // without walking the whole index.
+    const auto it = m_userNameToUserId.find(previous.userName());
+    if (it != m_userNameToUserId.end() && it.value() == userId) {
+        m_userNameToUserId.erase(it);
+    }
+}
+
+UserCache::UserCache(UserDao* userDao)
+    : m_userDao(userDao)
+{ }
+
+UserCache::~UserCache() { clear(); }
+
+qint64 UserCache::nextUserId() { return m_userDao->nextUserId(); }
+
+void UserCache::insertOrReplaceUser(const User& user)
+{
+    m_userDao->insertOrReplaceUser(user);
+    userMap()->insertUser(user);
+}
+
+void UserCache::deleteUserByUserId(qint64 userId)
+{
+    m_userDao->deleteUserByUserId(userId);
+    userMap()->removeUser(userId);
+}
+
+User UserCache::findUserByUserId(qint64 userId) { return userMap()->findUserByUserId(userId); }
+
+User UserCache::findUserByUserName(const QString& userName)
+{
+    return userMap()->findUserByUserName(userName);
+}
+
+UserSet UserCache::selectAllUsers() { return userMap()->allUsers(); }
+
+UserSet UserCache::selectUsersByAdminRole(bool isAdmin)
+{
+    return userMap()->allUsers().usersByAdminRole(isAdmin);
+}
+
+UserMap* UserCache::userMap()
+{
+    if (!m_userMap) {
+        const UserSet users = m_userDao->selectAllUsers();
+        auto userMap = std::make_unique<UserMap>();
+        for (const User& user : users.users()) {
+            userMap->insertUser(user);
+        }
+        m_userMap = std::move(userMap);
+    }
+    return m_userMap.get();
+}
+
+void UserCache::clear() { m_userMap.reset(); }
+
+QString UserCache::toString() const
+{
+    return StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO))
+        + QLatin1Char('[') + QString::number(m_userMap ? m_userMap->size() : 0) + QLatin1Char(']');
+}
+
+} // namespace storage_cache_impl

@@ -1,0 +1,98 @@
+#include "storage_cache/src/impl/UserToRoomRelationCache.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+#include "model/src/UserToRoomRelationBundle.h"
+
+namespace storage_cache_impl {
+
+UserToRoomRelationCache::UserToRoomRelationCache(UserToRoomRelationDao* userToRoomRelationDao)
+    : m_userToRoomRelationDao(userToRoomRelationDao)
+{ }
+
+UserToRoomRelationCache::~UserToRoomRelationCache() { clear(); }
+
+void UserToRoomRelationCache::insertOrReplaceUserToRoomRelation(const UserToRoomRelation& relation)
+{
+    m_userToRoomRelationDao->insertOrReplaceUserToRoomRelation(relation);
+    bundle()->insert(relation);
+    m_userIdsByMutualRoomsMemo.clear();
+}
+
+void UserToRoomRelationCache::deleteUserToRoomRelationByUserIdAndRoomId(
+    qint64 userId, qint64 roomId)
+{
+    m_userToRoomRelationDao->deleteUserToRoomRelationByUserIdAndRoomId(userId, roomId);
+    bundle()->removeByUserIdAndRoomId(userId, roomId);
+    m_userIdsByMutualRoomsMemo.clear();
+}
+
+UserToRoomRelationSet UserToRoomRelationCache::selectUserToRoomRelationsByUserId(qint64 userId)
+{
+    return bundle()->selectByUserId(userId);
+}
+
+UserToRoomRelationSet UserToRoomRelationCache::selectUserToRoomRelationsByRoomId(qint64 roomId)
+{
+    return bundle()->selectByRoomId(roomId);
+}
+
+UserToRoomRelationSet UserToRoomRelationCache::selectUserToRoomRelationsByRoomIds(
+    const FlatSet<qint64>& roomIds)
+{
+    return bundle()->selectByRoomIds(roomIds);
+}
+
+UserToRoomRelationSet UserToRoomRelationCache::selectAllUserToRoomRelations()
+{
+    return bundle()->all();
+}
+
+UserToRoomRelation UserToRoomRelationCache::findUserToRoomRelationByUserIdAndRoomId(
+    qint64 userId, qint64 roomId)
+{
+    return bundle()->all().findByUserIdAndRoomId(userId, roomId);
+}
+
+FlatSet<qint64> UserToRoomRelationCache::userIdsByMutualRooms(qint64 userId)
+{
+    const auto memo = m_userIdsByMutualRoomsMemo.constFind(userId);
+    if (memo != m_userIdsByMutualRoomsMemo.cend()) {
+        return memo.value();
+    }
+    UserToRoomRelationBundle* loaded = bundle();
+    const FlatSet<qint64> roomIds = loaded->selectByUserId(userId).roomIds();
+    FlatSet<qint64> userIds = loaded->selectByRoomIds(roomIds).userIds();
+    if (userIds.isEmpty()) {
+        userIds.insert(userId);
+    }
+    m_userIdsByMutualRoomsMemo.insert(userId, userIds);
+    return userIds;
+}
+
+UserToRoomRelationBundle* UserToRoomRelationCache::bundle()
+{
+    if (!m_bundlePtr) {
+        m_bundlePtr = std::make_unique<UserToRoomRelationBundle>(
+            m_userToRoomRelationDao->selectAllUserToRoomRelations());
+    }
+    return m_bundlePtr.get();
+}
+
+void UserToRoomRelationCache::clear()
+{
+    m_bundlePtr.reset();
+    m_userIdsByMutualRoomsMemo.clear();
+}
+
+QString UserToRoomRelationCache::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    if (m_bundlePtr) {
+        helper.append(QStringLiteral("m_bundlePtr->toString()"), m_bundlePtr->toString());
+    }
+    return helper.toString();
+}
+
+} // namespace storage_cache_impl

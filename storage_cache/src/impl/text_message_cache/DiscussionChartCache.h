@@ -1,0 +1,49 @@
+#pragma once
+
+#include "model/src/DiscussionChart.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QtGlobal>
+
+class TextMessage;
+class TextMessageDao;
+
+namespace storage_cache_impl {
+
+/// The discussion chart of every room asked for (or restored from the snapshot), read from the
+/// storage once and then brought up to date in place from the text message cache's notices.
+/// Every cached chart is non-null and belongs to the room it is kept under.
+///
+/// The text-message DAO must be the storage's own and is not owned. Main thread only; storage
+/// failures raise DataLayerException, with nothing cached.
+class DiscussionChartCache
+{
+public:
+    explicit DiscussionChartCache(TextMessageDao* textMessageDao);
+    DiscussionChartCache(const DiscussionChartCache&) = delete;
+    DiscussionChartCache& operator=(const DiscussionChartCache&) = delete;
+
+    DiscussionChart discussionChartByRoomId(qint64 roomId);
+
+    /// A room that is not cached is not loaded.
+    void onTextMessageInserted(const TextMessage& textMessage);
+    /// The message as it was before the deletion.
+    void onTextMessageDeleted(const TextMessage& textMessage);
+    void onTextMessageUpdated(const TextMessage& newTextMessage, const TextMessage& oldTextMessage);
+
+    void clear();
+    /// The number of cached rooms.
+    qsizetype size() const;
+
+    /// Pairs of an Int64 room id and a ByteArray holding the room's chart bytes.
+    QByteArray toByteArray() const;
+    /// All or nothing: the whole index is replaced only when every pair reads.
+    bool fromByteArray(const QByteArray& bytes);
+
+private:
+    TextMessageDao* m_textMessageDao;
+    QHash<qint64, DiscussionChart> m_roomIdToDiscussionChartMap;
+};
+
+} // namespace storage_cache_impl

@@ -1,0 +1,18 @@
+#include "storage_cache/src/impl/text_message_cache/TextMessageIdToLastModifiedCache.h"
+
+#include "storage/src/TextMessageDao.h"
+
+namespace storage_cache_impl {
+
+TextMessageIdToLastModifiedCache::TextMessageIdToLastModifiedCache(TextMessageDao* textMessageDao)
+    : m_textMessageDao(textMessageDao)
+{ }
+
+TextMessageIdToLastModifiedCache::~TextMessageIdToLastModifiedCache() = default;
+
+EntityIdToLastModifiedMap TextMessageIdToLastModifiedCache::loadRoom(qint64 roomId)
+{
+    return m_textMessageDao->textMessageIdToLastModifiedMap(roomId);
+}
+
+} // namespace storage_cache_impl

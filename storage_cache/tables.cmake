@@ -1,0 +1,40 @@
+# The facade, its snapshot, the whole-table caches and the pass-through caches.
+list(APPEND STORAGE_CACHE_SOURCES
+    src/StorageCache.cpp
+    src/StorageCache.h
+    src/impl/AttachmentDownloadTaskCache.cpp
+    src/impl/AttachmentDownloadTaskCache.h
+    src/impl/AttachmentUploadTaskCache.cpp
+    src/impl/AttachmentUploadTaskCache.h
+    src/impl/LocalDataItemCache.cpp
+    src/impl/LocalDataItemCache.h
+    src/impl/RoomCache.cpp
+    src/impl/RoomCache.h
+    src/impl/RoomPictureCache.cpp
+    src/impl/RoomPictureCache.h
+    src/impl/ServerPropertyCache.cpp
+    src/impl/ServerPropertyCache.h
+    src/impl/StorageCacheImpl.cpp
+    src/impl/StorageCacheImpl.h
+    src/impl/StorageCacheUtil.cpp
+    src/impl/StorageCacheUtil.h
+    src/impl/UserCache.cpp
+    src/impl/UserCache.h
+    src/impl/UserPictureCache.cpp
+    src/impl/UserPictureCache.h
+    src/impl/UserToRoomRelationCache.cpp
+    src/impl/UserToRoomRelationCache.h
+)
+list(APPEND STORAGE_CACHE_TEST_SOURCES
+    tests/AttachmentTransferTaskCacheTest.cpp
+    tests/CacheTestStorage.h
+    tests/PassThroughCacheTest.cpp
+    tests/RoomCacheTest.cpp
+    tests/ServerPropertyCacheTest.cpp
+    tests/StorageCacheImplTest.cpp
+    tests/StorageCacheSnapshotTest.cpp
+    tests/StorageCacheUtilTest.cpp
+    tests/UserCacheTest.cpp
+    tests/UserToRoomRelationCacheTest.cpp
+    tests/WholeTableCacheContractTest.cpp
+)

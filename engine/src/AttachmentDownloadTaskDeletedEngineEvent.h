@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/src/EngineEvent.h"
+#include "model/src/AttachmentDownloadTask.h"
+
+#include <QString>
+#include <QtGlobal>
+
+class AttachmentDownloadTaskDeletedEngineEvent : public EngineEvent
+{
+public:
+    explicit AttachmentDownloadTaskDeletedEngineEvent(
+        const AttachmentDownloadTask& deletedAttachmentDownloadTask);
+
+    QString toString() const override;
+
+    AttachmentDownloadTask m_deletedAttachmentDownloadTask;
+};

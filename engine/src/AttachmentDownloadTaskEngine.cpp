@@ -1,0 +1,5 @@
+#include "engine/src/AttachmentDownloadTaskEngine.h"
+
+AttachmentDownloadTaskEngine::AttachmentDownloadTaskEngine(QObject* parent)
+    : QObject(parent)
+{ }

@@ -1,0 +1,5 @@
+#include "engine/src/AttachmentEngine.h"
+
+AttachmentEngine::AttachmentEngine(QObject* parent)
+    : QObject(parent)
+{ }

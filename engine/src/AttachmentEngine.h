@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QtGlobal>
+
+class Attachment;
+class AttachmentSet;
+class AttachmentState;
+class EntityIdRange;
+class EntityIdToLastModifiedMap;
+class EntityPage;
+template <typename T> class FlatSet;
+
+/// The attachments of text messages.
+/// Main thread only; a failed check logs one critical line and changes nothing.
+class AttachmentEngine : public QObject
+{
+public:
+    explicit AttachmentEngine(QObject* parent);
+
+    /// The new attachment, or the null attachment when a check failed.
+    virtual Attachment createAttachment(
+        qint64 textMessageId, const QString& fileName, qint64 fileSize)
+        = 0;
+    virtual void createAttachment(const Attachment& attachment, bool isNewlyCreated) = 0;
+    virtual void updateAttachment(const Attachment& attachment) = 0;
+    virtual void updateAttachmentState(qint64 attachmentId, const AttachmentState& attachmentState)
+        = 0;
+    virtual void createOrUpdateAttachments(const AttachmentSet& attachments) = 0;
+    virtual void deleteAttachmentByAttachmentId(qint64 attachmentId) = 0;
+    virtual void deleteAttachmentsByRoomIdAndAttachmentIdRange(
+        qint64 roomId, const EntityIdRange& attachmentIdRange)
+        = 0;
+    virtual void moveAttachmentToAnotherTextMessage(qint64 attachmentId, qint64 textMessageId) = 0;
+    virtual Attachment findAttachmentByAttachmentId(qint64 attachmentId) const = 0;
+    virtual AttachmentSet attachmentsByTextMessageId(qint64 textMessageId) const = 0;
+    virtual AttachmentSet attachmentsByAttachmentIds(
+        const FlatSet<qint64>& attachmentIds) const = 0;
+    virtual QList<EntityPage> paginateAttachmentsByRoomId(qint64 roomId, int pageSize) const = 0;
+    virtual QByteArray attachmentsSummaryChecksum(qint64 roomId, int pageSize) const = 0;
+    virtual EntityIdToLastModifiedMap attachmentIdToLastModifiedMap(qint64 roomId) const = 0;
+    virtual EntityIdToLastModifiedMap attachmentIdToLastModifiedMap(
+        qint64 roomId, const EntityIdRange& attachmentIdRange) const = 0;
+    virtual qint64 attachmentCount() const = 0;
+};

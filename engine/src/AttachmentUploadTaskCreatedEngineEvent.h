@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/src/EngineEvent.h"
+#include "model/src/Attachment.h"
+#include "model/src/AttachmentUploadTask.h"
+
+#include <QString>
+#include <QtGlobal>
+
+class AttachmentUploadTaskCreatedEngineEvent : public EngineEvent
+{
+public:
+    AttachmentUploadTaskCreatedEngineEvent(
+        const AttachmentUploadTask& attachmentUploadTask, const Attachment& attachment);
+
+    QString toString() const override;
+
+    AttachmentUploadTask m_attachmentUploadTask;
+    Attachment m_attachment;
+};

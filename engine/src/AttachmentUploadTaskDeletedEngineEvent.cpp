@@ -1,0 +1,19 @@
+#include "engine/src/AttachmentUploadTaskDeletedEngineEvent.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+
+AttachmentUploadTaskDeletedEngineEvent::AttachmentUploadTaskDeletedEngineEvent(
+    const AttachmentUploadTask& deletedAttachmentUploadTask)
+    : EngineEvent(EngineEventType::AttachmentUploadTaskDeleted)
+    , m_deletedAttachmentUploadTask(deletedAttachmentUploadTask)
+{ }
+
+QString AttachmentUploadTaskDeletedEngineEvent::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_deletedAttachmentUploadTask.toString()"),
+        m_deletedAttachmentUploadTask.toString());
+    return helper.toString();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/src/EngineEvent.h"
+#include "model/src/AttachmentUploadTask.h"
+
+#include <QString>
+#include <QtGlobal>
+
+class AttachmentUploadTaskDeletedEngineEvent : public EngineEvent
+{
+public:
+    explicit AttachmentUploadTaskDeletedEngineEvent(
+        const AttachmentUploadTask& deletedAttachmentUploadTask);
+
+    QString toString() const override;
+
+    AttachmentUploadTask m_deletedAttachmentUploadTask;
+};

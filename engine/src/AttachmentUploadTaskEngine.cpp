@@ -1,0 +1,5 @@
+#include "engine/src/AttachmentUploadTaskEngine.h"
+
+AttachmentUploadTaskEngine::AttachmentUploadTaskEngine(QObject* parent)
+    : QObject(parent)
+{ }

@@ -1,0 +1,16 @@
+#include "engine/src/Engine.h"
+
+#include <QCoreApplication>
+
+Engine::Engine(QObject* parent)
+    : QObject(parent)
+{ }
+
+bool Engine::isServerSide() { return !isClientSide(); }
+
+bool Engine::isClientSide()
+{
+    // By name: the engine must not pull in the GUI module to find out that it is not in one.
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && application->inherits("QGuiApplication");
+}

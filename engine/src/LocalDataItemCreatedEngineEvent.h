@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/src/EngineEvent.h"
+#include "model/src/LocalDataItem.h"
+
+#include <QString>
+#include <QtGlobal>
+
+class LocalDataItemCreatedEngineEvent : public EngineEvent
+{
+public:
+    explicit LocalDataItemCreatedEngineEvent(const LocalDataItem& localDataItem);
+
+    QString toString() const override;
+
+    LocalDataItem m_localDataItem;
+};

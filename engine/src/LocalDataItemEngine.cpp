@@ -1,0 +1,5 @@
+#include "engine/src/LocalDataItemEngine.h"
+
+LocalDataItemEngine::LocalDataItemEngine(QObject* parent)
+    : QObject(parent)
+{ }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+/// The form in which a user's password hash is kept at rest. Clients and callers hand the engine
+/// the password's SHA-1 in hex (`User::passwordHash`); storing that text as it is would make a
+/// copy of the database a login for everyone, so the engine keeps a salted PBKDF2-HMAC-SHA256
+/// stretch of it instead, as one self-describing text:
+/// "pbkdf2-sha256$<iterations>$<salt, base64>$<digest, base64>".
+///
+/// Every comparison of a stored hash with a SHA-1 hex goes through `matches`. The functions are
+/// stateless and may be called from any thread; they never log the values they are given.
+class PasswordHashing
+{
+public:
+    PasswordHashing() = delete;
+
+    /// The work factor of newly stretched values; stored values carry their own.
+    static constexpr int kIterations = 100000;
+    static constexpr int kSaltSize = 16;
+
+    /// True for the unsalted form: exactly 40 hexadecimal digits.
+    static bool isLegacyHash(const QString& value);
+    /// True when the text has the layout of the stretched form (it is not checked further).
+    static bool isStretchedHash(const QString& value);
+
+    /// The value to store for `passwordHash`: the stretch of a legacy hash with fresh random salt;
+    /// anything else (a stretched value, an empty text) unchanged. Empty only when the input is
+    /// empty or when the stretch could not be computed.
+    static QString storedForm(const QString& passwordHash);
+
+    /// The stretched form of a SHA-1 hex with the given salt and work factor; empty when the
+    /// digest cannot be computed. Hex digits are taken case-insensitively.
+    static QString stretch(const QString& sha1Hex, const QByteArray& salt, int iterations);
+
+    /// Whether `sha1Hex` is the password behind `stored`, a value of either form. An empty or
+    /// unreadable stored value matches nothing. The final comparison takes the same time whatever
+    /// bytes differ.
+    static bool matches(const QString& stored, const QString& sha1Hex);
+
+private:
+    static QByteArray randomSalt();
+    static QByteArray digest(const QString& sha1Hex, const QByteArray& salt, int iterations);
+};

@@ -1,0 +1,5 @@
+#include "engine/src/RoomEngine.h"
+
+RoomEngine::RoomEngine(QObject* parent)
+    : QObject(parent)
+{ }

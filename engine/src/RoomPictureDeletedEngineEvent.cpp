@@ -1,0 +1,17 @@
+#include "engine/src/RoomPictureDeletedEngineEvent.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+
+RoomPictureDeletedEngineEvent::RoomPictureDeletedEngineEvent(qint64 roomId)
+    : EngineEvent(EngineEventType::RoomPictureDeleted)
+    , m_roomId(roomId)
+{ }
+
+QString RoomPictureDeletedEngineEvent::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_roomId"), m_roomId);
+    return helper.toString();
+}

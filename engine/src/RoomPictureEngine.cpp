@@ -1,0 +1,5 @@
+#include "engine/src/RoomPictureEngine.h"
+
+RoomPictureEngine::RoomPictureEngine(QObject* parent)
+    : QObject(parent)
+{ }

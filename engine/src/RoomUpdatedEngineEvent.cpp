@@ -1,0 +1,17 @@
+#include "engine/src/RoomUpdatedEngineEvent.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+
+RoomUpdatedEngineEvent::RoomUpdatedEngineEvent(qint64 roomId)
+    : EngineEvent(EngineEventType::RoomUpdated)
+    , m_roomId(roomId)
+{ }
+
+QString RoomUpdatedEngineEvent::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_roomId"), m_roomId);
+    return helper.toString();
+}

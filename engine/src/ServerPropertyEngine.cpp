@@ -1,0 +1,5 @@
+#include "engine/src/ServerPropertyEngine.h"
+
+ServerPropertyEngine::ServerPropertyEngine(QObject* parent)
+    : QObject(parent)
+{ }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/src/EngineEvent.h"
+#include "model/src/TextMessage.h"
+
+#include <QString>
+#include <QtGlobal>
+
+class TextMessageDeletedEngineEvent : public EngineEvent
+{
+public:
+    explicit TextMessageDeletedEngineEvent(const TextMessage& deletedTextMessage);
+
+    TextMessage m_deletedTextMessage;
+};

@@ -1,0 +1,5 @@
+#include "engine/src/TextMessageEngine.h"
+
+TextMessageEngine::TextMessageEngine(QObject* parent)
+    : QObject(parent)
+{ }

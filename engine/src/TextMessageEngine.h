@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QtGlobal>
+
+class DiscussionChart;
+class EntityIdRange;
+class EntityIdToLastModifiedMap;
+class IssueChart;
+class IssueFilter;
+class TextMarkupType;
+class TextMessage;
+class TextMessageProperties;
+class TextMessageSet;
+class TextMessageType;
+class UnreadTextMessagesSummary;
+template <typename T> class FlatSet;
+
+/// The text messages: creation, update, deletion with their discussions and attachments,
+/// read state, and look-ups.
+/// Main thread only; a failed check logs one critical line and changes nothing.
+class TextMessageEngine : public QObject
+{
+public:
+    explicit TextMessageEngine(QObject* parent);
+
+    virtual qint64 nextTextMessageId() = 0;
+    /// The id taken for the message, also when a check failed and nothing was stored.
+    virtual qint64 createTextMessage(qint64 userId, qint64 roomId, qint64 parentTextMessageId,
+        const TextMessageType& textMessageType, const TextMarkupType& textMarkupType,
+        const QString& text, const TextMessageProperties& properties)
+        = 0;
+    virtual void createTextMessage(const TextMessage& textMessage) = 0;
+    virtual void updateTextMessage(const TextMessage& textMessage) = 0;
+    virtual void createOrUpdateTextMessages(const TextMessageSet& textMessages) = 0;
+    virtual void deleteTextMessageByTextMessageId(qint64 textMessageId) = 0;
+    virtual void deleteTextMessagesByUserId(qint64 userId) = 0;
+    virtual void deleteTextMessagesByRoomId(qint64 roomId) = 0;
+    virtual void deleteTextMessagesByRoomIdAndTextMessageIdRange(
+        qint64 roomId, const EntityIdRange& textMessageIdRange)
+        = 0;
+    virtual TextMessage findTextMessageByTextMessageId(qint64 textMessageId) const = 0;
+    virtual TextMessage findPreviousTextMessageInRoom(qint64 textMessageId) const = 0;
+    virtual TextMessage lastTextMessageByRoomId(qint64 roomId) const = 0;
+    virtual TextMessage lastTextMessageByUserIdAndRoomId(qint64 userId, qint64 roomId) const = 0;
+    virtual TextMessage lastTopLevelTextMessageInRoom(qint64 roomId) const = 0;
+    virtual TextMessage lastTextMessageInMainThreadByUserIdAndRoomId(
+        qint64 userId, qint64 roomId) const = 0;
+    virtual TextMessage lastTextMessageInDiscussionByUserIdAndParentTextMessageId(
+        qint64 userId, qint64 parentTextMessageId) const = 0;
+    virtual TextMessageSet textMessagesByTextMessageIdsAndUserId(
+        const FlatSet<qint64>& textMessageIds, qint64 userId) const = 0;
+    virtual TextMessageSet textMessagesByRoomIdsAndTextMessageType(
+        const FlatSet<qint64>& roomIds, const TextMessageType& textMessageType) const = 0;
+    virtual IssueChart issueChart(const IssueFilter& issueFilter) const = 0;
+    virtual QList<qint64> meetingTextMessageIdsByUserIdSortedByMeetingDateTime(
+        qint64 userId) const = 0;
+    virtual EntityIdToLastModifiedMap textMessageIdToLastModifiedMap(qint64 roomId) const = 0;
+    virtual EntityIdToLastModifiedMap textMessageIdToLastModifiedMap(
+        qint64 roomId, const EntityIdRange& textMessageIdRange) const = 0;
+    virtual DiscussionChart discussionChartByRoomId(qint64 roomId) const = 0;
+    virtual FlatSet<qint64> discussionTextMessageIdsByTopLevelTextMessageId(
+        qint64 textMessageId) const = 0;
+    virtual FlatSet<qint64> discussionUserIdsByTopLevelTextMessageId(
+        qint64 textMessageId) const = 0;
+    virtual QByteArray textMessageSummaryChecksum(qint64 roomId, int pageSize) const = 0;
+    virtual TextMessageSet latestTextMessagesInRoom(
+        qint64 roomId, qint64 lowerTextMessageIdBound, int count) const = 0;
+    virtual TextMessageSet previousTextMessagesInRoom(
+        qint64 roomId, qint64 parentTextMessageId, qint64 textMessageId, int count) const = 0;
+    virtual TextMessageSet nextTextMessagesInRoom(
+        qint64 roomId, qint64 parentTextMessageId, qint64 textMessageId, int count) const = 0;
+    /// `readTimestamps` maps text message ids to read times (UTC ms).
+    virtual void setTextMessageReadTimestamps(
+        qint64 userId, const QMap<qint64, qint64>& readTimestamps)
+        = 0;
+    virtual UnreadTextMessagesSummary unreadTextMessagesSummaryByUserId(qint64 userId) const = 0;
+    virtual void markAsReadTextMessagesByTextMessageIds(
+        const FlatSet<qint64>& textMessageIds, qint64 userId)
+        = 0;
+    virtual void markAsReadAllUnreadTextMessagesInRoom(qint64 roomId, qint64 userId) = 0;
+    virtual FlatSet<qint64> userIdsWhoCreatedTextMessagesInRoom(qint64 roomId) const = 0;
+    virtual qint64 textMessageCount() const = 0;
+};

@@ -1,0 +1,6 @@
+#include "engine/src/TextMessagesMarkedAsReadEngineEvent.h"
+
+TextMessagesMarkedAsReadEngineEvent::TextMessagesMarkedAsReadEngineEvent(qint64 userId)
+    : EngineEvent(EngineEventType::TextMessagesMarkedAsRead)
+    , m_userId(userId)
+{ }

@@ -1,0 +1,5 @@
+#include "engine/src/UserEngine.h"
+
+UserEngine::UserEngine(QObject* parent)
+    : QObject(parent)
+{ }

@@ -1,0 +1,17 @@
+#include "engine/src/UserPictureChangedEngineEvent.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+
+UserPictureChangedEngineEvent::UserPictureChangedEngineEvent(qint64 userId)
+    : EngineEvent(EngineEventType::UserPictureChanged)
+    , m_userId(userId)
+{ }
+
+QString UserPictureChangedEngineEvent::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    helper.append(QStringLiteral("m_userId"), m_userId);
+    return helper.toString();
+}

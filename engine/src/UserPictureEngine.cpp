@@ -1,0 +1,5 @@
+#include "engine/src/UserPictureEngine.h"
+
+UserPictureEngine::UserPictureEngine(QObject* parent)
+    : QObject(parent)
+{ }

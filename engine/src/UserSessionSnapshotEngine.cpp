@@ -1,0 +1,5 @@
+#include "engine/src/UserSessionSnapshotEngine.h"
+
+UserSessionSnapshotEngine::UserSessionSnapshotEngine(QObject* parent)
+    : QObject(parent)
+{ }

@@ -1,0 +1,5 @@
+#include "engine/src/UserToRoomRelationEngine.h"
+
+UserToRoomRelationEngine::UserToRoomRelationEngine(QObject* parent)
+    : QObject(parent)
+{ }

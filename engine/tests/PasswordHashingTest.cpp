@@ -1,0 +1,119 @@
+#include "engine/src/PasswordHashing.h"
+
+#include "model/src/User.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSecretSha1 = User::passwordHash(QStringLiteral("correct horse"));
+
+// The published PBKDF2-HMAC-SHA256 vector ("passwd", "salt", 1 iteration; RFC 7914) pins both
+// the algorithm and the layout of the stored text.
+TEST(PasswordHashingTest, StretchFollowsTheKnownPbkdf2Vector)
+{
+    const QString stretched
+        = PasswordHashing::stretch(QStringLiteral("passwd"), QByteArrayLiteral("salt"), 1);
+    const QByteArray expectedDigest
+        = QByteArray::fromHex("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc");
+    EXPECT_EQ(stretched,
+        QStringLiteral("pbkdf2-sha256$1$c2FsdA==$")
+            + QString::fromLatin1(expectedDigest.toBase64()));
+}
+
+TEST(PasswordHashingTest, StoredFormOfALegacyHashIsSaltedAndStretched)
+{
+    const QString first = PasswordHashing::storedForm(kSecretSha1);
+    const QString second = PasswordHashing::storedForm(kSecretSha1);
+
+    EXPECT_FALSE(PasswordHashing::isLegacyHash(first));
+    EXPECT_TRUE(PasswordHashing::isStretchedHash(first));
+    EXPECT_TRUE(first.startsWith(QStringLiteral("pbkdf2-sha256$100000$")));
+    EXPECT_FALSE(first.contains(kSecretSha1));
+    // Fresh salt each time: equal passwords do not show as equal stored values.
+    EXPECT_NE(first, second);
+    const QByteArray salt = QByteArray::fromBase64(first.split(QLatin1Char('$')).at(2).toLatin1());
+    EXPECT_EQ(salt.size(), PasswordHashing::kSaltSize);
+}
+
+TEST(PasswordHashingTest, StoredFormKeepsValuesThatAreNotLegacyHashes)
+{
+    const QString stretched = PasswordHashing::stretch(kSecretSha1, QByteArrayLiteral("0123"), 10);
+    EXPECT_EQ(PasswordHashing::storedForm(stretched), stretched);
+    EXPECT_EQ(PasswordHashing::storedForm(QString()), QString());
+    EXPECT_EQ(PasswordHashing::storedForm(QStringLiteral("abc")), QStringLiteral("abc"));
+}
+
+struct MatchCase
+{
+    const char* name;
+    QString stored;
+    QString sha1Hex;
+    bool expected;
+};
+
+class PasswordHashingMatchTest : public ::testing::TestWithParam<MatchCase>
+{
+};
+
+TEST_P(PasswordHashingMatchTest, Matches)
+{
+    EXPECT_EQ(PasswordHashing::matches(GetParam().stored, GetParam().sha1Hex), GetParam().expected);
+}
+
+QString stretchedSecret()
+{
+    return PasswordHashing::stretch(kSecretSha1, QByteArrayLiteral("sixteen byte slt"), 1000);
+}
+
+QString withPart(const QString& stored, int index, const QString& part)
+{
+    QStringList parts = stored.split(QLatin1Char('$'));
+    parts[index] = part;
+    return parts.join(QLatin1Char('$'));
+}
+
+INSTANTIATE_TEST_SUITE_P(PasswordHashingTest, PasswordHashingMatchTest,
+    ::testing::Values(
+        MatchCase { "StretchedWithItsPassword", stretchedSecret(), kSecretSha1, true },
+        MatchCase { "StretchedWithUpperCaseHex", stretchedSecret(), kSecretSha1.toUpper(), true },
+        MatchCase { "StretchedWithAnotherPassword", stretchedSecret(),
+            User::passwordHash(QStringLiteral("wrong")), false },
+        // A stolen stored value is no password.
+        MatchCase { "StretchedWithItself", stretchedSecret(), stretchedSecret(), false },
+        MatchCase { "StretchedWithEmpty", stretchedSecret(), QString(), false },
+        MatchCase { "LegacyWithItsPassword", kSecretSha1, kSecretSha1, true },
+        MatchCase { "LegacyUpperCaseStored", kSecretSha1.toUpper(), kSecretSha1, true },
+        MatchCase { "LegacyWithAnotherPassword", kSecretSha1,
+            User::passwordHash(QStringLiteral("wrong")), false },
+        MatchCase { "LegacyWithAPrefixOfIt", kSecretSha1, kSecretSha1.left(39), false },
+        MatchCase { "EmptyStoredWithEmpty", QString(), QString(), false },
+        MatchCase { "EmptyStoredWithAHash", QString(), kSecretSha1, false },
+        MatchCase { "UnknownStoredForm", QStringLiteral("plain"), QStringLiteral("plain"), false },
+        MatchCase { "OtherAlgorithm", withPart(stretchedSecret(), 0, QStringLiteral("md5")),
+            kSecretSha1, false },
+        MatchCase { "ZeroIterations", withPart(stretchedSecret(), 1, QStringLiteral("0")),
+            kSecretSha1, false },
+        MatchCase { "HugeIterations", withPart(stretchedSecret(), 1, QStringLiteral("2000000000")),
+            kSecretSha1, false },
+        MatchCase { "BrokenSalt", withPart(stretchedSecret(), 2, QStringLiteral("!!")), kSecretSha1,
+            false },
+        MatchCase { "ShortDigest", withPart(stretchedSecret(), 3, QStringLiteral("AAAA")),
+            kSecretSha1, false },
+        MatchCase { "ExtraField", stretchedSecret() + QStringLiteral("$x"), kSecretSha1, false }),
+    [](const ::testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
+
+TEST(PasswordHashingTest, RecognisesOnlyFortyHexDigitsAsLegacy)
+{
+    EXPECT_TRUE(PasswordHashing::isLegacyHash(kSecretSha1));
+    EXPECT_TRUE(PasswordHashing::isLegacyHash(kSecretSha1.toUpper()));
+    EXPECT_FALSE(PasswordHashing::isLegacyHash(kSecretSha1.left(39)));
+    EXPECT_FALSE(PasswordHashing::isLegacyHash(kSecretSha1 + QLatin1Char('0')));
+    EXPECT_FALSE(PasswordHashing::isLegacyHash(kSecretSha1.left(39) + QLatin1Char('g')));
+    EXPECT_FALSE(PasswordHashing::isLegacyHash(QString()));
+}
+
+} // namespace

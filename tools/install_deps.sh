@@ -9,6 +9,7 @@ packages=(
     libssl-dev libsqlite3-dev zlib1g-dev libmd4c-dev libmd4c-html0-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
+    openssl ca-certificates curl python3 python3-aiosmtpd
 )
 
 missing=()

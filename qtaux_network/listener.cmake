@@ -1,0 +1,20 @@
+# The main-port listener and protocol resolver, and the network log texts and request ids.
+list(APPEND QTAUX_NETWORK_SOURCES
+    src/NetworkToStringHelper.cpp
+    src/NetworkToStringHelper.h
+    src/NetworkUtil.cpp
+    src/NetworkUtil.h
+    src/OpenSslUtil.cpp
+    src/OpenSslUtil.h
+    src/SslSocketLogger.cpp
+    src/SslSocketLogger.h
+    src/TcpListener.cpp
+    src/TcpListener.h
+    src/TcpSocketProtocolResolver.cpp
+    src/TcpSocketProtocolResolver.h
+)
+list(APPEND QTAUX_NETWORK_TEST_SOURCES
+    tests/NetworkToStringHelperTest.cpp
+    tests/TcpListenerTest.cpp
+    tests/TcpSocketProtocolResolverTest.cpp
+)

@@ -1,0 +1,211 @@
+#include "qtaux_network/src/TcpListener.h"
+
+#include "foundation/misc/src/IpV4Address.h"
+#include "qtaux_network/src/SslSocketLogger.h"
+#include "qtaux_network/src/TcpSocketProtocolResolver.h"
+#include "serialization/src/FlatSet.h"
+
+#include <QDebug>
+#include <QHostAddress>
+#include <QSslSocket>
+
+#include <cstdlib>
+
+namespace {
+
+struct DenyList
+{
+    FlatSet<quint32> ipV4;
+    // IPv6 addresses as their 16 network-order bytes.
+    FlatSet<QByteArray> ipV6;
+};
+
+DenyList& denyList()
+{
+    static DenyList list;
+    return list;
+}
+
+QByteArray ipV6Bytes(const QHostAddress& address)
+{
+    const Q_IPV6ADDR raw = address.toIPv6Address();
+    return QByteArray(reinterpret_cast<const char*>(raw.c), 16);
+}
+
+QString addressText(const QHostAddress& address)
+{
+    bool isIpV4 = false;
+    const quint32 ipV4 = address.toIPv4Address(&isIpV4);
+    return isIpV4 ? IpV4Address::toDotSeparatedString(ipV4) : address.toString();
+}
+
+} // namespace
+
+TcpListener::TcpListener(const HostPort& hostPort, const QSslCertificate& certificate,
+    const QSslKey& privateKey, QObject* parent)
+    : QTcpServer(parent)
+    , m_certificate(certificate)
+    , m_privateKey(privateKey)
+{
+    startListening(hostPort);
+}
+
+TcpListener::TcpListener(const HostPort& hostPort, QObject* parent)
+    : QTcpServer(parent)
+{
+    startListening(hostPort);
+}
+
+void TcpListener::startListening(const HostPort& hostPort)
+{
+    qDebug().noquote() << QStringLiteral("Preparing TcpListener, address: ")
+            + hostPort.toHostPortString() + QStringLiteral("...");
+    if (!listen(QHostAddress(hostPort.m_host), hostPort.m_port)) {
+        qCritical().noquote() << QStringLiteral("Error in TcpListener, address: ")
+                + hostPort.toHostPortString() + QStringLiteral(", error: ") + errorString();
+        std::exit(-1);
+    }
+    qDebug().noquote() << QStringLiteral(
+                              "TcpListener is waiting for incoming connections, address: ")
+            + HostPort(serverAddress().toString(), serverPort()).toHostPortString()
+            + QStringLiteral("...");
+}
+
+bool TcpListener::setDenyList(const QStringList& entries)
+{
+    QList<quint32> ipV4;
+    QList<QByteArray> ipV6;
+    bool allValid = true;
+    for (const QString& entry : entries) {
+        const IpV4Address dotted = IpV4Address::fromDotSeparatedString(entry);
+        if (!dotted.isNull()) {
+            ipV4.append(dotted.value());
+            continue;
+        }
+        const QHostAddress address(entry.trimmed());
+        if (address.protocol() != QAbstractSocket::IPv6Protocol) {
+            qCritical().noquote() << QStringLiteral("Invalid deny list entry: ") + entry;
+            allValid = false;
+            continue;
+        }
+        bool isIpV4 = false;
+        const quint32 mapped = address.toIPv4Address(&isIpV4);
+        if (isIpV4)
+            ipV4.append(mapped);
+        else
+            ipV6.append(ipV6Bytes(address));
+    }
+    denyList().ipV4 = FlatSet<quint32>(ipV4);
+    denyList().ipV6 = FlatSet<QByteArray>(ipV6);
+    return allValid;
+}
+
+bool TcpListener::isDenied(const QHostAddress& address)
+{
+    bool isIpV4 = false;
+    const quint32 ipV4 = address.toIPv4Address(&isIpV4);
+    if (isIpV4)
+        return denyList().ipV4.contains(ipV4);
+    if (address.protocol() == QAbstractSocket::IPv6Protocol)
+        return denyList().ipV6.contains(ipV6Bytes(address));
+    return false;
+}
+
+void TcpListener::setMaxUnclassifiedConnections(int maxConnections)
+{
+    m_maxUnclassifiedConnections = maxConnections;
+}
+
+int TcpListener::unclassifiedConnectionCount() const
+{
+    return int(findChildren<TcpSocketProtocolResolver*>(Qt::FindDirectChildrenOnly).size());
+}
+
+void TcpListener::incomingConnection(qintptr socketDescriptor)
+{
+    auto* socket = new QSslSocket();
+    new SslSocketLogger(socket);
+    if (!socket->setSocketDescriptor(
+            socketDescriptor, QAbstractSocket::ConnectedState, QIODevice::ReadWrite)) {
+        qCritical().noquote()
+            << QStringLiteral(
+                   "Failed to call QSslSocket::setSocketDescriptor(), socket descriptor: ")
+                + QString::number(socketDescriptor);
+        socket->deleteLater();
+        return;
+    }
+    const QHostAddress peer = socket->peerAddress();
+    if (isDenied(peer)) {
+        qDebug().noquote() << QStringLiteral("Blocked: ") + addressText(peer);
+        socket->deleteLater();
+        return;
+    }
+    if (unclassifiedConnectionCount() >= m_maxUnclassifiedConnections) {
+        qDebug().noquote() << QStringLiteral("Too many unclassified connections, closing: ")
+                + addressText(peer);
+        socket->deleteLater();
+        return;
+    }
+    onIncomingConnection(socket);
+}
+
+void TcpListener::onIncomingConnection(QSslSocket* qSslSocket)
+{
+    auto* resolver = new TcpSocketProtocolResolver(qSslSocket, this);
+    connect(resolver, &TcpSocketProtocolResolver::resolved, this,
+        &TcpListener::onIncomingConnectionProtocolResolved);
+}
+
+void TcpListener::onIncomingConnectionProtocolResolved()
+{
+    auto* resolver = qobject_cast<TcpSocketProtocolResolver*>(sender());
+    if (!resolver)
+        return;
+    auto* socket = qobject_cast<QSslSocket*>(resolver->takeSocket());
+    const TcpSocketProtocolResolver::Protocol protocol = resolver->m_protocol;
+    resolver->deleteLater();
+    if (!socket)
+        return;
+
+    switch (protocol) {
+    case TcpSocketProtocolResolver::DataFrame:
+        if (socket->isEncrypted()) {
+            emit newDataFrameConnection(socket);
+        } else {
+            qCritical().noquote()
+                << QStringLiteral("DataFrame protocol on non-encrypted socket is not supported ")
+                    + socket->peerAddress().toString();
+            socket->deleteLater();
+        }
+        return;
+    case TcpSocketProtocolResolver::Http:
+        emit newHttpConnection(socket);
+        return;
+    case TcpSocketProtocolResolver::WebSocket:
+        emit newWebSocketConnection(socket);
+        return;
+    case TcpSocketProtocolResolver::SslHandshake:
+        if (socket->isEncrypted()) {
+            qCritical().noquote() << QStringLiteral(
+                "Trying to initiate SSL-Handshake on already encrypted socket, aborting "
+                "connection...");
+            socket->deleteLater();
+        } else if (m_certificate.isNull() || m_privateKey.isNull()) {
+            qCritical().noquote() << QStringLiteral(
+                "Failed to initiate SSL-Handshake, m_certificate or/and m_privateKey are NULLs");
+            socket->deleteLater();
+        } else {
+            socket->setPrivateKey(m_privateKey);
+            socket->setLocalCertificate(m_certificate);
+            socket->startServerEncryption();
+            onIncomingConnection(socket);
+        }
+        return;
+    case TcpSocketProtocolResolver::Undetermined:
+    case TcpSocketProtocolResolver::Unknown:
+        break;
+    }
+    qCritical().noquote() << QStringLiteral("Unknown protocol on ")
+            + socket->peerAddress().toString();
+    socket->deleteLater();
+}

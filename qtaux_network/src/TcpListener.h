@@ -1,0 +1,66 @@
+#pragma once
+
+#include "foundation/misc/src/HostPort.h"
+
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QStringList>
+#include <QTcpServer>
+
+class QHostAddress;
+class QSslSocket;
+class QTcpSocket;
+
+/// The server socket of the one port on which every kind of client is served. Each accepted
+/// connection is classified by a TcpSocketProtocolResolver and leaves through one of the three
+/// signals, whose receiver then owns the socket (always a QSslSocket, its unread data untouched).
+/// A TLS handshake is answered with the certificate and key given here, and the protocol is
+/// resolved again inside TLS; data frames are accepted only inside TLS.
+///
+/// Lives on the thread that creates it. A failure to listen ends the process with status -1.
+class TcpListener : public QTcpServer
+{
+    Q_OBJECT
+
+public:
+    /// At most this many connections wait for classification at once, by default.
+    static constexpr int DefaultMaxUnclassifiedConnections = 1024;
+
+    TcpListener(const HostPort& hostPort, const QSslCertificate& certificate,
+        const QSslKey& privateKey, QObject* parent);
+    /// Without certificate and key every TLS handshake is refused.
+    TcpListener(const HostPort& hostPort, QObject* parent);
+
+    /// Replaces the process-wide deny list, shared by all listeners: IPv4 addresses in dotted
+    /// form and IPv6 addresses. Returns false, logs each malformed entry and keeps the valid
+    /// ones when an entry is not an address. Call it on the listeners' thread.
+    static bool setDenyList(const QStringList& entries);
+    /// Whether a peer of this address is turned away; an IPv4-mapped IPv6 address is judged by
+    /// its IPv4 address.
+    static bool isDenied(const QHostAddress& address);
+
+    /// Connections beyond the bound are closed at once, so that peers that stay silent cannot
+    /// exhaust the process before the classification time-out.
+    void setMaxUnclassifiedConnections(int maxConnections);
+    int maxUnclassifiedConnections() const { return m_maxUnclassifiedConnections; }
+
+signals:
+    void newDataFrameConnection(QTcpSocket* socket);
+    void newHttpConnection(QTcpSocket* socket);
+    void newWebSocketConnection(QTcpSocket* socket);
+
+protected:
+    void incomingConnection(qintptr socketDescriptor) override;
+
+private slots:
+    void onIncomingConnection(QSslSocket* qSslSocket);
+    void onIncomingConnectionProtocolResolved();
+
+private:
+    void startListening(const HostPort& hostPort);
+    int unclassifiedConnectionCount() const;
+
+    QSslCertificate m_certificate;
+    QSslKey m_privateKey;
+    int m_maxUnclassifiedConnections = DefaultMaxUnclassifiedConnections;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+
+class QTcpSocket;
+
+/// Tells, by peeking at the first bytes of one accepted socket and without consuming any, which
+/// protocol its peer speaks. Lives on the socket's thread as a child of the listener. While it
+/// holds the socket it owns it: a resolver that goes away (time-out after 10 s, peer disconnect,
+/// parent destroyed) destroys a socket it still holds.
+class TcpSocketProtocolResolver : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Protocol {
+        Undetermined = 0,
+        DataFrame = 1,
+        Http = 2,
+        WebSocket = 3,
+        SslHandshake = 4,
+        Unknown = 5,
+    };
+    Q_ENUM(Protocol)
+
+    static constexpr int ResolveTimeoutMs = 10000;
+    /// A GET header block still without its end past this many buffered bytes is refused.
+    static constexpr qsizetype MaxGetHeaderBlockSize = 0x8000;
+
+    TcpSocketProtocolResolver(QTcpSocket* socket, QObject* parent);
+    ~TcpSocketProtocolResolver() override;
+
+    /// Hands the socket over (null when it is gone); the resolver no longer owns it.
+    QTcpSocket* takeSocket();
+
+    /// Inspections by peeking; nothing is read from the socket.
+    static Protocol resolve(QTcpSocket* socket);
+    static Protocol isWebsocketOrHttpProtocol(QTcpSocket* socket);
+
+    /// The same decisions on bytes already received, from the first byte of the stream.
+    static Protocol resolveBytes(const QByteArray& bytes);
+    /// The header scan of a GET request on the bytes received so far.
+    static Protocol resolveGetHeaderBlock(const QByteArray& bytes);
+
+    Protocol m_protocol = Undetermined;
+
+signals:
+    void resolved();
+
+public slots:
+    /// True when nothing more is to be done by this resolver (resolved, or going away).
+    bool tryResolveProtocol();
+
+private:
+    QPointer<QTcpSocket> m_socket;
+};

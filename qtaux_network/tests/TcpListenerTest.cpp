@@ -1,0 +1,497 @@
+#include "qtaux_network/src/TcpListener.h"
+
+#include "qtaux_network/src/TcpSocketProtocolResolver.h"
+#include "test_support/src/LogCapture.h"
+#include "test_support/src/TestNames.h"
+#include "test_support/src/WaitUntil.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using test_support::LogCapture;
+using test_support::waitUntil;
+
+// One self-signed certificate for 127.0.0.1 for the whole suite, made by the openssl tool.
+struct TestCertificate
+{
+    QTemporaryDir dir;
+    QString certificatePath;
+    QSslCertificate certificate;
+    QSslKey key;
+};
+
+TestCertificate* testCertificate = nullptr;
+
+class TcpListenerTest : public testing::Test
+{
+public:
+    static void SetUpTestSuite()
+    {
+        if (testCertificate)
+            return;
+        testCertificate = new TestCertificate;
+        const QString keyPath = testCertificate->dir.filePath("key.pem");
+        testCertificate->certificatePath = testCertificate->dir.filePath("certificate.pem");
+        QProcess openssl;
+        openssl.start("openssl",
+            { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", keyPath, "-out",
+                testCertificate->certificatePath, "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                "subjectAltName=IP:127.0.0.1" });
+        ASSERT_TRUE(openssl.waitForFinished(60000));
+        ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+        QFile certificateFile(testCertificate->certificatePath);
+        ASSERT_TRUE(certificateFile.open(QIODevice::ReadOnly));
+        testCertificate->certificate = QSslCertificate(certificateFile.readAll());
+        QFile keyFile(keyPath);
+        ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
+        testCertificate->key = QSslKey(keyFile.readAll(), QSsl::Rsa);
+        ASSERT_FALSE(testCertificate->certificate.isNull());
+        ASSERT_FALSE(testCertificate->key.isNull());
+    }
+
+protected:
+    void TearDown() override { TcpListener::setDenyList({}); }
+};
+
+// A listener on port 0 that keeps what its signals hand over (and so owns those sockets).
+struct Harness
+{
+    explicit Harness(bool withCertificate = true, const QString& host = "127.0.0.1")
+    {
+        const HostPort hostPort(host, 0);
+        listener = withCertificate ? std::make_unique<TcpListener>(
+                       hostPort, testCertificate->certificate, testCertificate->key, nullptr)
+                                   : std::make_unique<TcpListener>(hostPort, nullptr);
+        QObject::connect(listener.get(), &TcpListener::newDataFrameConnection,
+            [this](QTcpSocket* socket) { dataFrame.append(socket); });
+        QObject::connect(listener.get(), &TcpListener::newHttpConnection,
+            [this](QTcpSocket* socket) { http.append(socket); });
+        QObject::connect(listener.get(), &TcpListener::newWebSocketConnection,
+            [this](QTcpSocket* socket) { webSocket.append(socket); });
+    }
+    ~Harness()
+    {
+        listener.reset();
+        qDeleteAll(dataFrame);
+        qDeleteAll(http);
+        qDeleteAll(webSocket);
+    }
+    quint16 port() const { return listener->serverPort(); }
+    int handedOver() const { return int(dataFrame.size() + http.size() + webSocket.size()); }
+    int resolvers() const
+    {
+        return int(listener->findChildren<TcpSocketProtocolResolver*>().size());
+    }
+
+    std::unique_ptr<TcpListener> listener;
+    QList<QTcpSocket*> dataFrame;
+    QList<QTcpSocket*> http;
+    QList<QTcpSocket*> webSocket;
+};
+
+enum class Outcome { DataFrame, Http, WebSocket, Closed };
+
+QList<QTcpSocket*>* handedList(Harness* harness, Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::DataFrame:
+        return &harness->dataFrame;
+    case Outcome::Http:
+        return &harness->http;
+    case Outcome::WebSocket:
+        return &harness->webSocket;
+    case Outcome::Closed:
+        break;
+    }
+    return nullptr;
+}
+
+QByteArray readAtLeast(QTcpSocket* socket, qsizetype size)
+{
+    waitUntil([&] { return socket->bytesAvailable() >= size; });
+    return socket->readAll();
+}
+
+// Checks the outcome of sending `bytes`: the socket handed over through the expected signal
+// with its data unread, or the connection closed with the expected critical line (none if
+// empty) and nothing handed over.
+void expectOutcome(Harness* harness, QAbstractSocket* client, const QByteArray& bytes,
+    Outcome outcome, bool encrypted, const QString& critical, const LogCapture& log)
+{
+    if (outcome == Outcome::Closed) {
+        EXPECT_TRUE(
+            waitUntil([&] { return client->state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_EQ(harness->handedOver(), 0);
+        EXPECT_EQ(client->bytesAvailable(), 0);
+        if (!critical.isEmpty()) {
+            EXPECT_TRUE(log.texts(QtCriticalMsg).contains(critical)) << critical.toStdString();
+        }
+        return;
+    }
+    QList<QTcpSocket*>* list = handedList(harness, outcome);
+    ASSERT_TRUE(waitUntil([&] { return list->size() == 1; }));
+    EXPECT_EQ(harness->handedOver(), 1);
+    auto* socket = qobject_cast<QSslSocket*>(list->at(0));
+    ASSERT_NE(socket, nullptr);
+    EXPECT_EQ(socket->isEncrypted(), encrypted);
+    EXPECT_EQ(readAtLeast(socket, bytes.size()), bytes);
+    EXPECT_TRUE(log.texts(QtCriticalMsg).isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return harness->resolvers() == 0; }));
+}
+
+QByteArray clientHello() { return QByteArray("\x16\x03\x01\x00\x10\x01\x00\x00", 8); }
+
+QByteArray oversizedGet()
+{
+    QByteArray bytes = "GET / HTTP/1.1\r\n";
+    while (bytes.size() <= TcpSocketProtocolResolver::MaxGetHeaderBlockSize)
+        bytes += "X-Filler: 0123456789abcdef\r\n";
+    return bytes;
+}
+
+struct StreamCase
+{
+    const char* name;
+    QByteArray bytes;
+    Outcome outcome;
+    const char* critical;
+};
+
+class TcpListenerPlainTest : public TcpListenerTest, public testing::WithParamInterface<StreamCase>
+{
+};
+
+TEST_P(TcpListenerPlainTest, ResolvesPlainStream)
+{
+    const StreamCase& row = GetParam();
+    Harness harness;
+    LogCapture log;
+    QTcpSocket client;
+    client.connectToHost("127.0.0.1", harness.port());
+    ASSERT_TRUE(client.waitForConnected(5000));
+    client.write(row.bytes);
+    expectOutcome(
+        &harness, &client, row.bytes, row.outcome, false, QString::fromLatin1(row.critical), log);
+}
+
+const StreamCase plainCases[] = {
+    { "get", "GET /index.html HTTP/1.1\r\nHost: a\r\n\r\n", Outcome::Http, "" },
+    { "put on first bytes", "PUT /upload HTTP/1.1\r\n", Outcome::Http, "" },
+    { "head on first bytes", "HEAD /abc", Outcome::Http, "" },
+    { "get followed by a letter", "GETX / HTTP/1.1\r\n\r\n", Outcome::Http, "" },
+    { "websocket upgrade",
+        "GET /ws HTTP/1.1\r\nHost: a\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n",
+        Outcome::WebSocket, "" },
+    { "connection with two tokens",
+        "GET /ws HTTP/1.1\r\nUpgrade: websocket\r\nConnection: keep-alive, Upgrade\r\n\r\n",
+        Outcome::Http, "" },
+    { "plain data frame", QByteArray("QLNARDF:\x00\x00\x00\x00", 12), Outcome::Closed,
+        "DataFrame protocol on non-encrypted socket is not supported 127.0.0.1" },
+    { "garbage", "\x01garbage-bytes", Outcome::Closed, "Unknown protocol on 127.0.0.1" },
+    { "oversized get header block", oversizedGet(), Outcome::Closed,
+        "Unknown protocol on 127.0.0.1" },
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TcpListenerPlainTest, testing::ValuesIn(plainCases), test_support::CaseName());
+
+class TcpListenerTlsTest : public TcpListenerTest, public testing::WithParamInterface<StreamCase>
+{
+};
+
+// The test's own TLS client, which verifies the listener's certificate.
+void connectEncrypted(QSslSocket* client, quint16 port)
+{
+    QSslConfiguration configuration = client->sslConfiguration();
+    configuration.setCaCertificates({ testCertificate->certificate });
+    client->setSslConfiguration(configuration);
+    client->connectToHostEncrypted("127.0.0.1", port);
+}
+
+TEST_P(TcpListenerTlsTest, ResolvesAgainInsideTls)
+{
+    const StreamCase& row = GetParam();
+    Harness harness;
+    LogCapture log;
+    QSslSocket client;
+    connectEncrypted(&client, harness.port());
+    ASSERT_TRUE(waitUntil([&] { return client.isEncrypted(); }))
+        << client.errorString().toStdString();
+    client.write(row.bytes);
+    expectOutcome(
+        &harness, &client, row.bytes, row.outcome, true, QString::fromLatin1(row.critical), log);
+}
+
+const StreamCase tlsCases[] = {
+    { "https get", "GET / HTTP/1.1\r\nHost: a\r\n\r\n", Outcome::Http, "" },
+    { "websocket upgrade lower case",
+        "GET /ws HTTP/1.1\r\nupgrade: websocket\r\nconnection: upgrade\r\nHost: a\r\n\r\n",
+        Outcome::WebSocket, "" },
+    { "websocket connection line first upper case",
+        "GET /ws HTTP/1.1\r\nCONNECTION: UPGRADE\r\nHost: a\r\nUPGRADE: WEBSOCKET\r\n\r\n",
+        Outcome::WebSocket, "" },
+    { "data frame", QByteArray("QLNARDF:\x00\x00\x00\x04ping", 16), Outcome::DataFrame, "" },
+    { "second client hello", clientHello(), Outcome::Closed,
+        "Trying to initiate SSL-Handshake on already encrypted socket, aborting connection..." },
+    { "garbage", "\x01garbage-bytes", Outcome::Closed, "Unknown protocol on 127.0.0.1" },
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TcpListenerTlsTest, testing::ValuesIn(tlsCases), test_support::CaseName());
+
+TEST_F(TcpListenerTest, DataFrameConnectionFromOpensslClient)
+{
+    Harness harness;
+    QProcess client;
+    client.start("openssl",
+        { "s_client", "-connect", QStringLiteral("127.0.0.1:%1").arg(harness.port()), "-CAfile",
+            testCertificate->certificatePath, "-verify_return_error", "-quiet" });
+    ASSERT_TRUE(client.waitForStarted());
+    const QByteArray frame("QLNARDF:\x00\x00\x00\x05hello", 17);
+    client.write(frame);
+    ASSERT_TRUE(waitUntil([&] { return harness.dataFrame.size() == 1; }, 15000))
+        << client.readAllStandardError().toStdString();
+    auto* socket = qobject_cast<QSslSocket*>(harness.dataFrame.at(0));
+    ASSERT_NE(socket, nullptr);
+    EXPECT_TRUE(socket->isEncrypted());
+    EXPECT_EQ(readAtLeast(socket, frame.size()), frame);
+    client.kill();
+    client.waitForFinished();
+}
+
+class TcpListenerCurlTest : public TcpListenerTest, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(TcpListenerCurlTest, ServesCurlRequest)
+{
+    const bool https = GetParam();
+    Harness harness;
+    QProcess curl;
+    curl.start("curl",
+        { "-sS", "--max-time", "20", "--cacert", testCertificate->certificatePath,
+            QStringLiteral("%1://127.0.0.1:%2/hello")
+                .arg(https ? "https" : "http")
+                .arg(harness.port()) });
+    ASSERT_TRUE(curl.waitForStarted());
+    ASSERT_TRUE(waitUntil([&] { return harness.http.size() == 1; }, 15000));
+    auto* socket = qobject_cast<QSslSocket*>(harness.http.at(0));
+    ASSERT_NE(socket, nullptr);
+    EXPECT_EQ(socket->isEncrypted(), https);
+    QByteArray request;
+    waitUntil([&] {
+        request += socket->readAll();
+        return request.contains("\r\n\r\n");
+    });
+    EXPECT_TRUE(request.startsWith("GET /hello HTTP/1.1\r\n")) << request.toStdString();
+    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nhello");
+    ASSERT_TRUE(waitUntil([&] { return curl.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(curl.exitCode(), 0) << curl.readAllStandardError().toStdString();
+    EXPECT_EQ(curl.readAllStandardOutput(), "hello");
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, TcpListenerCurlTest, testing::Bool(),
+    [](const testing::TestParamInfo<bool>& info) { return info.param ? "https" : "http"; });
+
+// The handed-over socket still holds the whole upgrade request: the framework's WebSocket
+// server completes the handshake on it for a real secure WebSocket client.
+TEST_F(TcpListenerTest, SecureWebSocketSessionOverHandedSocket)
+{
+    Harness harness;
+    QWebSocketServer server("test", QWebSocketServer::NonSecureMode);
+    QObject::connect(harness.listener.get(), &TcpListener::newWebSocketConnection, &server,
+        [&](QTcpSocket* socket) {
+            harness.webSocket.removeOne(socket);
+            socket->setParent(&server);
+            server.handleConnection(socket);
+        });
+    QList<QWebSocket*> serverSides;
+    QObject::connect(&server, &QWebSocketServer::newConnection, [&] {
+        QWebSocket* serverSide = server.nextPendingConnection();
+        serverSides.append(serverSide);
+        QObject::connect(serverSide, &QWebSocket::textMessageReceived, serverSide,
+            [serverSide](const QString& text) { serverSide->sendTextMessage("echo " + text); });
+    });
+
+    QWebSocket client;
+    QSslConfiguration configuration = client.sslConfiguration();
+    configuration.setCaCertificates({ testCertificate->certificate });
+    client.setSslConfiguration(configuration);
+    QStringList received;
+    QObject::connect(&client, &QWebSocket::textMessageReceived,
+        [&](const QString& text) { received.append(text); });
+    QObject::connect(&client, &QWebSocket::connected, [&] { client.sendTextMessage("hi"); });
+    client.open(QUrl(QStringLiteral("wss://127.0.0.1:%1/ws").arg(harness.port())));
+    EXPECT_TRUE(waitUntil([&] { return received == QStringList { "echo hi" }; }, 15000))
+        << client.errorString().toStdString();
+    client.close();
+    qDeleteAll(serverSides);
+}
+
+TEST_F(TcpListenerTest, ClientHelloWithoutCertificateIsRefused)
+{
+    Harness harness(false);
+    LogCapture log;
+    QSslSocket client;
+    connectEncrypted(&client, harness.port());
+    EXPECT_TRUE(waitUntil([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_FALSE(client.isEncrypted());
+    EXPECT_EQ(harness.handedOver(), 0);
+    EXPECT_TRUE(
+        log.texts(QtCriticalMsg)
+            .contains(
+                "Failed to initiate SSL-Handshake, m_certificate or/and m_privateKey are NULLs"));
+}
+
+TEST_F(TcpListenerTest, SilentPeerIsClosedAfterTenSecondsWithoutLogLine)
+{
+    Harness harness;
+    LogCapture log;
+    QTcpSocket client;
+    client.connectToHost("127.0.0.1", harness.port());
+    ASSERT_TRUE(client.waitForConnected(5000));
+    client.write("QLNARDF");
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_TRUE(
+        waitUntil([&] { return client.state() == QAbstractSocket::UnconnectedState; }, 15000));
+    EXPECT_GE(elapsed.elapsed(), TcpSocketProtocolResolver::ResolveTimeoutMs - 100);
+    EXPECT_EQ(harness.handedOver(), 0);
+    EXPECT_TRUE(log.texts(QtCriticalMsg).isEmpty());
+    EXPECT_TRUE(log.texts(QtWarningMsg).isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return harness.resolvers() == 0; }));
+}
+
+TEST_F(TcpListenerTest, UnclassifiedConnectionsAreBounded)
+{
+    Harness harness;
+    harness.listener->setMaxUnclassifiedConnections(2);
+    QTcpSocket first;
+    QTcpSocket second;
+    for (QTcpSocket* client : { &first, &second }) {
+        client->connectToHost("127.0.0.1", harness.port());
+        ASSERT_TRUE(client->waitForConnected(5000));
+    }
+    ASSERT_TRUE(waitUntil([&] { return harness.resolvers() == 2; }));
+
+    LogCapture log;
+    QTcpSocket third;
+    third.connectToHost("127.0.0.1", harness.port());
+    EXPECT_TRUE(waitUntil([&] { return third.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(log.contains("Too many unclassified connections, closing: 127.0.0.1"));
+    EXPECT_EQ(first.state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(second.state(), QAbstractSocket::ConnectedState);
+
+    // A slot that frees up takes the next connection.
+    first.abort();
+    ASSERT_TRUE(waitUntil([&] { return harness.resolvers() == 1; }));
+    QTcpSocket fourth;
+    fourth.connectToHost("127.0.0.1", harness.port());
+    ASSERT_TRUE(fourth.waitForConnected(5000));
+    fourth.write("GET / HTTP/1.1\r\n\r\n");
+    EXPECT_TRUE(waitUntil([&] { return harness.http.size() == 1; }));
+}
+
+TEST_F(TcpListenerTest, DestroyedListenerDropsOnlyConnectionsStillBeingClassified)
+{
+    Harness harness;
+    QTcpSocket handed;
+    QTcpSocket silent;
+    for (QTcpSocket* client : { &handed, &silent }) {
+        client->connectToHost("127.0.0.1", harness.port());
+        ASSERT_TRUE(client->waitForConnected(5000));
+    }
+    handed.write("GET / HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(waitUntil([&] { return harness.http.size() == 1 && harness.resolvers() == 1; }));
+    harness.listener.reset();
+    EXPECT_TRUE(waitUntil([&] { return silent.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(handed.state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(harness.http.at(0)->state(), QAbstractSocket::ConnectedState);
+}
+
+struct DenyCase
+{
+    const char* name;
+    const char* host;
+    QStringList denyList;
+    bool blocked;
+    const char* logLine;
+};
+
+class TcpListenerDenyTest : public TcpListenerTest, public testing::WithParamInterface<DenyCase>
+{
+};
+
+TEST_P(TcpListenerDenyTest, TurnsDeniedPeersAway)
+{
+    const DenyCase& row = GetParam();
+    ASSERT_TRUE(TcpListener::setDenyList(row.denyList));
+    Harness harness(true, QString::fromLatin1(row.host));
+    LogCapture log;
+    QTcpSocket client;
+    client.connectToHost(QHostAddress(QString::fromLatin1(row.host)), harness.port());
+    ASSERT_TRUE(client.waitForConnected(5000));
+    const QByteArray request = "GET / HTTP/1.1\r\n\r\n";
+    client.write(request);
+    if (row.blocked) {
+        EXPECT_TRUE(waitUntil([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_EQ(harness.handedOver(), 0);
+        EXPECT_EQ(harness.resolvers(), 0);
+        EXPECT_TRUE(log.texts(QtDebugMsg).contains(QString::fromLatin1(row.logLine)));
+    } else {
+        expectOutcome(&harness, &client, request, Outcome::Http, false, QString(), log);
+        EXPECT_FALSE(log.contains("Blocked:"));
+    }
+}
+
+const DenyCase denyCases[] = {
+    { "ipv4 entry", "127.0.0.1", { "10.1.2.3", "127.0.0.1" }, true, "Blocked: 127.0.0.1" },
+    { "ipv4 peer not listed", "127.0.0.1", { "127.0.0.2", "::1" }, false, "" },
+    { "ipv4 mapped entry", "127.0.0.1", { "::ffff:127.0.0.1" }, true, "Blocked: 127.0.0.1" },
+    { "ipv6 entry", "::1", { "127.0.0.1", "::1" }, true, "Blocked: ::1" },
+    { "ipv6 peer not listed", "::1", { "127.0.0.1", "0.0.0.1", "::2" }, false, "" },
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TcpListenerDenyTest, testing::ValuesIn(denyCases), test_support::CaseName());
+
+TEST_F(TcpListenerTest, DenyListEntries)
+{
+    LogCapture log;
+    EXPECT_FALSE(TcpListener::setDenyList({ " 192.0.2.7 ", "nonsense", "1.2.3", "2001:db8::5" }));
+    EXPECT_EQ(log.criticalCount("Invalid deny list entry: nonsense"), 1);
+    EXPECT_EQ(log.criticalCount("Invalid deny list entry: 1.2.3"), 1);
+    EXPECT_TRUE(TcpListener::isDenied(QHostAddress("192.0.2.7")));
+    EXPECT_TRUE(TcpListener::isDenied(QHostAddress("::ffff:192.0.2.7")));
+    EXPECT_TRUE(TcpListener::isDenied(QHostAddress("2001:db8::5")));
+    EXPECT_FALSE(TcpListener::isDenied(QHostAddress("2001:db8::6")));
+    EXPECT_FALSE(TcpListener::isDenied(QHostAddress("192.0.2.8")));
+    EXPECT_TRUE(TcpListener::setDenyList({}));
+    EXPECT_FALSE(TcpListener::isDenied(QHostAddress("192.0.2.7")));
+}
+
+TEST_F(TcpListenerTest, ListenFailureEndsTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTcpServer busy;
+    ASSERT_TRUE(busy.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = busy.serverPort();
+    EXPECT_EXIT(TcpListener(HostPort("127.0.0.1", port), nullptr), testing::ExitedWithCode(255),
+        "Error in TcpListener, address: 127\\.0\\.0\\.1:[0-9]+, error: ");
+}
+
+} // namespace

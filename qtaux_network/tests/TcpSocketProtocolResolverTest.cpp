@@ -1,0 +1,90 @@
+#include "qtaux_network/src/TcpSocketProtocolResolver.h"
+
+#include "test_support/src/TestNames.h"
+
+#include <QByteArray>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Protocol = TcpSocketProtocolResolver::Protocol;
+
+struct ResolveCase
+{
+    const char* name;
+    QByteArray bytes;
+    Protocol expected;
+};
+
+QByteArray headerLines(qsizetype totalSize)
+{
+    QByteArray bytes = "GET / HTTP/1.1\r\n";
+    while (bytes.size() < totalSize)
+        bytes += "X-Filler: 0123456789abcdef\r\n";
+    return bytes.left(totalSize);
+}
+
+QByteArray clientHelloHead(char handshakeType)
+{
+    return QByteArray("\x16\x03\x01\x02\x00", 5) + handshakeType + QByteArray("\x00\x01", 2);
+}
+
+class ResolveBytesTest : public testing::TestWithParam<ResolveCase>
+{
+};
+
+TEST_P(ResolveBytesTest, ClassifiesFirstBytes)
+{
+    EXPECT_EQ(TcpSocketProtocolResolver::resolveBytes(GetParam().bytes), GetParam().expected);
+}
+
+const ResolveCase resolveCases[] = {
+    { "empty", QByteArray(), TcpSocketProtocolResolver::Undetermined },
+    { "seven bytes of the magic", "QLNARDF", TcpSocketProtocolResolver::Undetermined },
+    { "data frame magic", "QLNARDF:", TcpSocketProtocolResolver::DataFrame },
+    { "data frame magic and payload", "QLNARDF:\x01\x02", TcpSocketProtocolResolver::DataFrame },
+    { "client hello", clientHelloHead(1), TcpSocketProtocolResolver::SslHandshake },
+    { "handshake record without client hello", clientHelloHead(2),
+        TcpSocketProtocolResolver::Unknown },
+    { "put on its first bytes", "PUT /a HT", TcpSocketProtocolResolver::Http },
+    { "patch on its first bytes", "PATCH /a", TcpSocketProtocolResolver::Http },
+    { "connect on its first bytes", "CONNECT ", TcpSocketProtocolResolver::Http },
+    { "trace on its first bytes", "TRACE /a", TcpSocketProtocolResolver::Http },
+    { "head on its first bytes", "HEAD /ab", TcpSocketProtocolResolver::Http },
+    { "post without a space", "POSTPOST", TcpSocketProtocolResolver::Http },
+    { "lower-case method", "put /abc", TcpSocketProtocolResolver::Unknown },
+    { "get without a line yet", "GET /abc HTTP/1.1", TcpSocketProtocolResolver::Undetermined },
+    { "get with open header block", "GET / HTTP/1.1\r\nHost: a\r\n",
+        TcpSocketProtocolResolver::Undetermined },
+    { "get with header block", "GET / HTTP/1.1\r\nHost: a\r\n\r\n",
+        TcpSocketProtocolResolver::Http },
+    { "get followed by another letter", "GETX / HTTP/1.1\r\n\r\n",
+        TcpSocketProtocolResolver::Http },
+    { "websocket upgrade first", "GET / HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n",
+        TcpSocketProtocolResolver::WebSocket },
+    { "websocket connection first any case",
+        "GET / HTTP/1.1\r\nCONNECTION: upgrade\r\nhost: a\r\nupgrade: WebSocket\r\n\r\n",
+        TcpSocketProtocolResolver::WebSocket },
+    { "connection with two tokens",
+        "GET / HTTP/1.1\r\nUpgrade: websocket\r\nConnection: keep-alive, Upgrade\r\n\r\n",
+        TcpSocketProtocolResolver::Http },
+    { "upgrade lines after the blank line",
+        "GET / HTTP/1.1\r\n\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n",
+        TcpSocketProtocolResolver::Http },
+    { "upgrade lines with bare line feeds",
+        "GET / HTTP/1.1\nUpgrade: websocket\nConnection: Upgrade\n",
+        TcpSocketProtocolResolver::Undetermined },
+    { "header block at the size bound",
+        headerLines(TcpSocketProtocolResolver::MaxGetHeaderBlockSize),
+        TcpSocketProtocolResolver::Undetermined },
+    { "header block past the size bound",
+        headerLines(TcpSocketProtocolResolver::MaxGetHeaderBlockSize + 1),
+        TcpSocketProtocolResolver::Unknown },
+    { "garbage", QByteArray("\x00\x01\x02garbage", 10), TcpSocketProtocolResolver::Unknown },
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ResolveBytesTest, testing::ValuesIn(resolveCases), test_support::CaseName());
+
+} // namespace

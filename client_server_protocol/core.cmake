@@ -7,6 +7,7 @@ set(CSP_CORE_SOURCES
     src/core/NetworkMessageFrame.h
     src/core/NetworkMessageType.cpp
     src/core/NetworkMessageType.h
+    src/core/NetworkMessageTypeTable.h
     src/core/Request.cpp
     src/core/Request.h
     src/core/Response.cpp

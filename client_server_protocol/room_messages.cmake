@@ -203,7 +203,6 @@ add_component(client_server_protocol_room_messages
 
 set(CSP_ROOM_MESSAGES_TEST_SOURCES
     tests/rooms/AppendAttachmentChunkErrorTest.cpp
-    tests/rooms/ArgsBuilder.h
     tests/rooms/AttachmentMessagesTest.cpp
     tests/rooms/MembershipMessagesTest.cpp
     tests/rooms/MessageFixtures.h

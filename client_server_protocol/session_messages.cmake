@@ -160,7 +160,6 @@ add_component(client_server_protocol_session_messages
     PUBLIC_DEPS client_server_protocol internationalization misc)
 
 set(CSP_SESSION_MESSAGES_TEST_SOURCES
-    tests/session/ArgsBuilder.h
     tests/session/SessionMessagesDecodingTest.cpp
     tests/session/SessionMessagesExactFormsTest.cpp
     tests/session/SessionMessagesRoundTripTest.cpp

@@ -88,8 +88,10 @@ function(add_component_test name)
         set(tsan_properties ENVIRONMENT_MODIFICATION "TSAN_OPTIONS=string_prepend:${ORLIMO_TSAN_OPTIONS}:")
     endif()
     # The executable's name in front keeps test names unique across executables.
+    # Without pretty values a parametrized case is named by its name generator alone.
     gtest_discover_tests(${name}
         TEST_PREFIX "${name}:"
+        NO_PRETTY_VALUES
         DISCOVERY_TIMEOUT 120
         TEST_LIST ${name}_TESTS
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${tsan_properties})

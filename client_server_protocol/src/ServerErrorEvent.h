@@ -22,6 +22,9 @@ public:
     /// "Permission denied.", shared by every denial that has no text of its own.
     static const ServerErrorEvent PermissionDenied;
 
+    const QString& explanation() const { return m_explanation; }
+
+private:
     QString m_explanation;
 };
 

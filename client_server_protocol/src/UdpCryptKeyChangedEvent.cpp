@@ -39,7 +39,7 @@ QString UdpCryptKeyChangedEvent::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_udpCryptKey.size()"), QString::number(m_udpCryptKey.size()));
     return helper.toString();
 }

@@ -20,6 +20,9 @@ public:
     /// Shows the key's length only.
     QString toString() const override;
 
+    const QByteArray& udpCryptKey() const { return m_udpCryptKey; }
+
+private:
     QByteArray m_udpCryptKey;
 };
 

@@ -2,7 +2,7 @@
 
 #include "model/src/Attachment.h"
 #include "model/src/EntitySetAlgorithms.h"
-#include "model/src/FlatSet.h"
+#include "serialization/src/FlatSet.h"
 
 #include <QList>
 

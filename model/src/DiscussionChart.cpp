@@ -10,24 +10,6 @@
 
 namespace {
 
-// FlatSet offers no removal: the set is rebuilt from the elements that stay, which keeps their
-// order and appends each one without a search.
-void removeFromSet(FlatSet<qint64>* set, qint64 id)
-{
-    const QList<qint64>& list = set->list();
-    const auto it = std::lower_bound(list.cbegin(), list.cend(), id);
-    if (it == list.cend() || *it != id) {
-        return;
-    }
-    FlatSet<qint64> rest;
-    for (const qint64 value : list) {
-        if (value != id) {
-            rest.insert(value);
-        }
-    }
-    *set = rest;
-}
-
 QString idsText(const FlatSet<qint64>& ids)
 {
     QStringList texts;
@@ -130,11 +112,11 @@ void DiscussionChart::onTextMessageDeleted_usedByDiscussionChartCacheOnly(
     if (!isModifiable(textMessage)) {
         return;
     }
-    removeFromSet(&m_topLevelTextMessageIds, textMessage.textMessageId());
+    m_topLevelTextMessageIds.remove(textMessage.textMessageId());
     if (textMessage.isComment()) {
         const auto it = m_topLevelToChildrenMap.find(textMessage.parentTextMessageId());
         if (it != m_topLevelToChildrenMap.end()) {
-            removeFromSet(&*it, textMessage.textMessageId());
+            it->remove(textMessage.textMessageId());
             if (it->isEmpty()) {
                 m_topLevelToChildrenMap.erase(it);
             }

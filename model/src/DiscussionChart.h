@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/src/FlatSet.h"
+#include "serialization/src/FlatSet.h"
 
 #include <QByteArray>
 #include <QList>

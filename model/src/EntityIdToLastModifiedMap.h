@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/src/EntityPageList.h"
-#include "model/src/FlatSet.h"
+#include "serialization/src/FlatSet.h"
 
 #include <QMap>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/src/FlatSet.h"
 #include "model/src/IssueStatus.h"
+#include "serialization/src/FlatSet.h"
 
 #include <QHash>
 #include <QtGlobal>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/src/FlatSet.h"
 #include "model/src/IssueStatus.h"
 #include "model/src/IssueType.h"
 #include "model/src/TextMessagePriority.h"
+#include "serialization/src/FlatSet.h"
 
 #include <QString>
 #include <QtGlobal>

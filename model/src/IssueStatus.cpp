@@ -1,7 +1,7 @@
 #include "model/src/IssueStatus.h"
 
 #include "foundation/internationalization/src/Tr.h"
-#include "model/src/FlatSet.h"
+#include "serialization/src/FlatSet.h"
 
 #include <QDebug>
 #include <QHashFunctions>

@@ -1,7 +1,7 @@
 #include "model/src/IssueType.h"
 
 #include "foundation/internationalization/src/Tr.h"
-#include "model/src/FlatSet.h"
+#include "serialization/src/FlatSet.h"
 
 #include <QDebug>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "model/src/LocalDataItemDataType.h"
 
 #include "foundation/prime/src/StringUtil.h"
-#include "model/src/FlatSet.h"
+#include "serialization/src/FlatSet.h"
 
 #include <QDebug>
 #include <QList>

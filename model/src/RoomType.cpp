@@ -1,6 +1,6 @@
 #include "model/src/RoomType.h"
 
-#include "model/src/FlatSet.h"
+#include "serialization/src/FlatSet.h"
 
 #include <QDebug>
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "model/src/DateTimeDuration.h"
-#include "model/src/FlatSet.h"
 #include "model/src/IssueStatus.h"
 #include "model/src/IssueType.h"
 #include "model/src/TextMessagePriority.h"
 #include "model/src/TextMessageReadTimestamps.h"
 #include "model/src/TextMessageUserReactions.h"
+#include "serialization/src/FlatSet.h"
 
 #include <QByteArray>
 #include <QString>

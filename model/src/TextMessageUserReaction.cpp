@@ -31,7 +31,7 @@ bool TextMessageUserReaction::operator==(const TextMessageUserReaction& other) c
 
 QString TextMessageUserReaction::toString() const
 {
-    QString text = QStringLiteral("TextMessageUserReaction[");
+    QString text = QStringLiteral("TextMessageReaction[");
     if (isNull()) {
         text += QStringLiteral("Null]");
         return text;

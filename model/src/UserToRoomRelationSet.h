@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/src/EntitySetAlgorithms.h"
-#include "model/src/FlatSet.h"
 #include "model/src/UserToRoomRelation.h"
+#include "serialization/src/FlatSet.h"
 
 #include <QList>
 #include <QMap>

@@ -1,6 +1,6 @@
 #include "serialization/src/ArgList.h"
 
-#include "model/src/FlatSet.h"
+#include "serialization/src/FlatSet.h"
 #include "serialization/src/impl/ArgListToStringHelper.h"
 
 #include <QPoint>

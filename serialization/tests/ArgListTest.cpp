@@ -1,6 +1,7 @@
 #include "serialization/src/ArgList.h"
 
-#include "model/src/FlatSet.h"
+#include "serialization/src/FlatSet.h"
+#include "test_support/src/Hex.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text)); }
+using test_support::hex;
 
 ArgList parsed(const QByteArray& bytes)
 {

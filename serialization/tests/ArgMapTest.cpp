@@ -1,12 +1,13 @@
 #include "serialization/src/ArgMap.h"
 
+#include "test_support/src/Hex.h"
 #include "test_support/src/Printers.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text)); }
+using test_support::hex;
 
 ArgMap workedExample()
 {

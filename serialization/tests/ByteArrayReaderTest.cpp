@@ -1,16 +1,13 @@
 #include "serialization/src/ByteArrayReader.h"
 
+#include "test_support/src/Hex.h"
 #include "test_support/src/Printers.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-namespace {
-
-QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text)); }
-
-} // namespace
+using test_support::hex;
 
 TEST(ByteArrayReader, ReadsLittleEndianFieldsInSequence)
 {

@@ -1,15 +1,12 @@
 #include "serialization/src/ByteArrayWriter.h"
 
 #include "serialization/src/ByteArrayReader.h"
+#include "test_support/src/Hex.h"
 #include "test_support/src/Printers.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text)); }
-
-} // namespace
+using test_support::hex;
 
 TEST(ByteArrayWriter, WorkedExample)
 {

@@ -1,5 +1,6 @@
 #include "serialization/src/DataFrame.h"
 
+#include "test_support/src/Hex.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 constexpr int kLimit = 8388608;
 
-QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text)); }
+using test_support::hex;
 
 const char* const kWorkedFrame = "51 4C 4E 41 52 44 46 3A 03 00 00 00 FE 77 01 00 61 62 FF";
 

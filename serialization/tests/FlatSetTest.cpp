@@ -1,4 +1,4 @@
-#include "model/src/FlatSet.h"
+#include "serialization/src/FlatSet.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +49,20 @@ TEST(FlatSet, Contains)
     EXPECT_FALSE(set.contains(0));
     EXPECT_TRUE(set.contains(1));
     EXPECT_TRUE(set.contains(5));
+}
+
+TEST(FlatSet, RemoveErasesOnlyAValueThatIsThere)
+{
+    FlatSet<qint64> set { 1, 3, 5, 7 };
+    EXPECT_TRUE(set.remove(1));
+    EXPECT_TRUE(set.remove(7));
+    EXPECT_TRUE(set.remove(3));
+    EXPECT_FALSE(set.remove(4));
+    EXPECT_FALSE(set.remove(100));
+    EXPECT_EQ(set.list(), (QList<qint64> { 5 }));
+    EXPECT_TRUE(set.remove(5));
+    EXPECT_TRUE(set.isEmpty());
+    EXPECT_FALSE(set.remove(5));
 }
 
 TEST(FlatSet, Unite)

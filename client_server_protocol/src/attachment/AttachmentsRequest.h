@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client_server_protocol/src/core/Request.h"
-#include "model/src/FlatSet.h"
+#include "serialization/src/FlatSet.h"
 
 namespace client_server_protocol {
 

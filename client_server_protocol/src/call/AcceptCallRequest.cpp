@@ -26,7 +26,7 @@ AcceptCallRequest::AcceptCallRequest(int requestId, long long roomId, long long 
 ArgList AcceptCallRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt64(m_roomId);
     args.appendInt64(m_callerUserId);
     return args;
@@ -68,8 +68,8 @@ AcceptCallResponse::AcceptCallResponse(int requestId, const ResponseError& error
 ArgList AcceptCallResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

@@ -19,6 +19,7 @@ public:
     long long roomId() const { return m_roomId; }
     long long callerUserId() const { return m_callerUserId; }
 
+private:
     qint64 m_roomId;
     qint64 m_callerUserId;
 };

@@ -19,6 +19,7 @@ public:
     long long calleeUserId() const { return m_calleeUserId; }
     long long callerUserId() const { return m_callerUserId; }
 
+private:
     qint64 m_roomId;
     qint64 m_calleeUserId;
     qint64 m_callerUserId;

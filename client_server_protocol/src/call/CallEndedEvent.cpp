@@ -56,7 +56,7 @@ QString CallEndedEvent::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_callEnderUserId"), m_callEnderUserId);
     helper.append(QStringLiteral("m_callEndReason.name()"), m_callEndReason.name());

@@ -23,6 +23,7 @@ public:
     CallEndReason callEndReason() const { return m_callEndReason; }
     long long callerUserId() const { return m_callerUserId; }
 
+private:
     qint64 m_roomId;
     qint64 m_callEnderUserId;
     CallEndReason m_callEndReason;

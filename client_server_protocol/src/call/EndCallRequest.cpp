@@ -28,7 +28,7 @@ EndCallRequest::EndCallRequest(
 ArgList EndCallRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt64(m_roomId);
     args.appendInt64(m_callerUserId);
     args.appendInt8(m_callEndReason.value());
@@ -74,8 +74,8 @@ EndCallResponse::EndCallResponse(int requestId, const ResponseError& error)
 ArgList EndCallResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

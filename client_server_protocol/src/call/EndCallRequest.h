@@ -22,6 +22,7 @@ public:
     long long callerUserId() const { return m_callerUserId; }
     CallEndReason callEndReason() const { return m_callEndReason; }
 
+private:
     qint64 m_roomId;
     qint64 m_callerUserId;
     CallEndReason m_callEndReason;

@@ -26,7 +26,7 @@ StartCallRequest::StartCallRequest(
 ArgList StartCallRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt64(m_roomId);
     args.appendInt64List(m_calleeUserIds);
     return args;
@@ -49,8 +49,8 @@ QString StartCallRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_calleeUserIds"), m_calleeUserIds);
     return helper.toString();
@@ -69,8 +69,8 @@ StartCallResponse::StartCallResponse(int requestId, const ResponseError& error)
 ArgList StartCallResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

@@ -2,7 +2,7 @@
 
 #include "client_server_protocol/src/core/Request.h"
 #include "client_server_protocol/src/core/Response.h"
-#include "model/src/FlatSet.h"
+#include "serialization/src/FlatSet.h"
 
 namespace client_server_protocol {
 
@@ -20,6 +20,7 @@ public:
     long long roomId() const { return m_roomId; }
     const FlatSet<long long>& calleeUserIds() const { return m_calleeUserIds; }
 
+private:
     qint64 m_roomId;
     FlatSet<long long> m_calleeUserIds;
 };

@@ -56,6 +56,7 @@ public:
     static QSharedPointer<Response> createErrorResponse(
         const Request& request, const ResponseError& error);
 
+private:
     NetworkMessageType m_networkMessageType;
     bool m_isNull;
 };

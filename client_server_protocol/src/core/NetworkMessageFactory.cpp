@@ -20,8 +20,18 @@ namespace client_server_protocol {
 
 namespace {
 
-// Type numbers run densely from 0 to 427; every number without a class has an empty row.
-constexpr int kRowCount = 428;
+// Type numbers run from 0 to the largest one of the registry; every number without a class has
+// an empty row.
+constexpr int largestTypeNumber()
+{
+    int largest = 0;
+#define CSP_LARGEST(number, ClassName) largest = number > largest ? number : largest;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_CLASSES(CSP_LARGEST)
+#undef CSP_LARGEST
+    return largest;
+}
+
+constexpr int kRowCount = largestTypeNumber() + 1;
 
 using DecodeFunction = NetworkMessage* (*)(const ArgList& args);
 using CloneFunction = NetworkMessage* (*)(const NetworkMessage& message);
@@ -57,7 +67,9 @@ Response* errorResponseAs(int requestId, const ResponseError& error)
 }
 
 // Each class is checked against the type table at compile time: its number must be the one
-// that the type table gives its name, and no number may be listed twice.
+// that the type table gives its name (true by construction while the registry is the type table
+// itself, and kept for a registry that ever leaves a type out), and no number may be listed
+// twice.
 #define CSP_CHECK_ROW(number, ClassName)                                                           \
     static_assert(number == NetworkMessageType::ClassName, #ClassName " has the wrong number");
 CLIENT_SERVER_PROTOCOL_MESSAGE_CLASSES(CSP_CHECK_ROW)
@@ -74,18 +86,13 @@ CLIENT_SERVER_PROTOCOL_MESSAGE_CLASSES(CSP_DECODER)
 constexpr std::array<MessageClassRow, kRowCount> makeMessageClassRows()
 {
     std::array<MessageClassRow, kRowCount> rows {};
-    int count = 0;
 #define CSP_ROW(number, ClassName)                                                                 \
     if (rows[number].className != nullptr) {                                                       \
         throw "duplicate type number";                                                             \
     }                                                                                              \
-    rows[number] = MessageClassRow { #ClassName, &decode##ClassName, &cloneAs<ClassName> };        \
-    ++count;
+    rows[number] = MessageClassRow { #ClassName, &decode##ClassName, &cloneAs<ClassName> };
     CLIENT_SERVER_PROTOCOL_MESSAGE_CLASSES(CSP_ROW)
 #undef CSP_ROW
-    if (count != 322) {
-        throw "the registry has 322 rows";
-    }
     return rows;
 }
 

@@ -24,6 +24,7 @@ public:
     /// Safe from any thread.
     static int nextRequestId();
 
+private:
     qint32 m_requestId;
 };
 

@@ -26,7 +26,7 @@ QString Response::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_requestId"), QString::number(m_requestId));
     helper.append(QStringLiteral("m_error.toString()"), m_error.toString());
     return helper.toString();

@@ -22,6 +22,7 @@ public:
     int requestId() const { return m_requestId; }
     const ResponseError& error() const { return m_error; }
 
+private:
     qint32 m_requestId;
     ResponseError m_error;
 };

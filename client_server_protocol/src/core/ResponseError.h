@@ -31,11 +31,11 @@ public:
     }
     friend bool operator!=(const ResponseError& a, const ResponseError& b) { return !(a == b); }
 
-    qint8 m_errorCode;
-    QString m_errorText;
-
 private:
     ResponseError(qint8 errorCode, const QString& errorText);
+
+    qint8 m_errorCode;
+    QString m_errorText;
 };
 
 } // namespace client_server_protocol

@@ -27,7 +27,7 @@ ClearStorageCacheResponse::ClearStorageCacheResponse(
 ArgList ClearStorageCacheResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt64(m_ramUseInBytesBefore);
     args.appendInt64(m_ramUseInBytesAfter);
     return args;

@@ -16,6 +16,10 @@ public:
     static ClearStorageCacheResponse fromArgs(const ArgList& args);
     QString toString() const override;
 
+    qint64 ramUseInBytesBefore() const { return m_ramUseInBytesBefore; }
+    qint64 ramUseInBytesAfter() const { return m_ramUseInBytesAfter; }
+
+private:
     qint64 m_ramUseInBytesBefore;
     qint64 m_ramUseInBytesAfter;
 };

@@ -24,7 +24,7 @@ SetUserSessionDiagnosticSettingsRequest::SetUserSessionDiagnosticSettingsRequest
 ArgList SetUserSessionDiagnosticSettingsRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendByteArray(m_userSessionDiagnosticSettings.toByteArray());
     return args;
 }
@@ -47,8 +47,8 @@ QString SetUserSessionDiagnosticSettingsRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_userSessionDiagnosticSettings.toString()"),
         m_userSessionDiagnosticSettings.toString());
     return helper.toString();
@@ -67,8 +67,8 @@ SetUserSessionDiagnosticSettingsResponse::SetUserSessionDiagnosticSettingsRespon
 ArgList SetUserSessionDiagnosticSettingsResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

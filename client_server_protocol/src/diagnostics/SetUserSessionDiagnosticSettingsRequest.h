@@ -19,6 +19,12 @@ public:
     static SetUserSessionDiagnosticSettingsRequest fromArgs(const ArgList& args);
     QString toString() const override;
 
+    const UserSessionDiagnosticSettings& userSessionDiagnosticSettings() const
+    {
+        return m_userSessionDiagnosticSettings;
+    }
+
+private:
     UserSessionDiagnosticSettings m_userSessionDiagnosticSettings;
 };
 

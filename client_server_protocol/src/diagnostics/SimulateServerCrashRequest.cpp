@@ -25,7 +25,7 @@ SimulateServerCrashRequest::SimulateServerCrashRequest(
 ArgList SimulateServerCrashRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt8(m_crashThreadType);
     return args;
 }
@@ -44,8 +44,8 @@ QString SimulateServerCrashRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_crashThreadType"), qint8(m_crashThreadType));
     return helper.toString();
 }
@@ -63,8 +63,8 @@ SimulateServerCrashResponse::SimulateServerCrashResponse(int requestId, const Re
 ArgList SimulateServerCrashResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

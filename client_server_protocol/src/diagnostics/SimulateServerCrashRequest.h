@@ -24,6 +24,9 @@ public:
     static SimulateServerCrashRequest fromArgs(const ArgList& args);
     QString toString() const override;
 
+    CrashThreadType crashThreadType() const { return m_crashThreadType; }
+
+private:
     CrashThreadType m_crashThreadType;
 };
 

@@ -28,7 +28,7 @@ HandshakeRequest::HandshakeRequest(int requestId, int clientProtocolVersion,
 ArgList HandshakeRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt32(m_clientProtocolVersion);
     args.appendString(m_orlimoServerHostPort.m_host);
     args.appendUInt16(m_orlimoServerHostPort.m_port);
@@ -62,8 +62,8 @@ QString HandshakeRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_clientProtocolVersion"), m_clientProtocolVersion);
     helper.append(QStringLiteral("m_orlimoServerHostPort.toString()"),
         m_orlimoServerHostPort.toString());

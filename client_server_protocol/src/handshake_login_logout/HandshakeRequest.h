@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client_server_protocol/src/core/Request.h"
-#include "model/src/FlatSet.h"
+#include "serialization/src/FlatSet.h"
 
 #include "foundation/misc/src/HostPort.h"
 
@@ -14,8 +14,7 @@ class HandshakeRequest : public Request
 {
 public:
     HandshakeRequest();
-    HandshakeRequest(int requestId, int clientProtocolVersion,
-        const HostPort& orlimoServerHostPort,
+    HandshakeRequest(int requestId, int clientProtocolVersion, const HostPort& orlimoServerHostPort,
         const FlatSet<short>& networkMessageTypesSupportedByClient);
 
     ArgList toArgs() const override;
@@ -27,6 +26,14 @@ public:
     /// Whether frames sent on this connection after this handshake may be compressed.
     bool isCompressionSupportedByClient() const;
 
+    qint32 clientProtocolVersion() const { return m_clientProtocolVersion; }
+    const HostPort& orlimoServerHostPort() const { return m_orlimoServerHostPort; }
+    const FlatSet<short>& networkMessageTypesSupportedByClient() const
+    {
+        return m_networkMessageTypesSupportedByClient;
+    }
+
+private:
     qint32 m_clientProtocolVersion;
     HostPort m_orlimoServerHostPort;
     FlatSet<short> m_networkMessageTypesSupportedByClient;

@@ -38,8 +38,8 @@ HandshakeResponse::HandshakeResponse(int requestId, const ResponseError& error)
 ArgList HandshakeResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     args.appendInt16(m_minProtocolVersionSupportedByServer);
     args.appendInt16(m_maxProtocolVersionSupportedByServer);
     args.appendString(m_redirectHostPort.m_host);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client_server_protocol/src/core/Response.h"
-#include "model/src/FlatSet.h"
+#include "serialization/src/FlatSet.h"
 
 #include "foundation/misc/src/HostPort.h"
 
@@ -23,6 +23,22 @@ public:
     static HandshakeResponse fromArgs(const ArgList& args);
     QString toString() const override;
 
+    qint16 minProtocolVersionSupportedByServer() const
+    {
+        return m_minProtocolVersionSupportedByServer;
+    }
+    qint16 maxProtocolVersionSupportedByServer() const
+    {
+        return m_maxProtocolVersionSupportedByServer;
+    }
+    const HostPort& redirectHostPort() const { return m_redirectHostPort; }
+    const QByteArray& serverId() const { return m_serverId; }
+    const FlatSet<short>& networkMessageTypesSupportedByServer() const
+    {
+        return m_networkMessageTypesSupportedByServer;
+    }
+
+private:
     qint16 m_minProtocolVersionSupportedByServer;
     qint16 m_maxProtocolVersionSupportedByServer;
     HostPort m_redirectHostPort;

@@ -29,7 +29,7 @@ InitConnectionRequest::InitConnectionRequest(int requestId, const QByteArray& us
 ArgList InitConnectionRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendByteArray(m_userSessionId);
     return args;
 }
@@ -49,8 +49,8 @@ QString InitConnectionRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_userSessionId.size()"), qint64(m_userSessionId.size()));
     return helper.toString();
 }

@@ -18,6 +18,9 @@ public:
     /// Shows the session id only as its length.
     QString toString() const override;
 
+    const QByteArray& userSessionId() const { return m_userSessionId; }
+
+private:
     QByteArray m_userSessionId;
 };
 

@@ -29,7 +29,7 @@ InitConnectionResponse::InitConnectionResponse(int requestId, const ResponseErro
 ArgList InitConnectionResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt8(m_status);
     return args;
 }

@@ -28,6 +28,9 @@ public:
     static Status castToStatus(qint8 statusValue);
     static QString statusName(Status status);
 
+    Status status() const { return m_status; }
+
+private:
     Status m_status;
 };
 

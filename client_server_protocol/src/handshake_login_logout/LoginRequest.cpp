@@ -37,7 +37,7 @@ LoginRequest::LoginRequest(int requestId, const QString& userName, const QString
 ArgList LoginRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendString(m_userName);
     args.appendString(m_password);
     args.appendInt8(m_clientType.value());
@@ -72,8 +72,8 @@ QString LoginRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_userName"), m_userName);
     helper.append(QStringLiteral("m_clientType.name()"), m_clientType.name());
     helper.append(QStringLiteral("m_clientDeviceToken.size()"), qint64(m_clientDeviceToken.size()));

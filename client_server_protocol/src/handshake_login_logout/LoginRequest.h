@@ -25,6 +25,16 @@ public:
     /// Never shows the password; the device token only as its length.
     QString toString() const override;
 
+    const QString& userName() const { return m_userName; }
+    const QString& password() const { return m_password; }
+    ClientType clientType() const { return m_clientType; }
+    const QString& clientDeviceToken() const { return m_clientDeviceToken; }
+    bool isClientSignedByProductionCertificate() const
+    {
+        return m_isClientSignedByProductionCertificate;
+    }
+
+private:
     QString m_userName;
     QString m_password;
     ClientType m_clientType;

@@ -45,7 +45,7 @@ LoginResponse::LoginResponse(int requestId, const ResponseError& error)
 ArgList LoginResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt8(m_status.value());
     args.appendByteArray(m_userSessionId);
     args.appendInt64(m_userId);

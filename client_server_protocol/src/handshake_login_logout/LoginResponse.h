@@ -25,6 +25,12 @@ public:
     /// Shows the session id only as its length.
     QString toString() const override;
 
+    LoginResponseStatus status() const { return m_status; }
+    const QByteArray& userSessionId() const { return m_userSessionId; }
+    qint64 userId() const { return m_userId; }
+    bool isCloudModeEnabled() const { return m_isCloudModeEnabled; }
+
+private:
     LoginResponseStatus m_status;
     QByteArray m_userSessionId;
     qint64 m_userId;

@@ -26,7 +26,7 @@ RenewWebApiAccessTokenRequest::RenewWebApiAccessTokenRequest(
 ArgList RenewWebApiAccessTokenRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt64(m_targetUserId);
     args.appendInt64(m_expireUtcInMillis);
     return args;
@@ -49,8 +49,8 @@ QString RenewWebApiAccessTokenRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_targetUserId"), m_targetUserId);
     helper.append(QStringLiteral("m_expireUtcInMillis"), m_expireUtcInMillis);
     return helper.toString();

@@ -15,6 +15,10 @@ public:
     static RenewWebApiAccessTokenRequest fromArgs(const ArgList& args);
     QString toString() const override;
 
+    qint64 targetUserId() const { return m_targetUserId; }
+    qint64 expireUtcInMillis() const { return m_expireUtcInMillis; }
+
+private:
     qint64 m_targetUserId;
     qint64 m_expireUtcInMillis;
 };

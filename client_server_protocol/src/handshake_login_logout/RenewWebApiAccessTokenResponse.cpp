@@ -30,7 +30,7 @@ RenewWebApiAccessTokenResponse::RenewWebApiAccessTokenResponse(
 ArgList RenewWebApiAccessTokenResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendByteArray(m_webApiAccessToken);
     return args;
 }

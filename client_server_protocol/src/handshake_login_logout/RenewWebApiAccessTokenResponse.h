@@ -19,6 +19,9 @@ public:
     /// Shows the token only as its length.
     QString toString() const override;
 
+    const QByteArray& webApiAccessToken() const { return m_webApiAccessToken; }
+
+private:
     QByteArray m_webApiAccessToken;
 };
 

@@ -15,6 +15,10 @@ public:
     static NudgeEvent fromArgs(const ArgList& args);
     QString toString() const override;
 
+    qint64 roomId() const { return m_roomId; }
+    qint64 senderUserId() const { return m_senderUserId; }
+
+private:
     qint64 m_roomId;
     qint64 m_senderUserId;
 };

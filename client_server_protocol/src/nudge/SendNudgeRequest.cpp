@@ -25,7 +25,7 @@ SendNudgeRequest::SendNudgeRequest(int requestId, qint64 roomId, const FlatSet<l
 ArgList SendNudgeRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt64(m_roomId);
     args.appendInt64List(m_userIds);
     return args;
@@ -48,8 +48,8 @@ QString SendNudgeRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_userIds"), m_userIds);
     return helper.toString();
@@ -68,8 +68,8 @@ SendNudgeResponse::SendNudgeResponse(int requestId, const ResponseError& error)
 ArgList SendNudgeResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

@@ -2,7 +2,7 @@
 
 #include "client_server_protocol/src/core/Request.h"
 #include "client_server_protocol/src/core/Response.h"
-#include "model/src/FlatSet.h"
+#include "serialization/src/FlatSet.h"
 
 namespace client_server_protocol {
 
@@ -17,6 +17,10 @@ public:
     static SendNudgeRequest fromArgs(const ArgList& args);
     QString toString() const override;
 
+    qint64 roomId() const { return m_roomId; }
+    const FlatSet<long long>& userIds() const { return m_userIds; }
+
+private:
     qint64 m_roomId;
     FlatSet<long long> m_userIds;
 };

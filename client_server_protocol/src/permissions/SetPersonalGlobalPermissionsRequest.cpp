@@ -25,7 +25,7 @@ SetPersonalGlobalPermissionsRequest::~SetPersonalGlobalPermissionsRequest() = de
 ArgList SetPersonalGlobalPermissionsRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt64(m_userId);
     args.appendByteArray(m_personalGlobalPermissions.toByteArray());
     return args;
@@ -55,7 +55,7 @@ QString SetPersonalGlobalPermissionsRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_userId"), m_userId);
     helper.append(QStringLiteral("m_personalGlobalPermissions.toString()"),
         m_personalGlobalPermissions.toString());
@@ -76,8 +76,8 @@ SetPersonalGlobalPermissionsResponse::~SetPersonalGlobalPermissionsResponse() = 
 ArgList SetPersonalGlobalPermissionsResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

@@ -26,7 +26,7 @@ SetPersonalRoomPermissionsRequest::~SetPersonalRoomPermissionsRequest() = defaul
 ArgList SetPersonalRoomPermissionsRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt64(m_userId);
     args.appendInt64(m_roomId);
     args.appendByteArray(m_personalRoomPermissions.toByteArray());
@@ -56,7 +56,7 @@ QString SetPersonalRoomPermissionsRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_userId"), m_userId);
     helper.append(QStringLiteral("m_personalRoomPermissions.toString()"),
@@ -78,8 +78,8 @@ SetPersonalRoomPermissionsResponse::~SetPersonalRoomPermissionsResponse() = defa
 ArgList SetPersonalRoomPermissionsResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

@@ -25,7 +25,7 @@ SetSpecificRoomPermissionsRequest::~SetSpecificRoomPermissionsRequest() = defaul
 ArgList SetSpecificRoomPermissionsRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt64(m_roomId);
     args.appendByteArray(m_specificRoomPermissions.toByteArray());
     return args;
@@ -53,7 +53,7 @@ QString SetSpecificRoomPermissionsRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_specificRoomPermissions.toString()"),
         m_specificRoomPermissions.toString());
@@ -74,8 +74,8 @@ SetSpecificRoomPermissionsResponse::~SetSpecificRoomPermissionsResponse() = defa
 ArgList SetSpecificRoomPermissionsResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

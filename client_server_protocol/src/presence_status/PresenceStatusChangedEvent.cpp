@@ -44,7 +44,7 @@ PresenceStatusChangedEvent PresenceStatusChangedEvent::fromArgs(const ArgList& a
 QString PresenceStatusChangedEvent::toString() const
 {
     const QString typeName = type().name();
-    if (m_isNull)
+    if (isNull())
         return typeName + QLatin1String("[Null]");
     return typeName + QLatin1String("[m_presenceStatuses=")
         + PresenceStatusesResponse::presenceStatusesText(m_presenceStatuses) + QLatin1Char(']');

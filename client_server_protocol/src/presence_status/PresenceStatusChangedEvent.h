@@ -18,6 +18,9 @@ public:
     static PresenceStatusChangedEvent fromArgs(const ArgList& args);
     QString toString() const override;
 
+    const QMap<long long, PresenceStatus>& presenceStatuses() const { return m_presenceStatuses; }
+
+private:
     QMap<long long, PresenceStatus> m_presenceStatuses;
 };
 

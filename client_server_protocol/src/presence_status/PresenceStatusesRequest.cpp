@@ -23,7 +23,7 @@ PresenceStatusesRequest::PresenceStatusesRequest(int requestId, const FlatSet<lo
 ArgList PresenceStatusesRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt64List(m_userIds);
     return args;
 }
@@ -46,8 +46,8 @@ QString PresenceStatusesRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_userIds"), m_userIds);
     return helper.toString();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client_server_protocol/src/core/Request.h"
-#include "model/src/FlatSet.h"
+#include "serialization/src/FlatSet.h"
 
 namespace client_server_protocol {
 
@@ -17,6 +17,9 @@ public:
     static PresenceStatusesRequest fromArgs(const ArgList& args);
     QString toString() const override;
 
+    const FlatSet<long long>& userIds() const { return m_userIds; }
+
+private:
     FlatSet<long long> m_userIds;
 };
 

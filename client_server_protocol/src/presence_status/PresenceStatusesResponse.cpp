@@ -26,7 +26,7 @@ PresenceStatusesResponse::PresenceStatusesResponse(
 ArgList PresenceStatusesResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendByteArray(NetworkMessageUtil::toByteArray(m_presenceStatuses));
     return args;
 }

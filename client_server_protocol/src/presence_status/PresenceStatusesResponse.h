@@ -22,6 +22,9 @@ public:
     /// "{4:Available, 7:Away}": ascending user ids with the status names.
     static QString presenceStatusesText(const QMap<long long, PresenceStatus>& presenceStatuses);
 
+    const QMap<long long, PresenceStatus>& presenceStatuses() const { return m_presenceStatuses; }
+
+private:
     QMap<long long, PresenceStatus> m_presenceStatuses;
 };
 

@@ -24,7 +24,7 @@ SetIdleStateRequest::SetIdleStateRequest(int requestId, bool isIdleState)
 ArgList SetIdleStateRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendBool(m_isIdleState);
     return args;
 }
@@ -45,8 +45,8 @@ QString SetIdleStateRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_isIdleState"), m_isIdleState);
     return helper.toString();
 }
@@ -64,8 +64,8 @@ SetIdleStateResponse::SetIdleStateResponse(int requestId, const ResponseError& e
 ArgList SetIdleStateResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

@@ -16,6 +16,9 @@ public:
     static SetIdleStateRequest fromArgs(const ArgList& args);
     QString toString() const override;
 
+    bool isIdleState() const { return m_isIdleState; }
+
+private:
     bool m_isIdleState;
 };
 

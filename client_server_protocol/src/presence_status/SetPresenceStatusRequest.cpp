@@ -25,7 +25,7 @@ SetPresenceStatusRequest::SetPresenceStatusRequest(
 ArgList SetPresenceStatusRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt8(m_presenceStatus.value());
     return args;
 }
@@ -46,8 +46,8 @@ QString SetPresenceStatusRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_presenceStatus.name()"), m_presenceStatus.name());
     return helper.toString();
 }
@@ -65,8 +65,8 @@ SetPresenceStatusResponse::SetPresenceStatusResponse(int requestId, const Respon
 ArgList SetPresenceStatusResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

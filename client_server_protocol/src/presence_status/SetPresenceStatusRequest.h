@@ -18,6 +18,9 @@ public:
     static SetPresenceStatusRequest fromArgs(const ArgList& args);
     QString toString() const override;
 
+    PresenceStatus presenceStatus() const { return m_presenceStatus; }
+
+private:
     PresenceStatus m_presenceStatus;
 };
 

@@ -54,7 +54,7 @@ QString FirebaseOptionsChangedEvent::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_firebaseOptions.toString()"), m_firebaseOptions.toString());
     return helper.toString();
 }

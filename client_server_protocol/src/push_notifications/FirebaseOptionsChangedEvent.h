@@ -17,6 +17,9 @@ public:
     static FirebaseOptionsChangedEvent fromArgs(const ArgList& args);
     QString toString() const override;
 
+    const FirebaseOptions& firebaseOptions() const { return m_firebaseOptions; }
+
+private:
     FirebaseOptions m_firebaseOptions;
 };
 

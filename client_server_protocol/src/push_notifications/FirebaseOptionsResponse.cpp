@@ -32,7 +32,7 @@ FirebaseOptionsResponse::FirebaseOptionsResponse(
 ArgList FirebaseOptionsResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendString(m_firebaseOptions.projectId());
     args.appendString(m_firebaseOptions.applicationId());
     args.appendString(m_firebaseOptions.apiKey());

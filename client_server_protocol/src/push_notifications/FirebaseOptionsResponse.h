@@ -18,6 +18,9 @@ public:
     static FirebaseOptionsResponse fromArgs(const ArgList& args);
     QString toString() const override;
 
+    const FirebaseOptions& firebaseOptions() const { return m_firebaseOptions; }
+
+private:
     FirebaseOptions m_firebaseOptions;
 };
 

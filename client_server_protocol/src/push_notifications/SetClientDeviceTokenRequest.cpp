@@ -31,7 +31,7 @@ SetClientDeviceTokenRequest::SetClientDeviceTokenRequest(
 ArgList SetClientDeviceTokenRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendString(m_clientDeviceToken);
     return args;
 }
@@ -52,8 +52,8 @@ QString SetClientDeviceTokenRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_clientDeviceToken.size()"), qint64(m_clientDeviceToken.size()));
     return helper.toString();
 }
@@ -71,8 +71,8 @@ SetClientDeviceTokenResponse::SetClientDeviceTokenResponse(int requestId, const 
 ArgList SetClientDeviceTokenResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

@@ -20,6 +20,9 @@ public:
     /// Shows the token only as its length.
     QString toString() const override;
 
+    const QString& clientDeviceToken() const { return m_clientDeviceToken; }
+
+private:
     QString m_clientDeviceToken;
 };
 

@@ -31,7 +31,7 @@ SetPushNotificationEncryptionKeyRequest::SetPushNotificationEncryptionKeyRequest
 ArgList SetPushNotificationEncryptionKeyRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendByteArray(m_encryptionKey);
     return args;
 }
@@ -53,8 +53,8 @@ QString SetPushNotificationEncryptionKeyRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_encryptionKey.size()"), qint64(m_encryptionKey.size()));
     return helper.toString();
 }
@@ -72,8 +72,8 @@ SetPushNotificationEncryptionKeyResponse::SetPushNotificationEncryptionKeyRespon
 ArgList SetPushNotificationEncryptionKeyResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

@@ -21,6 +21,9 @@ public:
     /// Shows the key only as its length.
     QString toString() const override;
 
+    const QByteArray& encryptionKey() const { return m_encryptionKey; }
+
+private:
     QByteArray m_encryptionKey;
 };
 

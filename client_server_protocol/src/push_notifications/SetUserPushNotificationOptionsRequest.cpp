@@ -24,7 +24,7 @@ SetUserPushNotificationOptionsRequest::SetUserPushNotificationOptionsRequest(
 ArgList SetUserPushNotificationOptionsRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendByteArray(m_userPushNotificationOptions.toByteArray());
     return args;
 }
@@ -47,7 +47,7 @@ QString SetUserPushNotificationOptionsRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_userPushNotificationOptions.toString()"),
         m_userPushNotificationOptions.toString());
     return helper.toString();
@@ -66,8 +66,8 @@ SetUserPushNotificationOptionsResponse::SetUserPushNotificationOptionsResponse(i
 ArgList SetUserPushNotificationOptionsResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

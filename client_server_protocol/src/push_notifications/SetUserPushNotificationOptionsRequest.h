@@ -20,6 +20,12 @@ public:
     static SetUserPushNotificationOptionsRequest fromArgs(const ArgList& args);
     QString toString() const override;
 
+    const UserPushNotificationOptions& userPushNotificationOptions() const
+    {
+        return m_userPushNotificationOptions;
+    }
+
+private:
     UserPushNotificationOptions m_userPushNotificationOptions;
 };
 

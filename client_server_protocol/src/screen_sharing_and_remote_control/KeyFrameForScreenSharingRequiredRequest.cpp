@@ -27,7 +27,7 @@ KeyFrameForScreenSharingRequiredRequest::KeyFrameForScreenSharingRequiredRequest
 ArgList KeyFrameForScreenSharingRequiredRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt64(m_roomId);
     args.appendInt64(m_screenPublisherUserId);
     return args;
@@ -51,8 +51,8 @@ QString KeyFrameForScreenSharingRequiredRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_screenPublisherUserId"), m_screenPublisherUserId);
     return helper.toString();
@@ -71,8 +71,8 @@ KeyFrameForScreenSharingRequiredResponse::KeyFrameForScreenSharingRequiredRespon
 ArgList KeyFrameForScreenSharingRequiredResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

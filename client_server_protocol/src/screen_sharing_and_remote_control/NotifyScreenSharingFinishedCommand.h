@@ -15,6 +15,9 @@ public:
     static NotifyScreenSharingFinishedCommand fromArgs(const ArgList& args);
     QString toString() const override;
 
+    qint64 roomId() const { return m_roomId; }
+
+private:
     qint64 m_roomId;
 };
 

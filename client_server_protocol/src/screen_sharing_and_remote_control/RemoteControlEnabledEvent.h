@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client_server_protocol/src/core/NetworkMessage.h"
-#include "model/src/FlatSet.h"
+#include "serialization/src/FlatSet.h"
 
 namespace client_server_protocol {
 
@@ -19,6 +19,11 @@ public:
     static RemoteControlEnabledEvent fromArgs(const ArgList& args);
     QString toString() const override;
 
+    qint64 allowerUserId() const { return m_allowerUserId; }
+    qint64 roomId() const { return m_roomId; }
+    const FlatSet<long long>& enabledUserIds() const { return m_enabledUserIds; }
+
+private:
     qint64 m_allowerUserId;
     qint64 m_roomId;
     FlatSet<long long> m_enabledUserIds;

@@ -55,7 +55,7 @@ QString RemoteUserInputEvent::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_masterUserId"), m_masterUserId);
     helper.append(QStringLiteral("m_slaveUserId"), m_slaveUserId);

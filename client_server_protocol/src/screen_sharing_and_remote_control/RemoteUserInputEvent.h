@@ -20,6 +20,12 @@ public:
     /// Shows the event data only as its size.
     QString toString() const override;
 
+    qint64 roomId() const { return m_roomId; }
+    qint64 masterUserId() const { return m_masterUserId; }
+    qint64 slaveUserId() const { return m_slaveUserId; }
+    const QByteArray& eventData() const { return m_eventData; }
+
+private:
     qint64 m_roomId;
     qint64 m_masterUserId;
     qint64 m_slaveUserId;

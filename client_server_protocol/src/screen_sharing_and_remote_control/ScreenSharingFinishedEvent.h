@@ -15,6 +15,10 @@ public:
     static ScreenSharingFinishedEvent fromArgs(const ArgList& args);
     QString toString() const override;
 
+    qint64 roomId() const { return m_roomId; }
+    qint64 screenPublisherUserId() const { return m_screenPublisherUserId; }
+
+private:
     qint64 m_roomId;
     qint64 m_screenPublisherUserId;
 };

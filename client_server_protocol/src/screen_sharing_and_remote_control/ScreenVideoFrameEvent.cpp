@@ -51,7 +51,7 @@ QString ScreenVideoFrameEvent::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_screenPublisherUserId"), m_screenPublisherUserId);
     helper.append(QStringLiteral("m_screenVideoFrameData.length()"),

@@ -19,6 +19,11 @@ public:
     /// Shows the frame only as its length.
     QString toString() const override;
 
+    qint64 roomId() const { return m_roomId; }
+    qint64 screenPublisherUserId() const { return m_screenPublisherUserId; }
+    const QByteArray& screenVideoFrameData() const { return m_screenVideoFrameData; }
+
+private:
     qint64 m_roomId;
     qint64 m_screenPublisherUserId;
     QByteArray m_screenVideoFrameData;

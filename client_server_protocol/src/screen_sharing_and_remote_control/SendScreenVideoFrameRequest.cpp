@@ -26,7 +26,7 @@ SendScreenVideoFrameRequest::SendScreenVideoFrameRequest(
 ArgList SendScreenVideoFrameRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt64(m_roomId);
     args.appendByteArray(m_screenVideoFrameData);
     return args;
@@ -49,8 +49,8 @@ QString SendScreenVideoFrameRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_screenVideoFrameData.length()"),
         qint64(m_screenVideoFrameData.length()));
@@ -70,8 +70,8 @@ SendScreenVideoFrameResponse::SendScreenVideoFrameResponse(int requestId, const 
 ArgList SendScreenVideoFrameResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

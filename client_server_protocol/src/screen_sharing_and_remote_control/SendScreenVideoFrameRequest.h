@@ -20,6 +20,10 @@ public:
     /// Shows the frame only as its length.
     QString toString() const override;
 
+    qint64 roomId() const { return m_roomId; }
+    const QByteArray& screenVideoFrameData() const { return m_screenVideoFrameData; }
+
+private:
     qint64 m_roomId;
     QByteArray m_screenVideoFrameData;
 };

@@ -39,7 +39,7 @@ SetRemoteControlEnabledRequest::SetRemoteControlEnabledRequest(
 ArgList SetRemoteControlEnabledRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt64(m_roomId);
     args.appendInt64List(m_enabledUserIds);
     return args;
@@ -63,7 +63,7 @@ QString SetRemoteControlEnabledRequest::toString() const
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
     helper.append(QStringLiteral("isNull()"), isNull());
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_enabledUserIds"), idsText(m_enabledUserIds));
     return helper.toString();
@@ -82,8 +82,8 @@ SetRemoteControlEnabledResponse::SetRemoteControlEnabledResponse(int requestId, 
 ArgList SetRemoteControlEnabledResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

@@ -2,7 +2,7 @@
 
 #include "client_server_protocol/src/core/Request.h"
 #include "client_server_protocol/src/core/Response.h"
-#include "model/src/FlatSet.h"
+#include "serialization/src/FlatSet.h"
 
 namespace client_server_protocol {
 
@@ -18,6 +18,10 @@ public:
     static SetRemoteControlEnabledRequest fromArgs(const ArgList& args);
     QString toString() const override;
 
+    qint64 roomId() const { return m_roomId; }
+    const FlatSet<long long>& enabledUserIds() const { return m_enabledUserIds; }
+
+private:
     qint64 m_roomId;
     FlatSet<long long> m_enabledUserIds;
 };

@@ -25,7 +25,7 @@ SetTelemetryEventsEnabledRequest::SetTelemetryEventsEnabledRequest(
 ArgList SetTelemetryEventsEnabledRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendBool(m_isTelemetryEventsEnabled);
     return args;
 }
@@ -46,7 +46,7 @@ QString SetTelemetryEventsEnabledRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_isTelemetryEventsEnabled"), m_isTelemetryEventsEnabled);
     return helper.toString();
 }
@@ -64,8 +64,8 @@ SetTelemetryEventsEnabledResponse::SetTelemetryEventsEnabledResponse(int request
 ArgList SetTelemetryEventsEnabledResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

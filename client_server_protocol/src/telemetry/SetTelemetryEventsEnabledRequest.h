@@ -16,6 +16,9 @@ public:
     static SetTelemetryEventsEnabledRequest fromArgs(const ArgList& args);
     QString toString() const override;
 
+    bool isTelemetryEventsEnabled() const { return m_isTelemetryEventsEnabled; }
+
+private:
     bool m_isTelemetryEventsEnabled;
 };
 

@@ -42,7 +42,7 @@ QString TelemetrySnapshotEvent::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_telemetrySnapshot.toString()"), m_telemetrySnapshot.toString());
     return helper.toString();
 }

@@ -17,6 +17,9 @@ public:
     static TelemetrySnapshotEvent fromArgs(const ArgList& args);
     QString toString() const override;
 
+    const TelemetrySnapshot& telemetrySnapshot() const { return m_telemetrySnapshot; }
+
+private:
     TelemetrySnapshot m_telemetrySnapshot;
 };
 

@@ -24,7 +24,7 @@ TelemetrySnapshotsRequest::TelemetrySnapshotsRequest(int requestId, int maxSnaps
 ArgList TelemetrySnapshotsRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt32(m_maxSnapshotsCount);
     return args;
 }
@@ -45,8 +45,8 @@ QString TelemetrySnapshotsRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_maxSnapshotsCount"), m_maxSnapshotsCount);
     return helper.toString();
 }

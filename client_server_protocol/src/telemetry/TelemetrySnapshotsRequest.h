@@ -15,6 +15,9 @@ public:
     static TelemetrySnapshotsRequest fromArgs(const ArgList& args);
     QString toString() const override;
 
+    qint32 maxSnapshotsCount() const { return m_maxSnapshotsCount; }
+
+private:
     qint32 m_maxSnapshotsCount;
 };
 

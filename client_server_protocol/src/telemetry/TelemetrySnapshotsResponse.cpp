@@ -22,7 +22,7 @@ TelemetrySnapshotsResponse::TelemetrySnapshotsResponse(int requestId)
 ArgList TelemetrySnapshotsResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     return args;
 }
 

@@ -24,7 +24,7 @@ UsersByUserIdsResponse::~UsersByUserIdsResponse() = default;
 ArgList UsersByUserIdsResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendByteArray(client_server_protocol_impl::UserSerializer::toByteArray(m_users.users()));
     return args;
 }

@@ -28,7 +28,7 @@ SetUserIntercomSummaryRequest::~SetUserIntercomSummaryRequest() = default;
 ArgList SetUserIntercomSummaryRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt64List(m_listenInRoomIds);
     args.appendInt64List(m_talkToRoomIds);
     args.appendInt64List(m_watchVideoInRoomIds);
@@ -56,8 +56,8 @@ QString SetUserIntercomSummaryRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_listenInRoomIds"), m_listenInRoomIds);
     helper.append(QStringLiteral("m_talkToRoomIds"), m_talkToRoomIds);
     helper.append(QStringLiteral("m_watchVideoInRoomIds"), m_watchVideoInRoomIds);
@@ -79,8 +79,8 @@ SetUserIntercomSummaryResponse::~SetUserIntercomSummaryResponse() = default;
 ArgList SetUserIntercomSummaryResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

@@ -2,9 +2,9 @@
 
 #include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
-#include "model/src/FlatSet.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
+#include "serialization/src/FlatSet.h"
 
 #include <QDebug>
 
@@ -25,7 +25,7 @@ UserIntercomSummariesResponse::~UserIntercomSummariesResponse() = default;
 ArgList UserIntercomSummariesResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     for (const UserIntercomSummary& summary : m_userIntercomSummaries) {
         args.appendInt64(summary.userId());
         args.appendInt64List(summary.roomIdsToReceiveAudioFrom());

@@ -2,9 +2,9 @@
 
 #include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
-#include "model/src/FlatSet.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
+#include "serialization/src/FlatSet.h"
 
 #include <QDebug>
 
@@ -53,7 +53,7 @@ QString UserIntercomSummaryChangedEvent::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(
         QStringLiteral("m_userIntercomSummary.toString()"), m_userIntercomSummary.toString());
     return helper.toString();

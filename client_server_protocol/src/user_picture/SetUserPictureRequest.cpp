@@ -26,7 +26,7 @@ SetUserPictureRequest::~SetUserPictureRequest() = default;
 ArgList SetUserPictureRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt64(m_userId);
     args.appendByteArray(m_userPictureData);
     args.appendByteArray(m_userPictureProperties.toByteArray());
@@ -53,7 +53,7 @@ QString SetUserPictureRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_userId"), m_userId);
     helper.append(QStringLiteral("m_userPictureData.size()"), qint64(m_userPictureData.size()));
     helper.append(
@@ -74,8 +74,8 @@ SetUserPictureResponse::~SetUserPictureResponse() = default;
 ArgList SetUserPictureResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

@@ -25,7 +25,7 @@ UserPictureRequest::~UserPictureRequest() = default;
 ArgList UserPictureRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt64(m_userId);
     args.appendInt64(m_userPictureLastModifiedUtcMillis);
     return args;
@@ -48,8 +48,8 @@ QString UserPictureRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_userId"), m_userId);
     helper.append(
         QStringLiteral("m_userPictureLastModifiedUtcMillis"), m_userPictureLastModifiedUtcMillis);

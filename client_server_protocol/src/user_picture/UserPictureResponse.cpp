@@ -27,7 +27,7 @@ UserPictureResponse::~UserPictureResponse() = default;
 ArgList UserPictureResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt8(qint8(m_status));
     args.appendInt64(m_userId);
     args.appendByteArray(

@@ -25,7 +25,7 @@ UserPicturesChecksumResponse::~UserPicturesChecksumResponse() = default;
 ArgList UserPicturesChecksumResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendByteArray(m_byMutualRoomsUserPicturesChecksum);
     args.appendByteArray(m_allUserPicturesChecksum);
     return args;

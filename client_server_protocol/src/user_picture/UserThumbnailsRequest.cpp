@@ -23,7 +23,7 @@ UserThumbnailsRequest::~UserThumbnailsRequest() = default;
 ArgList UserThumbnailsRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt64List(m_userIds);
     return args;
 }
@@ -44,7 +44,7 @@ QString UserThumbnailsRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_userIds.size()"), qint64(m_userIds.size()));
     return helper.toString();
 }

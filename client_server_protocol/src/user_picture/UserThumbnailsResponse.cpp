@@ -23,7 +23,7 @@ UserThumbnailsResponse::~UserThumbnailsResponse() = default;
 ArgList UserThumbnailsResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt32(qint32(m_userThumbnails.size()));
     for (auto it = m_userThumbnails.cbegin(); it != m_userThumbnails.cend(); ++it) {
         args.appendInt64(it.key());

@@ -23,7 +23,7 @@ IsUserNameAvailableRequest::~IsUserNameAvailableRequest() = default;
 ArgList IsUserNameAvailableRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendString(m_userName);
     return args;
 }
@@ -44,7 +44,7 @@ QString IsUserNameAvailableRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_userName"), m_userName);
     return helper.toString();
 }

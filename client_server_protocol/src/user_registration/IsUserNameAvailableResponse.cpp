@@ -23,7 +23,7 @@ IsUserNameAvailableResponse::~IsUserNameAvailableResponse() = default;
 ArgList IsUserNameAvailableResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendBool(m_isUserNameAvailable);
     return args;
 }

@@ -22,7 +22,7 @@ UserSelfRegistrationRequirementsRequest::~UserSelfRegistrationRequirementsReques
 ArgList UserSelfRegistrationRequirementsRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     return args;
 }
 
@@ -42,8 +42,8 @@ QString UserSelfRegistrationRequirementsRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     return helper.toString();
 }
 

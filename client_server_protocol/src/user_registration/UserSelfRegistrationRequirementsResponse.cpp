@@ -26,7 +26,7 @@ UserSelfRegistrationRequirementsResponse::~UserSelfRegistrationRequirementsRespo
 ArgList UserSelfRegistrationRequirementsResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendBool(m_isUserSelfRegistrationEnabled);
     args.appendBool(m_isEmailVerificationRequired);
     return args;

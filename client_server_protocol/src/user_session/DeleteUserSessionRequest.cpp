@@ -24,7 +24,7 @@ DeleteUserSessionRequest::DeleteUserSessionRequest(
 ArgList DeleteUserSessionRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendByteArray(m_userSessionIdHash);
     return args;
 }
@@ -45,8 +45,8 @@ QString DeleteUserSessionRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("userSessionIdHash"), m_userSessionIdHash);
     return helper.toString();
 }
@@ -64,8 +64,8 @@ DeleteUserSessionResponse::DeleteUserSessionResponse(int requestId, const Respon
 ArgList DeleteUserSessionResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

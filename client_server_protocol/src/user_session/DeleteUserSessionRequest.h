@@ -19,6 +19,9 @@ public:
     static DeleteUserSessionRequest fromArgs(const ArgList& args);
     QString toString() const override;
 
+    const QByteArray& userSessionIdHash() const { return m_userSessionIdHash; }
+
+private:
     QByteArray m_userSessionIdHash;
 };
 

@@ -47,7 +47,7 @@ QString UserSessionCreatedEvent::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_userSessionInfo"), m_userSessionInfo.toString());
     return helper.toString();
 }

@@ -16,6 +16,9 @@ public:
     static UserSessionCreatedEvent fromArgs(const ArgList& args);
     QString toString() const override;
 
+    const UserSessionInfo& userSessionInfo() const { return m_userSessionInfo; }
+
+private:
     UserSessionInfo m_userSessionInfo;
 };
 

@@ -17,6 +17,9 @@ public:
     static UserSessionDeletedEvent fromArgs(const ArgList& args);
     QString toString() const override;
 
+    const QByteArray& userSessionIdHash() const { return m_userSessionIdHash; }
+
+private:
     QByteArray m_userSessionIdHash;
 };
 

@@ -24,7 +24,7 @@ UserSessionInfosRequest::UserSessionInfosRequest(int requestId, qint64 userId)
 ArgList UserSessionInfosRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt64(m_userId);
     return args;
 }
@@ -46,7 +46,7 @@ QString UserSessionInfosRequest::toString() const
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
     helper.append(QStringLiteral("isNull()"), isNull());
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_userId"), m_userId);
     return helper.toString();
 }

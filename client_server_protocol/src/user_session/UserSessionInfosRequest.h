@@ -15,6 +15,9 @@ public:
     static UserSessionInfosRequest fromArgs(const ArgList& args);
     QString toString() const override;
 
+    qint64 userId() const { return m_userId; }
+
+private:
     qint64 m_userId;
 };
 

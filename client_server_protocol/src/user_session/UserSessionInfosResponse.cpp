@@ -29,8 +29,8 @@ UserSessionInfosResponse::UserSessionInfosResponse(int requestId, const Response
 ArgList UserSessionInfosResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     args.appendInt64(m_userId);
     args.appendByteArray(UserSessionInfoSerializer::toByteArray(m_userSessionInfos));
     return args;

@@ -17,6 +17,10 @@ public:
     static UserSessionInfosResponse fromArgs(const ArgList& args);
     QString toString() const override;
 
+    qint64 userId() const { return m_userId; }
+    const UserSessionInfoList& userSessionInfos() const { return m_userSessionInfos; }
+
+private:
     qint64 m_userId;
     UserSessionInfoList m_userSessionInfos;
 };

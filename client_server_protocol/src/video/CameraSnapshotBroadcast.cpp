@@ -46,7 +46,7 @@ QString CameraSnapshotBroadcast::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_userId"), m_userId);
     helper.append(QStringLiteral("m_cameraSnapshotImageData.size()"),
         qint64(m_cameraSnapshotImageData.size()));

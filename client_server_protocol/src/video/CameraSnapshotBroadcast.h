@@ -20,6 +20,7 @@ public:
     long long userId() const { return m_userId; }
     const QByteArray& cameraSnapshotImageData() const { return m_cameraSnapshotImageData; }
 
+private:
     qint64 m_userId;
     QByteArray m_cameraSnapshotImageData;
 };

@@ -56,7 +56,7 @@ QString SvcVideoFrameEvent::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_svcVideoFrameEventId"), m_svcVideoFrameEventId);
     helper.append(QStringLiteral("m_senderUserId"), m_senderUserId);
     helper.append(QStringLiteral("m_svcVideoFrame.toString()"), m_svcVideoFrame.toString());

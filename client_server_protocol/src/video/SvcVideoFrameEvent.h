@@ -22,6 +22,7 @@ public:
     long long senderUserId() const { return m_senderUserId; }
     const SvcVideoFrame& svcVideoFrame() const { return m_svcVideoFrame; }
 
+private:
     qint64 m_svcVideoFrameEventId;
     qint64 m_senderUserId;
     SvcVideoFrame m_svcVideoFrame;

@@ -48,7 +48,7 @@ QString SvcVideoFrameEventConfirmationCommand::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_svcVideoFrameEventId"), m_svcVideoFrameEventId);
     helper.append(QStringLiteral("m_clientUtcTimestampInMillis"), m_clientUtcTimestampInMillis);
     return helper.toString();

@@ -19,6 +19,7 @@ public:
     long long svcVideoFrameEventId() const { return m_svcVideoFrameEventId; }
     long long clientUtcTimestampInMillis() const { return m_clientUtcTimestampInMillis; }
 
+private:
     qint64 m_svcVideoFrameEventId;
     qint64 m_clientUtcTimestampInMillis;
 };

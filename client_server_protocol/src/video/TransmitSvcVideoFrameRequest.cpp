@@ -27,7 +27,7 @@ TransmitSvcVideoFrameRequest::TransmitSvcVideoFrameRequest(
 ArgList TransmitSvcVideoFrameRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendByteArray(SvcVideoFrameSerializer::toByteArray(m_svcVideoFrame));
     return args;
 }
@@ -49,8 +49,8 @@ QString TransmitSvcVideoFrameRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_svcVideoFrame.toString()"), m_svcVideoFrame.toString());
     return helper.toString();
 }
@@ -71,7 +71,7 @@ TransmitSvcVideoFrameResponse::TransmitSvcVideoFrameResponse(
 ArgList TransmitSvcVideoFrameResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt64(m_serverUtcTimestampInMillis);
     return args;
 }

@@ -19,6 +19,7 @@ public:
 
     const SvcVideoFrame& svcVideoFrame() const { return m_svcVideoFrame; }
 
+private:
     SvcVideoFrame m_svcVideoFrame;
 };
 
@@ -35,6 +36,7 @@ public:
 
     long long serverUtcTimestampInMillis() const { return m_serverUtcTimestampInMillis; }
 
+private:
     qint64 m_serverUtcTimestampInMillis;
 };
 

@@ -27,7 +27,7 @@ TransmitVideoFrameRequest::TransmitVideoFrameRequest(
 ArgList TransmitVideoFrameRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendByteArray(VideoFrameSerializer::toByteArray(m_videoFrame));
     return args;
 }
@@ -49,8 +49,8 @@ QString TransmitVideoFrameRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_videoFrame.toString()"), m_videoFrame.toString());
     return helper.toString();
 }
@@ -68,7 +68,7 @@ TransmitVideoFrameResponse::TransmitVideoFrameResponse(int requestId)
 ArgList TransmitVideoFrameResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     return args;
 }
 

@@ -19,6 +19,7 @@ public:
 
     const OrlimoVideoFrame& videoFrame() const { return m_videoFrame; }
 
+private:
     OrlimoVideoFrame m_videoFrame;
 };
 

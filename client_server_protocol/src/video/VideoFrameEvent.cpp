@@ -50,7 +50,7 @@ QString VideoFrameEvent::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_senderUserId"), m_senderUserId);
     helper.append(QStringLiteral("m_videoFrame.toString()"), m_videoFrame.toString());
     return helper.toString();

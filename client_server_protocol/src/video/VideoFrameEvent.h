@@ -19,6 +19,7 @@ public:
     long long senderUserId() const { return m_senderUserId; }
     const OrlimoVideoFrame& videoFrame() const { return m_videoFrame; }
 
+private:
     qint64 m_senderUserId;
     OrlimoVideoFrame m_videoFrame;
 };

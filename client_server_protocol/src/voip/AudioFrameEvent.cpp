@@ -56,7 +56,7 @@ QString AudioFrameEvent::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_senderUserId"), m_senderUserId);
     helper.append(QStringLiteral("m_audioChannelId"), m_audioChannelId);
     helper.append(QStringLiteral("m_audioFrame.toString()"), m_audioFrame.toString());

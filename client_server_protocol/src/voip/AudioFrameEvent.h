@@ -21,6 +21,7 @@ public:
     int audioChannelId() const { return m_audioChannelId; }
     const OldOrlimoAudioFrame& audioFrame() const { return m_audioFrame; }
 
+private:
     qint64 m_senderUserId;
     qint32 m_audioChannelId;
     OldOrlimoAudioFrame m_audioFrame;

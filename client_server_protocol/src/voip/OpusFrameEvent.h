@@ -21,6 +21,7 @@ public:
     int ssrc() const { return m_ssrc; }
     const OrlimoAudioFrame& audioFrame() const { return m_audioFrame; }
 
+private:
     qint64 m_senderUserId;
     qint32 m_ssrc;
     OrlimoAudioFrame m_audioFrame;

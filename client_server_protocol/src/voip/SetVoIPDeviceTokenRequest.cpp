@@ -30,7 +30,7 @@ SetVoIPDeviceTokenRequest::SetVoIPDeviceTokenRequest(int requestId, const QStrin
 ArgList SetVoIPDeviceTokenRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendString(m_voIPDeviceToken);
     return args;
 }
@@ -50,8 +50,8 @@ QString SetVoIPDeviceTokenRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_voIPDeviceToken.size()"), qint64(m_voIPDeviceToken.size()));
     return helper.toString();
 }
@@ -69,8 +69,8 @@ SetVoIPDeviceTokenResponse::SetVoIPDeviceTokenResponse(int requestId, const Resp
 ArgList SetVoIPDeviceTokenResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

@@ -22,6 +22,7 @@ public:
 
     const QString& voIPDeviceToken() const { return m_voIPDeviceToken; }
 
+private:
     QString m_voIPDeviceToken;
 };
 

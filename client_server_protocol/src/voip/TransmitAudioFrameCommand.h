@@ -18,6 +18,7 @@ public:
 
     const OldOrlimoAudioFrame& audioFrame() const { return m_audioFrame; }
 
+private:
     OldOrlimoAudioFrame m_audioFrame;
 };
 

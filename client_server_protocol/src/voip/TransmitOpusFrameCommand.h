@@ -20,6 +20,7 @@ public:
     long long roomId() const { return m_roomId; }
     const OrlimoAudioFrame& audioFrame() const { return m_audioFrame; }
 
+private:
     qint64 m_roomId;
     OrlimoAudioFrame m_audioFrame;
 };

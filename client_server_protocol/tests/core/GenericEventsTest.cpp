@@ -41,7 +41,7 @@ TEST(ServerErrorEventTest, RoundTripsItsExplanation)
     EXPECT_FALSE(event.isNull());
     const ServerErrorEvent read = ServerErrorEvent::fromArgs(event.toArgs());
     EXPECT_FALSE(read.isNull());
-    EXPECT_EQ(read.m_explanation, QStringLiteral("Session not found."));
+    EXPECT_EQ(read.explanation(), QStringLiteral("Session not found."));
     EXPECT_EQ(
         event.toString(), QStringLiteral("ServerErrorEvent[m_explanation=Session not found.]"));
     EXPECT_EQ(ServerErrorEvent().toString(), QStringLiteral("ServerErrorEvent[Null]"));
@@ -59,7 +59,7 @@ TEST(ServerErrorEventTest, PermissionDeniedConstant)
 {
     EXPECT_FALSE(ServerErrorEvent::PermissionDenied.isNull());
     EXPECT_EQ(
-        ServerErrorEvent::PermissionDenied.m_explanation, QStringLiteral("Permission denied."));
+        ServerErrorEvent::PermissionDenied.explanation(), QStringLiteral("Permission denied."));
 }
 
 TEST(ServerErrorEventTest, WrongElementLogsAndGivesNull)
@@ -87,7 +87,7 @@ TEST(UdpCryptKeyChangedEventTest, RoundTripsAndNeverLogsTheKey)
         UdpCryptKeyChangedEvent().toString(), QStringLiteral("UdpCryptKeyChangedEvent[Null]"));
     const UdpCryptKeyChangedEvent read = UdpCryptKeyChangedEvent::fromArgs(event.toArgs());
     EXPECT_FALSE(read.isNull());
-    EXPECT_EQ(read.m_udpCryptKey, key);
+    EXPECT_EQ(read.udpCryptKey(), key);
 }
 
 TEST(UdpCryptKeyChangedEventTest, WrongElementLogsWithoutTheValue)

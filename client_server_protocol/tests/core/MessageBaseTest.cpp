@@ -25,7 +25,7 @@ public:
     ArgList toArgs() const override
     {
         ArgList args;
-        args.appendInt32(m_requestId);
+        args.appendInt32(requestId());
         return args;
     }
 };
@@ -42,8 +42,8 @@ public:
     ArgList toArgs() const override
     {
         ArgList args;
-        args.appendInt32(m_requestId);
-        args.appendByteArray(m_error.toByteArray());
+        args.appendInt32(requestId());
+        args.appendByteArray(error().toByteArray());
         return args;
     }
 };
@@ -55,8 +55,13 @@ TEST(ResponseErrorTest, NoErrorIsWrittenAsEmptyBytesWhateverTheText)
     EXPECT_FALSE(ResponseError().hasError());
     EXPECT_TRUE(ResponseError().toByteArray().isEmpty());
 
-    ResponseError codeZeroWithText;
-    codeZeroWithText.m_errorText = QStringLiteral("ignored");
+    // Code 0 with a text only arrives from the wire, which keeps the code as it came.
+    ArgList args;
+    args.appendInt8(0);
+    args.appendString(QStringLiteral("ignored"));
+    const ResponseError codeZeroWithText = ResponseError::fromByteArray(args.data());
+    EXPECT_EQ(codeZeroWithText.errorText(), QStringLiteral("ignored"));
+    EXPECT_FALSE(codeZeroWithText.hasError());
     EXPECT_TRUE(codeZeroWithText.toByteArray().isEmpty());
 }
 
@@ -64,14 +69,14 @@ TEST(ResponseErrorTest, ErrorIsWrittenAsCodeAndTextAndReadsBack)
 {
     const ResponseError error(QStringLiteral("Access denied"));
     EXPECT_TRUE(error.hasError());
-    EXPECT_EQ(error.m_errorCode, 1);
+    EXPECT_EQ(error.errorCode(), 1);
     // Int8 1, then String of 13 bytes.
     EXPECT_EQ(error.toByteArray().toHex(),
         QByteArray("0201") + "1a0d000000" + QByteArray("Access denied").toHex());
     test_support::LogCapture log;
     const ResponseError read = ResponseError::fromByteArray(error.toByteArray());
-    EXPECT_EQ(read.m_errorCode, 1);
-    EXPECT_EQ(read.m_errorText, QStringLiteral("Access denied"));
+    EXPECT_EQ(read.errorCode(), 1);
+    EXPECT_EQ(read.errorText(), QStringLiteral("Access denied"));
     EXPECT_TRUE(log.texts().isEmpty());
 }
 
@@ -82,9 +87,9 @@ TEST(ResponseErrorTest, CodeFromTheWireIsKeptUnchanged)
     args.appendString(QStringLiteral("odd"));
     args.appendInt32(99); // further elements are ignored
     const ResponseError read = ResponseError::fromByteArray(args.data());
-    EXPECT_EQ(read.m_errorCode, -7);
+    EXPECT_EQ(read.errorCode(), -7);
     EXPECT_TRUE(read.hasError());
-    EXPECT_EQ(read.m_errorText, QStringLiteral("odd"));
+    EXPECT_EQ(read.errorText(), QStringLiteral("odd"));
 }
 
 TEST(ResponseErrorTest, UnreadableBytesLogAndGiveNoError)
@@ -103,7 +108,7 @@ TEST(ResponseErrorTest, UnreadableBytesLogAndGiveNoError)
         test_support::LogCapture log;
         const ResponseError read = ResponseError::fromByteArray(args.data());
         EXPECT_FALSE(read.hasError());
-        EXPECT_TRUE(read.m_errorText.isEmpty());
+        EXPECT_TRUE(read.errorText().isEmpty());
         const QStringList criticals = log.texts(QtCriticalMsg);
         ASSERT_EQ(criticals.size(), 1);
         EXPECT_TRUE(criticals.first().startsWith(QStringLiteral("\"Wrong args; it=ArgReader[")))
@@ -130,7 +135,7 @@ TEST(MessageBaseTest, RequestFieldsAndLogText)
 {
     const PingRequest null;
     EXPECT_TRUE(null.isNull());
-    EXPECT_EQ(null.m_requestId, 0);
+    EXPECT_EQ(null.requestId(), 0);
     EXPECT_TRUE(null.isRequest());
     EXPECT_FALSE(null.isResponse());
     EXPECT_EQ(null.type(), NetworkMessageType::TcpPingRequest);
@@ -148,8 +153,8 @@ TEST(MessageBaseTest, ResponseFieldsCopyAndLogText)
     EXPECT_TRUE(null.isNull());
     EXPECT_TRUE(null.isResponse());
     EXPECT_FALSE(null.isRequest());
-    EXPECT_EQ(null.m_requestId, 0);
-    EXPECT_FALSE(null.m_error.hasError());
+    EXPECT_EQ(null.requestId(), 0);
+    EXPECT_FALSE(null.error().hasError());
     EXPECT_EQ(null.Response::toString(), QStringLiteral("Response[Null]"));
 
     const PingResponse response(7, ResponseError(QStringLiteral("Access denied")));
@@ -159,8 +164,8 @@ TEST(MessageBaseTest, ResponseFieldsCopyAndLogText)
     const PingResponse copy(response);
     EXPECT_FALSE(copy.isNull());
     EXPECT_EQ(copy.type(), NetworkMessageType::TcpPingResponse);
-    EXPECT_EQ(copy.m_requestId, 7);
-    EXPECT_EQ(copy.m_error, response.m_error);
+    EXPECT_EQ(copy.requestId(), 7);
+    EXPECT_EQ(copy.error(), response.error());
 
     const PingResponse noError(5, ResponseError());
     EXPECT_EQ(noError.Response::toString(),

@@ -1,6 +1,6 @@
 #include "client_server_protocol/src/core/NetworkMessageType.h"
 
-#include "model/src/FlatSet.h"
+#include "serialization/src/FlatSet.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
 

@@ -161,7 +161,16 @@ INSTANTIATE_TEST_SUITE_P(Budgets, TextMessageSerializerBudgetTest,
         BudgetCase { { 300, 400, 300 }, 1000, 3 }, BudgetCase { { 300, 400, 300 }, INT_MAX, 3 },
         BudgetCase { { 300, 600, 200 }, 850, 1 }, BudgetCase { { 300, 400, 300 }, 0, 0 },
         BudgetCase { { 300, 400, 300 }, -5, 0 }, BudgetCase { { 300 }, 299, 0 },
-        BudgetCase { { 300 }, 300, 1 }, BudgetCase { {}, 100, 0 }, BudgetCase { {}, 0, 0 }));
+        BudgetCase { { 300 }, 300, 1 }, BudgetCase { {}, 100, 0 }, BudgetCase { {}, 0, 0 }),
+    [](const ::testing::TestParamInfo<BudgetCase>& info) {
+        std::string name = "sizes";
+        for (const int size : info.param.elementSizes) {
+            name += "_" + std::to_string(size);
+        }
+        const int maxSize = info.param.maxSize;
+        return name + "_max_"
+            + (maxSize < 0 ? "minus_" + std::to_string(-maxSize) : std::to_string(maxSize));
+    });
 
 TEST(TextMessageSerializerTest, BudgetedWriterLeavesTheCallersSetAlone)
 {

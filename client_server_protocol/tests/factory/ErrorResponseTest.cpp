@@ -5,10 +5,13 @@
 #include "client_server_protocol/src/core/ResponseError.h"
 #include "client_server_protocol/src/impl/ErrorResponseTypeList.h"
 #include "client_server_protocol/src/impl/NetworkMessageTypeList.h"
+#include "serialization/src/ArgList.h"
+#include "serialization/src/ArgType.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
 
 #include <QString>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -41,13 +44,32 @@ std::map<int, int> expectedResponseTypes()
     return types;
 }
 
+// The request of the class with the given id, decoded from the body a client would send: every
+// request body opens with its Int32 request id. The null request's fields are accepted by every
+// reader but the meeting time's, which needs a real one.
+template <typename Message> Message requestWithId(qint32 requestId)
+{
+    Message seed;
+    if constexpr (std::is_same_v<Message, SetMeetingDateTimeDurationRequest>) {
+        seed = SetMeetingDateTimeDurationRequest(
+            0, 42, DateTimeDuration(1767225600000, 90 * 60 * 1000));
+    }
+    QByteArray body = seed.toArgs().data();
+    // The tag byte, then the four little-endian bytes of the id.
+    EXPECT_EQ(body.at(0), char(ArgType::Int32)) << typeid(Message).name();
+    qToLittleEndian(requestId, body.data() + 1);
+    ArgList args;
+    EXPECT_TRUE(ArgList::fromByteArray(body, &args)) << typeid(Message).name();
+    return Message::fromArgs(args);
+}
+
 template <typename Message>
 void checkErrorResponse(int number, const std::map<int, int>& expected,
     const std::map<int, const std::type_info*>& classes, int* answered)
 {
     if constexpr (std::is_base_of_v<Request, Message>) {
-        Message request;
-        request.m_requestId = 1000 + number;
+        const Message request = requestWithId<Message>(1000 + number);
+        ASSERT_EQ(request.requestId(), 1000 + number);
         const ResponseError error(QStringLiteral("Permission denied"));
         test_support::LogCapture log;
         const QSharedPointer<Response> response
@@ -94,8 +116,7 @@ TEST(ErrorResponse, ExactlyTheListedRequestsAreAnsweredByTheirResponse)
 TEST(ErrorResponse, EndCallIsAnsweredButStartAndAcceptCallAreNot)
 {
     const ResponseError error(QStringLiteral("No"));
-    EndCallRequest endCall;
-    endCall.m_requestId = 17;
+    const EndCallRequest endCall(17, 500, 42, CallEndReason(CallEndReason::CallCompleted));
     const QSharedPointer<Response> response = NetworkMessage::createErrorResponse(endCall, error);
     ASSERT_FALSE(response.isNull());
     EXPECT_EQ(int(response->type().value()), 420);
@@ -109,8 +130,7 @@ TEST(ErrorResponse, EndCallIsAnsweredButStartAndAcceptCallAreNot)
 
 TEST(ErrorResponse, InitConnectionIsAnsweredByType6)
 {
-    InitConnectionRequest request;
-    request.m_requestId = 3;
+    const InitConnectionRequest request(3, QByteArray());
     const QSharedPointer<Response> response
         = NetworkMessage::createErrorResponse(request, ResponseError(QStringLiteral("x")));
     ASSERT_FALSE(response.isNull());
@@ -120,8 +140,16 @@ TEST(ErrorResponse, InitConnectionIsAnsweredByType6)
 
 TEST(ErrorResponse, UnknownStoredTypeGivesNullWithoutALogLine)
 {
-    EndCallRequest request;
-    request.m_networkMessageType = NetworkMessageType::Unknown;
+    // A request whose stored type is no message type at all.
+    class UntypedRequest : public Request
+    {
+    public:
+        UntypedRequest()
+            : Request(NetworkMessageType::Unknown, 17)
+        { }
+        ArgList toArgs() const override { return ArgList(); }
+    };
+    const UntypedRequest request;
     test_support::LogCapture log;
     EXPECT_TRUE(NetworkMessage::createErrorResponse(request, ResponseError()).isNull());
     EXPECT_TRUE(log.texts().isEmpty());

@@ -32,6 +32,18 @@ template <typename Message> std::unique_ptr<Message> cloneAs(const NetworkMessag
     return std::unique_ptr<Message>(typed);
 }
 
+// A message of any stored type, as a corrupted or foreign object would carry it; no class of
+// the registry can be built with a type that is not its own.
+class AnyTypeMessage : public NetworkMessage
+{
+public:
+    explicit AnyTypeMessage(NetworkMessageType type)
+        : NetworkMessage(type, false)
+    { }
+    ArgList toArgs() const override { return ArgList(); }
+    QString toString() const override { return QStringLiteral("AnyTypeMessage"); }
+};
+
 struct ClasslessType
 {
     const char* name;
@@ -51,7 +63,7 @@ TEST(MessageCloning, RequestKeepsItsIdAndSharesItsPayload)
     const std::unique_ptr<InitConnectionRequest> copy = cloneAs<InitConnectionRequest>(source);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->requestId(), 41);
-    EXPECT_EQ(copy->m_userSessionId.constData(), source.m_userSessionId.constData());
+    EXPECT_EQ(copy->userSessionId().constData(), source.userSessionId().constData());
     EXPECT_EQ(copy->toByteArray(true), source.toByteArray(true));
 }
 
@@ -71,10 +83,11 @@ TEST(MessageCloning, CopyOutlivesItsSourceAndDetachesOnWrite)
     auto source = std::make_unique<ServerErrorEvent>(QStringLiteral("first"));
     std::unique_ptr<ServerErrorEvent> copy = cloneAs<ServerErrorEvent>(*source);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->m_explanation.constData(), source->m_explanation.constData());
+    EXPECT_EQ(copy->explanation().constData(), source->explanation().constData());
 
-    copy->m_explanation.append(QStringLiteral(" changed"));
-    EXPECT_EQ(source->m_explanation, QStringLiteral("first"));
+    // Messages change only as a whole: a new value for the copy leaves the source alone.
+    *copy = ServerErrorEvent(copy->explanation() + QStringLiteral(" changed"));
+    EXPECT_EQ(source->explanation(), QStringLiteral("first"));
 
     const QByteArray expected
         = ServerErrorEvent(QStringLiteral("first changed")).toByteArray(false);
@@ -87,16 +100,16 @@ TEST(MessageCloning, CopiesCrossToAnotherThreadWhileTheSourceChanges)
     UdpCryptKeyChangedEvent source(QByteArray(4096, 'k'));
     std::unique_ptr<NetworkMessage> copy(source.clone());
     ASSERT_NE(copy, nullptr);
-    source.m_udpCryptKey[0] = 'x';
+    source = UdpCryptKeyChangedEvent(QByteArray(4096, 'x'));
+    EXPECT_EQ(source.udpCryptKey(), QByteArray(4096, 'x'));
     EXPECT_EQ(
-        static_cast<UdpCryptKeyChangedEvent*>(copy.get())->m_udpCryptKey, QByteArray(4096, 'k'));
+        static_cast<UdpCryptKeyChangedEvent*>(copy.get())->udpCryptKey(), QByteArray(4096, 'k'));
 }
 
 TEST_P(ClasslessTypeTest, GivesNullAndOneCriticalLine)
 {
-    ServerErrorEvent message(QStringLiteral("any"));
-    message.m_networkMessageType
-        = NetworkMessageType(NetworkMessageType::Value(GetParam().storedType));
+    const AnyTypeMessage message(
+        NetworkMessageType(NetworkMessageType::Value(GetParam().storedType)));
     test_support::LogCapture log;
     EXPECT_EQ(message.clone(), nullptr);
     EXPECT_EQ(log.texts(QtCriticalMsg), QStringList { GetParam().criticalLine });

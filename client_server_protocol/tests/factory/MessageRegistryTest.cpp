@@ -3,8 +3,8 @@
 #include "client_server_protocol/src/core/NetworkMessage.h"
 #include "client_server_protocol/src/core/NetworkMessageFrame.h"
 #include "client_server_protocol/src/impl/NetworkMessageTypeList.h"
-#include "model/src/FlatSet.h"
 #include "serialization/src/ArgList.h"
+#include "serialization/src/FlatSet.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
 

@@ -2,6 +2,7 @@
 
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
+#include "test_support/src/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(AllValues, AppendAttachmentChunkErrorNameTest,
         NameCase { AppendAttachmentChunkError::WrongChunkOffsetError, "WrongChunkOffsetError" },
         NameCase { AppendAttachmentChunkError::ChunkDataTooLongError, "ChunkDataTooLongError" },
         NameCase { AppendAttachmentChunkError::FileWriteError, "FileWriteError" },
-        NameCase { AppendAttachmentChunkError::UnknownError, "UnknownError" }));
+        NameCase { AppendAttachmentChunkError::UnknownError, "UnknownError" }),
+    test_support::CaseName());
 
 TEST(AppendAttachmentChunkErrorTest, OutOfRangeNumbersAreLoggedAndReadAsNoError)
 {

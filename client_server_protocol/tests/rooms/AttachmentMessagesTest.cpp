@@ -21,8 +21,8 @@
 #include "client_server_protocol/src/attachment/upload/AttachmentFileInfoResponse.h"
 #include "client_server_protocol/src/attachment/upload/AttachmentUploadProgressEvent.h"
 #include "client_server_protocol/src/impl/AttachmentSerializer.h"
-#include "client_server_protocol/tests/rooms/ArgsBuilder.h"
 #include "client_server_protocol/tests/rooms/MessageFixtures.h"
+#include "test_support/src/ArgsBuilder.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
 
@@ -36,8 +36,8 @@
 namespace {
 
 using namespace client_server_protocol;
-using rooms_test::args;
 using rooms_test::rawIds;
+using test_support::ArgsBuilder;
 
 const QString NoError = QStringLiteral("m_error=ResponseError[m_errorCode=0, m_errorText=]");
 
@@ -68,22 +68,24 @@ TEST_P(AttachmentPagesRequestPerPageTest, ReadsThePerPageCountOnlyFromTheWritten
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, AttachmentPagesRequestPerPageTest,
-    testing::Values(PerPageCase { "Absent", args().int32(1).int64(42), 10 },
-        PerPageCase { "Given", args().int32(1).int64(42).int32(25), 25 },
-        PerPageCase { "LongerListIgnoresIt", args().int32(1).int64(42).int32(25).int32(7), 10 },
+    testing::Values(PerPageCase { "Absent", ArgsBuilder().int32(1).int64(42), 10 },
+        PerPageCase { "Given", ArgsBuilder().int32(1).int64(42).int32(25), 25 },
         PerPageCase {
-            "StringFails", args().int32(1).int64(42).string(QStringLiteral("25")), std::nullopt },
-        PerPageCase { "Int32RoomFails", args().int32(1).int32(42), std::nullopt }),
+            "LongerListIgnoresIt", ArgsBuilder().int32(1).int64(42).int32(25).int32(7), 10 },
+        PerPageCase { "StringFails", ArgsBuilder().int32(1).int64(42).string(QStringLiteral("25")),
+            std::nullopt },
+        PerPageCase { "Int32RoomFails", ArgsBuilder().int32(1).int32(42), std::nullopt }),
     [](const testing::TestParamInfo<PerPageCase>& info) { return std::string(info.param.name); });
 
 TEST(AttachmentSummaryChecksumsRequestTest, ReadsThePerPageCountOnlyFromTwoElements)
 {
     EXPECT_EQ(
-        AttachmentSummaryChecksumsRequest::fromArgs(args().int32(1)).attachmentsPerPage(), 10);
-    EXPECT_EQ(
-        AttachmentSummaryChecksumsRequest::fromArgs(args().int32(1).int32(5)).attachmentsPerPage(),
+        AttachmentSummaryChecksumsRequest::fromArgs(ArgsBuilder().int32(1)).attachmentsPerPage(),
+        10);
+    EXPECT_EQ(AttachmentSummaryChecksumsRequest::fromArgs(ArgsBuilder().int32(1).int32(5))
+                  .attachmentsPerPage(),
         5);
-    EXPECT_EQ(AttachmentSummaryChecksumsRequest::fromArgs(args().int32(1).int32(5).int32(6))
+    EXPECT_EQ(AttachmentSummaryChecksumsRequest::fromArgs(ArgsBuilder().int32(1).int32(5).int32(6))
                   .attachmentsPerPage(),
         10);
     EXPECT_EQ(AttachmentSummaryChecksumsRequest().attachmentsPerPage(), 0);
@@ -105,14 +107,14 @@ TEST(AttachmentSummaryChecksumsResponseTest, PrintsRoomsAscendingWithHexChecksum
 
 TEST(AttachmentPagesResponseTest, NullResponseWritesRoomMinusOneAndAnEmptyPageList)
 {
-    EXPECT_EQ(
-        AttachmentPagesResponse().toArgs(), args().int32(0).int64(-1).bytes(QByteArray()).args());
+    EXPECT_EQ(AttachmentPagesResponse().toArgs(),
+        ArgsBuilder().int32(0).int64(-1).bytes(QByteArray()).args());
 }
 
 TEST(AttachmentIdToLastModifiedRequestTest, NullRangeTravelsAsZeroBoundsAndComesBackNotNull)
 {
     const AttachmentIdToLastModifiedRequest request(1, 42, EntityIdRange());
-    EXPECT_EQ(request.toArgs(), args().int32(1).int64(42).int64(0).int64(0).args());
+    EXPECT_EQ(request.toArgs(), ArgsBuilder().int32(1).int64(42).int64(0).int64(0).args());
     const AttachmentIdToLastModifiedRequest decoded
         = AttachmentIdToLastModifiedRequest::fromArgs(request.toArgs());
     EXPECT_FALSE(decoded.attachmentIdRange().isNull());
@@ -123,17 +125,17 @@ TEST(AttachmentIdToLastModifiedRequestTest, NullRangeTravelsAsZeroBoundsAndComes
 TEST(AttachmentsRequestTest, RawIdArrayIgnoresTrailingBytesAndIsNormalised)
 {
     const AttachmentsRequest request = AttachmentsRequest::fromArgs(
-        args().int32(1).bytes(rawIds({ 7, 3, 7 }) + QByteArray("\x01\x02\x03\x04", 4)));
+        ArgsBuilder().int32(1).bytes(rawIds({ 7, 3, 7 }) + QByteArray("\x01\x02\x03\x04", 4)));
     ASSERT_FALSE(request.isNull());
     EXPECT_EQ(request.attachmentIds().list(), (QList<qint64> { 3, 7 }));
-    EXPECT_EQ(AttachmentsRequest::fromArgs(args().int32(1).bytes(QByteArray(20, '\0')))
+    EXPECT_EQ(AttachmentsRequest::fromArgs(ArgsBuilder().int32(1).bytes(QByteArray(20, '\0')))
                   .attachmentIds()
                   .size(),
         1);
-    EXPECT_EQ(
-        AttachmentsRequest::fromArgs(args().int32(1).bytes(rawIds({ 1, 2 }) + "\x05\x06\x07\x08"))
-            .attachmentIds()
-            .size(),
+    EXPECT_EQ(AttachmentsRequest::fromArgs(
+                  ArgsBuilder().int32(1).bytes(rawIds({ 1, 2 }) + "\x05\x06\x07\x08"))
+                  .attachmentIds()
+                  .size(),
         2);
     EXPECT_EQ(request.toString(),
         QStringLiteral("AttachmentsRequest[requestId()=1, m_attachmentIds.size()=2]"));
@@ -142,16 +144,19 @@ TEST(AttachmentsRequestTest, RawIdArrayIgnoresTrailingBytesAndIsNormalised)
 TEST(AttachmentsRequestTest, WritesIdsLittleEndianWithoutFraming)
 {
     EXPECT_EQ(AttachmentsRequest(1, FlatSet<qint64>({ 2, -1 })).toArgs(),
-        args().int32(1).bytes(QByteArray::fromHex("ffffffffffffffff0200000000000000")).args());
+        ArgsBuilder()
+            .int32(1)
+            .bytes(QByteArray::fromHex("ffffffffffffffff0200000000000000"))
+            .args());
     EXPECT_EQ(AttachmentsRequest(1, FlatSet<qint64>()).toArgs(),
-        args().int32(1).bytes(QByteArray()).args());
+        ArgsBuilder().int32(1).bytes(QByteArray()).args());
 }
 
 TEST(AttachmentsResponseTest, SetThatDoesNotDecodeGivesTheNullResponse)
 {
     test_support::LogCapture log;
     const AttachmentsResponse response
-        = AttachmentsResponse::fromArgs(args().int32(1).bytes("\x18\x01"));
+        = AttachmentsResponse::fromArgs(ArgsBuilder().int32(1).bytes("\x18\x01"));
     EXPECT_TRUE(response.isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
 }
@@ -162,7 +167,7 @@ TEST(CreateAttachmentRequestTest, LogListsTheTextMessageBeforeTheRoom)
 {
     const CreateAttachmentRequest request(5, 3, 42, QStringLiteral("a.txt"), 10);
     EXPECT_EQ(request.toArgs(),
-        args().int32(5).int64(3).int64(42).string(QStringLiteral("a.txt")).int64(10).args());
+        ArgsBuilder().int32(5).int64(3).int64(42).string(QStringLiteral("a.txt")).int64(10).args());
     EXPECT_EQ(request.toString(),
         QStringLiteral("CreateAttachmentRequest[requestId()=5, m_textMessageId=42, "
                        "m_roomId=3, m_fileName=a.txt, m_fileSize=10]"));
@@ -172,10 +177,10 @@ TEST(CreateAttachmentRequestTest, MissingOrMistypedElementsFail)
 {
     test_support::LogCapture log;
     EXPECT_TRUE(CreateAttachmentRequest::fromArgs(
-        args().int32(5).int64(3).int64(42).string(QStringLiteral("a")))
+        ArgsBuilder().int32(5).int64(3).int64(42).string(QStringLiteral("a")))
                     .isNull());
     EXPECT_TRUE(CreateAttachmentRequest::fromArgs(
-        args().int32(5).int32(3).int64(42).string(QStringLiteral("a")).int64(1))
+        ArgsBuilder().int32(5).int32(3).int64(42).string(QStringLiteral("a")).int64(1))
                     .isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 2);
 }
@@ -184,7 +189,7 @@ TEST(CreateAttachmentResponseTest, DecodedResponseDropsTheErrorAndKeepsTheAttach
 {
     const ResponseError error(QStringLiteral("ignored"));
     const CreateAttachmentResponse response = CreateAttachmentResponse::fromArgs(
-        args()
+        ArgsBuilder()
             .int32(5)
             .bytes(error.toByteArray())
             .bytes(AttachmentSerializer::toByteArray(rooms_test::sampleAttachment())));
@@ -196,36 +201,37 @@ TEST(CreateAttachmentResponseTest, DecodedResponseDropsTheErrorAndKeepsTheAttach
 TEST(CreateAttachmentResponseTest, EmptyAttachmentBytesGiveTheNullAttachment)
 {
     const CreateAttachmentResponse response = CreateAttachmentResponse::fromArgs(
-        args().int32(5).bytes(QByteArray()).bytes(QByteArray()));
+        ArgsBuilder().int32(5).bytes(QByteArray()).bytes(QByteArray()));
     EXPECT_FALSE(response.isNull());
     EXPECT_TRUE(response.attachment().isNull());
     const AttachmentCreatedEvent event
-        = AttachmentCreatedEvent::fromArgs(args().bytes(QByteArray()));
+        = AttachmentCreatedEvent::fromArgs(ArgsBuilder().bytes(QByteArray()));
     EXPECT_FALSE(event.isNull());
     EXPECT_TRUE(event.attachment().isNull());
     EXPECT_EQ(CreateAttachmentResponse(5, Attachment()).toArgs(),
-        args().int32(5).bytes(QByteArray()).bytes(QByteArray()).args());
+        ArgsBuilder().int32(5).bytes(QByteArray()).bytes(QByteArray()).args());
 }
 
 TEST(AttachmentEventTest, AttachmentBytesThatDoNotDecodeFailTheEvent)
 {
     test_support::LogCapture log;
-    EXPECT_TRUE(AttachmentCreatedEvent::fromArgs(args().bytes("\x08")).isNull());
-    EXPECT_TRUE(AttachmentChangedEvent::fromArgs(args().bytes("\x08")).isNull());
-    EXPECT_TRUE(AttachmentChangedEvent::fromArgs(args().int64(1)).isNull());
+    EXPECT_TRUE(AttachmentCreatedEvent::fromArgs(ArgsBuilder().bytes("\x08")).isNull());
+    EXPECT_TRUE(AttachmentChangedEvent::fromArgs(ArgsBuilder().bytes("\x08")).isNull());
+    EXPECT_TRUE(AttachmentChangedEvent::fromArgs(ArgsBuilder().int64(1)).isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 3);
-    EXPECT_TRUE(AttachmentChangedEvent::fromArgs(args().bytes(QByteArray())).attachment().isNull());
+    EXPECT_TRUE(
+        AttachmentChangedEvent::fromArgs(ArgsBuilder().bytes(QByteArray())).attachment().isNull());
 }
 
 TEST(AttachmentResponsesTest, PayloadFreeResponsesCarryIdAndErrorOnly)
 {
     const ResponseError error(QStringLiteral("denied"));
     EXPECT_EQ(DeleteAttachmentResponse(5, error).toArgs(),
-        args().int32(5).bytes(error.toByteArray()).args());
+        ArgsBuilder().int32(5).bytes(error.toByteArray()).args());
     EXPECT_EQ(MoveAttachmentToAnotherTextMessageResponse(5, error).toArgs(),
-        args().int32(5).bytes(error.toByteArray()).args());
+        ArgsBuilder().int32(5).bytes(error.toByteArray()).args());
     EXPECT_EQ(SetAttachmentThumbnailResponse(5, ResponseError()).toArgs(),
-        args().int32(5).bytes(QByteArray()).args());
+        ArgsBuilder().int32(5).bytes(QByteArray()).args());
 }
 
 // ---------------------------------------------------------------- chunks and thumbnails
@@ -233,18 +239,20 @@ TEST(AttachmentResponsesTest, PayloadFreeResponsesCarryIdAndErrorOnly)
 TEST(AttachmentChunkRequestTest, AbsentLengthIsTheUsualChunkSize)
 {
     const AttachmentChunkRequest request
-        = AttachmentChunkRequest::fromArgs(args().int32(1).int64(15).int64(4096));
+        = AttachmentChunkRequest::fromArgs(ArgsBuilder().int32(1).int64(15).int64(4096));
     ASSERT_FALSE(request.isNull());
     EXPECT_EQ(request.dataChunkLength(), 1024000);
-    EXPECT_EQ(request.toArgs(), args().int32(1).int64(15).int64(4096).int32(1024000).args());
-    EXPECT_EQ(AttachmentChunkRequest().toArgs(), args().int32(0).int64(0).int64(0).int32(0).args());
+    EXPECT_EQ(request.toArgs(), ArgsBuilder().int32(1).int64(15).int64(4096).int32(1024000).args());
+    EXPECT_EQ(AttachmentChunkRequest().toArgs(),
+        ArgsBuilder().int32(0).int64(0).int64(0).int32(0).args());
 }
 
 TEST(AttachmentChunkRequestTest, Int64LengthFails)
 {
     test_support::LogCapture log;
     EXPECT_TRUE(
-        AttachmentChunkRequest::fromArgs(args().int32(1).int64(15).int64(4096).int64(10)).isNull());
+        AttachmentChunkRequest::fromArgs(ArgsBuilder().int32(1).int64(15).int64(4096).int64(10))
+            .isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
 }
 
@@ -282,22 +290,23 @@ TEST(SetAttachmentThumbnailRequestTest, LogShowsTheLengthOfTheImageOnly)
 
 TEST(UpdateAttachmentStateRequestTest, StateBytesMapThroughTheStateTable)
 {
-    EXPECT_EQ(UpdateAttachmentStateRequest::fromArgs(args().int32(1).int64(15).int8(13))
+    EXPECT_EQ(UpdateAttachmentStateRequest::fromArgs(ArgsBuilder().int32(1).int64(15).int8(13))
                   .attachmentState(),
         AttachmentState(AttachmentState::ChecksumVerificationOnServerSideMismatch));
     test_support::LogCapture log;
     const UpdateAttachmentStateRequest unknown
-        = UpdateAttachmentStateRequest::fromArgs(args().int32(1).int64(15).int8(2));
+        = UpdateAttachmentStateRequest::fromArgs(ArgsBuilder().int32(1).int64(15).int8(2));
     EXPECT_FALSE(unknown.isNull());
     EXPECT_EQ(unknown.attachmentState(), AttachmentState(AttachmentState::Initial));
     EXPECT_EQ(log.criticalCount(QStringLiteral("Unexpected intValue:")), 1);
-    EXPECT_TRUE(
-        UpdateAttachmentStateRequest::fromArgs(args().int32(1).int64(15).int32(13)).isNull());
+    EXPECT_TRUE(UpdateAttachmentStateRequest::fromArgs(ArgsBuilder().int32(1).int64(15).int32(13))
+                    .isNull());
 }
 
 TEST(UpdateAttachmentStateRequestTest, NullRequestWritesTheInitialState)
 {
-    EXPECT_EQ(UpdateAttachmentStateRequest().toArgs(), args().int32(0).int64(0).int8(1).args());
+    EXPECT_EQ(
+        UpdateAttachmentStateRequest().toArgs(), ArgsBuilder().int32(0).int64(0).int8(1).args());
     EXPECT_EQ(
         UpdateAttachmentStateRequest(2, 15, AttachmentState(AttachmentState::Initial)).toString(),
         QStringLiteral("UpdateAttachmentStateRequest[requestId()=2, m_attachmentId=15, "
@@ -320,16 +329,16 @@ TEST(AppendAttachmentChunkRequestTest, PrintsTheChunkSizeOnly)
             "AppendAttachmentChunkRequest[requestId()=12, m_attachmentId=345, m_chunkOffset=0, "
             "m_chunkData.size()=1024000]"));
     EXPECT_EQ(AppendAttachmentChunkRequest(12, 345, 0, QByteArray()).toArgs(),
-        args().int32(12).int64(345).int64(0).bytes(QByteArray()).args());
+        ArgsBuilder().int32(12).int64(345).int64(0).bytes(QByteArray()).args());
 }
 
 TEST(AppendAttachmentChunkRequestTest, ChunkIsARequiredByteArray)
 {
     test_support::LogCapture log;
-    EXPECT_TRUE(
-        AppendAttachmentChunkRequest::fromArgs(args().int32(12).int64(345).int64(0)).isNull());
+    EXPECT_TRUE(AppendAttachmentChunkRequest::fromArgs(ArgsBuilder().int32(12).int64(345).int64(0))
+                    .isNull());
     EXPECT_TRUE(AppendAttachmentChunkRequest::fromArgs(
-        args().int32(12).int64(345).int64(0).string(QStringLiteral("x")))
+        ArgsBuilder().int32(12).int64(345).int64(0).string(QStringLiteral("x")))
                     .isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 2);
 }
@@ -361,20 +370,21 @@ TEST_P(AppendAttachmentChunkResponseDecodeTest, DecodesAsTheTableSays)
 using E = AppendAttachmentChunkError;
 INSTANTIATE_TEST_SUITE_P(Lists, AppendAttachmentChunkResponseDecodeTest,
     testing::Values(ChunkResponseCase { "NoErrorElement",
-                        args().int32(1).bytes(QByteArray()).int64(15), true, E::NoError, 0 },
-        ChunkResponseCase { "ErrorBytesIgnored", args().int32(1).bytes("junk").int64(15).int8(3),
-            true, E::WrongChunkOffsetError, 0 },
+                        ArgsBuilder().int32(1).bytes(QByteArray()).int64(15), true, E::NoError, 0 },
+        ChunkResponseCase { "ErrorBytesIgnored",
+            ArgsBuilder().int32(1).bytes("junk").int64(15).int8(3), true, E::WrongChunkOffsetError,
+            0 },
         ChunkResponseCase { "StringInPlaceOfErrorBytes",
-            args().int32(1).string(QStringLiteral("x")).int64(15), false, E::NoError, 0 },
+            ArgsBuilder().int32(1).string(QStringLiteral("x")).int64(15), false, E::NoError, 0 },
         ChunkResponseCase { "OutOfRangeSeven",
-            args().int32(1).bytes(QByteArray()).int64(15).int8(7), true, E::NoError, 1 },
+            ArgsBuilder().int32(1).bytes(QByteArray()).int64(15).int8(7), true, E::NoError, 1 },
         ChunkResponseCase { "OutOfRangeMinusOne",
-            args().int32(1).bytes(QByteArray()).int64(15).int8(-1), true, E::NoError, 1 },
-        ChunkResponseCase { "Int32Error", args().int32(1).bytes(QByteArray()).int64(15).int32(3),
-            false, E::NoError, 0 },
+            ArgsBuilder().int32(1).bytes(QByteArray()).int64(15).int8(-1), true, E::NoError, 1 },
+        ChunkResponseCase { "Int32Error",
+            ArgsBuilder().int32(1).bytes(QByteArray()).int64(15).int32(3), false, E::NoError, 0 },
         ChunkResponseCase { "ExtraElementIgnored",
-            args().int32(1).bytes(QByteArray()).int64(15).int8(5).int64(1), true, E::FileWriteError,
-            0 }),
+            ArgsBuilder().int32(1).bytes(QByteArray()).int64(15).int8(5).int64(1), true,
+            E::FileWriteError, 0 }),
     [](const testing::TestParamInfo<ChunkResponseCase>& info) {
         return std::string(info.param.name);
     });
@@ -382,7 +392,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, AppendAttachmentChunkResponseDecodeTest,
 TEST(AppendAttachmentChunkResponseTest, WritesAnEmptyErrorElementWhateverTheOutcome)
 {
     EXPECT_EQ(AppendAttachmentChunkResponse(1, 15, E::ChunkDataTooLongError).toArgs(),
-        args().int32(1).bytes(QByteArray()).int64(15).int8(4).args());
+        ArgsBuilder().int32(1).bytes(QByteArray()).int64(15).int8(4).args());
     EXPECT_EQ(AppendAttachmentChunkResponse().toString(),
         QStringLiteral(
             "AppendAttachmentChunkResponse[Null, m_attachmentId=0, m_error.name()=NoError]"));
@@ -400,16 +410,18 @@ TEST(AppendAttachmentChunkResponseTest, TravelsThroughTheMetaTypeSystem)
 TEST(AttachmentFileInfoResponseTest, CarriesNoErrorElement)
 {
     const AttachmentFileInfoResponse response(12, 345, true, 2048000);
-    EXPECT_EQ(response.toArgs(), args().int32(12).int64(345).boolean(true).int64(2048000).args());
+    EXPECT_EQ(
+        response.toArgs(), ArgsBuilder().int32(12).int64(345).boolean(true).int64(2048000).args());
     EXPECT_EQ(response.toString(),
         QStringLiteral("AttachmentFileInfoResponse[m_requestId=12, ") + NoError
             + QStringLiteral(", m_attachmentId=345, m_isFileExistOnServer=true, "
                              "m_uploadedPartSize=2048000]"));
     test_support::LogCapture log;
-    EXPECT_TRUE(AttachmentFileInfoResponse::fromArgs(args().int32(12).int64(345).int8(1).int64(2))
-                    .isNull());
+    EXPECT_TRUE(
+        AttachmentFileInfoResponse::fromArgs(ArgsBuilder().int32(12).int64(345).int8(1).int64(2))
+            .isNull());
     EXPECT_FALSE(AttachmentFileInfoResponse::fromArgs(
-        args().int32(12).int64(345).boolean(false).int64(2).int64(9))
+        ArgsBuilder().int32(12).int64(345).boolean(false).int64(2).int64(9))
                      .isNull());
 }
 

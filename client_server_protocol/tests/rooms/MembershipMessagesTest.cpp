@@ -11,8 +11,8 @@
 #include "client_server_protocol/src/user_to_room_relation/SetRoomPinnedRequest.h"
 #include "client_server_protocol/src/user_to_room_relation/UsersToRoomsChartRequest.h"
 #include "client_server_protocol/src/user_to_room_relation/UsersToRoomsChartResponse.h"
-#include "client_server_protocol/tests/rooms/ArgsBuilder.h"
 #include "client_server_protocol/tests/rooms/MessageFixtures.h"
+#include "test_support/src/ArgsBuilder.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
 
@@ -24,17 +24,17 @@
 namespace {
 
 using namespace client_server_protocol;
-using rooms_test::args;
+using test_support::ArgsBuilder;
 
 // ---------------------------------------------------------------- public-room membership
 
 TEST(AddUserToPublicRoomsRequestTest, ReceivedRoomIdsAreNormalisedAndGoOutAscending)
 {
-    const AddUserToPublicRoomsRequest request
-        = AddUserToPublicRoomsRequest::fromArgs(args().int32(1).int64(4).int64List({ 5, 3, 5 }));
+    const AddUserToPublicRoomsRequest request = AddUserToPublicRoomsRequest::fromArgs(
+        ArgsBuilder().int32(1).int64(4).int64List({ 5, 3, 5 }));
     ASSERT_FALSE(request.isNull());
     EXPECT_EQ(request.roomIds().list(), (QList<qint64> { 3, 5 }));
-    EXPECT_EQ(request.toArgs(), args().int32(1).int64(4).int64List({ 3, 5 }).args());
+    EXPECT_EQ(request.toArgs(), ArgsBuilder().int32(1).int64(4).int64List({ 3, 5 }).args());
     EXPECT_EQ(request.toString(),
         QStringLiteral("AddUserToPublicRoomsRequest[m_userId=4, m_roomIds={3,5}]"));
 }
@@ -42,13 +42,13 @@ TEST(AddUserToPublicRoomsRequestTest, ReceivedRoomIdsAreNormalisedAndGoOutAscend
 TEST(AddUserToPublicRoomsRequestTest, EmptyListIsAValidRequestAndAScalarIsNot)
 {
     const AddUserToPublicRoomsRequest empty
-        = AddUserToPublicRoomsRequest::fromArgs(args().int32(1).int64(4).int64List({}));
+        = AddUserToPublicRoomsRequest::fromArgs(ArgsBuilder().int32(1).int64(4).int64List({}));
     EXPECT_FALSE(empty.isNull());
     EXPECT_TRUE(empty.roomIds().isEmpty());
 
     test_support::LogCapture log;
     const AddUserToPublicRoomsRequest mistyped
-        = AddUserToPublicRoomsRequest::fromArgs(args().int32(1).int64(4).int64(5));
+        = AddUserToPublicRoomsRequest::fromArgs(ArgsBuilder().int32(1).int64(4).int64(5));
     EXPECT_TRUE(mistyped.isNull());
     EXPECT_EQ(mistyped.type(), NetworkMessageType(NetworkMessageType::AddUserToPublicRoomsRequest));
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
@@ -58,13 +58,14 @@ TEST(AddUserToPublicRoomsResponseTest, ErrorAnswerCarriesAnEmptyList)
 {
     const ResponseError error(QStringLiteral("denied"));
     const AddUserToPublicRoomsResponse response(6, error);
-    EXPECT_EQ(response.toArgs(), args().int32(6).bytes(error.toByteArray()).int64List({}).args());
+    EXPECT_EQ(
+        response.toArgs(), ArgsBuilder().int32(6).bytes(error.toByteArray()).int64List({}).args());
 }
 
 TEST(AddUserToPublicRoomsResponseTest, ReceivedListKeepsItsOrderAndRepeats)
 {
     const AddUserToPublicRoomsResponse response = AddUserToPublicRoomsResponse::fromArgs(
-        args().int32(6).bytes(QByteArray()).int64List({ 9, 4, 9 }));
+        ArgsBuilder().int32(6).bytes(QByteArray()).int64List({ 9, 4, 9 }));
     EXPECT_EQ(response.userAddedToRoomIds(), (QList<qint64> { 9, 4, 9 }));
     EXPECT_TRUE(response.toString().endsWith(QStringLiteral("m_userAddedToRoomIds={9,4,9}]")));
 }
@@ -73,7 +74,7 @@ TEST(SetPublicRoomModeratorRequestTest, BoolIsRequiredAndRequestIdIsPrinted)
 {
     test_support::LogCapture log;
     const SetPublicRoomModeratorRequest request
-        = SetPublicRoomModeratorRequest::fromArgs(args().int32(1).int64(3).int64(4));
+        = SetPublicRoomModeratorRequest::fromArgs(ArgsBuilder().int32(1).int64(3).int64(4));
     EXPECT_TRUE(request.isNull());
     EXPECT_EQ(
         request.type(), NetworkMessageType(NetworkMessageType::SetPublicRoomModeratorRequest));
@@ -88,7 +89,7 @@ TEST(AddUserToPublicRoomRequestTest, NullRequestPrintsNullAndTrailingElementsAre
     EXPECT_EQ(AddUserToPublicRoomRequest().toString(),
         QStringLiteral("AddUserToPublicRoomRequest[Null]"));
     const AddUserToPublicRoomRequest request = AddUserToPublicRoomRequest::fromArgs(
-        args().int32(1).int64(4).int64(3).string(QStringLiteral("extra")));
+        ArgsBuilder().int32(1).int64(4).int64(3).string(QStringLiteral("extra")));
     EXPECT_EQ(
         request.toString(), QStringLiteral("AddUserToPublicRoomRequest[m_userId=4, m_roomId=3]"));
 }
@@ -120,17 +121,19 @@ class PersonalRoomFlagRequestTest : public testing::TestWithParam<FlagCase>
 TEST_P(PersonalRoomFlagRequestTest, FlagIsReadOnlyFromAListOfExactlyThreeElements)
 {
     const auto& decode = GetParam().decode;
-    EXPECT_EQ(decode(args().int32(1).int64(42)), std::optional<bool>(false));
-    EXPECT_EQ(decode(args().int32(1).int64(42).boolean(true)), std::optional<bool>(true));
-    EXPECT_EQ(decode(args().int32(1).int64(42).boolean(true).int64(5)), std::optional<bool>(false));
-    EXPECT_EQ(decode(args().int32(1).int64(42).int32(1).int64(5)), std::optional<bool>(false));
+    EXPECT_EQ(decode(ArgsBuilder().int32(1).int64(42)), std::optional<bool>(false));
+    EXPECT_EQ(decode(ArgsBuilder().int32(1).int64(42).boolean(true)), std::optional<bool>(true));
+    EXPECT_EQ(decode(ArgsBuilder().int32(1).int64(42).boolean(true).int64(5)),
+        std::optional<bool>(false));
+    EXPECT_EQ(
+        decode(ArgsBuilder().int32(1).int64(42).int32(1).int64(5)), std::optional<bool>(false));
 }
 
 TEST_P(PersonalRoomFlagRequestTest, ThirdElementOfAnotherTypeFails)
 {
     test_support::LogCapture log;
-    EXPECT_EQ(GetParam().decode(args().int32(1).int64(42).int32(1)), std::nullopt);
-    EXPECT_EQ(GetParam().decode(args().int32(1).int32(42)), std::nullopt);
+    EXPECT_EQ(GetParam().decode(ArgsBuilder().int32(1).int64(42).int32(1)), std::nullopt);
+    EXPECT_EQ(GetParam().decode(ArgsBuilder().int32(1).int32(42)), std::nullopt);
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 2);
 }
 
@@ -145,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Requests, PersonalRoomFlagRequestTest,
 TEST(PersonalRoomFlagRequestTest, AlwaysWritesTheFlag)
 {
     EXPECT_EQ(SetRoomPinnedRequest(1, 42, false).toArgs(),
-        args().int32(1).int64(42).boolean(false).args());
+        ArgsBuilder().int32(1).int64(42).boolean(false).args());
 }
 
 // ---------------------------------------------------------------- users-to-rooms chart
@@ -153,7 +156,7 @@ TEST(PersonalRoomFlagRequestTest, AlwaysWritesTheFlag)
 TEST(UsersToRoomsChartResponseTest, NullChartTravelsAsEmptyBytesAndMeansCurrent)
 {
     const UsersToRoomsChartResponse response(8, UsersToRoomsChart());
-    EXPECT_EQ(response.toArgs(), args().int32(8).bytes(QByteArray()).args());
+    EXPECT_EQ(response.toArgs(), ArgsBuilder().int32(8).bytes(QByteArray()).args());
     const UsersToRoomsChartResponse decoded
         = UsersToRoomsChartResponse::fromArgs(response.toArgs());
     EXPECT_FALSE(decoded.isNull());
@@ -172,7 +175,7 @@ TEST(UsersToRoomsChartResponseTest, BytesThatAreNoChartGiveTheNullResponse)
 {
     test_support::LogCapture log;
     const UsersToRoomsChartResponse decoded
-        = UsersToRoomsChartResponse::fromArgs(args().int32(8).bytes("\x42"));
+        = UsersToRoomsChartResponse::fromArgs(ArgsBuilder().int32(8).bytes("\x42"));
     EXPECT_TRUE(decoded.isNull());
     EXPECT_EQ(decoded.type(), NetworkMessageType(NetworkMessageType::UsersToRoomsChartResponse));
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
@@ -181,12 +184,14 @@ TEST(UsersToRoomsChartResponseTest, BytesThatAreNoChartGiveTheNullResponse)
 TEST(UsersToRoomsChartRequestTest, ChecksumIsRequiredAndPrintedInHex)
 {
     test_support::LogCapture log;
-    const UsersToRoomsChartRequest missing = UsersToRoomsChartRequest::fromArgs(args().int32(8));
+    const UsersToRoomsChartRequest missing
+        = UsersToRoomsChartRequest::fromArgs(ArgsBuilder().int32(8));
     EXPECT_TRUE(missing.isNull());
     EXPECT_EQ(missing.type(), NetworkMessageType(NetworkMessageType::UsersToRoomsChartRequest));
     EXPECT_EQ(UsersToRoomsChartRequest(8, QByteArray::fromHex("0aff")).toString(),
         QStringLiteral("UsersToRoomsChartRequest[requestId()=8, m_slaveChartChecksum=0aff]"));
-    EXPECT_FALSE(UsersToRoomsChartRequest::fromArgs(args().int32(8).bytes(QByteArray())).isNull());
+    EXPECT_FALSE(
+        UsersToRoomsChartRequest::fromArgs(ArgsBuilder().int32(8).bytes(QByteArray())).isNull());
 }
 
 // ---------------------------------------------------------------- invitations
@@ -194,7 +199,7 @@ TEST(UsersToRoomsChartRequestTest, ChecksumIsRequiredAndPrintedInHex)
 TEST(InvitationMessagesTest, EventOfOneElementIsTheNullEvent)
 {
     test_support::LogCapture log;
-    const InviteReceivedEvent event = InviteReceivedEvent::fromArgs(args().int64(3));
+    const InviteReceivedEvent event = InviteReceivedEvent::fromArgs(ArgsBuilder().int64(3));
     EXPECT_TRUE(event.isNull());
     EXPECT_EQ(event.type(), NetworkMessageType(NetworkMessageType::InviteReceivedEvent));
     EXPECT_EQ(event.toString(), QStringLiteral("InviteReceivedEvent[Null]"));
@@ -204,7 +209,7 @@ TEST(InvitationMessagesTest, EventOfOneElementIsTheNullEvent)
 TEST(InvitationMessagesTest, TrailingBoolOfADeclineIsIgnored)
 {
     const DeclineInviteRequest request
-        = DeclineInviteRequest::fromArgs(args().int32(1).int64(3).int64(4).boolean(true));
+        = DeclineInviteRequest::fromArgs(ArgsBuilder().int32(1).int64(3).int64(4).boolean(true));
     ASSERT_FALSE(request.isNull());
     EXPECT_EQ(request.roomId(), 3);
     EXPECT_EQ(request.senderUserId(), 4);
@@ -214,7 +219,7 @@ TEST(InvitationMessagesTest, TrailingBoolOfADeclineIsIgnored)
 
 TEST(InvitationMessagesTest, EventsCarryNoRequestId)
 {
-    EXPECT_EQ(InviteAcceptedEvent(7, 9).toArgs(), args().int64(7).int64(9).args());
+    EXPECT_EQ(InviteAcceptedEvent(7, 9).toArgs(), ArgsBuilder().int64(7).int64(9).args());
     EXPECT_EQ(InviteAcceptedEvent(7, 9).toString(),
         QStringLiteral("InviteAcceptedEvent[m_roomId=7, m_recipientUserId=9]"));
 }
@@ -223,7 +228,7 @@ TEST(InvitationMessagesTest, Int32RoomIdFailsTheSendRequest)
 {
     test_support::LogCapture log;
     const SendInviteRequest request
-        = SendInviteRequest::fromArgs(args().int32(1).int32(3).int64(9));
+        = SendInviteRequest::fromArgs(ArgsBuilder().int32(1).int32(3).int64(9));
     EXPECT_TRUE(request.isNull());
     EXPECT_EQ(request.type(), NetworkMessageType(NetworkMessageType::SendInviteRequest));
 }

@@ -24,10 +24,22 @@
 #include "model/src/UsersToRoomsChart.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QString>
 
 namespace rooms_test {
+
+/// Little-endian raw 8-byte values one after the other, as the raw id arrays carry them.
+inline QByteArray rawIds(const QList<qint64>& ids)
+{
+    QByteArray bytes;
+    for (const qint64 id : ids) {
+        for (int i = 0; i < 8; ++i)
+            bytes.append(static_cast<char>((static_cast<quint64>(id) >> (8 * i)) & 0xFF));
+    }
+    return bytes;
+}
 
 inline Attachment sampleAttachment(qint64 attachmentId = 15)
 {

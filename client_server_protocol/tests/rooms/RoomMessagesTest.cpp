@@ -12,8 +12,8 @@
 #include "client_server_protocol/src/room_picture/RoomPictureResponse.h"
 #include "client_server_protocol/src/room_picture/RoomPicturesChecksumResponse.h"
 #include "client_server_protocol/src/room_picture/SetRoomPictureRequest.h"
-#include "client_server_protocol/tests/rooms/ArgsBuilder.h"
 #include "client_server_protocol/tests/rooms/MessageFixtures.h"
+#include "test_support/src/ArgsBuilder.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
 
@@ -27,7 +27,7 @@
 namespace {
 
 using namespace client_server_protocol;
-using rooms_test::args;
+using test_support::ArgsBuilder;
 
 const QString NoError = QStringLiteral("m_error=ResponseError[m_errorCode=0, m_errorText=]");
 
@@ -59,7 +59,8 @@ TEST_P(CreatedRoomIdResponseTest, ListWithoutTheIdIsReadOnlyWhereTheIdIsOptional
 {
     test_support::LogCapture log;
     qint64 createdRoomId = 0;
-    const bool decoded = GetParam().decode(args().int32(5).bytes(QByteArray()), &createdRoomId);
+    const bool decoded
+        = GetParam().decode(ArgsBuilder().int32(5).bytes(QByteArray()), &createdRoomId);
     EXPECT_EQ(decoded, GetParam().idIsOptional);
     EXPECT_EQ(createdRoomId, -1);
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), GetParam().idIsOptional ? 0 : 1);
@@ -70,7 +71,7 @@ TEST_P(CreatedRoomIdResponseTest, MistypedIdFailsOnlyWhereTheIdIsRequired)
     test_support::LogCapture log;
     qint64 createdRoomId = 0;
     const bool decoded
-        = GetParam().decode(args().int32(5).bytes(QByteArray()).int32(9), &createdRoomId);
+        = GetParam().decode(ArgsBuilder().int32(5).bytes(QByteArray()).int32(9), &createdRoomId);
     EXPECT_EQ(decoded, GetParam().idIsOptional);
     EXPECT_EQ(createdRoomId, -1);
 }
@@ -101,7 +102,7 @@ TEST(RoomResponseTest, DamagedErrorBytesDecodeWithNoError)
 {
     test_support::LogCapture log;
     const DeleteRoomResponse response
-        = DeleteRoomResponse::fromArgs(args().int32(3).bytes("\xFF\xFF"));
+        = DeleteRoomResponse::fromArgs(ArgsBuilder().int32(3).bytes("\xFF\xFF"));
     EXPECT_FALSE(response.isNull());
     EXPECT_FALSE(response.error().hasError());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Invalid serializedResponseError")), 1);
@@ -112,7 +113,8 @@ TEST(RoomResponseTest, DamagedErrorBytesDecodeWithNoError)
 TEST(ClearChatHistoryRequestTest, AgeIsWrittenBesideANullRangeAndClearsUpToNowMinusTheAge)
 {
     const ClearChatHistoryRequest request(7, 42, 3600000);
-    EXPECT_EQ(request.toArgs(), args().int32(7).int64(42).int64(3600000).int64(0).int64(0).args());
+    EXPECT_EQ(
+        request.toArgs(), ArgsBuilder().int32(7).int64(42).int64(3600000).int64(0).int64(0).args());
 
     const ClearChatHistoryRequest decoded = ClearChatHistoryRequest::fromArgs(request.toArgs());
     EXPECT_EQ(decoded.minAgeInMillis(), 3600000);
@@ -130,8 +132,8 @@ TEST(ClearChatHistoryRequestTest, AgeIsWrittenBesideANullRangeAndClearsUpToNowMi
 TEST(ClearChatHistoryRequestTest, MinusOneAgeReadsTheRangeEvenWhenBothEndsAreZero)
 {
     test_support::LogCapture log;
-    const ClearChatHistoryRequest decoded
-        = ClearChatHistoryRequest::fromArgs(args().int32(7).int64(42).int64(-1).int64(0).int64(0));
+    const ClearChatHistoryRequest decoded = ClearChatHistoryRequest::fromArgs(
+        ArgsBuilder().int32(7).int64(42).int64(-1).int64(0).int64(0));
     ASSERT_FALSE(decoded.isNull());
     EXPECT_FALSE(decoded.topLevelTextMessageCreatedTimeRange().isNull());
     const TimeRange range = decoded.toLocalTimeTopLevelTextMessageCreatedTimeRange();
@@ -191,7 +193,8 @@ TEST(ClearChatHistoryRequestTest, EveryElementIsRequired)
 {
     test_support::LogCapture log;
     EXPECT_TRUE(
-        ClearChatHistoryRequest::fromArgs(args().int32(7).int64(42).int64(-1).int64(0)).isNull());
+        ClearChatHistoryRequest::fromArgs(ArgsBuilder().int32(7).int64(42).int64(-1).int64(0))
+            .isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
 }
 
@@ -200,7 +203,7 @@ TEST(ClearChatHistoryRequestTest, EveryElementIsRequired)
 TEST(RoomsByRoomIdsRequestTest, ReceivedIdsAreSortedWithoutRepeats)
 {
     const RoomsByRoomIdsRequest request
-        = RoomsByRoomIdsRequest::fromArgs(args().int32(1).int64List({ 5, 3, 5 }));
+        = RoomsByRoomIdsRequest::fromArgs(ArgsBuilder().int32(1).int64List({ 5, 3, 5 }));
     EXPECT_EQ(request.roomIds().list(), (QList<qint64> { 3, 5 }));
     EXPECT_EQ(request.toString(),
         QStringLiteral("RoomsByRoomIdsRequest[requestId()=1, m_roomIds={3,5}]"));
@@ -209,7 +212,8 @@ TEST(RoomsByRoomIdsRequestTest, ReceivedIdsAreSortedWithoutRepeats)
 TEST(RoomsByRoomIdsResponseTest, EmptySetsTravelAsTwoEmptyByteArrays)
 {
     const RoomsByRoomIdsResponse response(4, RoomSet(), UserToRoomRelationSet());
-    EXPECT_EQ(response.toArgs(), args().int32(4).bytes(QByteArray()).bytes(QByteArray()).args());
+    EXPECT_EQ(
+        response.toArgs(), ArgsBuilder().int32(4).bytes(QByteArray()).bytes(QByteArray()).args());
     const RoomsByRoomIdsResponse decoded = RoomsByRoomIdsResponse::fromArgs(response.toArgs());
     EXPECT_FALSE(decoded.isNull());
     EXPECT_TRUE(decoded.rooms().rooms().isEmpty());
@@ -219,10 +223,12 @@ TEST(RoomsByRoomIdsResponseTest, EmptySetsTravelAsTwoEmptyByteArrays)
 TEST(RoomsByRoomIdsResponseTest, NestedBytesThatDoNotDecodeFailTheMessage)
 {
     test_support::LogCapture log;
-    EXPECT_TRUE(RoomsByRoomIdsResponse::fromArgs(args().int32(4).bytes("\x01").bytes(QByteArray()))
-                    .isNull());
-    EXPECT_TRUE(RoomsByRoomIdsResponse::fromArgs(args().int32(4).bytes(QByteArray()).bytes("\x01"))
-                    .isNull());
+    EXPECT_TRUE(
+        RoomsByRoomIdsResponse::fromArgs(ArgsBuilder().int32(4).bytes("\x01").bytes(QByteArray()))
+            .isNull());
+    EXPECT_TRUE(
+        RoomsByRoomIdsResponse::fromArgs(ArgsBuilder().int32(4).bytes(QByteArray()).bytes("\x01"))
+            .isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 2);
 }
 
@@ -245,10 +251,10 @@ class RoomOptionRequestTest : public testing::TestWithParam<OptionCase>
 
 TEST_P(RoomOptionRequestTest, FlagIsARequiredBool)
 {
-    EXPECT_TRUE(GetParam().decodes(args().int32(3).int64(42).boolean(true)));
+    EXPECT_TRUE(GetParam().decodes(ArgsBuilder().int32(3).int64(42).boolean(true)));
     test_support::LogCapture log;
-    EXPECT_FALSE(GetParam().decodes(args().int32(3).int64(42)));
-    EXPECT_FALSE(GetParam().decodes(args().int32(3).int64(42).int32(1)));
+    EXPECT_FALSE(GetParam().decodes(ArgsBuilder().int32(3).int64(42)));
+    EXPECT_FALSE(GetParam().decodes(ArgsBuilder().int32(3).int64(42).int32(1)));
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 2);
 }
 
@@ -261,12 +267,12 @@ INSTANTIATE_TEST_SUITE_P(Requests, RoomOptionRequestTest,
 TEST(RoomOptionRequestTest, WritesRoomAndFlag)
 {
     const SetCanUsersSelfAddToRoomRequest request(3, 42, true);
-    EXPECT_EQ(request.toArgs(), args().int32(3).int64(42).boolean(true).args());
+    EXPECT_EQ(request.toArgs(), ArgsBuilder().int32(3).int64(42).boolean(true).args());
     EXPECT_EQ(request.toString(),
         QStringLiteral(
             "SetCanUsersSelfAddToRoomRequest[m_roomId=42, m_canUsersSelfAddToRoom=true]"));
     const SetCanUsersSelfAddToRoomResponse response(3, ResponseError());
-    EXPECT_EQ(response.toArgs(), args().int32(3).bytes(QByteArray()).args());
+    EXPECT_EQ(response.toArgs(), ArgsBuilder().int32(3).bytes(QByteArray()).args());
 }
 
 // ---------------------------------------------------------------- room pictures
@@ -276,7 +282,7 @@ TEST(RoomPictureResponseTest, UnknownStatusBytesReadAsNotModified)
     for (const qint8 status : { qint8(7), qint8(-1) }) {
         test_support::LogCapture log;
         const RoomPictureResponse response = RoomPictureResponse::fromArgs(
-            args().int32(1).int8(status).int64(42).bytes(QByteArray()));
+            ArgsBuilder().int32(1).int8(status).int64(42).bytes(QByteArray()));
         ASSERT_FALSE(response.isNull());
         EXPECT_EQ(response.status(), RoomPictureResponse::StatusNotModified);
         EXPECT_EQ(log.texts(QtCriticalMsg),
@@ -287,7 +293,8 @@ TEST(RoomPictureResponseTest, UnknownStatusBytesReadAsNotModified)
 TEST(RoomPictureResponseTest, NotFoundWithANullPictureWritesAnEmptyPicture)
 {
     const RoomPictureResponse response(1, RoomPictureResponse::StatusNotFound, 42, RoomPicture());
-    EXPECT_EQ(response.toArgs(), args().int32(1).int8(0).int64(42).bytes(QByteArray()).args());
+    EXPECT_EQ(
+        response.toArgs(), ArgsBuilder().int32(1).int8(0).int64(42).bytes(QByteArray()).args());
     const RoomPictureResponse decoded = RoomPictureResponse::fromArgs(response.toArgs());
     EXPECT_EQ(decoded.status(), RoomPictureResponse::StatusNotFound);
     EXPECT_TRUE(decoded.roomPicture().isNull());
@@ -305,8 +312,9 @@ TEST(RoomPictureResponseTest, NullResponsePrintsNotModified)
 TEST(RoomPictureResponseTest, PictureBytesThatDoNotDecodeFailTheMessage)
 {
     test_support::LogCapture log;
-    EXPECT_TRUE(RoomPictureResponse::fromArgs(args().int32(1).int8(2).int64(42).bytes("\x08\x01"))
-                    .isNull());
+    EXPECT_TRUE(
+        RoomPictureResponse::fromArgs(ArgsBuilder().int32(1).int8(2).int64(42).bytes("\x08\x01"))
+            .isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
 }
 
@@ -334,7 +342,7 @@ TEST(SetRoomPictureRequestTest, PrintsTheImageSizeOnly)
 TEST(SetRoomPictureRequestTest, AnyPropertyBytesAreAccepted)
 {
     const SetRoomPictureRequest request = SetRoomPictureRequest::fromArgs(
-        args().int32(9).int64(42).bytes("img").bytes("\x01\x02\x03"));
+        ArgsBuilder().int32(9).int64(42).bytes("img").bytes("\x01\x02\x03"));
     ASSERT_FALSE(request.isNull());
     EXPECT_EQ(request.roomPictureData(), QByteArray("img"));
     EXPECT_EQ(request.roomPictureProperties(), RoomPictureProperties());
@@ -346,7 +354,7 @@ TEST(RoomPicturesChecksumResponseTest, PrintsTheChecksumInLowerCaseHex)
     EXPECT_EQ(response.toString(),
         QStringLiteral("RoomPicturesChecksumResponse[m_requestId=2, ") + NoError
             + QStringLiteral(", m_roomPicturesChecksum=0aff]"));
-    EXPECT_EQ(response.toArgs(), args().int32(2).bytes(QByteArray::fromHex("0aff")).args());
+    EXPECT_EQ(response.toArgs(), ArgsBuilder().int32(2).bytes(QByteArray::fromHex("0aff")).args());
 }
 
 } // namespace

@@ -27,8 +27,8 @@
 #include "client_server_protocol/src/text_message/update/TextMessageChangedEvent.h"
 #include "client_server_protocol/src/text_message/update/UpdateTextMessageRequest.h"
 #include "client_server_protocol/src/text_message/update/UpdateTextMessageResponse.h"
-#include "client_server_protocol/tests/rooms/ArgsBuilder.h"
 #include "client_server_protocol/tests/rooms/MessageFixtures.h"
+#include "test_support/src/ArgsBuilder.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
 
@@ -40,8 +40,8 @@
 namespace {
 
 using namespace client_server_protocol;
-using rooms_test::args;
 using rooms_test::rawIds;
+using test_support::ArgsBuilder;
 
 const QString NoError = QStringLiteral("m_error=ResponseError[m_errorCode=0, m_errorText=]");
 
@@ -51,9 +51,9 @@ TEST(CreateTextMessageResponseTest, ErrorAndSuccessAnswers)
 {
     const ResponseError error(QStringLiteral("Access denied"));
     EXPECT_EQ(CreateTextMessageResponse(5, error).toArgs(),
-        args().int32(5).bytes(error.toByteArray()).int64(-1).args());
+        ArgsBuilder().int32(5).bytes(error.toByteArray()).int64(-1).args());
     const CreateTextMessageResponse success(5, 42);
-    EXPECT_EQ(success.toArgs(), args().int32(5).bytes(QByteArray()).int64(42).args());
+    EXPECT_EQ(success.toArgs(), ArgsBuilder().int32(5).bytes(QByteArray()).int64(42).args());
     EXPECT_EQ(success.toString(),
         QStringLiteral("CreateTextMessageResponse[m_requestId=5, ") + NoError
             + QStringLiteral(", m_createdTextMessageId=42]"));
@@ -89,7 +89,7 @@ TEST_P(CreateTextMessageRequestEnumTest, OutOfRangeValuesFallBackAndStillDecode)
     const EnumFallbackCase& c = GetParam();
     test_support::LogCapture log;
     const CreateTextMessageRequest request
-        = CreateTextMessageRequest::fromArgs(args()
+        = CreateTextMessageRequest::fromArgs(ArgsBuilder()
                                                  .int32(1)
                                                  .int64(3)
                                                  .int64(0)
@@ -120,13 +120,14 @@ TEST(CreateTextMessageRequestTest, MistypedOrMissingElementsFailAndExtraOnesAreI
 {
     test_support::LogCapture log;
     EXPECT_TRUE(CreateTextMessageRequest::fromArgs(
-        args().int32(1).int32(3).int64(0).int16(0).int8(1).string(QString()).bytes(QByteArray()))
+        ArgsBuilder().int32(1).int32(3).int64(0).int16(0).int8(1).string(QString()).bytes(
+            QByteArray()))
                     .isNull());
     EXPECT_TRUE(CreateTextMessageRequest::fromArgs(
-        args().int32(1).int64(3).int64(0).int16(0).int8(1).string(QString()))
+        ArgsBuilder().int32(1).int64(3).int64(0).int16(0).int8(1).string(QString()))
                     .isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 2);
-    EXPECT_FALSE(CreateTextMessageRequest::fromArgs(args()
+    EXPECT_FALSE(CreateTextMessageRequest::fromArgs(ArgsBuilder()
                                                         .int32(1)
                                                         .int64(3)
                                                         .int64(0)
@@ -172,22 +173,22 @@ TYPED_TEST(TextMessageEventTest, WritesAnEmptySecondElementThatNoReaderLooksAt)
     ASSERT_TRUE(body.getByteArray(1, &second));
     EXPECT_TRUE(second.isEmpty());
     const QByteArray message = TextMessageSerializer::toByteArray(rooms_test::sampleTextMessage());
-    EXPECT_FALSE(TypeParam::fromArgs(args().bytes(message)).isNull());
-    EXPECT_FALSE(TypeParam::fromArgs(args().bytes(message).int32(5)).isNull());
+    EXPECT_FALSE(TypeParam::fromArgs(ArgsBuilder().bytes(message)).isNull());
+    EXPECT_FALSE(TypeParam::fromArgs(ArgsBuilder().bytes(message).int32(5)).isNull());
 }
 
 TYPED_TEST(TextMessageEventTest, EmptyMessageBytesGiveANonNullEventWithTheNullMessage)
 {
-    const TypeParam event = TypeParam::fromArgs(args().bytes(QByteArray()));
+    const TypeParam event = TypeParam::fromArgs(ArgsBuilder().bytes(QByteArray()));
     ASSERT_FALSE(event.isNull());
     EXPECT_TRUE(event.textMessage().isNull());
-    EXPECT_EQ(event.toArgs(), args().bytes(QByteArray()).bytes(QByteArray()).args());
+    EXPECT_EQ(event.toArgs(), ArgsBuilder().bytes(QByteArray()).bytes(QByteArray()).args());
 }
 
 TYPED_TEST(TextMessageEventTest, BytesThatAreNoMessageFailTheEvent)
 {
     test_support::LogCapture log;
-    EXPECT_TRUE(TypeParam::fromArgs(args().bytes("\x08\x01")).isNull());
+    EXPECT_TRUE(TypeParam::fromArgs(ArgsBuilder().bytes("\x08\x01")).isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
     EXPECT_EQ(TypeParam().toString(),
         NetworkMessageType(TypeParam().type()).name() + QStringLiteral("[Null]"));
@@ -200,7 +201,7 @@ TEST(TextMessagesInRoomRequestTest, WritesAndPrintsTheWorkedExample)
     const TextMessagesInRoomRequest request(
         3, 10, 0, std::numeric_limits<qint64>::max(), 50, MessageFetchDirection::Previous);
     EXPECT_EQ(request.toArgs(),
-        args()
+        ArgsBuilder()
             .int32(3)
             .int64(10)
             .int64(0)
@@ -214,7 +215,7 @@ TEST(TextMessagesInRoomRequestTest, WritesAndPrintsTheWorkedExample)
             "m_boundaryTextMessageId=9223372036854775807, m_maxTextMessagesLimit=50, "
             "m_direction=Previous]"));
     EXPECT_EQ(TextMessagesInRoomRequest::fromArgs(
-                  args().int32(3).int64(10).int64(7).int64(0).int32(5).boolean(true))
+                  ArgsBuilder().int32(3).int64(10).int64(7).int64(0).int32(5).boolean(true))
                   .direction(),
         MessageFetchDirection::Next);
 }
@@ -223,11 +224,11 @@ TEST(TextMessagesInRoomRequestTest, MistypedOrShortListsFail)
 {
     test_support::LogCapture log;
     EXPECT_TRUE(TextMessagesInRoomRequest::fromArgs(
-        args().int32(3).int64(10).int64(0).int32(1).int32(50).boolean(false))
+        ArgsBuilder().int32(3).int64(10).int64(0).int32(1).int32(50).boolean(false))
                     .isNull());
-    EXPECT_TRUE(
-        TextMessagesInRoomRequest::fromArgs(args().int32(3).int64(10).int64(0).int64(1).int32(50))
-            .isNull());
+    EXPECT_TRUE(TextMessagesInRoomRequest::fromArgs(
+        ArgsBuilder().int32(3).int64(10).int64(0).int64(1).int32(50))
+                    .isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 2);
     EXPECT_EQ(
         TextMessagesInRoomRequest().toString(), QStringLiteral("TextMessagesInRoomRequest[Null]"));
@@ -269,17 +270,18 @@ TEST_P(CommentCountReadTest, ReadsAsTheTableSays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, CommentCountReadTest,
-    testing::Values(CommentCountCase { "NegativeCount", args().int32(-1).args().data(), false, {} },
-        CommentCountCase {
-            "CountAboveThePairs", args().int32(2).int64(5).int32(1).args().data(), false, {} },
+    testing::Values(
+        CommentCountCase { "NegativeCount", ArgsBuilder().int32(-1).args().data(), false, {} },
+        CommentCountCase { "CountAboveThePairs",
+            ArgsBuilder().int32(2).int64(5).int32(1).args().data(), false, {} },
         CommentCountCase { "Empty", QByteArray(), false, {} },
         CommentCountCase { "NotAnArgList", QByteArray("\x06\x01"), false, {} },
         CommentCountCase {
-            "ZeroWithTrailingElements", args().int32(0).int64(5).args().data(), true, {} },
+            "ZeroWithTrailingElements", ArgsBuilder().int32(0).int64(5).args().data(), true, {} },
         CommentCountCase {
-            "MistypedCount", args().int32(1).int32(5).int32(1).args().data(), false, {} },
+            "MistypedCount", ArgsBuilder().int32(1).int32(5).int32(1).args().data(), false, {} },
         CommentCountCase { "RepeatedIdKeepsTheLaterCount",
-            args().int32(2).int64(5).int32(1).int64(5).int32(4).args().data(), true,
+            ArgsBuilder().int32(2).int64(5).int32(1).int64(5).int32(4).args().data(), true,
             { { 5, 4 } } }),
     [](const testing::TestParamInfo<CommentCountCase>& info) {
         return std::string(info.param.name);
@@ -289,7 +291,7 @@ TEST(TextMessagesInRoomResponseTest, EmptyPageTravelsAsEmptySetsAndTheFiveCountB
 {
     const TextMessagesInRoomResponse response(4, 3, 0, TextMessageSet(), AttachmentSet(), {});
     EXPECT_EQ(response.toArgs(),
-        args()
+        ArgsBuilder()
             .int32(4)
             .int64(3)
             .int64(0)
@@ -304,7 +306,7 @@ TEST(TextMessagesInRoomResponseTest, EmptyPageTravelsAsEmptySetsAndTheFiveCountB
     EXPECT_TRUE(decoded.commentCountByMessageId().isEmpty());
 
     test_support::LogCapture log;
-    EXPECT_TRUE(TextMessagesInRoomResponse::fromArgs(args()
+    EXPECT_TRUE(TextMessagesInRoomResponse::fromArgs(ArgsBuilder()
                                                          .int32(4)
                                                          .bytes(QByteArray())
                                                          .int64(3)
@@ -313,7 +315,7 @@ TEST(TextMessagesInRoomResponseTest, EmptyPageTravelsAsEmptySetsAndTheFiveCountB
                                                          .bytes(QByteArray())
                                                          .bytes(QByteArray::fromHex("0600000000")))
                     .isNull());
-    EXPECT_TRUE(TextMessagesInRoomResponse::fromArgs(args()
+    EXPECT_TRUE(TextMessagesInRoomResponse::fromArgs(ArgsBuilder()
                                                          .int32(4)
                                                          .int64(3)
                                                          .int64(0)
@@ -361,21 +363,22 @@ TEST_P(SetTextMessagesReadTimestampsRequestTest, DecodesAsTheTableSays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, SetTextMessagesReadTimestampsRequestTest,
-    testing::Values(
-        ReadTimestampsCase { "NoTimesElement", args().int32(1).int64List({ 1, 2 }), true, nullptr },
+    testing::Values(ReadTimestampsCase { "NoTimesElement",
+                        ArgsBuilder().int32(1).int64List({ 1, 2 }), true, nullptr },
         ReadTimestampsCase {
-            "EmptyTimes", args().int32(1).int64List({ 1, 2 }).int64List({}), true, nullptr },
+            "EmptyTimes", ArgsBuilder().int32(1).int64List({ 1, 2 }).int64List({}), true, nullptr },
         ReadTimestampsCase { "MatchingTimes",
-            args().int32(1).int64List({ 1, 2 }).int64List({ 10, 20 }), true, nullptr },
+            ArgsBuilder().int32(1).int64List({ 1, 2 }).int64List({ 10, 20 }), true, nullptr },
         ReadTimestampsCase {
-            "NothingAtAll", args().int32(1).int64List({}).int64List({}), true, nullptr },
+            "NothingAtAll", ArgsBuilder().int32(1).int64List({}).int64List({}), true, nullptr },
         ReadTimestampsCase { "FewerTimes",
-            args().int32(1).int64List({ 1, 2, 3 }).int64List({ 10, 20 }), false,
+            ArgsBuilder().int32(1).int64List({ 1, 2, 3 }).int64List({ 10, 20 }), false,
             "Wrong readTimestamps size" },
-        ReadTimestampsCase { "TimesWithoutIds", args().int32(1).int64List({}).int64List({ 5 }),
-            false, "Wrong readTimestamps size" },
-        ReadTimestampsCase {
-            "MistypedTimes", args().int32(1).int64List({ 1 }).int64(5), false, "Wrong args:" }),
+        ReadTimestampsCase { "TimesWithoutIds",
+            ArgsBuilder().int32(1).int64List({}).int64List({ 5 }), false,
+            "Wrong readTimestamps size" },
+        ReadTimestampsCase { "MistypedTimes", ArgsBuilder().int32(1).int64List({ 1 }).int64(5),
+            false, "Wrong args:" }),
     [](const testing::TestParamInfo<ReadTimestampsCase>& info) {
         return std::string(info.param.name);
     });
@@ -383,9 +386,9 @@ INSTANTIATE_TEST_SUITE_P(Lists, SetTextMessagesReadTimestampsRequestTest,
 TEST(SetTextMessagesReadTimestampsRequestTest, AlwaysWritesTheTimesList)
 {
     EXPECT_EQ(SetTextMessagesReadTimestampsRequest(7, { 42 }, {}).toArgs(),
-        args().int32(7).int64List({ 42 }).int64List({}).args());
+        ArgsBuilder().int32(7).int64List({ 42 }).int64List({}).args());
     const SetTextMessagesReadTimestampsResponse response(7, ResponseError());
-    EXPECT_EQ(response.toArgs(), args().int32(7).bytes(QByteArray()).args());
+    EXPECT_EQ(response.toArgs(), ArgsBuilder().int32(7).bytes(QByteArray()).args());
     EXPECT_EQ(response.toString(),
         QStringLiteral("SetTextMessagesReadTimestampsResponse[m_requestId=7, ") + NoError
             + QLatin1Char(']'));
@@ -398,17 +401,18 @@ TEST(SetTextMessagesReadTimestampsRequestTest, AlwaysWritesTheTimesList)
 TEST(TypingStateBroadcastTest, MissingTrailingIdsAreMinusOneAndAreWrittenAgain)
 {
     const TypingStateBroadcast three
-        = TypingStateBroadcast::fromArgs(args().int64(4).int64(10).boolean(true));
+        = TypingStateBroadcast::fromArgs(ArgsBuilder().int64(4).int64(10).boolean(true));
     ASSERT_FALSE(three.isNull());
     EXPECT_EQ(three.editingTextMessageId(), -1);
     EXPECT_EQ(three.extraId(), -1);
-    EXPECT_EQ(three.toArgs(), args().int64(4).int64(10).boolean(true).int64(-1).int64(-1).args());
+    EXPECT_EQ(
+        three.toArgs(), ArgsBuilder().int64(4).int64(10).boolean(true).int64(-1).int64(-1).args());
     const TypingStateBroadcast four
-        = TypingStateBroadcast::fromArgs(args().int64(4).int64(10).boolean(true).int64(42));
+        = TypingStateBroadcast::fromArgs(ArgsBuilder().int64(4).int64(10).boolean(true).int64(42));
     EXPECT_EQ(four.editingTextMessageId(), 42);
     EXPECT_EQ(four.extraId(), -1);
     EXPECT_FALSE(TypingStateBroadcast::fromArgs(
-        args().int64(4).int64(10).boolean(true).int64(42).int64(7).string(QString()))
+        ArgsBuilder().int64(4).int64(10).boolean(true).int64(42).int64(7).string(QString()))
                      .isNull());
     EXPECT_EQ(TypingStateBroadcast().extraId(), 0);
 }
@@ -417,7 +421,8 @@ TEST(TypingStateBroadcastTest, MistypedEditingIdFails)
 {
     test_support::LogCapture log;
     EXPECT_TRUE(
-        TypingStateBroadcast::fromArgs(args().int64(4).int64(10).boolean(true).int32(42)).isNull());
+        TypingStateBroadcast::fromArgs(ArgsBuilder().int64(4).int64(10).boolean(true).int32(42))
+            .isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
 }
 
@@ -436,11 +441,11 @@ TEST(LatestTextMessagesInRoomTest, PositionThreeIsPresentButNeverRead)
 {
     test_support::LogCapture log;
     EXPECT_TRUE(LatestTextMessagesInRoomResponse::fromArgs(
-        args().int32(1).int64(3).bytes(QByteArray()).bytes(QByteArray()))
+        ArgsBuilder().int32(1).int64(3).bytes(QByteArray()).bytes(QByteArray()))
                     .isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
     EXPECT_FALSE(LatestTextMessagesInRoomResponse::fromArgs(
-        args().int32(1).int64(3).bytes(QByteArray()).int64(9).bytes(QByteArray()))
+        ArgsBuilder().int32(1).int64(3).bytes(QByteArray()).int64(9).bytes(QByteArray()))
                      .isNull());
     EXPECT_EQ(LatestTextMessagesInRoomRequest(7, 12, 500, 50).toString(),
         QStringLiteral("LatestTextMessagesInRoomRequest[requestId()=7, m_roomId=12, "
@@ -452,7 +457,7 @@ TEST(LatestTextMessagesInRoomTest, NestedSetThatDoesNotDecodeLogsWrongArgs)
 {
     test_support::LogCapture log;
     EXPECT_TRUE(LatestTextMessagesInRoomResponse::fromArgs(
-        args().int32(1).int64(3).bytes("\x18").bytes(QByteArray()).bytes(QByteArray()))
+        ArgsBuilder().int32(1).int64(3).bytes("\x18").bytes(QByteArray()).bytes(QByteArray()))
                     .isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
 }
@@ -460,17 +465,17 @@ TEST(LatestTextMessagesInRoomTest, NestedSetThatDoesNotDecodeLogsWrongArgs)
 TEST(TextMessageBundleRequestTest, PairsBecomeTheMapWithTheLaterPairWinning)
 {
     const TextMessageBundleRequest request
-        = TextMessageBundleRequest::fromArgs(args().int32(7).int64List({ 5, 10, 5, 20 }));
+        = TextMessageBundleRequest::fromArgs(ArgsBuilder().int32(7).int64List({ 5, 10, 5, 20 }));
     ASSERT_FALSE(request.isNull());
     EXPECT_EQ(request.roomIdToMinTextMessageIdMap(), (QMap<qint64, qint64> { { 5, 20 } }));
 
     test_support::LogCapture log;
-    EXPECT_TRUE(
-        TextMessageBundleRequest::fromArgs(args().int32(7).int64List({ 5, 10, 7 })).isNull());
+    EXPECT_TRUE(TextMessageBundleRequest::fromArgs(ArgsBuilder().int32(7).int64List({ 5, 10, 7 }))
+                    .isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
 
     const TextMessageBundleRequest empty
-        = TextMessageBundleRequest::fromArgs(args().int32(7).int64List({}));
+        = TextMessageBundleRequest::fromArgs(ArgsBuilder().int32(7).int64List({}));
     EXPECT_FALSE(empty.isNull());
     EXPECT_TRUE(empty.roomIdToMinTextMessageIdMap().isEmpty());
 }
@@ -478,12 +483,12 @@ TEST(TextMessageBundleRequestTest, PairsBecomeTheMapWithTheLaterPairWinning)
 TEST(TextMessageBundleRequestTest, MapGoesOutAscendingAndPrintsInBrackets)
 {
     const TextMessageBundleRequest request(7, { { 8, 1 }, { 3, 100 } });
-    EXPECT_EQ(request.toArgs(), args().int32(7).int64List({ 3, 100, 8, 1 }).args());
+    EXPECT_EQ(request.toArgs(), ArgsBuilder().int32(7).int64List({ 3, 100, 8, 1 }).args());
     EXPECT_EQ(request.toString(),
         QStringLiteral(
             "TextMessageBundleRequest[requestId()=7, m_roomIdToMinTextMessageIdMap=[3=100, 8=1]]"));
     const TextMessageBundleRequest empty(7, {});
-    EXPECT_EQ(empty.toArgs(), args().int32(7).int64List({}).args());
+    EXPECT_EQ(empty.toArgs(), ArgsBuilder().int32(7).int64List({}).args());
     EXPECT_EQ(empty.toString(),
         QStringLiteral(
             "TextMessageBundleRequest[requestId()=7, m_roomIdToMinTextMessageIdMap=[]]"));
@@ -492,27 +497,27 @@ TEST(TextMessageBundleRequestTest, MapGoesOutAscendingAndPrintsInBrackets)
 TEST(TextMessageBundleResponseTest, NestedSetThatDoesNotDecodeFailsWithoutALineOfItsOwn)
 {
     test_support::LogCapture log;
-    EXPECT_TRUE(
-        TextMessageBundleResponse::fromArgs(args().int32(1).bytes("\x18").bytes(QByteArray()))
-            .isNull());
+    EXPECT_TRUE(TextMessageBundleResponse::fromArgs(
+        ArgsBuilder().int32(1).bytes("\x18").bytes(QByteArray()))
+                    .isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 0);
 }
 
 TEST(TextMessageIdToLastModifiedResponseTest, EmptyMapReadsAndAShortMapDoesNot)
 {
     const TextMessageIdToLastModifiedResponse empty = TextMessageIdToLastModifiedResponse::fromArgs(
-        args().int32(1).int64(3).int64(1).int64(9).bytes(QByteArray()));
+        ArgsBuilder().int32(1).int64(3).int64(1).int64(9).bytes(QByteArray()));
     ASSERT_FALSE(empty.isNull());
     EXPECT_TRUE(empty.textMessageIdToLastModifiedMap().isEmpty());
     EXPECT_FALSE(empty.requestedTextMessageIdRange().isNull());
 
     test_support::LogCapture log;
     EXPECT_TRUE(TextMessageIdToLastModifiedResponse::fromArgs(
-        args().int32(1).int64(3).int64(1).int64(9).bytes(QByteArray(12, 'x')))
+        ArgsBuilder().int32(1).int64(3).int64(1).int64(9).bytes(QByteArray(12, 'x')))
                     .isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
     EXPECT_TRUE(TextMessageIdToLastModifiedResponse::fromArgs(
-        args().int32(1).int64(3).int32(1).int64(9).bytes(QByteArray()))
+        ArgsBuilder().int32(1).int64(3).int32(1).int64(9).bytes(QByteArray()))
                     .isNull());
 }
 
@@ -522,17 +527,19 @@ TEST(TextMessageIdToLastModifiedResponseTest, EmptyMapReadsAndAShortMapDoesNot)
 TEST(TextMessagePagesRequestTest, PerPageCountIsReadOnlyFromThreeElements)
 {
     EXPECT_EQ(
-        TextMessagePagesRequest::fromArgs(args().int32(1).int64(3)).textMessagesPerPage(), 10);
-    EXPECT_EQ(
-        TextMessagePagesRequest::fromArgs(args().int32(1).int64(3).int32(25)).textMessagesPerPage(),
+        TextMessagePagesRequest::fromArgs(ArgsBuilder().int32(1).int64(3)).textMessagesPerPage(),
+        10);
+    EXPECT_EQ(TextMessagePagesRequest::fromArgs(ArgsBuilder().int32(1).int64(3).int32(25))
+                  .textMessagesPerPage(),
         25);
-    EXPECT_EQ(TextMessagePagesRequest::fromArgs(args().int32(1).int64(3).int32(25).int32(7))
+    EXPECT_EQ(TextMessagePagesRequest::fromArgs(ArgsBuilder().int32(1).int64(3).int32(25).int32(7))
                   .textMessagesPerPage(),
         10);
     test_support::LogCapture log;
     EXPECT_TRUE(
-        TextMessagePagesRequest::fromArgs(args().int32(1).int64(3).bytes(QByteArray())).isNull());
-    EXPECT_TRUE(TextMessagePagesRequest::fromArgs(args().int64(1).int64(3)).isNull());
+        TextMessagePagesRequest::fromArgs(ArgsBuilder().int32(1).int64(3).bytes(QByteArray()))
+            .isNull());
+    EXPECT_TRUE(TextMessagePagesRequest::fromArgs(ArgsBuilder().int64(1).int64(3)).isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 2);
     EXPECT_EQ(
         TextMessagePagesRequest().toString(), QStringLiteral("TextMessagePagesRequest[Null]"));
@@ -541,11 +548,12 @@ TEST(TextMessagePagesRequestTest, PerPageCountIsReadOnlyFromThreeElements)
 TEST(TextMessageSummaryChecksumsRequestTest, PerPageCountIsReadOnlyFromTwoElements)
 {
     EXPECT_EQ(
-        TextMessageSummaryChecksumsRequest::fromArgs(args().int32(1)).textMessagesPerPage(), 10);
-    EXPECT_EQ(TextMessageSummaryChecksumsRequest::fromArgs(args().int32(1).int32(4))
+        TextMessageSummaryChecksumsRequest::fromArgs(ArgsBuilder().int32(1)).textMessagesPerPage(),
+        10);
+    EXPECT_EQ(TextMessageSummaryChecksumsRequest::fromArgs(ArgsBuilder().int32(1).int32(4))
                   .textMessagesPerPage(),
         4);
-    EXPECT_EQ(TextMessageSummaryChecksumsRequest::fromArgs(args().int32(1).int32(4).int32(9))
+    EXPECT_EQ(TextMessageSummaryChecksumsRequest::fromArgs(ArgsBuilder().int32(1).int32(4).int32(9))
                   .textMessagesPerPage(),
         10);
 }
@@ -553,7 +561,7 @@ TEST(TextMessageSummaryChecksumsRequestTest, PerPageCountIsReadOnlyFromTwoElemen
 TEST(TextMessageSummaryChecksumsResponseTest, EmptyMapAndRoomOrder)
 {
     const TextMessageSummaryChecksumsResponse empty(1, {});
-    EXPECT_EQ(empty.toArgs(), args().int32(1).bytes(QByteArray()).args());
+    EXPECT_EQ(empty.toArgs(), ArgsBuilder().int32(1).bytes(QByteArray()).args());
     EXPECT_TRUE(empty.toString().endsWith(QStringLiteral("m_roomIdToChecksumMap={}]")));
     QMap<qint64, QByteArray> map;
     map.insert(9, QByteArray::fromHex("09"));
@@ -562,7 +570,7 @@ TEST(TextMessageSummaryChecksumsResponseTest, EmptyMapAndRoomOrder)
     QByteArray nested;
     ASSERT_TRUE(response.toArgs().getByteArray(1, &nested));
     EXPECT_EQ(nested,
-        args()
+        ArgsBuilder()
             .int64(4)
             .bytes(QByteArray::fromHex("04"))
             .int64(9)
@@ -575,24 +583,27 @@ TEST(TextMessageSummaryChecksumsResponseTest, EmptyMapAndRoomOrder)
 
 TEST(TextMessagesRequestTest, RawIdArrayReadsWholeWordsAndNormalises)
 {
-    EXPECT_EQ(TextMessagesRequest::fromArgs(args().int32(1).bytes(rawIds({ 5, 3, 5 })))
+    EXPECT_EQ(TextMessagesRequest::fromArgs(ArgsBuilder().int32(1).bytes(rawIds({ 5, 3, 5 })))
                   .textMessageIds()
                   .list(),
         (QList<qint64> { 3, 5 }));
-    EXPECT_EQ(TextMessagesRequest::fromArgs(args().int32(1).bytes(QByteArray(17, '\x01')))
+    EXPECT_EQ(TextMessagesRequest::fromArgs(ArgsBuilder().int32(1).bytes(QByteArray(17, '\x01')))
                   .textMessageIds()
                   .size(),
         1);
-    EXPECT_EQ(TextMessagesRequest::fromArgs(args().int32(1).bytes(rawIds({ 1, 2 }) + "\x01"))
+    EXPECT_EQ(TextMessagesRequest::fromArgs(ArgsBuilder().int32(1).bytes(rawIds({ 1, 2 }) + "\x01"))
                   .textMessageIds()
                   .size(),
         2);
     const TextMessagesRequest empty
-        = TextMessagesRequest::fromArgs(args().int32(1).bytes(QByteArray()));
+        = TextMessagesRequest::fromArgs(ArgsBuilder().int32(1).bytes(QByteArray()));
     EXPECT_FALSE(empty.isNull());
     EXPECT_TRUE(empty.textMessageIds().isEmpty());
     EXPECT_EQ(TextMessagesRequest(1, FlatSet<qint64>({ 1, 2 })).toArgs(),
-        args().int32(1).bytes(QByteArray::fromHex("01000000000000000200000000000000")).args());
+        ArgsBuilder()
+            .int32(1)
+            .bytes(QByteArray::fromHex("01000000000000000200000000000000"))
+            .args());
 }
 
 TEST(TextMessagesResponseTest, MessagesThatFitGoOutWholeWithoutALog)
@@ -603,7 +614,8 @@ TEST(TextMessagesResponseTest, MessagesThatFitGoOutWholeWithoutALog)
     const TextMessagesResponse decoded = TextMessagesResponse::fromArgs(response.toArgs());
     EXPECT_EQ(decoded.textMessages().size(), 2);
     EXPECT_TRUE(log.texts().isEmpty());
-    EXPECT_FALSE(TextMessagesResponse::fromArgs(args().int32(1).bytes(QByteArray())).isNull());
+    EXPECT_FALSE(
+        TextMessagesResponse::fromArgs(ArgsBuilder().int32(1).bytes(QByteArray())).isNull());
 }
 
 TEST(TextMessagesResponseTest, OverflowKeepsTheLowestIdsThatFitAndWarns)
@@ -648,21 +660,21 @@ TEST(OneValueRequestTest, EnumerationsFallBackWithoutFailingAndWidthsAreStrict)
     {
         test_support::LogCapture log;
         const SetTextMessagePriorityRequest request
-            = SetTextMessagePriorityRequest::fromArgs(args().int32(1).int64(42).int8(9));
+            = SetTextMessagePriorityRequest::fromArgs(ArgsBuilder().int32(1).int64(42).int8(9));
         ASSERT_FALSE(request.isNull());
         EXPECT_EQ(request.textMessagePriority(), TextMessagePriority(TextMessagePriority::Normal));
         EXPECT_EQ(log.criticalCount(QStringLiteral("Unexpected value:")), 1);
     }
     test_support::LogCapture log;
-    EXPECT_TRUE(
-        SetTextMessagePriorityRequest::fromArgs(args().int32(1).int64(42).int16(2)).isNull());
+    EXPECT_TRUE(SetTextMessagePriorityRequest::fromArgs(ArgsBuilder().int32(1).int64(42).int16(2))
+                    .isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
 }
 
 TEST(OneValueRequestTest, TypeValuesMapThroughTheTypeTable)
 {
     const auto typeOf = [](qint16 value) {
-        return SetTextMessageTypeRequest::fromArgs(args().int32(1).int64(42).int16(value))
+        return SetTextMessageTypeRequest::fromArgs(ArgsBuilder().int32(1).int64(42).int16(value))
             .textMessageType();
     };
     test_support::LogCapture log;
@@ -674,11 +686,12 @@ TEST(OneValueRequestTest, TypeValuesMapThroughTheTypeTable)
 TEST(OneValueRequestTest, ReactionFailureLogsTheReaderErrorOnly)
 {
     test_support::LogCapture log;
-    EXPECT_TRUE(SetTextMessageUserReactionRequest::fromArgs(args().int32(1).int64(42)).isNull());
+    EXPECT_TRUE(
+        SetTextMessageUserReactionRequest::fromArgs(ArgsBuilder().int32(1).int64(42)).isNull());
     EXPECT_EQ(log.texts(QtCriticalMsg),
         QStringList { QStringLiteral("\"Cannot read QString by index 2\"") });
-    const SetTextMessageUserReactionRequest empty
-        = SetTextMessageUserReactionRequest::fromArgs(args().int32(1).int64(42).string(QString()));
+    const SetTextMessageUserReactionRequest empty = SetTextMessageUserReactionRequest::fromArgs(
+        ArgsBuilder().int32(1).int64(42).string(QString()));
     EXPECT_FALSE(empty.isNull());
     EXPECT_TRUE(empty.reactionUnicodeText().isEmpty());
     EXPECT_EQ(SetTextMessageUserReactionRequest(1, 42, QStringLiteral("+1")).toString(),
@@ -704,10 +717,11 @@ TEST(OneValueRequestTest, NullRequestsPrintTheirValues)
 
 TEST(OneValueResponseTest, ErrorElementIsRequired)
 {
-    EXPECT_FALSE(
-        SetIssueTypeResponse::fromArgs(args().int32(1).bytes(QByteArray())).error().hasError());
+    EXPECT_FALSE(SetIssueTypeResponse::fromArgs(ArgsBuilder().int32(1).bytes(QByteArray()))
+                     .error()
+                     .hasError());
     test_support::LogCapture log;
-    EXPECT_TRUE(SetIssueTypeResponse::fromArgs(args().int32(1)).isNull());
+    EXPECT_TRUE(SetIssueTypeResponse::fromArgs(ArgsBuilder().int32(1)).isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
 }
 
@@ -715,12 +729,12 @@ TEST(UpdateTextMessageRequestTest, WidthsAreStrictAndPropertyBytesPassUnchanged)
 {
     test_support::LogCapture log;
     EXPECT_TRUE(UpdateTextMessageRequest::fromArgs(
-        args().int32(1).int64(42).int16(0).int16(1).string(QString()).bytes(QByteArray()))
+        ArgsBuilder().int32(1).int64(42).int16(0).int16(1).string(QString()).bytes(QByteArray()))
                     .isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
     const QByteArray junk = QByteArray::fromHex("ffff00");
     const UpdateTextMessageRequest request
-        = UpdateTextMessageRequest::fromArgs(args()
+        = UpdateTextMessageRequest::fromArgs(ArgsBuilder()
                                                  .int32(1)
                                                  .int64(42)
                                                  .int16(256)
@@ -731,7 +745,7 @@ TEST(UpdateTextMessageRequestTest, WidthsAreStrictAndPropertyBytesPassUnchanged)
     ASSERT_FALSE(request.isNull());
     EXPECT_EQ(request.properties(), junk);
     EXPECT_EQ(request.toArgs(),
-        args()
+        ArgsBuilder()
             .int32(1)
             .int64(42)
             .int16(256)
@@ -749,53 +763,58 @@ TEST(UpdateTextMessageResponseTest, ErrorAnswerWritesMinusOneAndTheIdIsRequired)
 {
     const ResponseError error(QStringLiteral("denied"));
     EXPECT_EQ(UpdateTextMessageResponse(5, error).toArgs(),
-        args().int32(5).bytes(error.toByteArray()).int64(-1).args());
+        ArgsBuilder().int32(5).bytes(error.toByteArray()).int64(-1).args());
     const UpdateTextMessageResponse success(5, 42);
-    EXPECT_EQ(success.toArgs(), args().int32(5).bytes(QByteArray()).int64(42).args());
+    EXPECT_EQ(success.toArgs(), ArgsBuilder().int32(5).bytes(QByteArray()).int64(42).args());
     EXPECT_EQ(success.toString(),
         QStringLiteral("UpdateTextMessageResponse[m_requestId=5, ") + NoError
             + QStringLiteral(", m_updatedTextMessageId=42]"));
     test_support::LogCapture log;
-    EXPECT_TRUE(UpdateTextMessageResponse::fromArgs(args().int32(5).bytes(QByteArray())).isNull());
+    EXPECT_TRUE(
+        UpdateTextMessageResponse::fromArgs(ArgsBuilder().int32(5).bytes(QByteArray())).isNull());
 }
 
 // ---------------------------------------------------------------- issue and meeting properties
 
 TEST(SetIssueAssigneesRequestTest, IdsAreNormalisedAndPrintedInBraces)
 {
-    const SetIssueAssigneesRequest request
-        = SetIssueAssigneesRequest::fromArgs(args().int32(1).int64(42).int64List({ 7, 3, 7 }));
+    const SetIssueAssigneesRequest request = SetIssueAssigneesRequest::fromArgs(
+        ArgsBuilder().int32(1).int64(42).int64List({ 7, 3, 7 }));
     ASSERT_FALSE(request.isNull());
-    EXPECT_EQ(request.toArgs(), args().int32(1).int64(42).int64List({ 3, 7 }).args());
+    EXPECT_EQ(request.toArgs(), ArgsBuilder().int32(1).int64(42).int64List({ 3, 7 }).args());
     EXPECT_EQ(request.toString(),
         QStringLiteral("SetIssueAssigneesRequest[requestId()=1, m_textMessageId=42, "
                        "m_issueAssigneesUserIds={3,7}]"));
-    EXPECT_FALSE(
-        SetIssueAssigneesRequest::fromArgs(args().int32(1).int64(42).int64List({})).isNull());
+    EXPECT_FALSE(SetIssueAssigneesRequest::fromArgs(ArgsBuilder().int32(1).int64(42).int64List({}))
+                     .isNull());
     test_support::LogCapture log;
     EXPECT_TRUE(
-        SetIssueAssigneesRequest::fromArgs(args().int32(1).int64(42).bytes(QByteArray())).isNull());
-    EXPECT_TRUE(SetIssueAssigneesRequest::fromArgs(args().int32(1).int64(42).int32(3)).isNull());
+        SetIssueAssigneesRequest::fromArgs(ArgsBuilder().int32(1).int64(42).bytes(QByteArray()))
+            .isNull());
+    EXPECT_TRUE(
+        SetIssueAssigneesRequest::fromArgs(ArgsBuilder().int32(1).int64(42).int32(3)).isNull());
     EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 2);
 }
 
 TEST(SetIssueStatusAndTypeRequestTest, UnknownValuesFallBack)
 {
     test_support::LogCapture log;
-    EXPECT_EQ(SetIssueStatusRequest::fromArgs(args().int32(1).int64(42).int8(6)).issueStatus(),
+    EXPECT_EQ(
+        SetIssueStatusRequest::fromArgs(ArgsBuilder().int32(1).int64(42).int8(6)).issueStatus(),
         IssueStatus(IssueStatus::Backlog));
     EXPECT_EQ(log.criticalCount(QStringLiteral("Unexpected value:")), 1);
-    EXPECT_EQ(SetIssueStatusRequest::fromArgs(args().int32(1).int64(42).int8(7)).issueStatus(),
+    EXPECT_EQ(
+        SetIssueStatusRequest::fromArgs(ArgsBuilder().int32(1).int64(42).int8(7)).issueStatus(),
         IssueStatus(IssueStatus::Declined));
-    EXPECT_EQ(SetIssueTypeRequest::fromArgs(args().int32(1).int64(42).int8(0)).issueType(),
+    EXPECT_EQ(SetIssueTypeRequest::fromArgs(ArgsBuilder().int32(1).int64(42).int8(0)).issueType(),
         IssueType(IssueType::Task));
 }
 
 TEST(SetMeetingDateTimeDurationRequestTest, SixteenBytesGiveDateAndDuration)
 {
     const QByteArray bytes = rawIds({ 1700000000000, 3600000 });
-    const SetMeetingDateTimeDurationRequest request
-        = SetMeetingDateTimeDurationRequest::fromArgs(args().int32(1).int64(42).bytes(bytes));
+    const SetMeetingDateTimeDurationRequest request = SetMeetingDateTimeDurationRequest::fromArgs(
+        ArgsBuilder().int32(1).int64(42).bytes(bytes));
     ASSERT_FALSE(request.isNull());
     EXPECT_EQ(request.meetingDateTimeDuration().dateTimeUtcMillis(), 1700000000000);
     EXPECT_EQ(request.meetingDateTimeDuration().durationMillis(), 3600000);
@@ -806,7 +825,7 @@ TEST(SetMeetingDateTimeDurationRequestTest, NullDurationIsRefused)
     {
         test_support::LogCapture log;
         EXPECT_TRUE(SetMeetingDateTimeDurationRequest::fromArgs(
-            args().int32(1).int64(42).bytes(QByteArray()))
+            ArgsBuilder().int32(1).int64(42).bytes(QByteArray()))
                         .isNull());
         EXPECT_EQ(log.texts(QtCriticalMsg).size(), 1);
         EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong args:")), 1);
@@ -814,7 +833,7 @@ TEST(SetMeetingDateTimeDurationRequestTest, NullDurationIsRefused)
     {
         test_support::LogCapture log;
         EXPECT_TRUE(SetMeetingDateTimeDurationRequest::fromArgs(
-            args().int32(1).int64(42).bytes(QByteArray(15, 'x')))
+            ArgsBuilder().int32(1).int64(42).bytes(QByteArray(15, 'x')))
                         .isNull());
         const QStringList lines = log.texts(QtCriticalMsg);
         ASSERT_EQ(lines.size(), 2);
@@ -822,7 +841,7 @@ TEST(SetMeetingDateTimeDurationRequestTest, NullDurationIsRefused)
         EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("Wrong args:")));
     }
     const SetMeetingDateTimeDurationRequest unset(1, 42, DateTimeDuration());
-    EXPECT_EQ(unset.toArgs(), args().int32(1).int64(42).bytes(QByteArray()).args());
+    EXPECT_EQ(unset.toArgs(), ArgsBuilder().int32(1).int64(42).bytes(QByteArray()).args());
     test_support::LogCapture log;
     EXPECT_TRUE(SetMeetingDateTimeDurationRequest::fromArgs(unset.toArgs()).isNull());
 }

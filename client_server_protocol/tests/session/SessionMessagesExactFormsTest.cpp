@@ -72,9 +72,9 @@
 #include "client_server_protocol/src/voip/SetVoIPDeviceTokenRequest.h"
 #include "client_server_protocol/src/voip/TransmitAudioFrameCommand.h"
 #include "client_server_protocol/src/voip/TransmitOpusFrameCommand.h"
-#include "client_server_protocol/tests/session/ArgsBuilder.h"
 #include "foundation/internationalization/src/Tr.h"
 #include "serialization/src/ArgList.h"
+#include "test_support/src/ArgsBuilder.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
 
@@ -83,7 +83,7 @@
 #include <functional>
 
 using namespace client_server_protocol;
-using session_messages_test::ArgsBuilder;
+using test_support::ArgsBuilder;
 
 namespace {
 
@@ -129,31 +129,39 @@ TEST_P(SecretMaskingTest, FailureLogShowsNoSecret)
 INSTANTIATE_TEST_SUITE_P(SecretFields, SecretMaskingTest,
     testing::Values(
         secretCase<LoginRequest>("LoginRequestWithoutTokenString",
-            ArgsBuilder().i32(1).str("alice").str("hunter2-secret").i8(4).i32(9),
-            {QStringLiteral("hunter2-secret")}),
+            ArgsBuilder().int32(1).string("alice").string("hunter2-secret").int8(4).int32(9),
+            { QStringLiteral("hunter2-secret") }),
         secretCase<LoginRequest>("LoginRequestWithWrongFlag",
-            ArgsBuilder().i32(1).str("alice").str("hunter2-secret").i8(4).str("device-TOKEN-1").i8(1),
-            {QStringLiteral("hunter2-secret"), QStringLiteral("device-TOKEN-1")}),
+            ArgsBuilder()
+                .int32(1)
+                .string("alice")
+                .string("hunter2-secret")
+                .int8(4)
+                .string("device-TOKEN-1")
+                .int8(1),
+            { QStringLiteral("hunter2-secret"), QStringLiteral("device-TOKEN-1") }),
         secretCase<LoginResponse>("LoginResponseWithWrongUserId",
-            ArgsBuilder().i32(1).i8(0).bytes("SESSION-ID-BYTES").i32(5),
-            {QStringLiteral("SESSION-ID-BYTES"), QStringLiteral("53455353494f4e")}),
+            ArgsBuilder().int32(1).int8(0).bytes("SESSION-ID-BYTES").int32(5),
+            { QStringLiteral("SESSION-ID-BYTES"), QStringLiteral("53455353494f4e") }),
         secretCase<InitConnectionRequest>("InitConnectionRequestWithWrongId",
-            ArgsBuilder().i64(1).bytes("SESSION-ID-BYTES"),
-            {QStringLiteral("SESSION-ID-BYTES"), QStringLiteral("53455353494f4e")}),
+            ArgsBuilder().int64(1).bytes("SESSION-ID-BYTES"),
+            { QStringLiteral("SESSION-ID-BYTES"), QStringLiteral("53455353494f4e") }),
         secretCase<RenewWebApiAccessTokenResponse>("RenewWebApiAccessTokenResponseWithWrongId",
-            ArgsBuilder().i64(1).bytes("TOKEN-BYTES-0123"),
-            {QStringLiteral("TOKEN-BYTES-0123"), QStringLiteral("544f4b454e")}),
+            ArgsBuilder().int64(1).bytes("TOKEN-BYTES-0123"),
+            { QStringLiteral("TOKEN-BYTES-0123"), QStringLiteral("544f4b454e") }),
         secretCase<SetPushNotificationEncryptionKeyRequest>("EncryptionKeyWithWrongId",
-            ArgsBuilder().i64(1).bytes("KEY-BYTES-0123456789"),
-            {QStringLiteral("KEY-BYTES-0123456789"), QStringLiteral("4b45592d")}),
+            ArgsBuilder().int64(1).bytes("KEY-BYTES-0123456789"),
+            { QStringLiteral("KEY-BYTES-0123456789"), QStringLiteral("4b45592d") }),
         secretCase<SetClientDeviceTokenRequest>("ClientDeviceTokenWithWrongId",
-            ArgsBuilder().i64(1).str("device-TOKEN-1"), {QStringLiteral("device-TOKEN-1")}),
+            ArgsBuilder().int64(1).string("device-TOKEN-1"), { QStringLiteral("device-TOKEN-1") }),
         secretCase<SetVoIPDeviceTokenRequest>("VoIPDeviceTokenWithWrongId",
-            ArgsBuilder().i64(1).str("voip-TOKEN-1"), {QStringLiteral("voip-TOKEN-1")}),
+            ArgsBuilder().int64(1).string("voip-TOKEN-1"), { QStringLiteral("voip-TOKEN-1") }),
         secretCase<FirebaseOptionsResponse>("FirebaseOptionsResponseWithWrongId",
-            ArgsBuilder().i64(1).str("p").str("a").str("AIza-API-KEY"), {QStringLiteral("AIza-API-KEY")}),
+            ArgsBuilder().int64(1).string("p").string("a").string("AIza-API-KEY"),
+            { QStringLiteral("AIza-API-KEY") }),
         secretCase<FirebaseOptionsChangedEvent>("FirebaseOptionsChangedEventMissingKey",
-            ArgsBuilder().str("p").i32(1).str("AIza-API-KEY"), {QStringLiteral("AIza-API-KEY")})),
+            ArgsBuilder().string("p").int32(1).string("AIza-API-KEY"),
+            { QStringLiteral("AIza-API-KEY") })),
     [](const testing::TestParamInfo<SecretCase>& info) { return info.param.name; });
 
 TEST(LoginRequestTest, LogFormShowsNeitherPasswordNorToken)
@@ -171,7 +179,7 @@ TEST(LoginResponseTest, ErrorFormSendsNoErrorText)
 {
     const LoginResponse response(5, ResponseError(QStringLiteral("Permission denied.")));
     EXPECT_EQ(response.toArgs(),
-        ArgList(ArgsBuilder().i32(5).i8(3).bytes(QByteArray()).i64(0).b(false)));
+        ArgList(ArgsBuilder().int32(5).int8(3).bytes(QByteArray()).int64(0).boolean(false)));
     EXPECT_FALSE(response.isNull());
     EXPECT_EQ(LoginResponse(3, LoginResponseStatus::Success, QByteArray(32, 'x'), 42, true).toString(),
         QStringLiteral("LoginResponse[m_requestId=3, ") + NoError
@@ -182,33 +190,37 @@ TEST(LoginResponseTest, ErrorFormSendsNoErrorText)
 TEST(ErrorFormsTest, WriteTheirFixedBodies)
 {
     const ResponseError error(QStringLiteral("x"));
-    EXPECT_EQ(InitConnectionResponse(5, error).toArgs(), ArgList(ArgsBuilder().i32(5).i8(3)));
+    EXPECT_EQ(InitConnectionResponse(5, error).toArgs(), ArgList(ArgsBuilder().int32(5).int8(3)));
     EXPECT_EQ(HandshakeResponse(5, error).toArgs(),
         ArgList(ArgsBuilder()
-                .i32(5)
-                .bytes(error.toByteArray())
-                .i16(0)
-                .i16(0)
-                .str("")
-                .u16(0)
-                .bytes(QByteArray())
-                .i16s({})));
-    EXPECT_EQ(TcpPingResponse(5, error).toArgs(), ArgList(ArgsBuilder().i32(5).i64(0).i64(0)));
-    EXPECT_EQ(FirebaseOptionsResponse(7,
-                  FirebaseOptions(QStringLiteral("p"), QStringLiteral("a"), QStringLiteral("k")))
+                    .int32(5)
+                    .bytes(error.toByteArray())
+                    .int16(0)
+                    .int16(0)
+                    .string("")
+                    .uint16(0)
+                    .bytes(QByteArray())
+                    .int16List({})));
+    EXPECT_EQ(
+        TcpPingResponse(5, error).toArgs(), ArgList(ArgsBuilder().int32(5).int64(0).int64(0)));
+    EXPECT_EQ(FirebaseOptionsResponse(
+                  7, FirebaseOptions(QStringLiteral("p"), QStringLiteral("a"), QStringLiteral("k")))
                   .toArgs(),
-        ArgList(ArgsBuilder().i32(7).str("p").str("a").str("k")));
-    EXPECT_EQ(TransmitSvcVideoFrameResponse(3, 99).toArgs(), ArgList(ArgsBuilder().i32(3).i64(99)));
-    EXPECT_EQ(TransmitVideoFrameResponse(3).toArgs(), ArgList(ArgsBuilder().i32(3)));
-    EXPECT_EQ(TelemetrySnapshotsResponse(3).toArgs(), ArgList(ArgsBuilder().i32(3)));
-    EXPECT_EQ(TelemetrySnapshotsRequest(3, 10).toArgs(), ArgList(ArgsBuilder().i32(3).i32(10)));
-    EXPECT_EQ(SetTelemetryEventsEnabledRequest(5, true).toArgs(), ArgList(ArgsBuilder().i32(5).b(true)));
-    EXPECT_EQ(PresenceStatusesResponse(8, {}).toArgs(), ArgList(ArgsBuilder().i32(8).bytes({})));
+        ArgList(ArgsBuilder().int32(7).string("p").string("a").string("k")));
+    EXPECT_EQ(
+        TransmitSvcVideoFrameResponse(3, 99).toArgs(), ArgList(ArgsBuilder().int32(3).int64(99)));
+    EXPECT_EQ(TransmitVideoFrameResponse(3).toArgs(), ArgList(ArgsBuilder().int32(3)));
+    EXPECT_EQ(TelemetrySnapshotsResponse(3).toArgs(), ArgList(ArgsBuilder().int32(3)));
+    EXPECT_EQ(TelemetrySnapshotsRequest(3, 10).toArgs(), ArgList(ArgsBuilder().int32(3).int32(10)));
+    EXPECT_EQ(SetTelemetryEventsEnabledRequest(5, true).toArgs(),
+        ArgList(ArgsBuilder().int32(5).boolean(true)));
+    EXPECT_EQ(PresenceStatusesResponse(8, {}).toArgs(), ArgList(ArgsBuilder().int32(8).bytes({})));
     EXPECT_EQ(KeyFrameForScreenSharingRequiredRequest().toArgs(),
-        ArgList(ArgsBuilder().i32(0).i64(-1).i64(-1)));
-    EXPECT_EQ(TransmitOpusFrameCommand().m_roomId, -1);
-    EXPECT_EQ(FirebaseOptionsChangedEvent(FirebaseOptions(QString(), QString(), QString())).toArgs(),
-        ArgList(ArgsBuilder().str("").str("").str("")));
+        ArgList(ArgsBuilder().int32(0).int64(-1).int64(-1)));
+    EXPECT_EQ(TransmitOpusFrameCommand().roomId(), -1);
+    EXPECT_EQ(
+        FirebaseOptionsChangedEvent(FirebaseOptions(QString(), QString(), QString())).toArgs(),
+        ArgList(ArgsBuilder().string("").string("").string("")));
 }
 
 TEST(SessionMessageLogFormTest, PrintsTheLabelsOfEachClass)
@@ -344,13 +356,15 @@ TEST(SessionMessageLogFormTest, PrintsTheLabelsOfEachClass)
 TEST(HandshakeRequestTest, TellsWhetherTheClientAcceptsCompression)
 {
     const HandshakeRequest withMark = HandshakeRequest::fromArgs(
-        ArgsBuilder().i32(1).i32(21).str("h").u16(1).i16s({3, 1, 3, 32512}));
-    EXPECT_EQ(withMark.m_networkMessageTypesSupportedByClient.list(), QList<short>({1, 3, 32512}));
+        ArgsBuilder().int32(1).int32(21).string("h").uint16(1).int16List({ 3, 1, 3, 32512 }));
+    EXPECT_EQ(
+        withMark.networkMessageTypesSupportedByClient().list(), QList<short>({ 1, 3, 32512 }));
     EXPECT_TRUE(withMark.isCompressionSupportedByClient());
-    const HandshakeRequest withoutMark =
-        HandshakeRequest::fromArgs(ArgsBuilder().i32(2).i32(21).str("h").u16(1).i16s({1, 3}));
+    const HandshakeRequest withoutMark = HandshakeRequest::fromArgs(
+        ArgsBuilder().int32(2).int32(21).string("h").uint16(1).int16List({ 1, 3 }));
     EXPECT_FALSE(withoutMark.isCompressionSupportedByClient());
-    EXPECT_FALSE(HandshakeRequest::fromArgs(ArgsBuilder().i32(2).i32(21)).isCompressionSupportedByClient());
+    EXPECT_FALSE(HandshakeRequest::fromArgs(ArgsBuilder().int32(2).int32(21))
+                     .isCompressionSupportedByClient());
 }
 
 TEST(PingScoresResponseTest, WritesTwelveBytesPerScoreInMultimapOrder)
@@ -396,10 +410,23 @@ TEST(PingScoresResponseTest, LogsOneEntryPerSession)
 
 TEST(PingTimesResponseTest, ReadingReversesListsUnderOneKey)
 {
-    const PingTimesResponse decoded = PingTimesResponse::fromArgs(
-        ArgsBuilder().i32(1).i64(5).i16s({1}).i64(5).i16s({2}).i64(5).i16s({3}));
+    const PingTimesResponse decoded = PingTimesResponse::fromArgs(ArgsBuilder()
+                                                                      .int32(1)
+                                                                      .int64(5)
+                                                                      .int16List({ 1 })
+                                                                      .int64(5)
+                                                                      .int16List({ 2 })
+                                                                      .int64(5)
+                                                                      .int16List({ 3 }));
     EXPECT_EQ(decoded.toArgs(),
-        ArgList(ArgsBuilder().i32(1).i64(5).i16s({3}).i64(5).i16s({2}).i64(5).i16s({1})));
+        ArgList(ArgsBuilder()
+                    .int32(1)
+                    .int64(5)
+                    .int16List({ 3 })
+                    .int64(5)
+                    .int16List({ 2 })
+                    .int64(5)
+                    .int16List({ 1 })));
 }
 
 TEST(LoginResponseStatusTest, NamesAndTexts)

@@ -11,6 +11,7 @@
 #include "client_server_protocol/src/permissions/public_room/SetBasicPublicRoomPermissionsRequest.h"
 #include "client_server_protocol/tests/users/UserMessageFixtures.h"
 #include "serialization/src/ArgMap.h"
+#include "test_support/src/ArgsBuilder.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
 
@@ -18,6 +19,7 @@
 
 using namespace client_server_protocol;
 using namespace users_test;
+using test_support::ArgsBuilder;
 
 namespace {
 
@@ -27,7 +29,7 @@ const QString OkBase
 TEST(SetPersonalRoomPermissionsRequest, DecodesUserBeforeRoomAndLogsRoomFirst)
 {
     const ArgList args
-        = Args().int32(5).int64(7).int64(12).bytes(mixedRoomPermissions().toByteArray());
+        = ArgsBuilder().int32(5).int64(7).int64(12).bytes(mixedRoomPermissions().toByteArray());
     const auto request = SetPersonalRoomPermissionsRequest::fromArgs(args);
     ASSERT_FALSE(request.isNull());
     EXPECT_EQ(request.requestId(), 5);
@@ -44,14 +46,14 @@ TEST(SetPersonalRoomPermissionsRequest, DecodesUserBeforeRoomAndLogsRoomFirst)
 TEST(SetPersonalRoomPermissionsRequest, EmptyOrPartialPermissionMapLeavesStatesInherited)
 {
     const auto fromEmpty = SetPersonalRoomPermissionsRequest::fromArgs(
-        Args().int32(5).int64(7).int64(12).bytes(QByteArray()));
+        ArgsBuilder().int32(5).int64(7).int64(12).bytes(QByteArray()));
     ASSERT_FALSE(fromEmpty.isNull());
     EXPECT_EQ(fromEmpty.personalRoomPermissions(), RoomPermissions());
 
     ArgMap partial;
     partial.insertInt8(1, PermissionState::Granted);
     const auto fromPartial = SetPersonalRoomPermissionsRequest::fromArgs(
-        Args().int32(5).int64(7).int64(12).bytes(partial.toByteArray()));
+        ArgsBuilder().int32(5).int64(7).int64(12).bytes(partial.toByteArray()));
     ASSERT_FALSE(fromPartial.isNull());
     EXPECT_EQ(fromPartial.personalRoomPermissions().canSendTextMessagesInMainThread().value(),
         PermissionState::Granted);
@@ -63,25 +65,30 @@ TEST(SetPersonalRoomPermissionsRequest, RefusesMistypedIdAndIgnoresTrailingEleme
 {
     test_support::LogCapture logs;
     const auto refused = SetPersonalRoomPermissionsRequest::fromArgs(
-        Args().int32(5).int32(7).int64(12).bytes(QByteArray()));
+        ArgsBuilder().int32(5).int32(7).int64(12).bytes(QByteArray()));
     EXPECT_TRUE(refused.isNull());
     EXPECT_EQ(refused.type().value(), 302);
     EXPECT_EQ(refused.requestId(), 0);
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Wrong args:")), 1);
     EXPECT_EQ(refused.toString(), QStringLiteral("SetPersonalRoomPermissionsRequest[Null]"));
 
-    const auto trailing = SetPersonalRoomPermissionsRequest::fromArgs(
-        Args().int32(5).int64(7).int64(12).bytes(QByteArray()).string(QStringLiteral("extra")));
+    const auto trailing
+        = SetPersonalRoomPermissionsRequest::fromArgs(ArgsBuilder()
+                                                          .int32(5)
+                                                          .int64(7)
+                                                          .int64(12)
+                                                          .bytes(QByteArray())
+                                                          .string(QStringLiteral("extra")));
     EXPECT_FALSE(trailing.isNull());
     EXPECT_EQ(trailing.toArgs(),
-        Args().int32(5).int64(7).int64(12).bytes(RoomPermissions().toByteArray()).list());
+        ArgsBuilder().int32(5).int64(7).int64(12).bytes(RoomPermissions().toByteArray()).args());
 }
 
 TEST(SetPersonalRoomPermissionsRequest, RejectedPermissionBytesFailTheMessage)
 {
     test_support::LogCapture logs;
     const auto request = SetSpecificRoomPermissionsRequest::fromArgs(
-        Args().int32(5).int64(12).bytes(QByteArray::fromHex("ffffffff")));
+        ArgsBuilder().int32(5).int64(12).bytes(QByteArray::fromHex("ffffffff")));
     EXPECT_TRUE(request.isNull());
     EXPECT_EQ(logs.criticalCount(QStringLiteral("ArgMap::fromByteArray failed")), 1);
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Wrong args:")), 1);
@@ -90,7 +97,7 @@ TEST(SetPersonalRoomPermissionsRequest, RejectedPermissionBytesFailTheMessage)
 TEST(PermissionResponses, ErrorElementIsRequiredButNotValidated)
 {
     const auto ok
-        = SetPersonalRoomPermissionsResponse::fromArgs(Args().int32(5).bytes(QByteArray()));
+        = SetPersonalRoomPermissionsResponse::fromArgs(ArgsBuilder().int32(5).bytes(QByteArray()));
     EXPECT_FALSE(ok.isNull());
     EXPECT_EQ(ok.requestId(), 5);
     EXPECT_FALSE(ok.error().hasError());
@@ -98,9 +105,9 @@ TEST(PermissionResponses, ErrorElementIsRequiredButNotValidated)
         QStringLiteral("SetPersonalRoomPermissionsResponse[") + OkBase + QStringLiteral("]"));
 
     test_support::LogCapture logs;
-    EXPECT_TRUE(SetPersonalRoomPermissionsResponse::fromArgs(Args().int32(5)).isNull());
+    EXPECT_TRUE(SetPersonalRoomPermissionsResponse::fromArgs(ArgsBuilder().int32(5)).isNull());
     const auto garbled = SetPersonalGlobalPermissionsResponse::fromArgs(
-        Args().int32(5).bytes(QByteArray::fromHex("ffffffff")));
+        ArgsBuilder().int32(5).bytes(QByteArray::fromHex("ffffffff")));
     EXPECT_FALSE(garbled.isNull());
     EXPECT_FALSE(garbled.error().hasError());
     EXPECT_EQ(SetSpecificRoomPermissionsResponse().toString(),
@@ -109,7 +116,7 @@ TEST(PermissionResponses, ErrorElementIsRequiredButNotValidated)
 
 TEST(BasicPermissionMessages, AskingRequestNeedsItsInt32)
 {
-    const auto request = BasicPublicRoomPermissionsRequest::fromArgs(Args().int32(5));
+    const auto request = BasicPublicRoomPermissionsRequest::fromArgs(ArgsBuilder().int32(5));
     EXPECT_FALSE(request.isNull());
     EXPECT_EQ(request.requestId(), 5);
     EXPECT_EQ(BasicGlobalPermissionsRequest(5).toString(),
@@ -119,13 +126,13 @@ TEST(BasicPermissionMessages, AskingRequestNeedsItsInt32)
 
     test_support::LogCapture logs;
     EXPECT_TRUE(BasicPublicRoomPermissionsRequest::fromArgs(ArgList()).isNull());
-    EXPECT_TRUE(BasicPublicRoomPermissionsRequest::fromArgs(Args().int64(5)).isNull());
+    EXPECT_TRUE(BasicPublicRoomPermissionsRequest::fromArgs(ArgsBuilder().int64(5)).isNull());
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Wrong args:")), 2);
 }
 
 TEST(BasicPermissionMessages, AnswerCarriesPermissionsInPlaceOfError)
 {
-    const ArgList args = Args().int32(5).bytes(mixedRoomPermissions().toByteArray());
+    const ArgList args = ArgsBuilder().int32(5).bytes(mixedRoomPermissions().toByteArray());
     const auto response = BasicPrivateRoomPermissionsResponse::fromArgs(args);
     ASSERT_FALSE(response.isNull());
     EXPECT_EQ(response.basicPrivateRoomPermissions(), mixedRoomPermissions());
@@ -134,13 +141,13 @@ TEST(BasicPermissionMessages, AnswerCarriesPermissionsInPlaceOfError)
 
     // An ordinary response layout: the empty error element is read as the permissions.
     const auto shifted = BasicGlobalPermissionsResponse::fromArgs(
-        Args().int32(5).bytes(QByteArray()).bytes(mixedGlobalPermissions().toByteArray()));
+        ArgsBuilder().int32(5).bytes(QByteArray()).bytes(mixedGlobalPermissions().toByteArray()));
     ASSERT_FALSE(shifted.isNull());
     EXPECT_EQ(shifted.basicGlobalPermissions(), GlobalPermissions());
 
     test_support::LogCapture logs;
     const auto refused = BasicGlobalPermissionsResponse::fromArgs(
-        Args()
+        ArgsBuilder()
             .int32(5)
             .bytes(ResponseError(QStringLiteral("x")).toByteArray())
             .bytes(mixedGlobalPermissions().toByteArray()));
@@ -171,7 +178,7 @@ TEST(BasicPermissionMessages, LogForms)
 TEST(BasicPermissionMessages, EventDecodesNonNullAndNullEventKeepsInheritedStates)
 {
     const auto event = BasicGlobalPermissionsChangedEvent::fromArgs(
-        Args().bytes(mixedGlobalPermissions().toByteArray()));
+        ArgsBuilder().bytes(mixedGlobalPermissions().toByteArray()));
     EXPECT_FALSE(event.isNull());
     EXPECT_EQ(event.basicGlobalPermissions(), mixedGlobalPermissions());
 
@@ -184,12 +191,12 @@ TEST(BasicPermissionMessages, EventDecodesNonNullAndNullEventKeepsInheritedState
 
 TEST(BasicPermissionMessages, AcknowledgementAndMixedStatesRoundTrip)
 {
-    const auto ack
-        = SetBasicPublicRoomPermissionsResponse::fromArgs(Args().int32(5).bytes(QByteArray()));
+    const auto ack = SetBasicPublicRoomPermissionsResponse::fromArgs(
+        ArgsBuilder().int32(5).bytes(QByteArray()));
     EXPECT_FALSE(ack.isNull());
     EXPECT_EQ(ack.requestId(), 5);
     test_support::LogCapture logs;
-    EXPECT_TRUE(SetBasicPublicRoomPermissionsResponse::fromArgs(Args().int32(5)).isNull());
+    EXPECT_TRUE(SetBasicPublicRoomPermissionsResponse::fromArgs(ArgsBuilder().int32(5)).isNull());
 
     const SetBasicPrivateRoomPermissionsRequest request(5, mixedRoomPermissions());
     const auto decoded = SetBasicPrivateRoomPermissionsRequest::fromArgs(request.toArgs());

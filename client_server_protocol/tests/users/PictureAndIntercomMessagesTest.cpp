@@ -10,6 +10,7 @@
 #include "client_server_protocol/src/user_picture/UserThumbnailsResponse.h"
 #include "client_server_protocol/tests/users/UserMessageFixtures.h"
 #include "model/src/UserIntercomSummary.h"
+#include "test_support/src/ArgsBuilder.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
 
@@ -17,37 +18,39 @@
 
 using namespace client_server_protocol;
 using namespace users_test;
+using test_support::ArgsBuilder;
 
 namespace {
 
 TEST(UserPictureMessages, EmptyPictureElementIsANullPicture)
 {
-    const auto response
-        = UserPictureResponse::fromArgs(Args().int32(5).int8(0).int64(7).bytes(QByteArray()));
+    const auto response = UserPictureResponse::fromArgs(
+        ArgsBuilder().int32(5).int8(0).int64(7).bytes(QByteArray()));
     ASSERT_FALSE(response.isNull());
     EXPECT_TRUE(response.userPicture().isNull());
     EXPECT_EQ(response.status(), UserPictureResponse::StatusNotFound);
-    const auto event = UserPictureChangedEvent::fromArgs(Args().bytes(QByteArray()));
+    const auto event = UserPictureChangedEvent::fromArgs(ArgsBuilder().bytes(QByteArray()));
     ASSERT_FALSE(event.isNull());
     EXPECT_TRUE(event.userPicture().isNull());
-    EXPECT_EQ(event.toArgs(), Args().bytes(QByteArray()).list());
+    EXPECT_EQ(event.toArgs(), ArgsBuilder().bytes(QByteArray()).args());
 
     test_support::LogCapture logs;
     EXPECT_TRUE(
-        UserPictureChangedEvent::fromArgs(Args().bytes(QByteArray::fromHex("ffffffff"))).isNull());
+        UserPictureChangedEvent::fromArgs(ArgsBuilder().bytes(QByteArray::fromHex("ffffffff")))
+            .isNull());
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Wrong args:")), 1);
 }
 
 TEST(UserPictureResponse, StatusOutsideTableAndNullForm)
 {
     test_support::LogCapture logs;
-    const auto response
-        = UserPictureResponse::fromArgs(Args().int32(5).int8(5).int64(7).bytes(QByteArray()));
+    const auto response = UserPictureResponse::fromArgs(
+        ArgsBuilder().int32(5).int8(5).int64(7).bytes(QByteArray()));
     ASSERT_FALSE(response.isNull());
     EXPECT_EQ(response.status(), UserPictureResponse::StatusNotModified);
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Unexpected statusValue: 5")), 1);
     EXPECT_EQ(UserPictureResponse().toArgs(),
-        Args().int32(0).int8(1).int64(-1).bytes(QByteArray()).list());
+        ArgsBuilder().int32(0).int8(1).int64(-1).bytes(QByteArray()).args());
     EXPECT_EQ(UserPictureResponse::displayName(UserPictureResponse::CreatedOrUpdated),
         QStringLiteral("CreatedOrUpdated"));
     EXPECT_EQ(UserPictureResponse::displayName(static_cast<UserPictureResponse::Status>(9)),
@@ -58,7 +61,7 @@ TEST(UserPictureResponse, StatusOutsideTableAndNullForm)
 TEST(UserPicturesChecksumResponse, SecondChecksumIsOptional)
 {
     const auto one = UserPicturesChecksumResponse::fromArgs(
-        Args().int32(5).bytes(QByteArray::fromHex("ab01")));
+        ArgsBuilder().int32(5).bytes(QByteArray::fromHex("ab01")));
     ASSERT_FALSE(one.isNull());
     EXPECT_TRUE(one.allUserPicturesChecksum().isEmpty());
     EXPECT_EQ(
@@ -70,7 +73,7 @@ TEST(UserPicturesChecksumResponse, SecondChecksumIsOptional)
             "m_allUserPicturesChecksum=ff]"));
     test_support::LogCapture logs;
     EXPECT_TRUE(UserPicturesChecksumResponse::fromArgs(
-        Args().int32(5).bytes(QByteArray::fromHex("ab")).int32(1))
+        ArgsBuilder().int32(5).bytes(QByteArray::fromHex("ab")).int32(1))
                     .isNull());
 }
 
@@ -97,39 +100,44 @@ TEST_P(UserThumbnailsResponseDecode, ReadsCountedPairs)
 
 INSTANTIATE_TEST_SUITE_P(Cases, UserThumbnailsResponseDecode,
     ::testing::Values(ThumbnailCase { "CountBeyondPairs",
-                          Args().int32(5).int32(2).int64(7).bytes("a"), true, {} },
-        ThumbnailCase { "NegativeCount", Args().int32(5).int32(-1).int64(7).bytes("a"), false, {} },
-        ThumbnailCase { "HugeCount", Args().int32(5).int32(0x7fffffff), true, {} },
+                          ArgsBuilder().int32(5).int32(2).int64(7).bytes("a"), true, {} },
+        ThumbnailCase {
+            "NegativeCount", ArgsBuilder().int32(5).int32(-1).int64(7).bytes("a"), false, {} },
+        ThumbnailCase { "HugeCount", ArgsBuilder().int32(5).int32(0x7fffffff), true, {} },
         ThumbnailCase { "RepeatedIdLastWins",
-            Args().int32(5).int32(3).int64(7).bytes("a").int64(3).bytes("b").int64(7).bytes("c"),
+            ArgsBuilder().int32(5).int32(3).int64(7).bytes("a").int64(3).bytes("b").int64(7).bytes(
+                "c"),
             false, { { 3, "b" }, { 7, "c" } } },
-        ThumbnailCase { "MistypedId", Args().int32(5).int32(1).int32(7).bytes("a"), true, {} },
-        ThumbnailCase { "TrailingIgnored", Args().int32(5).int32(1).int64(7).bytes("a").int64(8),
-            false, { { 7, "a" } } }),
+        ThumbnailCase {
+            "MistypedId", ArgsBuilder().int32(5).int32(1).int32(7).bytes("a"), true, {} },
+        ThumbnailCase { "TrailingIgnored",
+            ArgsBuilder().int32(5).int32(1).int64(7).bytes("a").int64(8), false, { { 7, "a" } } }),
     [](const ::testing::TestParamInfo<ThumbnailCase>& info) {
         return std::string(info.param.name);
     });
 
 TEST(UserThumbnailsMessages, RequestNormalisesIdsAndLogsCounts)
 {
-    const auto request = UserThumbnailsRequest::fromArgs(Args().int32(5).ids({ 5, 1, 5 }));
+    const auto request
+        = UserThumbnailsRequest::fromArgs(ArgsBuilder().int32(5).int64List({ 5, 1, 5 }));
     EXPECT_EQ(request.userIds().list(), QList<qint64>({ 1, 5 }));
     EXPECT_EQ(request.toString(), QStringLiteral("UserThumbnailsRequest[m_userIds.size()=2]"));
     QMap<qint64, QByteArray> map;
     map.insert(9, "x");
     map.insert(2, "y");
     const UserThumbnailsResponse response(5, map);
-    EXPECT_EQ(
-        response.toArgs(), Args().int32(5).int32(2).int64(2).bytes("y").int64(9).bytes("x").list());
+    EXPECT_EQ(response.toArgs(),
+        ArgsBuilder().int32(5).int32(2).int64(2).bytes("y").int64(9).bytes("x").args());
     EXPECT_TRUE(response.toString().endsWith(QStringLiteral("m_userThumbnails.count()=2]")));
 }
 
 TEST(SetUserPictureRequest, NeedsFourElementsAndShowsDataSizeOnly)
 {
     test_support::LogCapture logs;
-    EXPECT_TRUE(SetUserPictureRequest::fromArgs(Args().int32(5).int64(7).bytes("abc")).isNull());
+    EXPECT_TRUE(
+        SetUserPictureRequest::fromArgs(ArgsBuilder().int32(5).int64(7).bytes("abc")).isNull());
     const auto request = SetUserPictureRequest::fromArgs(
-        Args().int32(5).int64(7).bytes("abc").bytes(QByteArray()));
+        ArgsBuilder().int32(5).int64(7).bytes("abc").bytes(QByteArray()));
     ASSERT_FALSE(request.isNull());
     EXPECT_EQ(request.toString(),
         QStringLiteral("SetUserPictureRequest[m_userId=7, m_userPictureData.size()=3, "
@@ -139,8 +147,12 @@ TEST(SetUserPictureRequest, NeedsFourElementsAndShowsDataSizeOnly)
 
 TEST(SetUserIntercomSummaryRequest, NormalisesAndPrintsSets)
 {
-    const auto request = SetUserIntercomSummaryRequest::fromArgs(
-        Args().int32(5).ids({ 9, 2, 9 }).ids({}).ids({ 4 }).ids({ 1 }));
+    const auto request = SetUserIntercomSummaryRequest::fromArgs(ArgsBuilder()
+                                                                     .int32(5)
+                                                                     .int64List({ 9, 2, 9 })
+                                                                     .int64List({})
+                                                                     .int64List({ 4 })
+                                                                     .int64List({ 1 }));
     ASSERT_FALSE(request.isNull());
     EXPECT_EQ(request.listenInRoomIds().list(), QList<qint64>({ 2, 9 }));
     EXPECT_EQ(request.toString(),
@@ -149,15 +161,15 @@ TEST(SetUserIntercomSummaryRequest, NormalisesAndPrintsSets)
                        "m_watchVideoInRoomIds={4}, m_streamVideoToRoomIds={1}]"));
 }
 
-Args summaryElements(Args args, qint64 userId)
+ArgsBuilder summaryElements(ArgsBuilder args, qint64 userId)
 {
-    return args.int64(userId).ids({ 2, 1 }).ids({}).ids({ 3 }).ids({});
+    return args.int64(userId).int64List({ 2, 1 }).int64List({}).int64List({ 3 }).int64List({});
 }
 
 TEST(UserIntercomSummariesResponse, ReadsWholeSummariesToTheEnd)
 {
     const auto two = UserIntercomSummariesResponse::fromArgs(
-        summaryElements(summaryElements(Args().int32(5), 7), 3));
+        summaryElements(summaryElements(ArgsBuilder().int32(5), 7), 3));
     ASSERT_FALSE(two.isNull());
     ASSERT_EQ(two.userIntercomSummaries().size(), 2);
     EXPECT_EQ(two.userIntercomSummaries().at(0).userId(), 7);
@@ -165,7 +177,7 @@ TEST(UserIntercomSummariesResponse, ReadsWholeSummariesToTheEnd)
     EXPECT_EQ(two.userIntercomSummaries().at(0).roomIdsToReceiveAudioFrom().list(),
         QList<qint64>({ 1, 2 }));
 
-    const auto none = UserIntercomSummariesResponse::fromArgs(Args().int32(5));
+    const auto none = UserIntercomSummariesResponse::fromArgs(ArgsBuilder().int32(5));
     ASSERT_FALSE(none.isNull());
     EXPECT_TRUE(none.userIntercomSummaries().isEmpty());
     EXPECT_EQ(none.toString(),
@@ -174,24 +186,28 @@ TEST(UserIntercomSummariesResponse, ReadsWholeSummariesToTheEnd)
             "m_errorText=], m_userIntercomSummaries={}]"));
 
     test_support::LogCapture logs;
-    EXPECT_TRUE(UserIntercomSummariesResponse::fromArgs(
-        summaryElements(Args().int32(5), 7).int64(3).ids({}).ids({}).ids({}))
+    EXPECT_TRUE(UserIntercomSummariesResponse::fromArgs(summaryElements(ArgsBuilder().int32(5), 7)
+                                                            .int64(3)
+                                                            .int64List({})
+                                                            .int64List({})
+                                                            .int64List({}))
                     .isNull());
-    EXPECT_TRUE(UserIntercomSummariesResponse::fromArgs(Args().int64(5)).isNull());
+    EXPECT_TRUE(UserIntercomSummariesResponse::fromArgs(ArgsBuilder().int64(5)).isNull());
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Wrong args:")), 2);
 }
 
 TEST(UserIntercomSummaryChangedEvent, InlineFiveElements)
 {
     test_support::LogCapture logs;
-    EXPECT_TRUE(UserIntercomSummaryChangedEvent::fromArgs(Args().int64(0).ids({}).ids({}).ids({}))
+    EXPECT_TRUE(UserIntercomSummaryChangedEvent::fromArgs(
+        ArgsBuilder().int64(0).int64List({}).int64List({}).int64List({}))
                     .isNull());
     const auto event = UserIntercomSummaryChangedEvent::fromArgs(
-        Args().int64(0).ids({}).ids({}).ids({}).ids({}));
+        ArgsBuilder().int64(0).int64List({}).int64List({}).int64List({}).int64List({}));
     ASSERT_FALSE(event.isNull());
     EXPECT_FALSE(event.userIntercomSummary().isNull());
     EXPECT_EQ(UserIntercomSummaryChangedEvent().toArgs(),
-        Args().int64(0).ids({}).ids({}).ids({}).ids({}).list());
+        ArgsBuilder().int64(0).int64List({}).int64List({}).int64List({}).int64List({}).args());
 }
 
 } // namespace

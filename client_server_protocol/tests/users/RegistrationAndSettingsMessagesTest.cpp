@@ -23,6 +23,7 @@
 #include "client_server_protocol/tests/users/UserMessageFixtures.h"
 #include "model/src/UserSelfRegistrationOptions.h"
 #include "model/src/WebClientOptions.h"
+#include "test_support/src/ArgsBuilder.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
 
@@ -30,6 +31,7 @@
 
 using namespace client_server_protocol;
 using namespace users_test;
+using test_support::ArgsBuilder;
 
 namespace {
 
@@ -37,7 +39,7 @@ TEST(SelfRegistrationErrors, OutOfTableNumbersFallBack)
 {
     test_support::LogCapture logs;
     const auto response = SendEmailAddressVerificationCodeResponse::fromArgs(
-        Args().int32(4).int8(12).string(QStringLiteral("why")));
+        ArgsBuilder().int32(4).int8(12).string(QStringLiteral("why")));
     ASSERT_FALSE(response.isNull());
     EXPECT_EQ(response.requestId(), 4);
     EXPECT_EQ(response.sendEmailAddressVerificationCodeError().value(),
@@ -45,11 +47,11 @@ TEST(SelfRegistrationErrors, OutOfTableNumbersFallBack)
     EXPECT_EQ(response.errorString(), QStringLiteral("why"));
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Unhandled case: 12")), 1);
 
-    const auto minusOne = UserSelfRegistrationResponse::fromArgs(Args().int32(4).int8(-1));
+    const auto minusOne = UserSelfRegistrationResponse::fromArgs(ArgsBuilder().int32(4).int8(-1));
     EXPECT_EQ(
         minusOne.userSelfRegistrationError().value(), UserSelfRegistrationError::UnspecifiedError);
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Unhandled case: -1")), 1);
-    const auto missing = UserSelfRegistrationResponse::fromArgs(Args().int32(4));
+    const auto missing = UserSelfRegistrationResponse::fromArgs(ArgsBuilder().int32(4));
     EXPECT_TRUE(missing.isNull());
     EXPECT_EQ(missing.userSelfRegistrationError().value(), UserSelfRegistrationError::NoError);
 
@@ -75,11 +77,11 @@ TEST(SelfRegistrationErrors, OutOfTableNumbersFallBack)
 
 TEST(SelfRegistrationMessages, NullResponsesAndNoErrorElement)
 {
-    EXPECT_EQ(UserSelfRegistrationResponse().toArgs(), Args().int32(0).int8(0).list());
+    EXPECT_EQ(UserSelfRegistrationResponse().toArgs(), ArgsBuilder().int32(0).int8(0).args());
     EXPECT_EQ(SendEmailAddressVerificationCodeResponse().toArgs(),
-        Args().int32(0).int8(0).string(QString()).list());
+        ArgsBuilder().int32(0).int8(0).string(QString()).args());
     const IsUserNameAvailableResponse available(7, true);
-    EXPECT_EQ(available.toArgs(), Args().int32(7).boolean(true).list());
+    EXPECT_EQ(available.toArgs(), ArgsBuilder().int32(7).boolean(true).args());
     EXPECT_FALSE(IsUserNameAvailableResponse::fromArgs(available.toArgs()).error().hasError());
     EXPECT_EQ(IsUserNameAvailableRequest(5, QStringLiteral("ada")).toString(),
         QStringLiteral("IsUserNameAvailableRequest[m_userName=ada]"));
@@ -88,7 +90,7 @@ TEST(SelfRegistrationMessages, NullResponsesAndNoErrorElement)
 TEST(SelfRegistrationMessages, SecretsPrintAsSizes)
 {
     test_support::LogCapture logs;
-    const auto four = UserSelfRegistrationRequest::fromArgs(Args()
+    const auto four = UserSelfRegistrationRequest::fromArgs(ArgsBuilder()
                                                                 .int32(5)
                                                                 .string(QStringLiteral("ada"))
                                                                 .string(QStringLiteral("password"))
@@ -111,14 +113,15 @@ TEST(SelfRegistrationMessages, SecretsPrintAsSizes)
 
 TEST(SelfRegistrationAndWebClientOptions, NullRecordsDifferOnTheWire)
 {
-    const auto web = SetWebClientOptionsRequest::fromArgs(Args().int32(5).bytes(QByteArray()));
+    const auto web
+        = SetWebClientOptionsRequest::fromArgs(ArgsBuilder().int32(5).bytes(QByteArray()));
     ASSERT_FALSE(web.isNull());
     EXPECT_TRUE(web.webClientOptions().isNull());
 
     {
         test_support::LogCapture logs;
-        const auto self
-            = SetUserSelfRegistrationOptionsRequest::fromArgs(Args().int32(5).bytes(QByteArray()));
+        const auto self = SetUserSelfRegistrationOptionsRequest::fromArgs(
+            ArgsBuilder().int32(5).bytes(QByteArray()));
         ASSERT_FALSE(self.isNull());
         EXPECT_TRUE(self.userSelfRegistrationOptions().isNull());
         EXPECT_EQ(logs.texts(QtCriticalMsg).size(), 1);
@@ -128,14 +131,14 @@ TEST(SelfRegistrationAndWebClientOptions, NullRecordsDifferOnTheWire)
     twoFalse.appendBool(false);
     twoFalse.appendBool(false);
     EXPECT_EQ(SetUserSelfRegistrationOptionsRequest().toArgs(),
-        Args().int32(0).bytes(twoFalse.data()).list());
+        ArgsBuilder().int32(0).bytes(twoFalse.data()).args());
     const auto decoded = SetUserSelfRegistrationOptionsRequest::fromArgs(
         SetUserSelfRegistrationOptionsRequest().toArgs());
     EXPECT_FALSE(decoded.isNull());
     EXPECT_EQ(decoded.requestId(), 0);
     EXPECT_FALSE(decoded.userSelfRegistrationOptions().isNull());
 
-    EXPECT_EQ(WebClientOptionsChangedEvent().toArgs(), Args().bytes(QByteArray()).list());
+    EXPECT_EQ(WebClientOptionsChangedEvent().toArgs(), ArgsBuilder().bytes(QByteArray()).args());
     const auto event
         = WebClientOptionsChangedEvent::fromArgs(WebClientOptionsChangedEvent().toArgs());
     EXPECT_FALSE(event.isNull());
@@ -146,7 +149,7 @@ TEST(SelfRegistrationAndWebClientOptions, LogFormsAndElementRules)
 {
     test_support::LogCapture logs;
     const auto response
-        = UserSelfRegistrationOptionsResponse::fromArgs(Args().int32(5).bytes(QByteArray()));
+        = UserSelfRegistrationOptionsResponse::fromArgs(ArgsBuilder().int32(5).bytes(QByteArray()));
     EXPECT_TRUE(response.isNull());
     EXPECT_TRUE(response.userSelfRegistrationOptions().isNull());
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Wrong args:")), 1);
@@ -155,7 +158,8 @@ TEST(SelfRegistrationAndWebClientOptions, LogFormsAndElementRules)
         ResetServerIdRequest().toString(), QStringLiteral("ResetServerIdRequest[requestId()=0]"));
     EXPECT_EQ(
         WebClientOptionsRequest().toString(), QStringLiteral("WebClientOptionsRequest[Null]"));
-    const auto web = WebClientOptionsRequest::fromArgs(Args().int32(9).string(QStringLiteral("x")));
+    const auto web
+        = WebClientOptionsRequest::fromArgs(ArgsBuilder().int32(9).string(QStringLiteral("x")));
     EXPECT_EQ(web.requestId(), 9);
     EXPECT_EQ(web.toString(), QStringLiteral("WebClientOptionsRequest[requestId()=9]"));
 
@@ -164,32 +168,35 @@ TEST(SelfRegistrationAndWebClientOptions, LogFormsAndElementRules)
     error.appendString(QStringLiteral("denied"));
     EXPECT_EQ(
         SetUserSelfRegistrationOptionsResponse(5, ResponseError(QStringLiteral("denied"))).toArgs(),
-        Args().int32(5).bytes(error.data()).list());
+        ArgsBuilder().int32(5).bytes(error.data()).args());
     EXPECT_EQ(SetUserSelfRegistrationOptionsResponse(5, ResponseError()).toArgs(),
-        Args().int32(5).bytes(QByteArray()).list());
+        ArgsBuilder().int32(5).bytes(QByteArray()).args());
 }
 
 TEST(DirectoryServerOptionsMessages, ElementRulesAndNullRecords)
 {
     test_support::LogCapture logs;
     EXPECT_TRUE(
-        SetDirectoryServerOptionsRequest::fromArgs(Args().int32(5).bytes(QByteArray())).isNull());
+        SetDirectoryServerOptionsRequest::fromArgs(ArgsBuilder().int32(5).bytes(QByteArray()))
+            .isNull());
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Wrong args:")), 1);
     const auto empty = SetDirectoryServerOptionsRequest::fromArgs(
-        Args().int32(5).bytes(QByteArray()).boolean(false));
+        ArgsBuilder().int32(5).bytes(QByteArray()).boolean(false));
     ASSERT_FALSE(empty.isNull());
     EXPECT_TRUE(empty.directoryServerOptions().isNull());
 
     const auto garbled = DirectoryServerOptionsChangedEvent::fromArgs(
-        Args().bytes(QByteArray::fromHex("ffffffff")));
+        ArgsBuilder().bytes(QByteArray::fromHex("ffffffff")));
     ASSERT_FALSE(garbled.isNull());
     EXPECT_TRUE(garbled.directoryServerOptions().isNull());
-    EXPECT_EQ(DirectoryServerOptionsChangedEvent().toArgs(), Args().bytes(QByteArray()).list());
+    EXPECT_EQ(
+        DirectoryServerOptionsChangedEvent().toArgs(), ArgsBuilder().bytes(QByteArray()).args());
     EXPECT_FALSE(
         DirectoryServerOptionsChangedEvent::fromArgs(DirectoryServerOptionsChangedEvent().toArgs())
             .isNull());
-    EXPECT_EQ(DirectoryServerOptionsRequest::fromArgs(Args().int32(9).string(QStringLiteral("x")))
-                  .requestId(),
+    EXPECT_EQ(
+        DirectoryServerOptionsRequest::fromArgs(ArgsBuilder().int32(9).string(QStringLiteral("x")))
+            .requestId(),
         9);
     EXPECT_FALSE(SetDirectoryServerOptionsRequest(5, sampleDirectoryServerOptions(), true)
                      .toString()
@@ -198,19 +205,19 @@ TEST(DirectoryServerOptionsMessages, ElementRulesAndNullRecords)
 
 TEST(PushNotificationMessages, TargetAndRecordRules)
 {
-    const auto seven = TestPushNotificationRequest::fromArgs(Args().int32(5).int32(7));
+    const auto seven = TestPushNotificationRequest::fromArgs(ArgsBuilder().int32(5).int32(7));
     ASSERT_FALSE(seven.isNull());
     EXPECT_EQ(seven.toString(),
         QStringLiteral("TestPushNotificationRequest[isNull=false, requestId=5, target=Unknown]"));
     test_support::LogCapture logs;
-    const auto refused = TestPushNotificationRequest::fromArgs(Args().int32(5));
+    const auto refused = TestPushNotificationRequest::fromArgs(ArgsBuilder().int32(5));
     EXPECT_TRUE(refused.isNull());
     EXPECT_EQ(refused.toString(),
         QStringLiteral("TestPushNotificationRequest[isNull=true, requestId=0, target=SenderOnly]"));
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Wrong args:")), 1);
 
-    const auto empty
-        = SetServerPushNotificationOptionsRequest::fromArgs(Args().int32(5).bytes(QByteArray()));
+    const auto empty = SetServerPushNotificationOptionsRequest::fromArgs(
+        ArgsBuilder().int32(5).bytes(QByteArray()));
     ASSERT_FALSE(empty.isNull());
     EXPECT_TRUE(empty.serverPushNotificationOptions().isNull());
 
@@ -226,22 +233,24 @@ TEST(PushNotificationMessages, TargetAndRecordRules)
 
 TEST(SmtpMessages, TestEmailAndRecordRules)
 {
-    const auto response
-        = SendTestEmailResponse::fromArgs(Args().int32(5).string(QStringLiteral("no route")));
+    const auto response = SendTestEmailResponse::fromArgs(
+        ArgsBuilder().int32(5).string(QStringLiteral("no route")));
     ASSERT_FALSE(response.isNull());
     EXPECT_FALSE(response.error().hasError());
     EXPECT_EQ(response.errorText(), QStringLiteral("no route"));
-    EXPECT_EQ(
-        SendTestEmailResponse(5, QString()).toArgs(), Args().int32(5).string(QString()).list());
+    EXPECT_EQ(SendTestEmailResponse(5, QString()).toArgs(),
+        ArgsBuilder().int32(5).string(QString()).args());
     const SendTestEmailRequest emptyRecipient(5, QString());
     EXPECT_EQ(
         SendTestEmailRequest::fromArgs(emptyRecipient.toArgs()).toArgs(), emptyRecipient.toArgs());
 
     test_support::LogCapture logs;
-    EXPECT_TRUE(SendTestEmailResponse::fromArgs(Args().int32(5).bytes(QByteArray())).isNull());
+    EXPECT_TRUE(
+        SendTestEmailResponse::fromArgs(ArgsBuilder().int32(5).bytes(QByteArray())).isNull());
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Wrong args:")), 1);
     logs.clear();
-    const auto empty = SetSmtpServerOptionsRequest::fromArgs(Args().int32(5).bytes(QByteArray()));
+    const auto empty
+        = SetSmtpServerOptionsRequest::fromArgs(ArgsBuilder().int32(5).bytes(QByteArray()));
     ASSERT_FALSE(empty.isNull());
     EXPECT_TRUE(empty.smtpServerOptions().isNull());
     EXPECT_EQ(logs.texts(QtCriticalMsg).size(), 1);

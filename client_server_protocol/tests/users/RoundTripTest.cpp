@@ -88,6 +88,7 @@
 #include "model/src/UserSelfRegistrationOptions.h"
 #include "model/src/UserSet.h"
 #include "model/src/WebClientOptions.h"
+#include "serialization/src/ArgList.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
 

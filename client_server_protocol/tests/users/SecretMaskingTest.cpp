@@ -17,6 +17,7 @@
 #include "client_server_protocol/src/user_registration/check_email_address_verification_code/CheckEmailAddressVerificationCodeRequest.h"
 #include "client_server_protocol/src/user_registration/user_self_registration/UserSelfRegistrationRequest.h"
 #include "client_server_protocol/tests/users/UserMessageFixtures.h"
+#include "test_support/src/ArgsBuilder.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
 
@@ -26,6 +27,7 @@
 
 using namespace client_server_protocol;
 using namespace users_test;
+using test_support::ArgsBuilder;
 
 namespace {
 
@@ -55,17 +57,19 @@ std::vector<MaskCase> maskCases()
     const QByteArray push = samplePushOptions().toByteArray();
     const QByteArray smtp = sampleSmtpOptions().toByteArray();
     return {
-        { "CreateUserRequest", Args().int32(5).int32(1).string(s), decoder<CreateUserRequest>() },
-        { "SetUserPasswordRequest", Args().int32(5).string(QStringLiteral("7")).string(s).string(s),
+        { "CreateUserRequest", ArgsBuilder().int32(5).int32(1).string(s),
+            decoder<CreateUserRequest>() },
+        { "SetUserPasswordRequest",
+            ArgsBuilder().int32(5).string(QStringLiteral("7")).string(s).string(s),
             decoder<SetUserPasswordRequest>() },
-        { "SetDirectoryServerOptionsRequest", Args().int32(5).bytes(directory),
+        { "SetDirectoryServerOptionsRequest", ArgsBuilder().int32(5).bytes(directory),
             decoder<SetDirectoryServerOptionsRequest>() },
-        { "SetServerPushNotificationOptionsRequest", Args().int64(5).bytes(push),
+        { "SetServerPushNotificationOptionsRequest", ArgsBuilder().int64(5).bytes(push),
             decoder<SetServerPushNotificationOptionsRequest>() },
-        { "SetSmtpServerOptionsRequest", Args().int64(5).bytes(smtp),
+        { "SetSmtpServerOptionsRequest", ArgsBuilder().int64(5).bytes(smtp),
             decoder<SetSmtpServerOptionsRequest>() },
         { "UserSelfRegistrationRequest",
-            Args()
+            ArgsBuilder()
                 .int64(5)
                 .string(QStringLiteral("ada"))
                 .string(s)
@@ -73,24 +77,30 @@ std::vector<MaskCase> maskCases()
                 .string(s),
             decoder<UserSelfRegistrationRequest>() },
         { "CheckEmailAddressVerificationCodeRequest",
-            Args().int64(5).string(QStringLiteral("ada")).string(QStringLiteral("a@b")).string(s),
+            ArgsBuilder()
+                .int64(5)
+                .string(QStringLiteral("ada"))
+                .string(QStringLiteral("a@b"))
+                .string(s),
             decoder<CheckEmailAddressVerificationCodeRequest>() },
-        { "ImportUsersRequest", Args().int64(5).bytes(importedUsersBytes()),
+        { "ImportUsersRequest", ArgsBuilder().int64(5).bytes(importedUsersBytes()),
             decoder<ImportUsersRequest>() },
         { "ForceUserToChangeItsPasswordResponse",
-            Args().int32(5).bytes(QByteArray()).string(QStringLiteral("7")).string(s),
+            ArgsBuilder().int32(5).bytes(QByteArray()).string(QStringLiteral("7")).string(s),
             decoder<ForceUserToChangeItsPasswordResponse>() },
-        { "DirectoryServerOptionsResponse", Args().int64(5).bytes(QByteArray()).bytes(directory),
+        { "DirectoryServerOptionsResponse",
+            ArgsBuilder().int64(5).bytes(QByteArray()).bytes(directory),
             decoder<DirectoryServerOptionsResponse>() },
-        { "ServerPushNotificationOptionsResponse", Args().int64(5).bytes(QByteArray()).bytes(push),
+        { "ServerPushNotificationOptionsResponse",
+            ArgsBuilder().int64(5).bytes(QByteArray()).bytes(push),
             decoder<ServerPushNotificationOptionsResponse>() },
-        { "SmtpServerOptionsResponse", Args().int64(5).bytes(QByteArray()).bytes(smtp),
+        { "SmtpServerOptionsResponse", ArgsBuilder().int64(5).bytes(QByteArray()).bytes(smtp),
             decoder<SmtpServerOptionsResponse>() },
-        { "DirectoryServerOptionsChangedEvent", Args().string(s),
+        { "DirectoryServerOptionsChangedEvent", ArgsBuilder().string(s),
             decoder<DirectoryServerOptionsChangedEvent>() },
-        { "ServerPushNotificationOptionsChangedEvent", Args().string(s),
+        { "ServerPushNotificationOptionsChangedEvent", ArgsBuilder().string(s),
             decoder<ServerPushNotificationOptionsChangedEvent>() },
-        { "SmtpServerOptionsChangedEvent", Args().string(s),
+        { "SmtpServerOptionsChangedEvent", ArgsBuilder().string(s),
             decoder<SmtpServerOptionsChangedEvent>() },
     };
 }

@@ -15,6 +15,7 @@
 #include "client_server_protocol/tests/users/UserMessageFixtures.h"
 #include "model/src/UserList.h"
 #include "model/src/UserSet.h"
+#include "test_support/src/ArgsBuilder.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
 
@@ -22,6 +23,7 @@
 
 using namespace client_server_protocol;
 using namespace users_test;
+using test_support::ArgsBuilder;
 
 namespace {
 
@@ -40,12 +42,13 @@ QByteArray usersBytes(const QList<User>& users)
 
 TEST(UsersByUserIdsRequest, NormalisesIdsAndLogsThem)
 {
-    const auto request = UsersByUserIdsRequest::fromArgs(Args().int32(5).ids({ 7, 3, 7 }));
+    const auto request
+        = UsersByUserIdsRequest::fromArgs(ArgsBuilder().int32(5).int64List({ 7, 3, 7 }));
     ASSERT_FALSE(request.isNull());
     EXPECT_EQ(request.userIds().list(), QList<qint64>({ 3, 7 }));
     EXPECT_EQ(request.toString(),
         QStringLiteral("UsersByUserIdsRequest[requestId()=5, m_userIds={3,7}]"));
-    const auto empty = UsersByUserIdsRequest::fromArgs(Args().int32(5).ids({}));
+    const auto empty = UsersByUserIdsRequest::fromArgs(ArgsBuilder().int32(5).int64List({}));
     EXPECT_EQ(
         empty.toString(), QStringLiteral("UsersByUserIdsRequest[requestId()=5, m_userIds={}]"));
 }
@@ -53,22 +56,23 @@ TEST(UsersByUserIdsRequest, NormalisesIdsAndLogsThem)
 TEST(UserListResponses, SetSortsAndDropsRepeatsWhileListKeepsOrder)
 {
     const QByteArray users = usersBytes({ sampleUser(9), sampleUser(4), sampleUser(9) });
-    const auto byIds = UsersByUserIdsResponse::fromArgs(Args().int32(5).bytes(users));
+    const auto byIds = UsersByUserIdsResponse::fromArgs(ArgsBuilder().int32(5).bytes(users));
     ASSERT_FALSE(byIds.isNull());
     EXPECT_EQ(userIdsOf(byIds.users().users()), QList<qint64>({ 4, 9 }));
-    const auto found = SearchUserResponse::fromArgs(Args().int32(5).bytes(users));
+    const auto found = SearchUserResponse::fromArgs(ArgsBuilder().int32(5).bytes(users));
     EXPECT_EQ(userIdsOf(found.foundUsers().users()), QList<qint64>({ 9, 4, 9 }));
 
-    const auto empty = SearchUserResponse::fromArgs(Args().int32(5).bytes(QByteArray()));
+    const auto empty = SearchUserResponse::fromArgs(ArgsBuilder().int32(5).bytes(QByteArray()));
     ASSERT_FALSE(empty.isNull());
     EXPECT_TRUE(empty.foundUsers().users().isEmpty());
 
     test_support::LogCapture logs;
-    EXPECT_TRUE(
-        UsersByUserIdsResponse::fromArgs(Args().int32(5).bytes(QByteArray::fromHex("ffffffff")))
-            .isNull());
-    EXPECT_TRUE(SearchUserResponse::fromArgs(Args().int32(5).bytes(QByteArray::fromHex("ffffffff")))
+    EXPECT_TRUE(UsersByUserIdsResponse::fromArgs(
+        ArgsBuilder().int32(5).bytes(QByteArray::fromHex("ffffffff")))
                     .isNull());
+    EXPECT_TRUE(
+        SearchUserResponse::fromArgs(ArgsBuilder().int32(5).bytes(QByteArray::fromHex("ffffffff")))
+            .isNull());
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Wrong args:")), 2);
 }
 
@@ -83,11 +87,11 @@ TEST(SearchUserResponse, LogsOnlyTheNumberOfUsers)
 TEST(CreateUserRequest, PropertiesElementIsOptional)
 {
     const ArgList three
-        = Args().int32(5).string(QStringLiteral("ada")).string(QStringLiteral("password"));
+        = ArgsBuilder().int32(5).string(QStringLiteral("ada")).string(QStringLiteral("password"));
     const auto withoutProperties = CreateUserRequest::fromArgs(three);
     ASSERT_FALSE(withoutProperties.isNull());
     EXPECT_EQ(withoutProperties.userProperties(), UserProperties::fromByteArray(QByteArray()));
-    const auto mistyped = CreateUserRequest::fromArgs(Args()
+    const auto mistyped = CreateUserRequest::fromArgs(ArgsBuilder()
                                                           .int32(5)
                                                           .string(QStringLiteral("ada"))
                                                           .string(QStringLiteral("password"))
@@ -102,19 +106,19 @@ TEST(CreateUserRequest, PropertiesElementIsOptional)
 
     test_support::LogCapture logs;
     EXPECT_TRUE(
-        CreateUserRequest::fromArgs(Args().int32(5).string(QStringLiteral("ada"))).isNull());
+        CreateUserRequest::fromArgs(ArgsBuilder().int32(5).string(QStringLiteral("ada"))).isNull());
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Wrong args:")), 1);
 }
 
 TEST(CreateUserResponse, EmptyUserElementIsTheNullUser)
 {
-    const auto response
-        = CreateUserResponse::fromArgs(Args().int32(5).bytes(QByteArray()).bytes(QByteArray()));
+    const auto response = CreateUserResponse::fromArgs(
+        ArgsBuilder().int32(5).bytes(QByteArray()).bytes(QByteArray()));
     ASSERT_FALSE(response.isNull());
     EXPECT_EQ(response.createdUser(), User());
     test_support::LogCapture logs;
     EXPECT_TRUE(CreateUserResponse::fromArgs(
-        Args().int32(5).bytes(QByteArray()).bytes(QByteArray::fromHex("ff")))
+        ArgsBuilder().int32(5).bytes(QByteArray()).bytes(QByteArray::fromHex("ff")))
                     .isNull());
 }
 
@@ -147,7 +151,7 @@ TEST(UserToImport, SingleFormNormalisesRoomsAndStatus)
 TEST(ImportUsersRequest, ListFormEdgeCases)
 {
     const ImportUsersRequest empty(5, {});
-    EXPECT_EQ(empty.toArgs(), Args().int32(5).bytes(QByteArray()).list());
+    EXPECT_EQ(empty.toArgs(), ArgsBuilder().int32(5).bytes(QByteArray()).args());
     const auto emptyBack = ImportUsersRequest::fromArgs(empty.toArgs());
     ASSERT_FALSE(emptyBack.isNull());
     EXPECT_TRUE(emptyBack.usersToImport().isEmpty());
@@ -156,7 +160,7 @@ TEST(ImportUsersRequest, ListFormEdgeCases)
     ArgList withNullEntry;
     withNullEntry.appendByteArray(QByteArray());
     const auto nullEntry
-        = ImportUsersRequest::fromArgs(Args().int32(5).bytes(withNullEntry.data()));
+        = ImportUsersRequest::fromArgs(ArgsBuilder().int32(5).bytes(withNullEntry.data()));
     ASSERT_FALSE(nullEntry.isNull());
     ASSERT_EQ(nullEntry.usersToImport().size(), 1);
     EXPECT_TRUE(nullEntry.usersToImport().first().isNull());
@@ -175,18 +179,18 @@ TEST(ImportUsersRequest, ListFormEdgeCases)
     test_support::LogCapture logs;
     for (const QByteArray& bad :
         { QByteArray::fromHex("ffffffff"), stringElement.data(), truncatedList.data() })
-        EXPECT_TRUE(ImportUsersRequest::fromArgs(Args().int32(5).bytes(bad)).isNull());
+        EXPECT_TRUE(ImportUsersRequest::fromArgs(ArgsBuilder().int32(5).bytes(bad)).isNull());
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Wrong args:")), 3);
 }
 
 TEST(SetUserStatusRequest, UnknownStatusBecomesSuspended)
 {
     test_support::LogCapture logs;
-    const auto seven = SetUserStatusRequest::fromArgs(Args().int32(5).int64(7).int8(7));
+    const auto seven = SetUserStatusRequest::fromArgs(ArgsBuilder().int32(5).int64(7).int8(7));
     ASSERT_FALSE(seven.isNull());
     EXPECT_EQ(seven.userStatus().value(), UserStatus::Suspended);
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Unexpected intValue:")), 1);
-    const auto two = SetUserStatusRequest::fromArgs(Args().int32(5).int64(7).int8(2));
+    const auto two = SetUserStatusRequest::fromArgs(ArgsBuilder().int32(5).int64(7).int8(2));
     EXPECT_EQ(two.toString(),
         QStringLiteral("SetUserStatusRequest[m_userId=7, m_userStatus.name()=DeletionInProgress]"));
 }
@@ -194,19 +198,21 @@ TEST(SetUserStatusRequest, UnknownStatusBecomesSuspended)
 TEST(UserUpdateMessages, RequiredElements)
 {
     test_support::LogCapture logs;
-    EXPECT_TRUE(SetUserAdminRoleRequest::fromArgs(Args().int32(5).int64(7).int8(1)).isNull());
-    EXPECT_TRUE(SetUserProfileFieldsRequest::fromArgs(Args().int32(5).int64(7)).isNull());
-    EXPECT_TRUE(SetUserNameResponse::fromArgs(Args().int32(5).bytes(QByteArray())).isNull());
+    EXPECT_TRUE(
+        SetUserAdminRoleRequest::fromArgs(ArgsBuilder().int32(5).int64(7).int8(1)).isNull());
+    EXPECT_TRUE(SetUserProfileFieldsRequest::fromArgs(ArgsBuilder().int32(5).int64(7)).isNull());
+    EXPECT_TRUE(SetUserNameResponse::fromArgs(ArgsBuilder().int32(5).bytes(QByteArray())).isNull());
     EXPECT_EQ(logs.criticalCount(QStringLiteral("Wrong args:")), 3);
 
-    const auto emptyProfile
-        = SetUserProfileFieldsRequest::fromArgs(Args().int32(5).int64(7).bytes(QByteArray()));
+    const auto emptyProfile = SetUserProfileFieldsRequest::fromArgs(
+        ArgsBuilder().int32(5).int64(7).bytes(QByteArray()));
     ASSERT_FALSE(emptyProfile.isNull());
     EXPECT_EQ(emptyProfile.userProfileFields(), UserProperties::fromByteArray(QByteArray()));
-    EXPECT_FALSE(SetUserAdminRoleResponse::fromArgs(Args().int32(5).bytes(QByteArray())).isNull());
+    EXPECT_FALSE(
+        SetUserAdminRoleResponse::fromArgs(ArgsBuilder().int32(5).bytes(QByteArray())).isNull());
 
     const auto garbledError = SetUserNameResponse::fromArgs(
-        Args().int32(5).bytes(QByteArray::fromHex("ffffffff")).int64(7));
+        ArgsBuilder().int32(5).bytes(QByteArray::fromHex("ffffffff")).int64(7));
     ASSERT_FALSE(garbledError.isNull());
     EXPECT_FALSE(garbledError.error().hasError());
     EXPECT_EQ(garbledError.userId(), 7);

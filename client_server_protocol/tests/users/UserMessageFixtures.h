@@ -2,7 +2,6 @@
 
 #include "model/src/DirectoryFieldMapping.h"
 #include "model/src/DirectoryServerOptions.h"
-#include "model/src/FlatSet.h"
 #include "model/src/GlobalPermissions.h"
 #include "model/src/PermissionState.h"
 #include "model/src/RoomPermissions.h"
@@ -13,58 +12,12 @@
 #include "model/src/UserPictureProperties.h"
 #include "model/src/UserProperties.h"
 #include "model/src/UserStatus.h"
-#include "serialization/src/ArgList.h"
+#include "serialization/src/FlatSet.h"
 
 #include <QByteArray>
 #include <QString>
 
 namespace users_test {
-
-/// Builds an argument list element by element, so that a test states a received body inline.
-class Args
-{
-public:
-    Args& boolean(bool value)
-    {
-        m_args.appendBool(value);
-        return *this;
-    }
-    Args& int8(qint8 value)
-    {
-        m_args.appendInt8(value);
-        return *this;
-    }
-    Args& int32(qint32 value)
-    {
-        m_args.appendInt32(value);
-        return *this;
-    }
-    Args& int64(qint64 value)
-    {
-        m_args.appendInt64(value);
-        return *this;
-    }
-    Args& string(const QString& value)
-    {
-        m_args.appendString(value);
-        return *this;
-    }
-    Args& bytes(const QByteArray& value)
-    {
-        m_args.appendByteArray(value);
-        return *this;
-    }
-    Args& ids(const QList<qint64>& value)
-    {
-        m_args.appendInt64List(value);
-        return *this;
-    }
-    operator ArgList() const { return m_args; }
-    ArgList list() const { return m_args; }
-
-private:
-    ArgList m_args;
-};
 
 inline GlobalPermissions mixedGlobalPermissions()
 {

@@ -1,5 +1,5 @@
 #include "foundation/application_logger/src/ApplicationLogger.h"
-#include "foundation/execution_monitor/src/ThreadSanitizer.h"
+#include "foundation/prime/src/ThreadSanitizer.h"
 
 #include "test_support/src/TempDir.h"
 

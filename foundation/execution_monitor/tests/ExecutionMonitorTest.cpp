@@ -1,7 +1,7 @@
 #include "foundation/execution_monitor/src/ExecutionMonitor.h"
-#include "foundation/execution_monitor/src/ThreadSanitizer.h"
 #include "foundation/execution_monitor/src/impl/ExecutionMonitorImpl.h"
 #include "foundation/execution_monitor/src/impl/ExecutionMonitorImplUnix.h"
+#include "foundation/prime/src/ThreadSanitizer.h"
 
 #include "test_support/src/LogCapture.h"
 

@@ -1,8 +1,8 @@
 #include "foundation/file_hash_calculator/src/SmartRunnable.h"
 
 #include "foundation/execution_monitor/src/ExecutionMonitor.h"
-#include "foundation/execution_monitor/src/ThreadSanitizer.h"
 #include "foundation/file_hash_calculator/src/SmartRunnableIdSet.h"
+#include "foundation/prime/src/ThreadSanitizer.h"
 
 #include <QThreadPool>
 

@@ -1,5 +1,5 @@
 #include "foundation/green_timer/src/GreenTimer.h"
-#include "foundation/execution_monitor/src/ThreadSanitizer.h"
+#include "foundation/prime/src/ThreadSanitizer.h"
 
 #include "test_support/src/WaitUntil.h"
 

@@ -5,6 +5,7 @@
 #include "foundation/internationalization/src/Tr.h"
 
 #include "test_support/src/Printers.h"
+#include "test_support/src/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -93,15 +94,18 @@ INSTANTIATE_TEST_SUITE_P(Email, InputValidators,
         Case { "label starts dash", Kind::Email, u("a@-c.de"), false, u("a@-c.de"), kBadEmail },
         Case { "label ends dash", Kind::Email, u("a@c-.de"), false, u("a@c-.de"), kBadEmail },
         Case { "space", Kind::Email, u("a b@c.de"), false, u("a b@c.de"), kBadEmail },
-        Case { "no dot after at", Kind::Email, u("a@localhost"), false, u("a@localhost"), kBadEmail },
-        Case { "trailing line feed", Kind::Email, u("a@c.de\n"), true, u("a@c.de\n"), QString() }));
+        Case {
+            "no dot after at", Kind::Email, u("a@localhost"), false, u("a@localhost"), kBadEmail },
+        Case { "trailing line feed", Kind::Email, u("a@c.de\n"), true, u("a@c.de\n"), QString() }),
+    test_support::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Host, InputValidators,
     testing::Values(Case { "empty", Kind::Host, QString(), false, QString(), kTooShort },
         Case { "max length", Kind::Host, repeated('a', 253), true, repeated('a', 253), QString() },
         Case { "too long", Kind::Host, repeated('a', 254), false, repeated('a', 254),
             QStringLiteral("Must be max 253 characters long") },
-        Case { "mixed case", Kind::Host, u("Mail.Example.COM"), true, u("mail.example.com"), QString() },
+        Case { "mixed case", Kind::Host, u("Mail.Example.COM"), true, u("mail.example.com"),
+            QString() },
         Case { "two dots", Kind::Host, u("a..b"), false, u("a.b"), kDots },
         Case { "three dots", Kind::Host, u("a...b"), false, u("a.b"), kDots },
         Case { "leading dot", Kind::Host, u(".a"), false, u(".a"), kDotStart },
@@ -111,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Host, InputValidators,
         Case { "space and slash", Kind::Host, u("a b/c"), false, u("abc"), kHostForbidden },
         Case { "diacritics and other digits", Kind::Host, u("Ünïcode-\u0663.de"), true,
             u("ünïcode-\u0663.de"), QString() },
-        Case { "ipv6", Kind::Host, u("fe80::1"), true, u("fe80::1"), QString() }));
+        Case { "ipv6", Kind::Host, u("fe80::1"), true, u("fe80::1"), QString() }),
+    test_support::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Port, InputValidators,
     testing::Values(Case { "empty", Kind::Port, QString(), false, QString(), kTooShort },
@@ -124,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Port, InputValidators,
             QStringLiteral("Must be max 5 characters long") },
         Case { "letter inside", Kind::Port, u("8a0"), false, u("80"), kDigitsOnly },
         Case { "letter, digits out of range", Kind::Port, u("0a0"), false, u("00"), kDigitsOnly },
-        Case { "no digit", Kind::Port, u("ab"), false, QString(), kDigitsOnly }));
+        Case { "no digit", Kind::Port, u("ab"), false, QString(), kDigitsOnly }),
+    test_support::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(User, InputValidators,
     testing::Values(Case { "empty", Kind::User, QString(), false, QString(), kTooShort },
@@ -132,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(User, InputValidators,
         Case { "too long", Kind::User, repeated('x', 129), false, repeated('x', 129),
             QStringLiteral("Must be max 128 characters long") },
         Case { "upper case", Kind::User, u("John.Doe!"), true, u("john.doe!"), QString() },
-        Case { "spaces and non-ascii", Kind::User, u("Jo hn é"), false, u("john"), kAscii }));
+        Case { "spaces and non-ascii", Kind::User, u("Jo hn é"), false, u("john"), kAscii }),
+    test_support::CaseName());
 
 TEST(InputValidators, PortDigitsFailingRangeAddTextBehind)
 {

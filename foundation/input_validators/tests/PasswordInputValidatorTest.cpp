@@ -5,6 +5,7 @@
 
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
+#include "test_support/src/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -59,12 +60,17 @@ TEST_P(PasswordStrict, GivesStrengthOrError)
 
 INSTANTIATE_TEST_SUITE_P(Passwords, PasswordStrict,
     testing::Values(StrictCase { "a", true, "Strength: Very weak", "#ff8000" },
-        StrictCase { "pass word", false, "Use Latin letters, numbers, and special characters", "#ff0000" },
-        StrictCase { "passwörd", false, "Use Latin letters, numbers, and special characters", "#ff0000" },
+        StrictCase {
+            "pass word", false, "Use Latin letters, numbers, and special characters", "#ff0000" },
+        StrictCase {
+            "passwörd", false, "Use Latin letters, numbers, and special characters", "#ff0000" },
         StrictCase { "abcdefgh", true, "Strength: Weak", "#ffb000" },
         StrictCase { "aB3$efGh9", true, "Strength: Moderate", "#d8d800" },
         StrictCase { "aB3$efGh9!", true, "Strength: Strong", "#a8f000" },
-        StrictCase { "aB3$efGh9!xY", true, "Strength: Very strong", "#00e000" }));
+        StrictCase { "aB3$efGh9!xY", true, "Strength: Very strong", "#00e000" }),
+    [](const testing::TestParamInfo<StrictCase>& info) {
+        return test_support::testName(info.param.password);
+    });
 
 TEST(PasswordInputValidator, RequirementsAndLanguage)
 {
@@ -81,6 +87,7 @@ TEST(PasswordInputValidator, RequirementsAndLanguage)
 
 struct EntropyCase
 {
+    const char* name;
     const char* password;
     double entropy;
     PasswordStrength::Value level;
@@ -99,21 +106,22 @@ TEST_P(PasswordEntropy, FollowsPoolAndCollapsedLength)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bands, PasswordEntropy,
-    testing::Values(EntropyCase { "", 0.0, PasswordStrength::VeryWeak },
-        EntropyCase { "aaaaaaaaaaaaaaaaaaaa", 4.70, PasswordStrength::VeryWeak },
-        EntropyCase { "a", 4.70, PasswordStrength::VeryWeak },
-        EntropyCase { "Aa", 11.40, PasswordStrength::VeryWeak },
-        EntropyCase { "!#!", 15.0, PasswordStrength::VeryWeak },
-        EntropyCase { "!#!#!#", 30.0, PasswordStrength::Weak },
-        EntropyCase { "!#!#!#!#!", 45.0, PasswordStrength::Reasonable },
-        EntropyCase { "!#!#!#!#!#!#", 60.0, PasswordStrength::Strong },
-        EntropyCase { "!#!#!#!#!#!#!#!", 75.0, PasswordStrength::VeryStrong },
-        EntropyCase { "aB3$efGh9", 58.99, PasswordStrength::Reasonable },
-        EntropyCase { "aB3$efGh9!", 65.55, PasswordStrength::Strong },
-        EntropyCase { "aB3$efGh9!xY", 78.66, PasswordStrength::VeryStrong },
-        EntropyCase { "ab12cd", 31.02, PasswordStrength::Weak },
-        EntropyCase { "abcdEFGH", 45.60, PasswordStrength::Reasonable },
-        EntropyCase { "abcdefgh", 37.60, PasswordStrength::Weak }));
+    testing::Values(EntropyCase { "empty", "", 0.0, PasswordStrength::VeryWeak },
+        EntropyCase { "twenty_same", "aaaaaaaaaaaaaaaaaaaa", 4.70, PasswordStrength::VeryWeak },
+        EntropyCase { "one_lower", "a", 4.70, PasswordStrength::VeryWeak },
+        EntropyCase { "upper_and_lower", "Aa", 11.40, PasswordStrength::VeryWeak },
+        EntropyCase { "three_symbols", "!#!", 15.0, PasswordStrength::VeryWeak },
+        EntropyCase { "six_symbols", "!#!#!#", 30.0, PasswordStrength::Weak },
+        EntropyCase { "nine_symbols", "!#!#!#!#!", 45.0, PasswordStrength::Reasonable },
+        EntropyCase { "twelve_symbols", "!#!#!#!#!#!#", 60.0, PasswordStrength::Strong },
+        EntropyCase { "fifteen_symbols", "!#!#!#!#!#!#!#!", 75.0, PasswordStrength::VeryStrong },
+        EntropyCase { "nine_mixed", "aB3$efGh9", 58.99, PasswordStrength::Reasonable },
+        EntropyCase { "ten_mixed", "aB3$efGh9!", 65.55, PasswordStrength::Strong },
+        EntropyCase { "twelve_mixed", "aB3$efGh9!xY", 78.66, PasswordStrength::VeryStrong },
+        EntropyCase { "lower_and_digits", "ab12cd", 31.02, PasswordStrength::Weak },
+        EntropyCase { "lower_and_upper", "abcdEFGH", 45.60, PasswordStrength::Reasonable },
+        EntropyCase { "eight_lower", "abcdefgh", 37.60, PasswordStrength::Weak }),
+    test_support::CaseName());
 
 TEST(PasswordValidationMath, OutsideClassesIsMinusInfinity)
 {

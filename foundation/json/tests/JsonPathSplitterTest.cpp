@@ -2,6 +2,7 @@
 
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
+#include "test_support/src/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@ namespace {
 
 struct SplitCase
 {
+    const char* name;
     const char* path;
     QStringList expected;
 };
@@ -25,21 +27,26 @@ TEST_P(JsonPathSplitterSplits, GivesKeysAndIndexes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, JsonPathSplitterSplits,
-    testing::Values(SplitCase { "", {} }, SplitCase { "   ", {} },
-        SplitCase { "abc", { QStringLiteral("abc") } },
-        SplitCase { "abc.def", { QStringLiteral("abc"), QStringLiteral("def") } },
-        SplitCase { " abc . def ", { QStringLiteral("abc"), QStringLiteral("def") } },
-        SplitCase { "abc [123]", { QStringLiteral("abc"), QStringLiteral("123") } },
-        SplitCase { "abc [ 123 ] [ 456 ]",
+    testing::Values(SplitCase { "empty", "", {} }, SplitCase { "blank", "   ", {} },
+        SplitCase { "key", "abc", { QStringLiteral("abc") } },
+        SplitCase { "two_keys", "abc.def", { QStringLiteral("abc"), QStringLiteral("def") } },
+        SplitCase {
+            "padded_keys", " abc . def ", { QStringLiteral("abc"), QStringLiteral("def") } },
+        SplitCase {
+            "key_and_index", "abc [123]", { QStringLiteral("abc"), QStringLiteral("123") } },
+        SplitCase { "key_and_padded_indexes", "abc [ 123 ] [ 456 ]",
             { QStringLiteral("abc"), QStringLiteral("123"), QStringLiteral("456") } },
-        SplitCase { "[123][456]", { QStringLiteral("123"), QStringLiteral("456") } },
-        SplitCase { "a [ 0 ]", { QStringLiteral("a"), QStringLiteral("0") } },
-        SplitCase { "_x1.list[0].name",
+        SplitCase {
+            "indexes_only", "[123][456]", { QStringLiteral("123"), QStringLiteral("456") } },
+        SplitCase { "padded_index", "a [ 0 ]", { QStringLiteral("a"), QStringLiteral("0") } },
+        SplitCase { "underscore_key_and_index", "_x1.list[0].name",
             { QStringLiteral("_x1"), QStringLiteral("list"), QStringLiteral("0"),
-                QStringLiteral("name") } }));
+                QStringLiteral("name") } }),
+    test_support::CaseName());
 
 struct ErrorCase
 {
+    const char* name;
     const char* path;
     const char* errorPrefix;
 };
@@ -57,18 +64,19 @@ TEST_P(JsonPathSplitterRejects, WithErrorEndingInWholePath)
 }
 
 INSTANTIATE_TEST_SUITE_P(BadPaths, JsonPathSplitterRejects,
-    testing::Values(ErrorCase { "a..b", "Empty path part encountered: " },
-        ErrorCase { "a.", "Empty path part encountered: " },
-        ErrorCase { " .a ", "Empty path part encountered: " },
-        ErrorCase { "a]", "Invalid path format, \"[\" expected: " },
-        ErrorCase { "a[-1]", "Positive integer expected: " },
-        ErrorCase { "a[x]", "Positive integer expected: " },
-        ErrorCase { "a[]", "Positive integer expected: " },
-        ErrorCase { "1a", "Invalid JSON key encountered: " },
-        ErrorCase { "a-b", "Invalid JSON key encountered: " },
-        ErrorCase { "list.0", "Invalid JSON key encountered: " },
-        ErrorCase { "a[0]x", "Invalid JSON key encountered: " },
-        ErrorCase { " a.[0] ", "Empty path part before array index: " }));
+    testing::Values(ErrorCase { "empty_part", "a..b", "Empty path part encountered: " },
+        ErrorCase { "trailing_dot", "a.", "Empty path part encountered: " },
+        ErrorCase { "leading_dot", " .a ", "Empty path part encountered: " },
+        ErrorCase { "bracket_unopened", "a]", "Invalid path format, \"[\" expected: " },
+        ErrorCase { "negative_index", "a[-1]", "Positive integer expected: " },
+        ErrorCase { "letter_index", "a[x]", "Positive integer expected: " },
+        ErrorCase { "empty_index", "a[]", "Positive integer expected: " },
+        ErrorCase { "key_starts_with_digit", "1a", "Invalid JSON key encountered: " },
+        ErrorCase { "dash_in_key", "a-b", "Invalid JSON key encountered: " },
+        ErrorCase { "digit_key", "list.0", "Invalid JSON key encountered: " },
+        ErrorCase { "key_after_index", "a[0]x", "Invalid JSON key encountered: " },
+        ErrorCase { "dot_before_index", " a.[0] ", "Empty path part before array index: " }),
+    test_support::CaseName());
 
 TEST(JsonPathSplitter, OneArgumentFormLogsErrorAtDebug)
 {

@@ -3,6 +3,7 @@
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
 #include "test_support/src/TempDir.h"
+#include "test_support/src/TestNames.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -56,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(Walks, JsonReaderWalkErrors,
         WalkErrorCase { "list.length.x", "The \"length\" must be last part in path: " },
         WalkErrorCase { "list.name", "Invalid index, integer expected: " },
         WalkErrorCase { "list[0].x", "Cannot traverse further: " },
-        WalkErrorCase { "a..b", "Empty path part encountered: " }));
+        WalkErrorCase { "a..b", "Empty path part encountered: " }),
+    [](const testing::TestParamInfo<WalkErrorCase>& info) {
+        return test_support::testName(info.param.path);
+    });
 
 TEST(JsonReader, ReadsStringsByMode)
 {
@@ -98,6 +102,7 @@ TEST(JsonReader, BadPathInRequiredModeLeavesTwoErrors)
 
 struct IntCase
 {
+    const char* name;
     const char* json;
     qint64 int32Value;
     const char* int32Error;
@@ -123,16 +128,19 @@ TEST_P(JsonReaderIntegers, ParseThroughText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, JsonReaderIntegers,
-    testing::Values(IntCase { R"({"test": "123"})", 123, nullptr, 123, nullptr },
-        IntCase { R"({"test": " 123 "})", 123, nullptr, 123, nullptr },
-        IntCase { R"({"test": 123})", 123, nullptr, 123, nullptr },
-        IntCase { R"({"test": -999999})", -999999, nullptr, -999999, nullptr },
-        IntCase { R"({"test": 1.5})", 0, "Cannot parse qint32: \"1.5\"", 0, "Cannot parse qint64: \"1.5\"" },
-        IntCase { R"({"test": 1234567})", 0, "Cannot parse qint32: \"1.23457e+06\"", 0,
-            "Cannot parse qint64: \"1.23457e+06\"" },
-        IntCase { R"({"test": "2147483648"})", 0, "Cannot parse qint32: \"2147483648\"", 2147483648LL,
-            nullptr },
-        IntCase { R"({})", 0, "The \"test\" is required", 0, "The \"test\" is required" }));
+    testing::Values(IntCase { "quoted_digits", R"({"test": "123"})", 123, nullptr, 123, nullptr },
+        IntCase { "padded_digits", R"({"test": " 123 "})", 123, nullptr, 123, nullptr },
+        IntCase { "number", R"({"test": 123})", 123, nullptr, 123, nullptr },
+        IntCase { "negative", R"({"test": -999999})", -999999, nullptr, -999999, nullptr },
+        IntCase { "fraction", R"({"test": 1.5})", 0, "Cannot parse qint32: \"1.5\"", 0,
+            "Cannot parse qint64: \"1.5\"" },
+        IntCase { "exponent_form", R"({"test": 1234567})", 0,
+            "Cannot parse qint32: \"1.23457e+06\"", 0, "Cannot parse qint64: \"1.23457e+06\"" },
+        IntCase { "beyond_int32_as_text", R"({"test": "2147483648"})", 0,
+            "Cannot parse qint32: \"2147483648\"", 2147483648LL, nullptr },
+        IntCase {
+            "missing", R"({})", 0, "The \"test\" is required", 0, "The \"test\" is required" }),
+    test_support::CaseName());
 
 TEST(JsonReader, ReadsHexBytes)
 {

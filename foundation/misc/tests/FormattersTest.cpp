@@ -4,6 +4,7 @@
 
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
+#include "test_support/src/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +32,13 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DataSizeFormat,
     testing::Values(SizeCase { 0, "0B" }, SizeCase { 999, "999B" }, SizeCase { 1000, "0.97KB" },
         SizeCase { 1023, "0.99KB" }, SizeCase { 1024, "1.00KB" }, SizeCase { 1536, "1.50KB" },
         SizeCase { 10240, "10.0KB" }, SizeCase { 102400, "100KB" }, SizeCase { 1048575, "0.99MB" },
-        SizeCase { 1048576, "1.00MB" }, SizeCase { 1024000, "0.97MB" }, SizeCase { 1023 * 1024, "0.99MB" },
-        SizeCase { 10 * 1024 + 1023, "10.9KB" }, SizeCase { 99 * 1024 + 512, "99.5KB" },
-        SizeCase { 100 * 1024 + 1023, "100KB" },
-        SizeCase { std::numeric_limits<qint64>::max(), "7.99EB" }));
+        SizeCase { 1048576, "1.00MB" }, SizeCase { 1024000, "0.97MB" },
+        SizeCase { 1023 * 1024, "0.99MB" }, SizeCase { 10 * 1024 + 1023, "10.9KB" },
+        SizeCase { 99 * 1024 + 512, "99.5KB" }, SizeCase { 100 * 1024 + 1023, "100KB" },
+        SizeCase { std::numeric_limits<qint64>::max(), "7.99EB" }),
+    [](const testing::TestParamInfo<SizeCase>& info) {
+        return "bytes_" + std::to_string(info.param.size);
+    });
 
 TEST(DataSizeFormatter, NegativeIsLoggedAndZero)
 {
@@ -72,9 +76,13 @@ TEST_P(PercentFormat, GivesTwoDecimals)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, PercentFormat,
-    testing::Values(RatioCase { 1, 3, "33.33%" }, RatioCase { 1, 2, "50.00%" }, RatioCase { 1, 8, "12.50%" },
-        RatioCase { 0, 5, "0.00%" }, RatioCase { 2, 1, "200.00%" }, RatioCase { -1, 4, "-25.00%" },
-        RatioCase { 5, 0, "00.00%" }, RatioCase { 2, 3, "66.67%" }, RatioCase { 1, 10, "10.00%" }));
+    testing::Values(RatioCase { 1, 3, "33.33%" }, RatioCase { 1, 2, "50.00%" },
+        RatioCase { 1, 8, "12.50%" }, RatioCase { 0, 5, "0.00%" }, RatioCase { 2, 1, "200.00%" },
+        RatioCase { -1, 4, "-25.00%" }, RatioCase { 5, 0, "00.00%" }, RatioCase { 2, 3, "66.67%" },
+        RatioCase { 1, 10, "10.00%" }),
+    [](const testing::TestParamInfo<RatioCase>& info) {
+        return test_support::testName(info.param.text);
+    });
 
 TEST(PercentFormatter, PercentIsClamped)
 {

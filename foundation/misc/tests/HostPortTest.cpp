@@ -2,6 +2,7 @@
 #include "foundation/misc/src/IpV4Address.h"
 
 #include "test_support/src/Printers.h"
+#include "test_support/src/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@ namespace {
 
 struct ParseCase
 {
+    const char* name;
     const char* text;
     bool isNull;
     const char* host;
@@ -31,12 +33,19 @@ TEST_P(HostPortParse, SplitsAtLastColon)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, HostPortParse,
-    testing::Values(ParseCase { "name", true, "", 0 }, ParseCase { ":80", true, "", 0 },
-        ParseCase { "  :80", true, "", 0 }, ParseCase { "name:", true, "", 0 },
-        ParseCase { "name:x", true, "", 0 }, ParseCase { "name:65536", true, "", 0 },
-        ParseCase { "name : 80", false, "name", 80 }, ParseCase { "name:65535", false, "name", 65535 },
-        ParseCase { "name:0", false, "name", 0 }, ParseCase { "[::1]:80", false, "[::1]", 80 },
-        ParseCase { "::1:80", false, "::1", 80 }, ParseCase { "::1", false, ":", 1 }));
+    testing::Values(ParseCase { "no_colon", "name", true, "", 0 },
+        ParseCase { "no_host", ":80", true, "", 0 },
+        ParseCase { "blank_host", "  :80", true, "", 0 },
+        ParseCase { "no_port", "name:", true, "", 0 },
+        ParseCase { "letter_port", "name:x", true, "", 0 },
+        ParseCase { "port_too_big", "name:65536", true, "", 0 },
+        ParseCase { "padded", "name : 80", false, "name", 80 },
+        ParseCase { "largest_port", "name:65535", false, "name", 65535 },
+        ParseCase { "port_zero", "name:0", false, "name", 0 },
+        ParseCase { "bracketed_v6", "[::1]:80", false, "[::1]", 80 },
+        ParseCase { "bare_v6", "::1:80", false, "::1", 80 },
+        ParseCase { "bare_v6_without_port", "::1", false, ":", 1 }),
+    test_support::CaseName());
 
 TEST(HostPort, ValidityEqualityAndTexts)
 {
@@ -81,10 +90,14 @@ TEST_P(IpV4Parse, ReadsFourBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, IpV4Parse,
-    testing::Values(IpCase { "10.0.0.1", false, 0x0a000001 }, IpCase { "  10.0.0.1 ", false, 0x0a000001 },
-        IpCase { "0.0.0.0", false, 0 }, IpCase { "255.255.255.255", false, 0xffffffff },
-        IpCase { "10.0.0", true, 0 }, IpCase { "10.0.0.1.5", true, 0 }, IpCase { "10..0.1", true, 0 },
-        IpCase { "256.0.0.1", true, 0 }, IpCase { "a.b.c.d", true, 0 }, IpCase { "", true, 0 }));
+    testing::Values(IpCase { "10.0.0.1", false, 0x0a000001 },
+        IpCase { "  10.0.0.1 ", false, 0x0a000001 }, IpCase { "0.0.0.0", false, 0 },
+        IpCase { "255.255.255.255", false, 0xffffffff }, IpCase { "10.0.0", true, 0 },
+        IpCase { "10.0.0.1.5", true, 0 }, IpCase { "10..0.1", true, 0 },
+        IpCase { "256.0.0.1", true, 0 }, IpCase { "a.b.c.d", true, 0 }, IpCase { "", true, 0 }),
+    [](const testing::TestParamInfo<IpCase>& info) {
+        return test_support::testName(info.param.text);
+    });
 
 TEST(IpV4Address, Forms)
 {

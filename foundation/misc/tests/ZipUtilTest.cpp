@@ -2,6 +2,7 @@
 
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
+#include "test_support/src/TestNames.h"
 
 #include <QFile>
 
@@ -104,7 +105,8 @@ qsizetype centralDirectoryOffset(const QByteArray& zip)
 }
 
 INSTANTIATE_TEST_SUITE_P(Archives, ZipUtilDamaged,
-    testing::Values(DamageCase { "truncated at half", [](QByteArray z) { return z.left(z.size() / 2); } },
+    testing::Values(
+        DamageCase { "truncated at half", [](QByteArray z) { return z.left(z.size() / 2); } },
         DamageCase { "last byte missing", [](QByteArray z) { return z.left(z.size() - 1); } },
         DamageCase { "deflate data corrupted",
             [](QByteArray z) {
@@ -139,6 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Archives, ZipUtilDamaged,
                 const qsizetype record = z.indexOf("web/index.html", cd) - 46;
                 z[record + 42] = char(z.at(record + 42) + 1);
                 return z;
-            } }));
+            } }),
+    test_support::CaseName());
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "foundation/prime/src/ToStringHelper.h"
 
 #include "foundation/prime/src/StringUtil.h"
-#include "model/src/FlatSet.h"
+#include "serialization/src/FlatSet.h"
 #include "test_support/src/Printers.h"
 
 #include <QByteArray>

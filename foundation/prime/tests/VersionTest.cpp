@@ -2,6 +2,7 @@
 
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
+#include "test_support/src/TestNames.h"
 
 #include <QList>
 #include <QString>
@@ -57,7 +58,8 @@ TEST_P(VersionParseFailureTest, LogsAndGivesNull)
 INSTANTIATE_TEST_SUITE_P(Cases, VersionParseFailureTest,
     testing::Values(QString(), QStringLiteral("1..2"), QStringLiteral("1.2.x"),
         QStringLiteral("1.2.3.4.5"), QStringLiteral("2147483648"), QStringLiteral("1.2."),
-        QStringLiteral("0x10")));
+        QStringLiteral("0x10")),
+    [](const testing::TestParamInfo<QString>& info) { return test_support::testName(info.param); });
 
 TEST(VersionTest, TextForms)
 {

@@ -1,6 +1,6 @@
 #include "model/src/video_frame/VideoCodingFormat.h"
 
-#include "model/src/FlatSet.h"
+#include "serialization/src/FlatSet.h"
 
 #include <QDebug>
 

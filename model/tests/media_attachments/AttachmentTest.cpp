@@ -6,6 +6,7 @@
 #include "serialization/src/ArgMap.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
+#include "test_support/src/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(AllStates, AttachmentStateTest,
         AttachmentStateCase { 12, "ChecksumVerificationOnServerSideInProgress", true },
         AttachmentStateCase { 13, "ChecksumVerificationOnServerSideMismatch", false },
         AttachmentStateCase { 14, "ChecksumVerificationOnServerSideFailed", false },
-        AttachmentStateCase { 15, "ReadyForDownloadFromServerToClient", false }));
+        AttachmentStateCase { 15, "ReadyForDownloadFromServerToClient", false }),
+    test_support::CaseName());
 
 TEST(AttachmentStateTest, UnknownNumbersLogAndFallBack)
 {

@@ -5,6 +5,7 @@
 #include "serialization/src/ArgMap.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
+#include "test_support/src/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -164,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(BadBytes, UserSessionDiagnosticSettingsErrorTest,
         BadSettingsCase {
             "third not bool", boolsThenInt32({ true, true }), "Cannot read bool by index 2" },
         BadSettingsCase {
-            "not a list", QByteArray("\x01", 1), "Cannot create ArgList from QByteArray" }));
+            "not a list", QByteArray("\x01", 1), "Cannot create ArgList from QByteArray" }),
+    test_support::CaseName());
 
 TEST(UserSessionDiagnosticSettingsTest, LogForm)
 {

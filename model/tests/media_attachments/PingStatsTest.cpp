@@ -27,7 +27,12 @@ INSTANTIATE_TEST_SUITE_P(Bands, PingScoreCalculateTest,
         ScoreCase { 200, 100, 3 }, ScoreCase { 299, 100, 3 }, ScoreCase { 300, 100, 2 },
         ScoreCase { 399, 100, 2 }, ScoreCase { 400, 100, 1 }, ScoreCase { 499, 100, 1 },
         ScoreCase { 100000, 100, 1 }, ScoreCase { -5, 100, 5 }, ScoreCase { 9, 10, 5 },
-        ScoreCase { 10, 10, 4 }, ScoreCase { 39, 10, 2 }, ScoreCase { 40, 10, 1 }));
+        ScoreCase { 10, 10, 4 }, ScoreCase { 39, 10, 2 }, ScoreCase { 40, 10, 1 }),
+    [](const testing::TestParamInfo<ScoreCase>& info) {
+        const int value = info.param.value;
+        return (value < 0 ? "minus_" + std::to_string(-value) : std::to_string(value))
+            + "_in_steps_of_" + std::to_string(info.param.step);
+    });
 
 TEST(PingScoreTest, ConnectionQuality)
 {

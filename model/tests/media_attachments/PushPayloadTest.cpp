@@ -7,6 +7,7 @@
 #include "model/src/push_payload/VoIpPushPayload.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
+#include "test_support/src/TestNames.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -153,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(AllKinds, PushPayloadJsonFormTest,
             object({ { "type", "5" }, { "serverId", "0aff10" }, { "recipientUserId", "6" },
                 { "userId", "6" }, { "roomId", "-7" } }),
             object({ { "type", "5" }, { "serverId", "0aff10" }, { "recipientUserId", "6" },
-                { "userId", "6" }, { "title", "T" }, { "body", "B" }, { "roomId", "-7" } }) }));
+                { "userId", "6" }, { "title", "T" }, { "body", "B" }, { "roomId", "-7" } }) }),
+    test_support::CaseName());
 
 TEST(PushPayloadTest, LogFormsEmbedTheBaseEntries)
 {
@@ -337,7 +339,8 @@ INSTANTIATE_TEST_SUITE_P(Failures, PushPayloadReadFailureTest,
         ReadFailureCase { "object as title",
             QStringLiteral("{\"type\":\"1\",\"serverId\":\"ab\",\"recipientUserId\":\"5\","
                            "\"title\":{},\"body\":\"b\"}"),
-            "JsonReaderErrors[Unexpected QJsonValue::Type: 5]" }));
+            "JsonReaderErrors[Unexpected QJsonValue::Type: 5]" }),
+    test_support::CaseName());
 
 TEST(PushPayloadTest, ExtractFromJsonRefusesUnknownTypes)
 {

@@ -1,7 +1,7 @@
-#include "model/src/FlatSet.h"
 #include "model/src/video_frame/OrlimoVideoFrame.h"
 #include "model/src/video_frame/SvcVideoFrame.h"
 #include "model/src/video_frame/VideoCodingFormat.h"
+#include "serialization/src/FlatSet.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
 

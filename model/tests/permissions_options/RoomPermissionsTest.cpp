@@ -271,4 +271,12 @@ INSTANTIATE_TEST_SUITE_P(Table, PublicRoomChainTest,
         PublicRoomCase { D, I, I, D }, PublicRoomCase { G, D, G, G }, PublicRoomCase { G, D, D, D },
         PublicRoomCase { G, D, I, D }, PublicRoomCase { G, G, D, D }, PublicRoomCase { G, I, D, D },
         PublicRoomCase { G, G, G, G }, PublicRoomCase { G, G, I, G }, PublicRoomCase { G, I, G, G },
-        PublicRoomCase { G, I, I, G }));
+        PublicRoomCase { G, I, I, G }),
+    [](const testing::TestParamInfo<PublicRoomCase>& info) {
+        // D, G or I for basic, room and personal level.
+        const auto letter = [](PermissionState::Value value) {
+            return value == D ? 'D' : value == G ? 'G' : 'I';
+        };
+        return std::string(1, letter(info.param.basic)) + letter(info.param.room)
+            + letter(info.param.personal);
+    });

@@ -7,6 +7,7 @@
 #include "foundation/internationalization/src/Tr.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
+#include "test_support/src/TestNames.h"
 
 #include <QHash>
 
@@ -156,7 +157,10 @@ INSTANTIATE_TEST_SUITE_P(Languages, IssueDisplayNameTest,
         DisplayNameCase { Tr::LanguageId::Ukrainian,
             { "Задача", "Підзадача", "Помилка", "Епік", "Історія", "Запит на вдосконалення",
                 "Запит на об'єднання" },
-            { "Беклог", "Зробити", "Опрацьовується", "Перевірити", "Зроблено", "Відхилено" } }));
+            { "Беклог", "Зробити", "Опрацьовується", "Перевірити", "Зроблено", "Відхилено" } }),
+    [](const ::testing::TestParamInfo<DisplayNameCase>& info) {
+        return test_support::testName(Tr::toLanguageCode(info.param.language));
+    });
 
 TextMessageProperties issueProperties(const FlatSet<qint64>& assignees,
     IssueType type = IssueType::Task, IssueStatus status = IssueStatus::Backlog,

@@ -1,5 +1,5 @@
 #include "model/src/LocalDataItem.h"
-#include "model/src/FlatSet.h"
+#include "serialization/src/FlatSet.h"
 
 #include "serialization/src/ArgList.h"
 #include "test_support/src/LogCapture.h"

@@ -1,11 +1,12 @@
-#include "model/src/FlatSet.h"
 #include "model/src/TextMarkupType.h"
 #include "model/src/TextMessagePriority.h"
 #include "model/src/TextMessageType.h"
+#include "serialization/src/FlatSet.h"
 
 #include "foundation/internationalization/src/Tr.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
+#include "test_support/src/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,12 @@ INSTANTIATE_TEST_SUITE_P(Numbers, TextMessageEnumerationFromIntTest,
         FromIntCase { "TextMessagePriority", -1, TextMessagePriority::Normal, true },
         FromIntCase { "TextMessagePriority", 0, TextMessagePriority::Blocker, false },
         FromIntCase { "TextMessagePriority", 5, TextMessagePriority::Trivial, false },
-        FromIntCase { "TextMessagePriority", 6, TextMessagePriority::Normal, true }));
+        FromIntCase { "TextMessagePriority", 6, TextMessagePriority::Normal, true }),
+    [](const ::testing::TestParamInfo<FromIntCase>& info) {
+        const int number = info.param.number;
+        return std::string(info.param.enumeration) + "_"
+            + (number < 0 ? "minus_" + std::to_string(-number) : std::to_string(number));
+    });
 
 TEST(TextMessageEnumerationsTest, NamesAreTheValueNames)
 {
@@ -203,6 +209,9 @@ INSTANTIATE_TEST_SUITE_P(Languages, TextMessageDisplayNameTest,
             { "Звичайне повідомлення", "Завдання", "Порядок денний наради" },
             { "Блокатор", "Критичний", "Високий", "Звичайний", "Низький", "Незначний" } },
         DisplayNameCase { Tr::LanguageId::Chinese, { "普通消息", "问题", "会议议程" },
-            { "Blocker", "Critical", "High", "Normal", "Low", "Trivial" } }));
+            { "Blocker", "Critical", "High", "Normal", "Low", "Trivial" } }),
+    [](const ::testing::TestParamInfo<DisplayNameCase>& info) {
+        return test_support::testName(Tr::toLanguageCode(info.param.language));
+    });
 
 } // namespace

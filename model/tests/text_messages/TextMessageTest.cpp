@@ -192,7 +192,12 @@ TEST_P(TextMessageSetMidTest, SelectsAClippedWindow)
 INSTANTIATE_TEST_SUITE_P(Windows, TextMessageSetMidTest,
     ::testing::Values(MidCase { 0, 4, { 1, 2, 3, 4 } }, MidCase { 0, 10, { 1, 2, 3, 4 } },
         MidCase { 0, 2, { 1, 2 } }, MidCase { 2, -1, { 3, 4 } }, MidCase { 5, 1, {} },
-        MidCase { 4, 1, {} }));
+        MidCase { 4, 1, {} }),
+    [](const ::testing::TestParamInfo<MidCase>& info) {
+        const qint64 length = info.param.length;
+        return "from_" + std::to_string(info.param.position) + "_length_"
+            + (length < 0 ? "all" : std::to_string(length));
+    });
 
 TEST(TextMessageSetTest, LogForm)
 {

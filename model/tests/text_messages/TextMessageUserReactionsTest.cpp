@@ -47,14 +47,13 @@ TEST(TextMessageUserReactionTest, NullReactions)
 TEST(TextMessageUserReactionTest, TextFormPrintsCodePoints)
 {
     EXPECT_EQ(TextMessageUserReaction(kThumbsUp, 5, 1000).toString(),
-        QStringLiteral("TextMessageUserReaction[emoticonUnicodeText=\"U0001f44d\", userId=5, "
+        QStringLiteral("TextMessageReaction[emoticonUnicodeText=\"U0001f44d\", userId=5, "
                        "m_reactionTimestampUtc=1000]"));
     const QString withSelector = kHeart + QChar(0xFE0F);
     EXPECT_EQ(TextMessageUserReaction(withSelector, 1, 2).toString(),
-        QStringLiteral("TextMessageUserReaction[emoticonUnicodeText=\"U00002764U0000fe0f\", "
+        QStringLiteral("TextMessageReaction[emoticonUnicodeText=\"U00002764U0000fe0f\", "
                        "userId=1, m_reactionTimestampUtc=2]"));
-    EXPECT_EQ(
-        TextMessageUserReaction().toString(), QStringLiteral("TextMessageUserReaction[Null]"));
+    EXPECT_EQ(TextMessageUserReaction().toString(), QStringLiteral("TextMessageReaction[Null]"));
 }
 
 TEST(TextMessageUserReactionTest, StreamsWithoutQuotesAndKeepsTheStreamState)
@@ -65,7 +64,7 @@ TEST(TextMessageUserReactionTest, StreamsWithoutQuotesAndKeepsTheStreamState)
         debug << TextMessageUserReaction(kJoy, 9, 1500) << QStringLiteral("after");
     }
     EXPECT_EQ(text,
-        QStringLiteral("TextMessageUserReaction[emoticonUnicodeText=\"U0001f602\", userId=9, "
+        QStringLiteral("TextMessageReaction[emoticonUnicodeText=\"U0001f602\", userId=9, "
                        "m_reactionTimestampUtc=1500] \"after\" "));
 }
 
@@ -345,12 +344,12 @@ TEST(TextMessageUserReactionsTest, TextForms)
         TextMessageUserReactions().toString(), QStringLiteral("TextMessageUserReactions[empty]"));
     EXPECT_EQ(exampleReactions().toString(),
         QStringLiteral("TextMessageUserReactions[TextMessageUserReactionList["
-                       "TextMessageUserReaction[emoticonUnicodeText=\"U0001f44d\", userId=5, "
+                       "TextMessageReaction[emoticonUnicodeText=\"U0001f44d\", userId=5, "
                        "m_reactionTimestampUtc=1000],"
-                       "TextMessageUserReaction[emoticonUnicodeText=\"U0001f44d\", userId=7, "
+                       "TextMessageReaction[emoticonUnicodeText=\"U0001f44d\", userId=7, "
                        "m_reactionTimestampUtc=2000]],"
                        "TextMessageUserReactionList["
-                       "TextMessageUserReaction[emoticonUnicodeText=\"U0001f602\", userId=9, "
+                       "TextMessageReaction[emoticonUnicodeText=\"U0001f602\", userId=9, "
                        "m_reactionTimestampUtc=1500]]]"));
 }
 

@@ -1,7 +1,7 @@
 #include "foundation/internationalization/src/Tr.h"
 #include "model/src/ClientType.h"
-#include "model/src/FlatSet.h"
 #include "model/src/PresenceStatus.h"
+#include "serialization/src/FlatSet.h"
 
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"

@@ -2,6 +2,7 @@
 
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
+#include "test_support/src/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,7 @@ TEST(UserTest, LogFormNeverShowsPasswordHash)
 
 struct DisplayNameCase
 {
+    const char* name;
     const char* userName;
     const char* nickname;
     const char* firstName;
@@ -104,12 +106,15 @@ TEST_P(UserDisplayNameTest, FallsThroughNicknameNamesAndUserName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UserDisplayNameTest,
-    testing::Values(DisplayNameCase { "anna", " Nan ", "Anna", "Lee", "Nan", "Nan (anna)" },
-        DisplayNameCase { "anna", "   ", " Anna ", " Lee ", "Anna Lee", "Anna Lee (anna)" },
-        DisplayNameCase { "anna", "", "", "Lee", "Lee", "Lee (anna)" },
-        DisplayNameCase { "anna", "", "Anna", "", "Anna", "Anna (anna)" },
-        DisplayNameCase { "anna", " ", " ", " ", "anna", "anna" },
-        DisplayNameCase { "anna", "anna", "", "", "anna", "anna" }));
+    testing::Values(
+        DisplayNameCase { "trimmed_nickname", "anna", " Nan ", "Anna", "Lee", "Nan", "Nan (anna)" },
+        DisplayNameCase { "full_name_when_nickname_blank", "anna", "   ", " Anna ", " Lee ",
+            "Anna Lee", "Anna Lee (anna)" },
+        DisplayNameCase { "last_name_only", "anna", "", "", "Lee", "Lee", "Lee (anna)" },
+        DisplayNameCase { "first_name_only", "anna", "", "Anna", "", "Anna", "Anna (anna)" },
+        DisplayNameCase { "user_name_when_all_blank", "anna", " ", " ", " ", "anna", "anna" },
+        DisplayNameCase { "nickname_equal_to_user_name", "anna", "anna", "", "", "anna", "anna" }),
+    test_support::CaseName());
 
 TEST(UserStatusTest, FromIntNameAndAll)
 {

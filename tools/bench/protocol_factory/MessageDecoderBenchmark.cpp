@@ -26,7 +26,7 @@ qint64 dispatch(const NetworkMessage& message)
     case NetworkMessageType::CreateTextMessageRequest:
         return static_cast<const CreateTextMessageRequest&>(message).text().size();
     case NetworkMessageType::LoginRequest:
-        return static_cast<const LoginRequest&>(message).m_userName.size();
+        return static_cast<const LoginRequest&>(message).userName().size();
     default:
         return 0;
     }

@@ -32,7 +32,7 @@ PingScoresResponse::PingScoresResponse(
 ArgList PingScoresResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendByteArray(toByteArray(m_pingScores));
     return args;
 }

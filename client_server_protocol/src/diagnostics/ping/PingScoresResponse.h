@@ -26,6 +26,9 @@ public:
     /// values its key already holds, as multimap insertion does.
     static QMultiMap<qint64, PingScore> fromByteArray(const QByteArray& serializedPingScores);
 
+    const QMultiMap<qint64, PingScore>& pingScores() const { return m_pingScores; }
+
+private:
     QMultiMap<qint64, PingScore> m_pingScores;
 };
 

@@ -24,7 +24,7 @@ PingTimesRequest::PingTimesRequest(int requestId, int maxPingTimesCount)
 ArgList PingTimesRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt32(m_maxPingTimesCount);
     return args;
 }
@@ -44,8 +44,8 @@ QString PingTimesRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_maxPingTimesCount"), m_maxPingTimesCount);
     return helper.toString();
 }

@@ -16,6 +16,9 @@ public:
     static PingTimesRequest fromArgs(const ArgList& args);
     QString toString() const override;
 
+    qint32 maxPingTimesCount() const { return m_maxPingTimesCount; }
+
+private:
     qint32 m_maxPingTimesCount;
 };
 

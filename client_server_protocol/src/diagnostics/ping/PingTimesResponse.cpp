@@ -23,7 +23,7 @@ PingTimesResponse::PingTimesResponse(int requestId, const PingTimes& pingTimes)
 ArgList PingTimesResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     const QMultiMap<qint64, QList<qint16>>& roundTripTimes = m_pingTimes.roundTripTimesByUserId();
     for (auto it = roundTripTimes.cbegin(); it != roundTripTimes.cend(); ++it) {
         args.appendInt64(it.key());

@@ -18,6 +18,9 @@ public:
     static PingTimesResponse fromArgs(const ArgList& args);
     QString toString() const override;
 
+    const PingTimes& pingTimes() const { return m_pingTimes; }
+
+private:
     PingTimes m_pingTimes;
 };
 

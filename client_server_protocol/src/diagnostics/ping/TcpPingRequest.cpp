@@ -27,7 +27,7 @@ TcpPingRequest::TcpPingRequest(
 ArgList TcpPingRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt64(m_clientTimestampUtcInMillis);
     args.appendInt16(m_previousRoundTripTimeInMillis);
     return args;
@@ -52,8 +52,8 @@ QString TcpPingRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_clientTimestampUtcInMillis"), m_clientTimestampUtcInMillis);
     helper.append(
         QStringLiteral("m_previousRoundTripTimeInMillis"), m_previousRoundTripTimeInMillis);

@@ -17,6 +17,10 @@ public:
     static TcpPingRequest fromArgs(const ArgList& args);
     QString toString() const override;
 
+    qint64 clientTimestampUtcInMillis() const { return m_clientTimestampUtcInMillis; }
+    qint16 previousRoundTripTimeInMillis() const { return m_previousRoundTripTimeInMillis; }
+
+private:
     qint64 m_clientTimestampUtcInMillis;
     qint16 m_previousRoundTripTimeInMillis;
 };

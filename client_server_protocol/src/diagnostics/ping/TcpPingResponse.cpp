@@ -34,7 +34,7 @@ TcpPingResponse::TcpPingResponse(int requestId, const ResponseError& error)
 ArgList TcpPingResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt64(m_clientTimestampUtcInMillis);
     args.appendInt64(m_serverTimestampUtcInMillis);
     return args;

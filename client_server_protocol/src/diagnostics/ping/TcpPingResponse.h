@@ -19,6 +19,10 @@ public:
     static TcpPingResponse fromArgs(const ArgList& args);
     QString toString() const override;
 
+    qint64 clientTimestampUtcInMillis() const { return m_clientTimestampUtcInMillis; }
+    qint64 serverTimestampUtcInMillis() const { return m_serverTimestampUtcInMillis; }
+
+private:
     qint64 m_clientTimestampUtcInMillis;
     qint64 m_serverTimestampUtcInMillis;
 };

@@ -22,7 +22,7 @@ DeleteServerCrashReportsRequest::DeleteServerCrashReportsRequest(int requestId)
 ArgList DeleteServerCrashReportsRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     return args;
 }
 
@@ -40,8 +40,8 @@ QString DeleteServerCrashReportsRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     return helper.toString();
 }
 
@@ -58,8 +58,8 @@ DeleteServerCrashReportsResponse::DeleteServerCrashReportsResponse(int requestId
 ArgList DeleteServerCrashReportsResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

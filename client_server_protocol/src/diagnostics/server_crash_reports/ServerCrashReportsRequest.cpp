@@ -24,7 +24,7 @@ ServerCrashReportsRequest::ServerCrashReportsRequest(int requestId, int limit)
 ArgList ServerCrashReportsRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt32(m_limit);
     return args;
 }
@@ -44,8 +44,8 @@ QString ServerCrashReportsRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_limit"), m_limit);
     return helper.toString();
 }

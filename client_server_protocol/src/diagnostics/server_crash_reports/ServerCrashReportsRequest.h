@@ -15,6 +15,9 @@ public:
     static ServerCrashReportsRequest fromArgs(const ArgList& args);
     QString toString() const override;
 
+    qint32 limit() const { return m_limit; }
+
+private:
     qint32 m_limit;
 };
 

@@ -24,7 +24,7 @@ ServerCrashReportsResponse::ServerCrashReportsResponse(
 ArgList ServerCrashReportsResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendStringList(m_crashReports);
     return args;
 }

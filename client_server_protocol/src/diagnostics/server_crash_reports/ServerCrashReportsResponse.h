@@ -18,6 +18,9 @@ public:
     /// Shows the number of reports, not their texts.
     QString toString() const override;
 
+    const QStringList& crashReports() const { return m_crashReports; }
+
+private:
     QStringList m_crashReports;
 };
 

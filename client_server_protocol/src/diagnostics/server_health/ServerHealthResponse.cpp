@@ -38,7 +38,7 @@ ServerHealthResponse::ServerHealthResponse(int requestId,
 ArgList ServerHealthResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendByteArray(ServerHealthSerializer::toByteArray(m_orlimoServerHealth));
     args.appendString(m_orlimoServerVersion);
     args.appendInt16(m_orlimoServerMinProtocolVersion);

@@ -23,6 +23,15 @@ public:
     static ServerHealthResponse fromArgs(const ArgList& args);
     QString toString() const override;
 
+    const OrlimoServerHealth& orlimoServerHealth() const { return m_orlimoServerHealth; }
+    const QString& orlimoServerVersion() const { return m_orlimoServerVersion; }
+    qint16 orlimoServerMinProtocolVersion() const { return m_orlimoServerMinProtocolVersion; }
+    qint16 orlimoServerMaxProtocolVersion() const { return m_orlimoServerMaxProtocolVersion; }
+    qint64 orlimoServerUptimeInMillis() const { return m_orlimoServerUptimeInMillis; }
+    qint32 numberOfTcpConnections() const { return m_numberOfTcpConnections; }
+    qint32 numberOfUserSessions() const { return m_numberOfUserSessions; }
+
+private:
     OrlimoServerHealth m_orlimoServerHealth;
     QString m_orlimoServerVersion;
     qint16 m_orlimoServerMinProtocolVersion;

@@ -24,7 +24,7 @@ BasicGlobalPermissionsResponse::~BasicGlobalPermissionsResponse() = default;
 ArgList BasicGlobalPermissionsResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendByteArray(m_basicGlobalPermissions.toByteArray());
     return args;
 }

@@ -24,7 +24,7 @@ SetBasicGlobalPermissionsRequest::~SetBasicGlobalPermissionsRequest() = default;
 ArgList SetBasicGlobalPermissionsRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendByteArray(m_basicGlobalPermissions.toByteArray());
     return args;
 }
@@ -50,7 +50,7 @@ QString SetBasicGlobalPermissionsRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(
         QStringLiteral("m_basicGlobalPermissions.toString()"), m_basicGlobalPermissions.toString());
     return helper.toString();
@@ -70,8 +70,8 @@ SetBasicGlobalPermissionsResponse::~SetBasicGlobalPermissionsResponse() = defaul
 ArgList SetBasicGlobalPermissionsResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

@@ -24,7 +24,7 @@ BasicPrivateRoomPermissionsResponse::~BasicPrivateRoomPermissionsResponse() = de
 ArgList BasicPrivateRoomPermissionsResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendByteArray(m_basicPrivateRoomPermissions.toByteArray());
     return args;
 }

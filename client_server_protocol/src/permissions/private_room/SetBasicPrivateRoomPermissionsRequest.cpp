@@ -24,7 +24,7 @@ SetBasicPrivateRoomPermissionsRequest::~SetBasicPrivateRoomPermissionsRequest() 
 ArgList SetBasicPrivateRoomPermissionsRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendByteArray(m_basicPrivateRoomPermissions.toByteArray());
     return args;
 }
@@ -52,7 +52,7 @@ QString SetBasicPrivateRoomPermissionsRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_basicPrivateRoomPermissions.toString()"),
         m_basicPrivateRoomPermissions.toString());
     return helper.toString();
@@ -72,8 +72,8 @@ SetBasicPrivateRoomPermissionsResponse::~SetBasicPrivateRoomPermissionsResponse(
 ArgList SetBasicPrivateRoomPermissionsResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

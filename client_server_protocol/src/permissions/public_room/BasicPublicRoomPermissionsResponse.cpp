@@ -24,7 +24,7 @@ BasicPublicRoomPermissionsResponse::~BasicPublicRoomPermissionsResponse() = defa
 ArgList BasicPublicRoomPermissionsResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendByteArray(m_basicPublicRoomPermissions.toByteArray());
     return args;
 }

@@ -24,7 +24,7 @@ SetBasicPublicRoomPermissionsRequest::~SetBasicPublicRoomPermissionsRequest() = 
 ArgList SetBasicPublicRoomPermissionsRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendByteArray(m_basicPublicRoomPermissions.toByteArray());
     return args;
 }
@@ -52,7 +52,7 @@ QString SetBasicPublicRoomPermissionsRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_basicPublicRoomPermissions.toString()"),
         m_basicPublicRoomPermissions.toString());
     return helper.toString();
@@ -72,8 +72,8 @@ SetBasicPublicRoomPermissionsResponse::~SetBasicPublicRoomPermissionsResponse() 
 ArgList SetBasicPublicRoomPermissionsResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

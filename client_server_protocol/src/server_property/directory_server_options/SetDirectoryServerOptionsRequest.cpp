@@ -25,7 +25,7 @@ SetDirectoryServerOptionsRequest::~SetDirectoryServerOptionsRequest() = default;
 ArgList SetDirectoryServerOptionsRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendByteArray(m_directoryServerOptions.toByteArray());
     args.appendBool(m_changeAdminPassword);
     return args;
@@ -50,7 +50,7 @@ QString SetDirectoryServerOptionsRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(
         QStringLiteral("m_directoryServerOptions.toString()"), m_directoryServerOptions.toString());
     helper.append(QStringLiteral("m_changeAdminPassword"), m_changeAdminPassword);
@@ -71,8 +71,8 @@ SetDirectoryServerOptionsResponse::~SetDirectoryServerOptionsResponse() = defaul
 ArgList SetDirectoryServerOptionsResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

@@ -22,7 +22,7 @@ ResetServerIdRequest::~ResetServerIdRequest() = default;
 ArgList ResetServerIdRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     return args;
 }
 
@@ -41,7 +41,7 @@ QString ResetServerIdRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("requestId()"), requestId());
     return helper.toString();
 }
 
@@ -58,8 +58,8 @@ ResetServerIdResponse::~ResetServerIdResponse() = default;
 ArgList ResetServerIdResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

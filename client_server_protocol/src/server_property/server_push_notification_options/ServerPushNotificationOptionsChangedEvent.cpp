@@ -46,7 +46,7 @@ QString ServerPushNotificationOptionsChangedEvent::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_serverPushNotificationOptions.toString()"),
         m_serverPushNotificationOptions.toString());
     return helper.toString();

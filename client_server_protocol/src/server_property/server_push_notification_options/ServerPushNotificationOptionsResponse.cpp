@@ -24,8 +24,8 @@ ServerPushNotificationOptionsResponse::~ServerPushNotificationOptionsResponse() 
 ArgList ServerPushNotificationOptionsResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     args.appendByteArray(m_serverPushNotificationOptions.toByteArray());
     return args;
 }

@@ -24,7 +24,7 @@ SetServerPushNotificationOptionsRequest::~SetServerPushNotificationOptionsReques
 ArgList SetServerPushNotificationOptionsRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendByteArray(m_serverPushNotificationOptions.toByteArray());
     return args;
 }
@@ -48,7 +48,7 @@ QString SetServerPushNotificationOptionsRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_serverPushNotificationOptions.toString()"),
         m_serverPushNotificationOptions.toString());
     return helper.toString();
@@ -68,8 +68,8 @@ SetServerPushNotificationOptionsResponse::~SetServerPushNotificationOptionsRespo
 ArgList SetServerPushNotificationOptionsResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

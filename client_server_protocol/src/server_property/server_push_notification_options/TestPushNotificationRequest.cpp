@@ -24,7 +24,7 @@ TestPushNotificationRequest::~TestPushNotificationRequest() = default;
 ArgList TestPushNotificationRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt32(qint32(m_target));
     return args;
 }
@@ -59,8 +59,8 @@ QString TestPushNotificationRequest::toString() const
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
     // Deliberately not "m_isNull": a null request prints all of its entries.
-    helper.append(QStringLiteral("isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId"), m_requestId);
+    helper.append(QStringLiteral("isNull"), isNull());
+    helper.append(QStringLiteral("requestId"), requestId());
     helper.append(QStringLiteral("target"), targetName);
     return helper.toString();
 }
@@ -79,8 +79,8 @@ TestPushNotificationResponse::~TestPushNotificationResponse() = default;
 ArgList TestPushNotificationResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

@@ -23,7 +23,7 @@ SendTestEmailRequest::~SendTestEmailRequest() = default;
 ArgList SendTestEmailRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendString(m_recipientEmailAddress);
     return args;
 }
@@ -44,7 +44,7 @@ QString SendTestEmailRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_recipientEmailAddress"), m_recipientEmailAddress);
     return helper.toString();
 }

@@ -23,7 +23,7 @@ SendTestEmailResponse::~SendTestEmailResponse() = default;
 ArgList SendTestEmailResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendString(m_errorText);
     return args;
 }

@@ -45,7 +45,7 @@ QString SmtpServerOptionsChangedEvent::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_smtpServerOptions.toString()"), m_smtpServerOptions.toString());
     return helper.toString();
 }

@@ -24,8 +24,8 @@ SmtpServerOptionsResponse::~SmtpServerOptionsResponse() = default;
 ArgList SmtpServerOptionsResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     args.appendByteArray(m_smtpServerOptions.toByteArray());
     return args;
 }

@@ -24,7 +24,7 @@ SetUserSelfRegistrationOptionsRequest::~SetUserSelfRegistrationOptionsRequest() 
 ArgList SetUserSelfRegistrationOptionsRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendByteArray(m_userSelfRegistrationOptions.toByteArray());
     return args;
 }
@@ -48,7 +48,7 @@ QString SetUserSelfRegistrationOptionsRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_userSelfRegistrationOptions.toString()"),
         m_userSelfRegistrationOptions.toString());
     return helper.toString();
@@ -68,8 +68,8 @@ SetUserSelfRegistrationOptionsResponse::~SetUserSelfRegistrationOptionsResponse(
 ArgList SetUserSelfRegistrationOptionsResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

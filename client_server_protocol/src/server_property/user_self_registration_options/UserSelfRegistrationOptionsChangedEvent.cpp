@@ -46,7 +46,7 @@ QString UserSelfRegistrationOptionsChangedEvent::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_userSelfRegistrationOptions.toString()"),
         m_userSelfRegistrationOptions.toString());
     return helper.toString();

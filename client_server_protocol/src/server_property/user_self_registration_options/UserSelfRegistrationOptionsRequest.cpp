@@ -22,7 +22,7 @@ UserSelfRegistrationOptionsRequest::~UserSelfRegistrationOptionsRequest() = defa
 ArgList UserSelfRegistrationOptionsRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     return args;
 }
 
@@ -41,8 +41,8 @@ QString UserSelfRegistrationOptionsRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     return helper.toString();
 }
 

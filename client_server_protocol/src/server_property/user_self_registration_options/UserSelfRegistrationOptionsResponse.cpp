@@ -24,8 +24,8 @@ UserSelfRegistrationOptionsResponse::~UserSelfRegistrationOptionsResponse() = de
 ArgList UserSelfRegistrationOptionsResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     args.appendByteArray(m_userSelfRegistrationOptions.toByteArray());
     return args;
 }

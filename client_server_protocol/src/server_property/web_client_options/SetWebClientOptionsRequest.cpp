@@ -24,7 +24,7 @@ SetWebClientOptionsRequest::~SetWebClientOptionsRequest() = default;
 ArgList SetWebClientOptionsRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendByteArray(m_webClientOptions.toByteArray());
     return args;
 }
@@ -47,7 +47,7 @@ QString SetWebClientOptionsRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("webClientOptions().toString()"), webClientOptions().toString());
     return helper.toString();
 }
@@ -65,8 +65,8 @@ SetWebClientOptionsResponse::~SetWebClientOptionsResponse() = default;
 ArgList SetWebClientOptionsResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

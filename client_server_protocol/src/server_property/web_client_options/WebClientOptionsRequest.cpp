@@ -22,7 +22,7 @@ WebClientOptionsRequest::~WebClientOptionsRequest() = default;
 ArgList WebClientOptionsRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     return args;
 }
 
@@ -42,7 +42,7 @@ QString WebClientOptionsRequest::toString() const
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
     helper.append(QStringLiteral("isNull()"), isNull());
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("requestId()"), requestId());
     return helper.toString();
 }
 

@@ -24,8 +24,8 @@ WebClientOptionsResponse::~WebClientOptionsResponse() = default;
 ArgList WebClientOptionsResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     args.appendByteArray(m_webClientOptions.toByteArray());
     return args;
 }

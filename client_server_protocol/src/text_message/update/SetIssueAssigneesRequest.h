@@ -2,7 +2,7 @@
 
 #include "client_server_protocol/src/core/Request.h"
 #include "client_server_protocol/src/core/Response.h"
-#include "model/src/FlatSet.h"
+#include "serialization/src/FlatSet.h"
 
 namespace client_server_protocol {
 

@@ -25,7 +25,7 @@ CreateUserRequest::~CreateUserRequest() = default;
 ArgList CreateUserRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendString(m_userName);
     args.appendString(m_password);
     args.appendByteArray(m_userProperties.toByteArray());
@@ -53,7 +53,7 @@ QString CreateUserRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_userName"), m_userName);
     helper.append(QStringLiteral("m_password.length()"), qint64(m_password.length()));
     helper.append(QStringLiteral("m_userProperties.toString()"), m_userProperties.toString());

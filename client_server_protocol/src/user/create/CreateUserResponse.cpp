@@ -25,8 +25,8 @@ CreateUserResponse::~CreateUserResponse() = default;
 ArgList CreateUserResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     args.appendByteArray(client_server_protocol_impl::UserSerializer::toByteArray(m_createdUser));
     return args;
 }

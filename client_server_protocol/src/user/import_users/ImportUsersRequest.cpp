@@ -23,7 +23,7 @@ ImportUsersRequest::~ImportUsersRequest() = default;
 ArgList ImportUsersRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendByteArray(UserToImport::toByteArray(m_usersToImport));
     return args;
 }
@@ -49,7 +49,7 @@ QString ImportUsersRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_usersToImport.size()"), qint64(m_usersToImport.size()));
     return helper.toString();
 }

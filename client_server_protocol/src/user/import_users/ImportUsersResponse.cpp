@@ -22,8 +22,8 @@ ImportUsersResponse::~ImportUsersResponse() = default;
 ArgList ImportUsersResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

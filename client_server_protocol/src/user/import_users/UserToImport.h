@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/src/FlatSet.h"
 #include "model/src/UserProperties.h"
 #include "model/src/UserStatus.h"
+#include "serialization/src/FlatSet.h"
 
 #include <QByteArray>
 #include <QList>

@@ -24,7 +24,7 @@ ForceUserToChangeItsPasswordRequest::~ForceUserToChangeItsPasswordRequest() = de
 ArgList ForceUserToChangeItsPasswordRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt64(m_userId);
     return args;
 }
@@ -46,7 +46,7 @@ QString ForceUserToChangeItsPasswordRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_userId"), m_userId);
     return helper.toString();
 }

@@ -25,8 +25,8 @@ ForceUserToChangeItsPasswordResponse::~ForceUserToChangeItsPasswordResponse() = 
 ArgList ForceUserToChangeItsPasswordResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     args.appendInt64(m_userId);
     args.appendString(m_newTemporaryPassword);
     return args;

@@ -24,7 +24,7 @@ SetUserAdminRoleRequest::~SetUserAdminRoleRequest() = default;
 ArgList SetUserAdminRoleRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt64(m_userId);
     args.appendBool(m_isAdmin);
     return args;
@@ -47,7 +47,7 @@ QString SetUserAdminRoleRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_userId"), m_userId);
     helper.append(QStringLiteral("m_isAdmin"), m_isAdmin);
     return helper.toString();
@@ -66,8 +66,8 @@ SetUserAdminRoleResponse::~SetUserAdminRoleResponse() = default;
 ArgList SetUserAdminRoleResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

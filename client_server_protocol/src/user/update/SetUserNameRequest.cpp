@@ -24,7 +24,7 @@ SetUserNameRequest::~SetUserNameRequest() = default;
 ArgList SetUserNameRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt64(m_userId);
     args.appendString(m_userName);
     return args;
@@ -47,7 +47,7 @@ QString SetUserNameRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_userId"), m_userId);
     helper.append(QStringLiteral("m_userName"), m_userName);
     return helper.toString();

@@ -23,8 +23,8 @@ SetUserNameResponse::~SetUserNameResponse() = default;
 ArgList SetUserNameResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     args.appendInt64(m_userId);
     return args;
 }

@@ -26,7 +26,7 @@ SetUserPasswordRequest::~SetUserPasswordRequest() = default;
 ArgList SetUserPasswordRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt64(m_userId);
     args.appendString(m_currentPassword);
     args.appendString(m_newPassword);
@@ -51,7 +51,7 @@ QString SetUserPasswordRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_userId"), m_userId);
     helper.append(QStringLiteral("m_currentPassword.length()"), qint64(m_currentPassword.length()));
     helper.append(QStringLiteral("m_newPassword.length()"), qint64(m_newPassword.length()));

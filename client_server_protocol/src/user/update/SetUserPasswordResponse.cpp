@@ -24,8 +24,8 @@ SetUserPasswordResponse::~SetUserPasswordResponse() = default;
 ArgList SetUserPasswordResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     args.appendInt64(m_userId);
     return args;
 }

@@ -25,7 +25,7 @@ SetUserProfileFieldsRequest::~SetUserProfileFieldsRequest() = default;
 ArgList SetUserProfileFieldsRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt64(m_userId);
     args.appendByteArray(m_userProfileFields.toByteArray());
     return args;
@@ -50,7 +50,7 @@ QString SetUserProfileFieldsRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_userId"), m_userId);
     helper.append(QStringLiteral("m_userProfileFields.toString()"), m_userProfileFields.toString());
     return helper.toString();
@@ -70,8 +70,8 @@ SetUserProfileFieldsResponse::~SetUserProfileFieldsResponse() = default;
 ArgList SetUserProfileFieldsResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

@@ -25,7 +25,7 @@ SetUserStatusRequest::~SetUserStatusRequest() = default;
 ArgList SetUserStatusRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt64(m_userId);
     args.appendInt8(qint8(m_userStatus.value()));
     return args;
@@ -49,7 +49,7 @@ QString SetUserStatusRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
+    helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_userId"), m_userId);
     helper.append(QStringLiteral("m_userStatus.name()"), m_userStatus.name());
     return helper.toString();
@@ -68,8 +68,8 @@ SetUserStatusResponse::~SetUserStatusResponse() = default;
 ArgList SetUserStatusResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
-    args.appendByteArray(m_error.toByteArray());
+    args.appendInt32(requestId());
+    args.appendByteArray(error().toByteArray());
     return args;
 }
 

@@ -26,7 +26,7 @@ CheckEmailAddressVerificationCodeRequest::~CheckEmailAddressVerificationCodeRequ
 ArgList CheckEmailAddressVerificationCodeRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendString(m_userName);
     args.appendString(m_emailAddress);
     args.appendString(m_verificationCode);
@@ -53,8 +53,8 @@ QString CheckEmailAddressVerificationCodeRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_userName"), m_userName);
     helper.append(QStringLiteral("m_emailAddress"), m_emailAddress);
     helper.append(QStringLiteral("m_verificationCode.size()"), qint64(m_verificationCode.size()));

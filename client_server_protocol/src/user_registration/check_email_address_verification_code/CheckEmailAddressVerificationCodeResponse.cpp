@@ -25,7 +25,7 @@ CheckEmailAddressVerificationCodeResponse::~CheckEmailAddressVerificationCodeRes
 ArgList CheckEmailAddressVerificationCodeResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendBool(m_isVerificationCodeValid);
     return args;
 }

@@ -25,7 +25,7 @@ SendEmailAddressVerificationCodeRequest::~SendEmailAddressVerificationCodeReques
 ArgList SendEmailAddressVerificationCodeRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendString(m_userName);
     args.appendString(m_emailAddress);
     return args;
@@ -49,8 +49,8 @@ QString SendEmailAddressVerificationCodeRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_userName"), m_userName);
     helper.append(QStringLiteral("m_emailAddress"), m_emailAddress);
     return helper.toString();

@@ -27,7 +27,7 @@ SendEmailAddressVerificationCodeResponse::~SendEmailAddressVerificationCodeRespo
 ArgList SendEmailAddressVerificationCodeResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt8(qint8(m_sendEmailAddressVerificationCodeError.value()));
     args.appendString(m_errorString);
     return args;

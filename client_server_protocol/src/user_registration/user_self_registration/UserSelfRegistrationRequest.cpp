@@ -27,7 +27,7 @@ UserSelfRegistrationRequest::~UserSelfRegistrationRequest() = default;
 ArgList UserSelfRegistrationRequest::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendString(m_userName);
     args.appendString(m_password);
     args.appendString(m_emailAddress);
@@ -55,8 +55,8 @@ QString UserSelfRegistrationRequest::toString() const
 {
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_isNull"), m_isNull);
-    helper.append(QStringLiteral("requestId()"), m_requestId);
+    helper.append(QStringLiteral("m_isNull"), isNull());
+    helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_userName"), m_userName);
     helper.append(QStringLiteral("m_password.size()"), qint64(m_password.size()));
     helper.append(QStringLiteral("m_emailAddress"), m_emailAddress);

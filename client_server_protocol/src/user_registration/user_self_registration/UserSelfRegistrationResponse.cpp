@@ -24,7 +24,7 @@ UserSelfRegistrationResponse::~UserSelfRegistrationResponse() = default;
 ArgList UserSelfRegistrationResponse::toArgs() const
 {
     ArgList args;
-    args.appendInt32(m_requestId);
+    args.appendInt32(requestId());
     args.appendInt8(qint8(m_userSelfRegistrationError.value()));
     return args;
 }

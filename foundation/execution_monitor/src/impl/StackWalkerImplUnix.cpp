@@ -1,6 +1,6 @@
 #include "foundation/execution_monitor/src/impl/StackWalkerImplUnix.h"
 
-#include "foundation/execution_monitor/src/ThreadSanitizer.h"
+#include "foundation/prime/src/ThreadSanitizer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ORLIMO_SANITIZER_RUNTIME 1

@@ -1,7 +1,7 @@
 #include "foundation/system_info_kit/src/impl/SamplingThread.h"
 
 #include "foundation/execution_monitor/src/ExecutionMonitor.h"
-#include "foundation/execution_monitor/src/ThreadSanitizer.h"
+#include "foundation/prime/src/ThreadSanitizer.h"
 
 #include <QDebug>
 #include <QTimer>

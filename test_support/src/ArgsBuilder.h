@@ -6,9 +6,11 @@
 #include <QList>
 #include <QString>
 
-namespace rooms_test {
+namespace test_support {
 
-/// Builds an argument list element by element, so that a test can state a received body inline.
+/// Builds an argument list element by element, so that a test states a received body inline:
+///     Message::fromArgs(ArgsBuilder().int32(1).string("name").bytes(data))
+/// Header-only: the tests that use it link the serialization library themselves.
 class ArgsBuilder
 {
 public:
@@ -25,6 +27,11 @@ public:
     ArgsBuilder& int16(qint16 value)
     {
         m_args.appendInt16(value);
+        return *this;
+    }
+    ArgsBuilder& uint16(quint16 value)
+    {
+        m_args.appendUInt16(value);
         return *this;
     }
     ArgsBuilder& int32(qint32 value)
@@ -47,30 +54,28 @@ public:
         m_args.appendByteArray(value);
         return *this;
     }
+    ArgsBuilder& int16List(const QList<qint16>& values)
+    {
+        m_args.appendInt16List(values);
+        return *this;
+    }
     ArgsBuilder& int64List(const QList<qint64>& values)
     {
         m_args.appendInt64List(values);
         return *this;
     }
+    ArgsBuilder& stringList(const QList<QString>& values)
+    {
+        m_args.appendStringList(values);
+        return *this;
+    }
 
-    const ArgList& args() const { return m_args; }
-    operator const ArgList&() const { return m_args; }
+    /// Copies, so that a list taken from a temporary builder outlives it.
+    ArgList args() const { return m_args; }
+    operator ArgList() const { return m_args; }
 
 private:
     ArgList m_args;
 };
 
-inline ArgsBuilder args() { return ArgsBuilder(); }
-
-/// Little-endian raw 8-byte values one after the other, as the raw id arrays carry them.
-inline QByteArray rawIds(const QList<qint64>& ids)
-{
-    QByteArray bytes;
-    for (const qint64 id : ids) {
-        for (int i = 0; i < 8; ++i)
-            bytes.append(static_cast<char>((static_cast<quint64>(id) >> (8 * i)) & 0xFF));
-    }
-    return bytes;
-}
-
-} // namespace rooms_test
+} // namespace test_support

@@ -55,6 +55,17 @@ public:
         m_list.insert(it - m_list.cbegin(), value);
     }
 
+    /// Finds the value by sorted search and erases it; false when it was not in the set.
+    bool remove(const T& value)
+    {
+        const auto it = std::lower_bound(m_list.cbegin(), m_list.cend(), value);
+        if (it == m_list.cend() || *it != value) {
+            return false;
+        }
+        m_list.remove(it - m_list.cbegin());
+        return true;
+    }
+
     bool contains(const T& value) const
     {
         const auto it = std::lower_bound(m_list.cbegin(), m_list.cend(), value);

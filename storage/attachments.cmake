@@ -9,6 +9,7 @@ add_component(storage_attachments
         src/impl/AttachmentDownloadTaskDaoImpl.cpp
         src/impl/AttachmentDownloadTaskDaoImpl.h
         src/impl/AttachmentUploadTaskDaoImpl.cpp
+        src/impl/AttachmentTransferTaskTable.h
         src/impl/AttachmentUploadTaskDaoImpl.h
     PUBLIC_DEPS storage_core
     PRIVATE_DEPS SQLite::SQLite3

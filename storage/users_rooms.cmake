@@ -7,6 +7,7 @@ add_component(storage_users_rooms
         src/UserPictureDao.h
         src/UserSessionSnapshotDao.h
         src/UserToRoomRelationDao.h
+        src/impl/PictureTable.h
         src/impl/RoomDaoImpl.cpp
         src/impl/RoomDaoImpl.h
         src/impl/RoomPictureDaoImpl.cpp
@@ -25,10 +26,9 @@ add_component(storage_users_rooms
 
 add_component_test(storage_users_rooms_tests
     SOURCES
+        tests/PictureDaoTest.cpp
         tests/RoomDaoTest.cpp
-        tests/RoomPictureDaoTest.cpp
         tests/UserDaoTest.cpp
-        tests/UserPictureDaoTest.cpp
         tests/UserSessionSnapshotDaoTest.cpp
         tests/UserToRoomRelationDaoTest.cpp
     DEPS storage_users_rooms

@@ -5,6 +5,7 @@ list(APPEND STORAGE_CACHE_SOURCES
     src/impl/AttachmentDownloadTaskCache.cpp
     src/impl/AttachmentDownloadTaskCache.h
     src/impl/AttachmentUploadTaskCache.cpp
+    src/impl/AttachmentTransferTaskCacheBase.h
     src/impl/AttachmentUploadTaskCache.h
     src/impl/LocalDataItemCache.cpp
     src/impl/LocalDataItemCache.h

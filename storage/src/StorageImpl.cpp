@@ -25,6 +25,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -108,6 +109,11 @@ StorageImpl::StorageImpl(const QString& databaseFilePathName, QObject* parent)
 }
 
 StorageImpl::~StorageImpl() { release(); }
+
+void StorageImpl::setTransactionLostHandler(std::function<void()> handler)
+{
+    m_preparedStatementPool->setTransactionLostHandler(std::move(handler));
+}
 
 void StorageImpl::release()
 {

@@ -2,6 +2,8 @@
 
 #include "storage/src/Storage.h"
 
+#include <functional>
+
 class SQLiteDatabase;
 
 namespace storage_impl {
@@ -45,6 +47,10 @@ public:
     ServerPropertyDao* serverPropertyDao() const override;
     UserSessionSnapshotDao* userSessionSnapshotDao() const override;
     const QString& databaseFilePathName() const override;
+
+    /// Called after a COMMIT failed (the pass's writes are lost), before any error goes on.
+    /// An empty function removes the handler.
+    void setTransactionLostHandler(std::function<void()> handler);
 
 private:
     void release();

@@ -363,4 +363,67 @@ TEST_F(StorageCacheImplTest, AFailedSaveAtDestructionIsLoggedAndTheStorageStillG
     EXPECT_TRUE(log.texts(QtDebugMsg).contains(QStringLiteral("🔥 CACHE IS EMPTY")));
 }
 
+/// Every user inserted from now on leaves a dangling deferred reference behind, so the pass's
+/// writes all succeed and only its COMMIT fails, with "constraint failed".
+void armFailingCommit(const CacheTestStorage& storage)
+{
+    storage.execBehindTheBack(QStringLiteral(
+        "CREATE TABLE DANGLING (ROOM_ID INTEGER REFERENCES ROOM (ROOM_ID) DEFERRABLE INITIALLY "
+        "DEFERRED); CREATE TRIGGER DANGLE AFTER INSERT ON USER BEGIN INSERT INTO DANGLING "
+        "VALUES (-1); END;"));
+}
+
+void disarmFailingCommit(const CacheTestStorage& storage)
+{
+    storage.execBehindTheBack(QStringLiteral("DROP TRIGGER DANGLE; DROP TABLE DANGLING;"));
+}
+
+TEST_F(StorageCacheImplTest, ALostPassIsLoggedAndClearsTheCacheSoReadsEqualTheFile)
+{
+    StorageCache* facade = createFacade();
+    armFailingCommit(m_storage);
+    facade->userDao()->insertOrReplaceUser(makeUser(3, QStringLiteral("user3")));
+    facade->roomDao()->insertOrReplaceRoom(makeRoom(3));
+    ASSERT_EQ(facade->userDao()->findUserByUserId(3).userId(), 3);
+
+    test_support::LogCapture log;
+    CacheTestStorage::endPass();
+    const QStringList criticals = log.texts(QtCriticalMsg);
+    ASSERT_EQ(criticals.size(), 1);
+    EXPECT_TRUE(criticals.at(0).contains(QStringLiteral("constraint failed")))
+        << criticals.at(0).toStdString();
+
+    EXPECT_EQ(m_storage.scalarBehindTheBack(QStringLiteral("SELECT COUNT(*) FROM USER")), 2);
+    EXPECT_EQ(m_storage.scalarBehindTheBack(QStringLiteral("SELECT COUNT(*) FROM DANGLING")), 0);
+    // The cache held user 3 and room 3: only a cleared cache stops serving them.
+    EXPECT_TRUE(facade->userDao()->findUserByUserId(3).isNull());
+    EXPECT_TRUE(facade->roomDao()->findRoomByRoomId(3).isNull());
+    EXPECT_EQ(facade->userDao()->selectAllUsers().users().size(), 2);
+    EXPECT_EQ(facade->userDao()->findUserByUserId(1).userName(), QStringLiteral("user1"));
+
+    // The failed COMMIT left no transaction behind: the next pass writes and commits.
+    disarmFailingCommit(m_storage);
+    facade->userDao()->insertOrReplaceUser(makeUser(4, QStringLiteral("user4")));
+    CacheTestStorage::endPass();
+    EXPECT_EQ(log.texts(QtCriticalMsg).size(), 1);
+    EXPECT_EQ(m_storage.scalarBehindTheBack(QStringLiteral("SELECT COUNT(*) FROM USER")), 3);
+    EXPECT_EQ(facade->userDao()->findUserByUserId(4).userName(), QStringLiteral("user4"));
+}
+
+TEST_F(StorageCacheImplTest, AFailedForcedCommitRaisesToItsCallerAndClearsTheCache)
+{
+    StorageCache* facade = createFacade();
+    armFailingCommit(m_storage);
+    facade->userDao()->insertOrReplaceUser(makeUser(3, QStringLiteral("user3")));
+    ASSERT_EQ(facade->userDao()->findUserByUserId(3).userId(), 3);
+
+    // Saving the snapshot stores a local data item, which commits the pass at once.
+    EXPECT_THROW(facade->saveCache(), DataLayerException);
+    EXPECT_TRUE(facade->userDao()->findUserByUserId(3).isNull());
+    EXPECT_EQ(m_storage.scalarBehindTheBack(QStringLiteral("SELECT COUNT(*) FROM USER")), 2);
+    EXPECT_EQ(
+        m_storage.scalarBehindTheBack(QStringLiteral("SELECT COUNT(*) FROM LOCAL_DATA_ITEM")), 0);
+    disarmFailingCommit(m_storage);
+}
+
 } // namespace

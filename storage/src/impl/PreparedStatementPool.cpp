@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace storage_impl {
 
@@ -42,6 +43,11 @@ bool PreparedStatementPool::isSelectStatement(const char* sql)
 void PreparedStatementPool::forceCommitTransaction()
 {
     m_transactionAutomator->forceCommitTransaction();
+}
+
+void PreparedStatementPool::setTransactionLostHandler(std::function<void()> handler)
+{
+    m_transactionAutomator->setTransactionLostHandler(std::move(handler));
 }
 
 } // namespace storage_impl

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QtGlobal>
 
+#include <functional>
+
 class SQLiteDatabase;
 class SQLiteStatement;
 
@@ -25,6 +27,7 @@ public:
     SQLiteStatement* preparedStatement(const char* sql);
     static bool isSelectStatement(const char* sql);
     void forceCommitTransaction();
+    void setTransactionLostHandler(std::function<void()> handler);
 
     SQLiteDatabase* database() const { return m_database; }
 

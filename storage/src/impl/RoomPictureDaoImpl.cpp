@@ -1,126 +1,75 @@
 #include "storage/src/impl/RoomPictureDaoImpl.h"
 
 #include "model/src/RoomPicture.h"
-#include "serialization/src/FlatSet.h"
-#include "storage/src/SQLiteStatement.h"
-#include "storage/src/impl/DaoImplNeeds.h"
-
-#include <QCryptographicHash>
-#include <QtEndian>
+#include "storage/src/impl/PictureTable.h"
 
 namespace storage_impl {
 
 namespace {
 
-const char* const kCreateRoomPictureTable
-    = "CREATE TABLE IF NOT EXISTS ROOM_PICTURE (ROOM_ID INTEGER PRIMARY KEY, IMAGE_DATA BLOB, "
-      "PROPERTIES BLOB, CREATED_UTC_MILLIS INTEGER NOT NULL, LAST_MODIFIED_UTC_MILLIS INTEGER NOT "
-      "NULL, FOREIGN KEY (ROOM_ID) REFERENCES ROOM (ROOM_ID))";
-const char* const kInsertOrReplaceRoomPicture
-    = "INSERT OR REPLACE INTO ROOM_PICTURE (ROOM_ID, IMAGE_DATA, PROPERTIES, CREATED_UTC_MILLIS, "
-      "LAST_MODIFIED_UTC_MILLIS) VALUES (?, ?, ?, ?, ?)";
-const char* const kDeleteRoomPictureByRoomId = "DELETE FROM ROOM_PICTURE WHERE ROOM_ID = ?";
-const char* const kSelectRoomPictureByRoomId = "SELECT * FROM ROOM_PICTURE WHERE ROOM_ID = ?";
-const char* const kSelectRoomPictureLastModified
-    = "SELECT LAST_MODIFIED_UTC_MILLIS FROM ROOM_PICTURE WHERE ROOM_ID = ?";
-const char* const kCountRoomPictures = "SELECT COUNT (*) FROM ROOM_PICTURE";
-
-// Only integers reach the text, so no outside input can change what the statement does.
-QString roomPictureIdListText(const FlatSet<qint64>& ids)
+struct RoomPictureTableTraits
 {
-    QString text;
-    text.reserve(ids.size() * 8);
-    for (const qint64 id : ids) {
-        if (!text.isEmpty()) {
-            text += QLatin1Char(',');
-        }
-        text += QString::number(id);
-    }
-    return text;
-}
+    using Picture = RoomPicture;
+    using Properties = RoomPictureProperties;
+
+    static constexpr const char* kCreateTable
+        = "CREATE TABLE IF NOT EXISTS ROOM_PICTURE (ROOM_ID INTEGER PRIMARY KEY, IMAGE_DATA BLOB, "
+          "PROPERTIES BLOB, CREATED_UTC_MILLIS INTEGER NOT NULL, LAST_MODIFIED_UTC_MILLIS INTEGER "
+          "NOT "
+          "NULL, FOREIGN KEY (ROOM_ID) REFERENCES ROOM (ROOM_ID))";
+    static constexpr const char* kInsertOrReplace
+        = "INSERT OR REPLACE INTO ROOM_PICTURE (ROOM_ID, IMAGE_DATA, PROPERTIES, "
+          "CREATED_UTC_MILLIS, "
+          "LAST_MODIFIED_UTC_MILLIS) VALUES (?, ?, ?, ?, ?)";
+    static constexpr const char* kDeleteByOwnerId = "DELETE FROM ROOM_PICTURE WHERE ROOM_ID = ?";
+    static constexpr const char* kSelectByOwnerId = "SELECT * FROM ROOM_PICTURE WHERE ROOM_ID = ?";
+    static constexpr const char* kSelectLastModified
+        = "SELECT LAST_MODIFIED_UTC_MILLIS FROM ROOM_PICTURE WHERE ROOM_ID = ?";
+    static constexpr const char* kCount = "SELECT COUNT (*) FROM ROOM_PICTURE";
+    static constexpr const char* kChecksumSelectHead
+        = "SELECT ROOM_ID, LAST_MODIFIED_UTC_MILLIS FROM ROOM_PICTURE WHERE ROOM_ID IN (";
+    static constexpr const char* kChecksumSelectTail = ") ORDER BY ROOM_ID ASC";
+
+    static qint64 ownerId(const Picture& picture) { return picture.roomId(); }
+};
+
+using Table = PictureTable<RoomPictureTableTraits>;
 
 } // namespace
 
 RoomPictureDaoImpl::RoomPictureDaoImpl(DaoImplNeeds* needs)
     : m_needs(needs)
 {
-    m_needs->execSqlQuery(QByteArray(kCreateRoomPictureTable));
+    Table::createTable(m_needs);
 }
 
 void RoomPictureDaoImpl::insertOrReplaceRoomPicture(const RoomPicture& roomPicture)
 {
-    SQLiteStatementWrapper statement(m_needs->preparedStatement(kInsertOrReplaceRoomPicture));
-    statement.bind(roomPicture.roomId());
-    statement.bind(roomPicture.imageData());
-    statement.bind(roomPicture.properties().toByteArray());
-    statement.bind(roomPicture.createdUtcMillis());
-    statement.bind(roomPicture.lastModifiedUtcMillis());
-    statement.exec();
+    Table::insertOrReplace(m_needs, roomPicture);
 }
 
 void RoomPictureDaoImpl::deleteRoomPictureByRoomId(qint64 roomId)
 {
-    SQLiteStatementWrapper statement(m_needs->preparedStatement(kDeleteRoomPictureByRoomId));
-    statement.bind(roomId);
-    statement.exec();
+    Table::deleteByOwnerId(m_needs, roomId);
 }
 
 RoomPicture RoomPictureDaoImpl::findRoomPictureByRoomId(qint64 roomId)
 {
-    SQLiteStatementWrapper statement(m_needs->preparedStatement(kSelectRoomPictureByRoomId));
-    statement.bind(roomId);
-    if (statement.nextRow()) {
-        return fromRow(&statement);
-    }
-    return RoomPicture();
+    return Table::findByOwnerId(m_needs, roomId);
 }
 
 QByteArray RoomPictureDaoImpl::roomPicturesChecksumByRoomIds(const FlatSet<qint64>& roomIds)
 {
-    const QString sql
-        = QStringLiteral(
-              "SELECT ROOM_ID, LAST_MODIFIED_UTC_MILLIS FROM ROOM_PICTURE WHERE ROOM_ID IN (")
-        + roomPictureIdListText(roomIds) + QStringLiteral(") ORDER BY ROOM_ID ASC");
-    SQLiteStatementWrapper statement(sql, m_needs->database());
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    while (statement.nextRow()) {
-        // Clients compute the same digest from their copies: 16 little-endian bytes per picture.
-        uchar entry[16];
-        qToLittleEndian<qint64>(statement.nextInt64(), entry);
-        qToLittleEndian<qint64>(statement.nextInt64(), entry + 8);
-        hash.addData(QByteArrayView(reinterpret_cast<const char*>(entry), sizeof(entry)));
-    }
-    return hash.result();
+    return Table::checksumByOwnerIds(m_needs, roomIds);
 }
 
 qint64 RoomPictureDaoImpl::roomPictureLastModifiedUtcMillisByRoomId(qint64 roomId)
 {
-    SQLiteStatementWrapper statement(m_needs->preparedStatement(kSelectRoomPictureLastModified));
-    statement.bind(roomId);
-    if (statement.nextRow()) {
-        return statement.nextInt64();
-    }
-    return -1;
+    return Table::lastModifiedUtcMillisByOwnerId(m_needs, roomId);
 }
 
-qint64 RoomPictureDaoImpl::roomPictureCount()
-{
-    SQLiteStatementWrapper statement(m_needs->preparedStatement(kCountRoomPictures));
-    if (statement.nextRow()) {
-        return statement.nextInt64();
-    }
-    return 0;
-}
+qint64 RoomPictureDaoImpl::roomPictureCount() { return Table::count(m_needs); }
 
-RoomPicture RoomPictureDaoImpl::fromRow(SQLiteStatementWrapper* row)
-{
-    const qint64 roomId = row->nextInt64();
-    const QByteArray imageData = row->nextByteArray();
-    const QByteArray properties = row->nextByteArray();
-    const qint64 createdUtcMillis = row->nextInt64();
-    const qint64 lastModifiedUtcMillis = row->nextInt64();
-    return RoomPicture(roomId, imageData, RoomPictureProperties::fromByteArray(properties),
-        createdUtcMillis, lastModifiedUtcMillis);
-}
+RoomPicture RoomPictureDaoImpl::fromRow(SQLiteStatementWrapper* row) { return Table::fromRow(row); }
 
 } // namespace storage_impl

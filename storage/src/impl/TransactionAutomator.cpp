@@ -5,6 +5,10 @@
 
 #include <QDebug>
 
+#include <sqlite3.h>
+
+#include <utility>
+
 namespace storage_impl {
 
 TransactionAutomator::TransactionAutomator(SQLiteDatabase* database)
@@ -35,7 +39,38 @@ void TransactionAutomator::ensureTransaction()
     m_database->exec(QStringLiteral("BEGIN TRANSACTION"));
 }
 
-void TransactionAutomator::commitTransaction() { m_database->exec(QStringLiteral("COMMIT")); }
+void TransactionAutomator::setTransactionLostHandler(std::function<void()> handler)
+{
+    m_transactionLostHandler = std::move(handler);
+}
+
+void TransactionAutomator::commitTransaction()
+{
+    // Reached from the event loop, which an exception must not cross. A transaction that SQLite
+    // rolled back by itself fails here too, with no transaction active.
+    try {
+        commitOrRaise();
+    } catch (const DataLayerException& exception) {
+        qCritical() << exception.toString();
+    }
+}
+
+void TransactionAutomator::commitOrRaise()
+{
+    try {
+        m_database->exec(QStringLiteral("COMMIT"));
+    } catch (const DataLayerException&) {
+        // Some failures (a deferred constraint, a busy file) leave the transaction open: end it,
+        // so that the file holds what a lost pass means and the next pass can begin its own.
+        if (sqlite3_get_autocommit(m_database->connection()) == 0) {
+            sqlite3_exec(m_database->connection(), "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        if (m_transactionLostHandler) {
+            m_transactionLostHandler();
+        }
+        throw;
+    }
+}
 
 void TransactionAutomator::forceCommitTransaction()
 {
@@ -43,7 +78,7 @@ void TransactionAutomator::forceCommitTransaction()
         return;
     }
     m_commitTimer->stop();
-    commitTransaction();
+    commitOrRaise();
 }
 
 } // namespace storage_impl

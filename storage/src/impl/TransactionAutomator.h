@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+
 class SQLiteDatabase;
 
 namespace storage_impl {
@@ -19,13 +21,20 @@ public:
     ~TransactionAutomator() override;
 
     void ensureTransaction();
+    /// Raises the COMMIT's DataLayerException to the caller, after telling the handler.
     void forceCommitTransaction();
+    /// Called whenever a COMMIT fails: the pass's writes are then gone from the file.
+    void setTransactionLostHandler(std::function<void()> handler);
 
 public slots:
+    /// Never raises: a failed COMMIT is logged and reported to the transaction-lost handler.
     void commitTransaction();
 
 private:
+    void commitOrRaise();
+
     SQLiteDatabase* m_database;
+    std::function<void()> m_transactionLostHandler;
     QTimer* m_commitTimer;
 };
 

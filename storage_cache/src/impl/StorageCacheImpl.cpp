@@ -5,6 +5,7 @@
 #include "model/src/LocalDataItem.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
+#include "storage/src/StorageImpl.h"
 #include "storage_cache/src/impl/AttachmentDownloadTaskCache.h"
 #include "storage_cache/src/impl/AttachmentUploadTaskCache.h"
 #include "storage_cache/src/impl/LocalDataItemCache.h"
@@ -53,6 +54,10 @@ StorageCacheImpl::StorageCacheImpl(Storage* storage, QObject* parent)
         = std::make_unique<AttachmentDownloadTaskCache>(m_storage->attachmentDownloadTaskDao());
     m_localDataItemCache = std::make_unique<LocalDataItemCache>(m_storage->localDataItemDao());
     m_serverPropertyCache = std::make_unique<ServerPropertyCache>(m_storage->serverPropertyDao());
+    // Writes the file lost must not live on in memory.
+    if (auto* storageImpl = dynamic_cast<StorageImpl*>(m_storage.get())) {
+        storageImpl->setTransactionLostHandler([this] { clearCache(); });
+    }
     loadFromLocalDataItem();
 }
 
@@ -63,6 +68,10 @@ StorageCacheImpl::~StorageCacheImpl()
     } catch (const DataLayerException& exception) {
         // The next start finds no snapshot and rebuilds the derived state on demand.
         qCritical() << "Can't save StorageCacheImpl:" << exception.toString();
+    }
+    // The storage outlives this object and commits its last pass when destroyed.
+    if (auto* storageImpl = dynamic_cast<StorageImpl*>(m_storage.get())) {
+        storageImpl->setTransactionLostHandler({});
     }
     m_userCache.reset();
     m_userPictureCache.reset();

@@ -18,8 +18,7 @@ namespace storage_cache_impl {
 
 namespace {
 
-// The set keeps no removal of its own; the survivors are appended in order, which needs no
-// search and no re-sort.
+// Many ids at once: the survivors are appended in order, which needs no search and no re-sort.
 FlatSet<qint64> withoutIds(const FlatSet<qint64>& set, const FlatSet<qint64>& removedIds)
 {
     FlatSet<qint64> rest;
@@ -29,13 +28,6 @@ FlatSet<qint64> withoutIds(const FlatSet<qint64>& set, const FlatSet<qint64>& re
         }
     }
     return rest;
-}
-
-void removeId(FlatSet<qint64>* set, qint64 id)
-{
-    if (set->contains(id)) {
-        *set = withoutIds(*set, FlatSet<qint64>({ id }));
-    }
 }
 
 bool containsAny(const FlatSet<qint64>& set, const FlatSet<qint64>& ids)
@@ -95,7 +87,7 @@ void UnreadTextMessagesSummaryCache::onTextMessageInserted(const TextMessage& te
         RoomIdToUnreadTextMessageIdsMap* map = it->second.get();
         FlatSet<qint64>& unreadIds = (*map)[roomId];
         if (readTimestamps.contains(memberId)) {
-            removeId(&unreadIds, textMessageId);
+            unreadIds.remove(textMessageId);
         } else {
             unreadIds.insert(textMessageId);
         }
@@ -113,7 +105,7 @@ void UnreadTextMessagesSummaryCache::onTextMessageDeleted(const TextMessage& tex
         if (roomIt == map->end()) {
             continue;
         }
-        removeId(&roomIt.value(), textMessage.textMessageId());
+        roomIt.value().remove(textMessage.textMessageId());
         if (roomIt->isEmpty()) {
             map->erase(roomIt);
         }

@@ -1,0 +1,40 @@
+# Values, request/context/response objects, the request reader and multipart bodies.
+list(APPEND HTTP_SERVER_CORE_SOURCES
+    src/HttpCookie.cpp
+    src/HttpCookieList.cpp
+    src/HttpHeader.cpp
+    src/HttpHeaders.cpp
+    src/HttpMultipartPartDevice.cpp
+    src/HttpRequest.cpp
+    src/HttpRequestBody.cpp
+    src/HttpRequestContext.cpp
+    src/HttpRequestMethod.cpp
+    src/HttpRequestParam.cpp
+    src/HttpRequestParams.cpp
+    src/HttpResponse.cpp
+    src/HttpResponseStatusCode.cpp
+    src/impl/HttpContentAbstractBodyReader.cpp
+    src/impl/HttpContentAbstractReader.cpp
+    src/impl/HttpContentDefinedSizeBodyReader.cpp
+    src/impl/HttpContentHeadersReader.cpp
+    src/impl/HttpContentMultipartFormBodyPartBuffer.cpp
+    src/impl/HttpContentMultipartFormBodyPartDeviceRingBuffer.cpp
+    src/impl/HttpContentMultipartFormBodyPartReader.cpp
+    src/impl/HttpContentMultipartFormBodyPartTemporaryFile.cpp
+    src/impl/HttpContentMultipartFormBodyReader.cpp
+    src/impl/HttpContentMultipartFormBoundary.cpp
+    src/impl/HttpContentRequestLineReader.cpp
+    src/impl/HttpMultipartBodyPart.cpp
+    src/impl/HttpMultipartPartDeviceImpl.cpp
+    src/impl/HttpRequestImpl.cpp
+    src/impl/HttpRequestMultipartRawBody.cpp
+    src/impl/HttpRequestRawBody.cpp
+    src/impl/HttpRequestStreamReader.cpp
+    src/impl/UnbufferedTemporaryFile.cpp
+)
+list(APPEND HTTP_SERVER_CORE_TEST_SOURCES
+    tests/HttpMultipartBodyTest.cpp
+    tests/HttpRequestStreamReaderTest.cpp
+    tests/HttpResponseTest.cpp
+    tests/HttpValuesTest.cpp
+)

@@ -1,0 +1,5 @@
+#include "http_server_core/src/HttpRequestBody.h"
+
+HttpRequestBody::HttpRequestBody(QObject* parent)
+    : QObject(parent)
+{ }

@@ -1,0 +1,104 @@
+#include "http_server_core/src/HttpServer.h"
+
+#include "http_server_core/src/HttpCookie.h"
+#include "http_server_core/src/HttpRequest.h"
+#include "http_server_core/src/HttpRequestContext.h"
+#include "http_server_core/src/HttpResponse.h"
+#include "http_server_core/src/HttpSession.h"
+#include "http_server_core/src/impl/HttpSessionPool.h"
+#include "http_server_core/src/impl/ServerSocketHandler.h"
+#include "http_server_core/src/impl/TcpListener.h"
+
+#include <QSslSocket>
+
+#include <cstdlib>
+
+using http_server_core_impl::HttpSessionPool;
+using http_server_core_impl::ServerSocketHandler;
+using http_server_core_impl::TcpListener;
+
+HttpServer::HttpServer(bool expectContinue, QObject* parent)
+    : QObject(parent)
+    , m_sessionPool(new HttpSessionPool(this))
+    , m_expectContinue(expectContinue)
+{ }
+
+HttpServer::HttpServer(QObject* parent)
+    : HttpServer(true, parent)
+{ }
+
+HttpServer::~HttpServer() = default;
+
+void HttpServer::handleIncomingConnection(QTcpSocket* socket)
+{
+    auto* handler = new ServerSocketHandler(socket, this);
+    connect(handler, &ServerSocketHandler::httpRequest, this, &HttpServer::httpRequest);
+}
+
+HttpRequestContext* HttpServer::createHttpRequestContext(HttpRequest* request)
+{
+    return new HttpRequestContext(this, request);
+}
+
+HttpSession* HttpServer::createHttpSession(HttpRequestContext*) { return new HttpSession(nullptr); }
+
+HttpSession* HttpServer::getOrCreateHttpSession(HttpRequestContext* context)
+{
+    if (context->hasSession())
+        return context->session();
+    HttpCookie const cookie = context->request()->cookie(QStringLiteral("SessionId"));
+    if (!cookie.isNull()) {
+        if (HttpSession* session = m_sessionPool->findSessionBySessionId(cookie.value().toUtf8())) {
+            context->setSession(session);
+            return session;
+        }
+    }
+    HttpSession* session = createHttpSession(context);
+    m_sessionPool->registerSession(session);
+
+    HttpCookie sessionCookie(
+        QStringLiteral("SessionId"), QString::fromLatin1(session->sessionId()));
+    sessionCookie.setPath(QStringLiteral("/"));
+    sessionCookie.setSameSite(QStringLiteral("Strict"));
+    sessionCookie.setHttpOnly(true);
+    // Whether the connection is encrypted is asked of the socket: a TLS-capable socket can carry
+    // plain HTTP, and a Secure cookie would then never come back.
+    sessionCookie.setSecure(context->isSslSecured());
+    context->response()->addCookie(sessionCookie);
+    context->setSession(session);
+    return session;
+}
+
+void HttpServer::startHttpListener(QString const& host, quint16 port)
+{
+    if (m_listener != nullptr) {
+        qWarning().noquote() << "TcpListener is already exist.";
+        return;
+    }
+    m_listener = new TcpListener(host, port, this);
+    setupHttpListener();
+}
+
+void HttpServer::startHttpsListener(
+    QString const& host, quint16 port, QSslCertificate const& certificate, QSslKey const& key)
+{
+    if (m_listener != nullptr) {
+        qWarning().noquote() << "TcpListener is already exist.";
+        return;
+    }
+    m_listener = new TcpListener(host, port, certificate, key, this);
+    setupHttpListener();
+}
+
+quint16 HttpServer::listeningPort() const
+{
+    return m_listener != nullptr ? m_listener->serverPort() : 0;
+}
+
+void HttpServer::setupHttpListener()
+{
+    connect(m_listener, &TcpListener::newConnection, this, &HttpServer::handleIncomingConnection);
+    if (!m_listener->listen())
+        std::exit(1);
+    qDebug().noquote() << "HttpListener is waiting for incoming connections.";
+}

@@ -1,0 +1,17 @@
+#include "http_server_core/src/impl/HttpContentAbstractReader.h"
+
+#include <QIODevice>
+
+namespace http_server_core_impl {
+
+bool HttpContentAbstractReader::isReadable(QIODevice* device)
+{
+    return device && device->isOpen() && device->isReadable();
+}
+
+bool HttpContentAbstractReader::lineOverflows(QIODevice* device)
+{
+    return !device->canReadLine() && device->bytesAvailable() > MaxLineLength;
+}
+
+} // namespace http_server_core_impl

@@ -1,0 +1,83 @@
+#include "http_server_core/src/impl/HttpContentMultipartFormBodyReader.h"
+
+#include "http_server_core/src/impl/HttpContentMultipartFormBodyPartReader.h"
+#include "http_server_core/src/impl/HttpRequestMultipartRawBody.h"
+
+#include <QAbstractSocket>
+
+namespace http_server_core_impl {
+
+namespace {
+
+int s_maxParts = HttpContentMultipartFormBodyReader::DefaultMaxParts;
+qint64 s_maxTotalBytes = HttpContentMultipartFormBodyReader::DefaultMaxTotalBytes;
+
+} // namespace
+
+HttpContentMultipartFormBodyReader::HttpContentMultipartFormBodyReader(
+    HttpRequestMultipartRawBody* body)
+    : m_body(body)
+    , m_bytesLeft(s_maxTotalBytes)
+    , m_maxParts(s_maxParts)
+{ }
+
+HttpContentMultipartFormBodyReader::~HttpContentMultipartFormBodyReader() = default;
+
+void HttpContentMultipartFormBodyReader::setLimits(int maxParts, qint64 maxTotalBytes)
+{
+    s_maxParts = maxParts;
+    s_maxTotalBytes = maxTotalBytes;
+}
+
+int HttpContentMultipartFormBodyReader::maxParts() { return s_maxParts; }
+
+qint64 HttpContentMultipartFormBodyReader::maxTotalBytes() { return s_maxTotalBytes; }
+
+bool HttpContentMultipartFormBodyReader::atEnd() const { return !m_body || m_body->isReadyRead(); }
+
+quint8 HttpContentMultipartFormBodyReader::read(QAbstractSocket* socket)
+{
+    if (!isReadable(socket)) {
+        return Malformed;
+    }
+    if (atEnd()) {
+        return NoError;
+    }
+    if (!m_partReader) {
+        if (!socket->canReadLine()) {
+            return lineOverflows(socket) ? LimitExceeded : NoError;
+        }
+        const QByteArray line = socket->readLine(MaxLineLength + 2);
+        if (line.size() > MaxLineLength) {
+            return LimitExceeded;
+        }
+        if (line != m_body->boundary().openingLine()) {
+            return Malformed;
+        }
+        m_partReader = std::make_unique<HttpContentMultipartFormBodyPartReader>(
+            m_body->boundary(), &m_bytesLeft);
+    }
+    while (!atEnd() && socket->bytesAvailable() > 0) {
+        const quint8 status = m_partReader->read(socket);
+        if (status != NoError) {
+            return status;
+        }
+        if (!m_partReader->atEnd()) {
+            return NoError;
+        }
+        const HttpMultipartBodyPart part = m_partReader->result();
+        if (part.isNull()) {
+            return Malformed;
+        }
+        if (m_body->partCount() >= m_maxParts) {
+            return LimitExceeded;
+        }
+        m_body->append(part);
+        if (!part.isLast()) {
+            m_partReader->reset();
+        }
+    }
+    return NoError;
+}
+
+} // namespace http_server_core_impl

@@ -1,0 +1,39 @@
+#include "http_server_core/src/impl/HttpContentRequestLineReader.h"
+
+#include <QAbstractSocket>
+#include <QList>
+
+namespace http_server_core_impl {
+
+quint8 HttpContentRequestLineReader::read(QAbstractSocket* socket)
+{
+    if (m_atEnd) {
+        return NoError;
+    }
+    if (!isReadable(socket)) {
+        return Malformed;
+    }
+    if (!socket->canReadLine()) {
+        return lineOverflows(socket) ? LimitExceeded : NoError;
+    }
+    const QByteArray line = socket->readLine(MaxLineLength + 2);
+    if (line.size() < 3) {
+        return Malformed;
+    }
+    if (line.size() > MaxLineLength) {
+        return LimitExceeded;
+    }
+    const QList<QByteArray> pieces = line.chopped(2).split(' ');
+    if (pieces.size() != 3) {
+        return Malformed;
+    }
+    if (!HttpRequestMethod::fromName(QString::fromUtf8(pieces.at(0)), &m_method)) {
+        return Malformed;
+    }
+    m_uri = QString::fromUtf8(pieces.at(1));
+    m_version = QString::fromUtf8(pieces.at(2));
+    m_atEnd = true;
+    return NoError;
+}
+
+} // namespace http_server_core_impl

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "http_server_core/src/HttpRequestMethod.h"
+#include "http_server_core/src/impl/HttpContentAbstractReader.h"
+
+#include <QString>
+
+namespace http_server_core_impl {
+
+class HttpContentRequestLineReader : public HttpContentAbstractReader
+{
+public:
+    int type() const override { return RequestLine; }
+    quint8 read(QAbstractSocket* socket) override;
+    bool atEnd() const override { return m_atEnd; }
+
+    HttpRequestMethod method() const { return m_method; }
+    const QString& uri() const { return m_uri; }
+    const QString& version() const { return m_version; }
+
+private:
+    bool m_atEnd = false;
+    HttpRequestMethod m_method = HttpRequestMethod::Get;
+    QString m_uri;
+    QString m_version;
+};
+
+} // namespace http_server_core_impl

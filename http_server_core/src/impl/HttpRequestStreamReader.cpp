@@ -1,0 +1,125 @@
+#include "http_server_core/src/impl/HttpRequestStreamReader.h"
+
+#include "http_server_core/src/HttpRequestBody.h"
+#include "http_server_core/src/impl/HttpContentAbstractBodyReader.h"
+#include "http_server_core/src/impl/HttpContentHeadersReader.h"
+#include "http_server_core/src/impl/HttpContentRequestLineReader.h"
+#include "http_server_core/src/impl/HttpRequestImpl.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace http_server_core_impl {
+
+HttpRequestStreamReader::HttpRequestStreamReader(QTcpSocket* socket, QObject* parent)
+    : QObject(parent)
+    , m_socket(socket)
+{
+    reset();
+    connect(m_socket, &QTcpSocket::readyRead, this, &HttpRequestStreamReader::onTcpSocketReadyRead);
+    if (m_socket->bytesAvailable() > 0) {
+        scheduleRead();
+    }
+}
+
+HttpRequestStreamReader::~HttpRequestStreamReader() { cleanup(); }
+
+HttpRequestImpl* HttpRequestStreamReader::currentRequest() const { return m_request.data(); }
+
+void HttpRequestStreamReader::scheduleRead()
+{
+    if (m_readScheduled) {
+        return;
+    }
+    m_readScheduled = true;
+    QTimer::singleShot(0, this, [this]() {
+        m_readScheduled = false;
+        onTcpSocketReadyRead();
+    });
+}
+
+void HttpRequestStreamReader::onTcpSocketReadyRead()
+{
+    while (m_reader) {
+        if (m_reader->read(m_socket) != HttpContentAbstractReader::NoError) {
+            raiseError();
+            return;
+        }
+        if (!m_reader->atEnd()) {
+            return;
+        }
+        switch (m_reader->type()) {
+        case HttpContentAbstractReader::RequestLine: {
+            const auto* lineReader = static_cast<HttpContentRequestLineReader*>(m_reader.get());
+            if (m_request) {
+                m_request->setHttpMethod(lineReader->method());
+                m_request->setUri(lineReader->uri());
+                m_request->setHttpVersion(lineReader->version());
+            }
+            m_reader = std::make_unique<HttpContentHeadersReader>();
+            break;
+        }
+        case HttpContentAbstractReader::Headers: {
+            const auto* headersReader = static_cast<HttpContentHeadersReader*>(m_reader.get());
+            if (m_request) {
+                m_request->setHttpHeaders(headersReader->headers());
+            }
+            m_reader.reset(HttpContentAbstractBodyReader::createFrom(this));
+            if (!m_reader) {
+                raiseError();
+                return;
+            }
+            // A body that is already buffered is read before the request is announced; the
+            // guarded pointer tells whether the request survived that.
+            QPointer<HttpRequestImpl> announced = m_request;
+            const quint64 errorsBefore = m_errorCount;
+            onTcpSocketReadyRead();
+            if (announced && m_errorCount == errorsBefore) {
+                emit httpRequestReady(announced.data());
+            }
+            return;
+        }
+        case HttpContentAbstractReader::Body:
+        default: {
+            QPointer<HttpRequestImpl> finished = m_request;
+            m_request.clear();
+            reset();
+            if (finished && finished->body()) {
+                emit finished->body()->readyRead();
+            }
+            // A pipelined next request is parsed on a later turn, so each request is
+            // answered before the next one is even read.
+            if (m_socket->bytesAvailable() > 0) {
+                scheduleRead();
+            }
+            return;
+        }
+        }
+    }
+}
+
+void HttpRequestStreamReader::reset()
+{
+    cleanup();
+    m_request = new HttpRequestImpl(m_socket);
+    m_reader = std::make_unique<HttpContentRequestLineReader>();
+}
+
+void HttpRequestStreamReader::cleanup()
+{
+    m_reader.reset();
+    if (m_request && !m_request->parent()) {
+        m_request->deleteLater();
+    }
+    m_request.clear();
+}
+
+void HttpRequestStreamReader::raiseError()
+{
+    ++m_errorCount;
+    m_socket->skip(m_socket->bytesAvailable());
+    reset();
+    emit error();
+}
+
+} // namespace http_server_core_impl

@@ -1,0 +1,179 @@
+#include "http_server_core/src/impl/ServerSocketHandler.h"
+
+#include "http_server_core/src/HttpRequest.h"
+#include "http_server_core/src/HttpRequestBody.h"
+#include "http_server_core/src/HttpRequestContext.h"
+#include "http_server_core/src/HttpServer.h"
+#include "http_server_core/src/impl/HttpRequestStreamReader.h"
+#include "http_server_core/src/impl/HttpResponseStreamWriter.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace http_server_core_impl {
+
+ServerSocketHandler::ServerSocketHandler(QTcpSocket* socket, HttpServer* server)
+    : m_server(server)
+    , m_socket(socket)
+{
+    m_reader = new HttpRequestStreamReader(socket, this);
+    m_writer = new HttpResponseStreamWriter(socket, this);
+    socket->setParent(this);
+
+    connect(socket, &QTcpSocket::disconnected, this, &ServerSocketHandler::onTcpSocketDisconnected);
+    connect(m_reader, &HttpRequestStreamReader::httpRequestReady, this,
+        &ServerSocketHandler::onHttpRequestStreamReaderHttpRequestReady);
+    connect(m_writer, &HttpResponseStreamWriter::finished, this,
+        &ServerSocketHandler::onHttpResponseStreamWriterFinished);
+    connect(m_reader, &HttpRequestStreamReader::error, this,
+        &ServerSocketHandler::onHttpRequestStreamReaderError);
+    connect(m_writer, &HttpResponseStreamWriter::error, this,
+        &ServerSocketHandler::onHttpResponseStreamWriterError);
+}
+
+ServerSocketHandler::~ServerSocketHandler() = default;
+
+void ServerSocketHandler::onHttpRequestStreamReaderHttpRequestReady(HttpRequest* request)
+{
+    if (m_isClosing || !m_server) {
+        request->deleteLater();
+        return;
+    }
+    HttpRequestBody* body = request->body();
+    if (m_server->isExpectContinueEnabled() && body != nullptr && !body->isReadyRead()) {
+        QString const expect = request->headers().headerValue(QStringLiteral("Expect")).trimmed();
+        if (!expect.isEmpty()
+            && expect.compare(QLatin1String("100-continue"), Qt::CaseInsensitive) != 0) {
+            m_socket->write(QByteArrayLiteral("HTTP/1.1 417 Expectation Failed\r\nConnection: "
+                                              "close\r\nContent-Length: 0\r\n\r\n"));
+            m_isClosing = true;
+            m_socket->disconnectFromHost();
+            request->deleteLater();
+            return;
+        }
+        if (!expect.isEmpty()) {
+            if (m_socket->write(QByteArrayLiteral("HTTP/1.1 100 Continue\r\n\r\n")) == -1) {
+                request->deleteLater();
+                closeSocket();
+                return;
+            }
+        }
+        connect(body, &HttpRequestBody::readyRead, this,
+            &ServerSocketHandler::onHttpRequestRequestBodyReadyRead, Qt::UniqueConnection);
+        return;
+    }
+
+    HttpRequestContext* context = m_server->createHttpRequestContext(request);
+    context->setParent(this);
+    connect(context, &HttpRequestContext::responseReady, this,
+        &ServerSocketHandler::onHttpRequestContextResponseReady);
+    m_pending.append(PendingResponse { context, false });
+    emit httpRequest(context);
+}
+
+void ServerSocketHandler::onHttpRequestRequestBodyReadyRead()
+{
+    auto* body = qobject_cast<HttpRequestBody*>(sender());
+    if (body == nullptr)
+        return;
+    disconnect(body, &HttpRequestBody::readyRead, this,
+        &ServerSocketHandler::onHttpRequestRequestBodyReadyRead);
+    if (auto* request = qobject_cast<HttpRequest*>(body->parent()))
+        onHttpRequestStreamReaderHttpRequestReady(request);
+}
+
+void ServerSocketHandler::onHttpRequestContextResponseReady()
+{
+    auto* context = qobject_cast<HttpRequestContext*>(sender());
+    if (context == nullptr)
+        return;
+    // One response per request: a second send of the same context is not written.
+    disconnect(context, &HttpRequestContext::responseReady, this,
+        &ServerSocketHandler::onHttpRequestContextResponseReady);
+    for (PendingResponse& pending : m_pending) {
+        if (pending.context == context)
+            pending.isReady = true;
+    }
+    startNextResponse();
+}
+
+void ServerSocketHandler::startNextResponse()
+{
+    while (!m_isWriting && !m_isClosing && m_writer != nullptr && !m_pending.isEmpty()) {
+        if (!m_pending.first().context) {
+            // The application deleted a context without answering; its place in line is gone.
+            m_pending.removeFirst();
+            continue;
+        }
+        if (!m_pending.first().isReady)
+            return;
+        HttpRequestContext* context = m_pending.takeFirst().context;
+        m_isWriting = true;
+        if (!m_writer->start(context)) {
+            qCritical().noquote() << "HttpResponseStreamWriter error occured.";
+            closeSocket();
+        }
+        return;
+    }
+}
+
+void ServerSocketHandler::onHttpResponseStreamWriterFinished(bool keepAlive)
+{
+    m_isWriting = false;
+    if (!keepAlive) {
+        m_isClosing = true;
+        QPointer<QTcpSocket> socket = m_socket;
+        QTimer::singleShot(0, this, [socket]() {
+            if (socket)
+                socket->close();
+        });
+        return;
+    }
+    startNextResponse();
+}
+
+void ServerSocketHandler::onHttpRequestStreamReaderError()
+{
+    qCritical().noquote() << "HttpRequestStreamReader error occurred.";
+    closeSocket();
+}
+
+void ServerSocketHandler::onHttpResponseStreamWriterError()
+{
+    qCritical().noquote() << "HttpResponseStreamWriter error occured.";
+    closeSocket();
+}
+
+void ServerSocketHandler::closeSocket()
+{
+    m_isClosing = true;
+    if (m_socket != nullptr)
+        m_socket->close();
+}
+
+void ServerSocketHandler::onTcpSocketDisconnected()
+{
+    m_isClosing = true;
+    // This runs inside the reader's or the writer's own call when they close the socket, so they
+    // are deleted later, never here.
+    if (m_reader != nullptr) {
+        disconnect(m_reader, nullptr, this, nullptr);
+        m_reader->deleteLater();
+        m_reader = nullptr;
+    }
+    if (m_writer != nullptr) {
+        disconnect(m_writer, nullptr, this, nullptr);
+        m_writer->deleteLater();
+        m_writer = nullptr;
+    }
+    const QList<HttpRequestContext*> contexts
+        = findChildren<HttpRequestContext*>(QString(), Qt::FindDirectChildrenOnly);
+    for (HttpRequestContext* context : contexts)
+        disconnect(context, &HttpRequestContext::responseReady, this,
+            &ServerSocketHandler::onHttpRequestContextResponseReady);
+    m_pending.clear();
+    disconnect(m_socket, nullptr, this, nullptr);
+    deleteLater();
+}
+
+} // namespace http_server_core_impl

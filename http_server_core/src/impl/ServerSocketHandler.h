@@ -1,0 +1,62 @@
+#pragma once
+
+#include "http_server_core/src/HttpRequest.h"
+#include "http_server_core/src/HttpRequestContext.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTcpSocket>
+
+class HttpServer;
+
+namespace http_server_core_impl {
+
+class HttpRequestStreamReader;
+class HttpResponseStreamWriter;
+
+/// One connection: reads its requests, hands each to the application as a context and writes the
+/// responses back in request order, one whole response at a time. It has no parent and ends
+/// itself when the socket disconnects.
+class ServerSocketHandler : public QObject
+{
+    Q_OBJECT
+
+public:
+    ServerSocketHandler(QTcpSocket* socket, HttpServer* server);
+    ~ServerSocketHandler() override;
+
+signals:
+    void httpRequest(HttpRequestContext* context);
+
+private slots:
+    void onTcpSocketDisconnected();
+    void onHttpRequestStreamReaderHttpRequestReady(HttpRequest* request);
+    void onHttpRequestRequestBodyReadyRead();
+    void onHttpResponseStreamWriterFinished(bool keepAlive);
+    void onHttpRequestContextResponseReady();
+    void onHttpRequestStreamReaderError();
+    void onHttpResponseStreamWriterError();
+
+private:
+    struct PendingResponse
+    {
+        QPointer<HttpRequestContext> context;
+        bool isReady = false;
+    };
+
+    void startNextResponse();
+    void closeSocket();
+
+    // The server does not own its connections and may go first.
+    QPointer<HttpServer> m_server;
+    QTcpSocket* m_socket = nullptr;
+    HttpRequestStreamReader* m_reader = nullptr;
+    HttpResponseStreamWriter* m_writer = nullptr;
+    // Contexts in request order; a response waits here until those before it are written.
+    QList<PendingResponse> m_pending;
+    bool m_isWriting = false;
+    bool m_isClosing = false;
+};
+
+} // namespace http_server_core_impl

@@ -1,0 +1,200 @@
+#include "http_server_core/tests/HttpReaderFixture.h"
+
+#include "http_server_core/src/impl/HttpRequestImpl.h"
+#include "http_server_core/src/impl/HttpRequestRawBody.h"
+
+namespace {
+
+using ReaderTest = HttpReaderFixture;
+
+TEST_F(ReaderTest, GetWithQueryIsAnnouncedWithACompleteEmptyBody)
+{
+    send("GET /a?x=1 HTTP/1.1\r\nHost: h\r\n\r\n");
+    ASSERT_TRUE(waitForRequests(1));
+    HttpRequest* r = request(0);
+    EXPECT_EQ(r->method().value(), HttpRequestMethod::Get);
+    EXPECT_EQ(r->path(), QStringLiteral("/a"));
+    EXPECT_EQ(r->originalUrl(), QStringLiteral("/a?x=1"));
+    EXPECT_EQ(r->query().value(QStringLiteral("x"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(r->headers().headerValue(QStringLiteral("host")), QStringLiteral("h"));
+    EXPECT_TRUE(r->body()->isReadyRead());
+    EXPECT_TRUE(r->body()->data().isEmpty());
+    EXPECT_EQ(m_errors, 0);
+}
+
+TEST_F(ReaderTest, HeaderValuesLoseExactlyOneCharacterAfterTheColonAndRepeatsStay)
+{
+    send("get / HTTP/1.0\r\nA:x\r\nB:  two\r\nC: a:b\r\nD: 1\r\nD: 2\r\n\r\n");
+    ASSERT_TRUE(waitForRequests(1));
+    const HttpHeaders& h = request(0)->headers();
+    EXPECT_EQ(h.headerValue(QStringLiteral("A")), QString());
+    EXPECT_EQ(h.headerValue(QStringLiteral("B")), QStringLiteral(" two"));
+    EXPECT_EQ(h.headerValue(QStringLiteral("C")), QStringLiteral("a:b"));
+    EXPECT_EQ(h.count(QStringLiteral("D")), 2);
+    EXPECT_EQ(h.all().last().value(), QStringLiteral("2"));
+}
+
+TEST_F(ReaderTest, QueryAndCookiesFollowTheSplittingRules)
+{
+    send("GET /p?a=1&b&c=2=3&d=x+y%2B?e=5 HTTP/1.1\r\nCookie: s=1; t = 2 ;; u=a=b\r\n\r\n");
+    ASSERT_TRUE(waitForRequests(1));
+    HttpRequest* r = request(0);
+    ASSERT_EQ(r->query().size(), 2);
+    EXPECT_EQ(r->query().value(QStringLiteral("a"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(r->query().value(QStringLiteral("d"), QString()), QStringLiteral("x y+"));
+    ASSERT_EQ(r->cookies().size(), 2);
+    EXPECT_EQ(r->cookie(QStringLiteral("t")).value(), QStringLiteral("2"));
+    EXPECT_TRUE(r->cookie(QStringLiteral("u")).isNull());
+}
+
+TEST_F(ReaderTest, BodyArrivingLaterCompletesWithReadyRead)
+{
+    send("POST /u HTTP/1.1\r\nContent-Length: 5\r\n\r\nab");
+    ASSERT_TRUE(waitForRequests(1));
+    EXPECT_FALSE(request(0)->body()->isReadyRead());
+    EXPECT_EQ(m_bodiesReady, 0);
+    send("cde");
+    ASSERT_TRUE(test_support::waitUntil([this]() { return m_bodiesReady == 1; }));
+    EXPECT_EQ(request(0)->body()->data(), QByteArray("abcde"));
+}
+
+TEST_F(ReaderTest, BufferedBodyIsReadBeforeTheRequestIsAnnounced)
+{
+    send("POST /u HTTP/1.1\r\nContent-Length: 3\r\n\r\nxyz");
+    ASSERT_TRUE(waitForRequests(1));
+    EXPECT_EQ(m_bodiesReadyAtAnnounce, 1);
+    EXPECT_EQ(request(0)->body()->data(), QByteArray("xyz"));
+}
+
+TEST_F(ReaderTest, PostWithoutLengthOrTypeHasAnEmptyBody)
+{
+    send("POST /u HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(waitForRequests(1));
+    EXPECT_TRUE(request(0)->body()->isReadyRead());
+}
+
+TEST_F(ReaderTest, PipelinedRequestsAreAnnouncedInOrderOnSeparateTurns)
+{
+    send("GET /1 HTTP/1.1\r\n\r\nPOST /2 HTTP/1.1\r\nContent-Length: 2\r\n\r\nokGET /3 "
+         "HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(waitForRequests(3));
+    EXPECT_EQ(request(0)->path(), QStringLiteral("/1"));
+    EXPECT_EQ(request(1)->path(), QStringLiteral("/2"));
+    EXPECT_EQ(request(1)->body()->data(), QByteArray("ok"));
+    EXPECT_EQ(request(2)->path(), QStringLiteral("/3"));
+    EXPECT_EQ(m_errors, 0);
+}
+
+TEST_F(ReaderTest, BodyOfAGetIsDroppedAndNeverReadAsTheNextRequest)
+{
+    // The body looks like a request of its own: taken as one, a proxy that forwards the GET
+    // with its body would have smuggled it past its own checks.
+    const QByteArray hidden = "GET /hidden HTTP/1.1\r\n\r\n";
+    send("GET /1 HTTP/1.1\r\nContent-Length: " + QByteArray::number(hidden.size()) + "\r\n\r\n"
+        + hidden + "HEAD /2 HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(waitForRequests(2));
+    settle();
+    ASSERT_EQ(m_requests.size(), 2u);
+    EXPECT_EQ(request(0)->path(), QStringLiteral("/1"));
+    EXPECT_TRUE(request(0)->body()->data().isEmpty());
+    EXPECT_EQ(request(1)->path(), QStringLiteral("/2"));
+    EXPECT_EQ(m_errors, 0);
+}
+
+TEST_F(ReaderTest, ClientSendingOneByteAtATimeIsReadWhole)
+{
+    sendByteByByte("PUT /x?k=v HTTP/1.1\r\nContent-Length: 4\r\nX: y\r\n\r\nbody");
+    ASSERT_TRUE(test_support::waitUntil([this]() { return m_bodiesReady == 1; }));
+    ASSERT_EQ(m_requests.size(), 1u);
+    EXPECT_EQ(request(0)->body()->data(), QByteArray("body"));
+    EXPECT_EQ(request(0)->headers().headerValue(QStringLiteral("X")), QStringLiteral("y"));
+}
+
+TEST_F(ReaderTest, HeaderBlockOfExactlyTheLimitIsAcceptedAndOneMoreByteRefused)
+{
+    const QByteArray line = "GET / HTTP/1.1\r\n";
+    const QByteArray fixedPart = "X: \r\n\r\n";
+    send(line + "X: " + QByteArray(32768 - int(fixedPart.size()), 'a') + "\r\n\r\n");
+    ASSERT_TRUE(waitForRequests(1));
+    send(line + "X: " + QByteArray(32768 - int(fixedPart.size()) + 1, 'a') + "\r\n\r\n");
+    ASSERT_TRUE(waitForError());
+    EXPECT_EQ(m_requests.size(), 1u);
+}
+
+TEST_F(ReaderTest, LineWithoutItsEndIsRefusedOnceItPassesTheLimit)
+{
+    send("GET /" + QByteArray(40000, 'a'));
+    ASSERT_TRUE(waitForError());
+    EXPECT_TRUE(m_requests.empty());
+}
+
+TEST_F(ReaderTest, FailedRequestIsDeletedAndTheReaderStartsOver)
+{
+    send("BREW / HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(waitForError());
+    send("GET /after HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(test_support::waitUntil([this]() { return m_requests.size() == 1; }));
+    EXPECT_EQ(request(0)->path(), QStringLiteral("/after"));
+}
+
+struct RefusedCase
+{
+    const char* name;
+    const char* bytes;
+};
+
+class RefusedRequestTest : public HttpReaderFixture, public testing::WithParamInterface<RefusedCase>
+{
+};
+
+TEST_P(RefusedRequestTest, IsNeverAnnounced)
+{
+    send(GetParam().bytes);
+    ASSERT_TRUE(waitForError());
+    settle();
+    EXPECT_TRUE(m_requests.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RefusedRequestTest,
+    testing::Values(RefusedCase { "TwoSpacesInRequestLine", "GET  / HTTP/1.1\r\n\r\n" },
+        RefusedCase { "EmptyLineFirst", "\r\nGET / HTTP/1.1\r\n\r\n" },
+        RefusedCase { "UnknownMethod", "PROPFIND / HTTP/1.1\r\n\r\n" },
+        RefusedCase { "HeaderWithoutColon", "GET / HTTP/1.1\r\nnocolon\r\n\r\n" },
+        RefusedCase { "ChunkedPost",
+            "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n" },
+        RefusedCase {
+            "TransferEncodingOnGet", "GET / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n" },
+        RefusedCase { "RepeatedContentLength",
+            "POST / HTTP/1.1\r\nContent-Length: 3\r\nContent-Length: 3\r\n\r\nabc" },
+        RefusedCase { "ConflictingContentLength",
+            "POST / HTTP/1.1\r\nContent-Length: 3\r\ncontent-length: 5\r\n\r\nabcde" },
+        RefusedCase { "NegativeContentLength", "POST / HTTP/1.1\r\nContent-Length: -5\r\n\r\n" },
+        RefusedCase { "SignedContentLength", "POST / HTTP/1.1\r\nContent-Length: +5\r\n\r\nabcde" },
+        RefusedCase { "NonNumericContentLength", "POST / HTTP/1.1\r\nContent-Length: 5x\r\n\r\n" },
+        RefusedCase { "SpaceBeforeColon", "POST / HTTP/1.1\r\nContent-Length : 5\r\n\r\nabcde" },
+        RefusedCase { "SpaceInsideName", "POST / HTTP/1.1\r\nTransfer Encoding: chunked\r\n\r\n" },
+        RefusedCase { "LeadingSpaceInName", "POST / HTTP/1.1\r\n Content-Length: 5\r\n\r\nabcde" },
+        RefusedCase { "TooLarge", "POST / HTTP/1.1\r\nContent-Length: 209715201\r\n\r\n" },
+        RefusedCase { "TypeWithoutLength", "POST / HTTP/1.1\r\nContent-Type: text/plain\r\n\r\n" }),
+    [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+TEST_F(ReaderTest, LargestAnnouncedBodyIsAcceptedWithoutReservingIt)
+{
+    send("POST / HTTP/1.1\r\nContent-Length: 209715200\r\n\r\nabc");
+    ASSERT_TRUE(waitForRequests(1));
+    EXPECT_FALSE(request(0)->body()->isReadyRead());
+    // The announced size is only the client's word; nothing is set aside for it.
+    auto* raw = qobject_cast<http_server_core_impl::HttpRequestRawBody*>(request(0)->body());
+    ASSERT_NE(raw, nullptr);
+    EXPECT_LT(raw->reservedBytes(), 1024 * 1024);
+}
+
+TEST(HttpRequestImplTest, PathIsTheTextBeforeTheFirstQuestionMark)
+{
+    EXPECT_EQ(http_server_core_impl::HttpRequestImpl::toPath(QStringLiteral("/a/b#f?x")),
+        QStringLiteral("/a/b#f"));
+    EXPECT_EQ(
+        http_server_core_impl::HttpRequestImpl::toQuery(QStringLiteral("/p?a=1?b=2")).size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,39 @@
+#include "permissions/src/CanUserSelfAddToRoomPermissionWatcher.h"
+
+#include "engine/src/EngineError.h"
+#include "model/src/Attachment.h"
+#include "model/src/GlobalPermissions.h"
+#include "model/src/Room.h"
+#include "model/src/RoomPermissions.h"
+#include "model/src/TextMessage.h"
+#include "model/src/User.h"
+#include "model/src/UserToRoomRelation.h"
+#include "serialization/src/FlatSet.h"
+
+#include <QDebug>
+
+CanUserSelfAddToRoomPermissionWatcher::CanUserSelfAddToRoomPermissionWatcher(
+    qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_roomId(roomId)
+{
+    refresh();
+}
+
+PermissionWatcher* CanUserSelfAddToRoomPermissionWatcher::clone(QObject* parent) const
+{
+    return new CanUserSelfAddToRoomPermissionWatcher(m_roomId, requesterUserId(), engine(), parent);
+}
+
+Permission CanUserSelfAddToRoomPermissionWatcher::determinePermission() const
+{
+    const Room room = findRoom(m_roomId);
+    if (room.isNull())
+        return Permission::denied(EngineError::msgRoomNotFoundByRoomId(m_roomId));
+    if (room.roomType() != RoomType::Public)
+        return Permission::denied(QStringLiteral("Only RoomType::Public is allowed"));
+    if (isActiveAdmin())
+        return Permission::granted();
+    return room.properties().canUserSelfAddToThisRoom() ? Permission::granted()
+                                                        : Permission::denied();
+}

@@ -1,0 +1,39 @@
+#include "permissions/src/CreateAttachmentWithNewTextMessagePermissionWatcher.h"
+
+#include "engine/src/EngineError.h"
+#include "model/src/Attachment.h"
+#include "model/src/GlobalPermissions.h"
+#include "model/src/Room.h"
+#include "model/src/RoomPermissions.h"
+#include "model/src/TextMessage.h"
+#include "model/src/User.h"
+#include "model/src/UserToRoomRelation.h"
+#include "serialization/src/FlatSet.h"
+
+#include <QDebug>
+
+CreateAttachmentWithNewTextMessagePermissionWatcher::
+    CreateAttachmentWithNewTextMessagePermissionWatcher(
+        qint64 roomId, bool isInDiscussion, qint64 requesterUserId, Engine* engine, QObject* parent)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_roomId(roomId)
+    , m_isInDiscussion(isInDiscussion)
+{
+    refresh();
+}
+
+PermissionWatcher* CreateAttachmentWithNewTextMessagePermissionWatcher::clone(QObject* parent) const
+{
+    return new CreateAttachmentWithNewTextMessagePermissionWatcher(
+        m_roomId, m_isInDiscussion, requesterUserId(), engine(), parent);
+}
+
+Permission CreateAttachmentWithNewTextMessagePermissionWatcher::determinePermission() const
+{
+    if (findMembership(requesterUserId(), m_roomId).isNull())
+        return Permission::denied(
+            EngineError::msgUserToRoomRelationNotFound(requesterUserId(), m_roomId));
+    return roomRights(m_roomId).canSendFilesIntoRoom(m_isInDiscussion) == PermissionState::Granted
+        ? Permission::granted()
+        : Permission::denied();
+}

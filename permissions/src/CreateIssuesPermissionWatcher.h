@@ -1,0 +1,21 @@
+#pragma once
+
+#include "permissions/src/PermissionWatcher.h"
+
+#include <QtGlobal>
+
+class CreateIssuesPermissionWatcher : public PermissionWatcher
+{
+public:
+    CreateIssuesPermissionWatcher(
+        qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
+
+    PermissionWatcher* clone(QObject* parent) const override;
+    Permission determinePermission() const override;
+
+protected:
+    bool tracksDependencies() const override { return true; }
+
+private:
+    qint64 m_roomId;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "permissions/src/PermissionWatcher.h"
+
+#include <QtGlobal>
+
+class CreateMeetingsPermissionWatcher : public PermissionWatcher
+{
+public:
+    CreateMeetingsPermissionWatcher(qint64 roomId, bool isInDiscussion, qint64 requesterUserId,
+        Engine* engine, QObject* parent = nullptr);
+
+    PermissionWatcher* clone(QObject* parent) const override;
+    Permission determinePermission() const override;
+
+protected:
+    bool tracksDependencies() const override { return true; }
+
+private:
+    qint64 m_roomId;
+    bool m_isInDiscussion;
+};

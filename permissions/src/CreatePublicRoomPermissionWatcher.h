@@ -1,0 +1,20 @@
+#pragma once
+
+#include "permissions/src/PermissionWatcher.h"
+
+#include <QtGlobal>
+
+class CreatePublicRoomPermissionWatcher : public PermissionWatcher
+{
+public:
+    CreatePublicRoomPermissionWatcher(
+        qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
+
+    PermissionWatcher* clone(QObject* parent) const override;
+    Permission determinePermission() const override;
+
+protected:
+    bool tracksDependencies() const override { return true; }
+
+private:
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "permissions/src/PermissionWatcher.h"
+
+#include <QtGlobal>
+
+/// Streaming one's intercom audio into a room.
+class IntercomTalkPermissionWatcher : public PermissionWatcher
+{
+public:
+    IntercomTalkPermissionWatcher(
+        qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
+
+    PermissionWatcher* clone(QObject* parent) const override;
+    Permission determinePermission() const override;
+
+protected:
+    bool tracksDependencies() const override { return true; }
+
+private:
+    qint64 m_roomId;
+};

@@ -1,0 +1,49 @@
+#include "permissions/src/ModeratePublicRoomPermissionWatcher.h"
+
+#include "engine/src/EngineError.h"
+#include "model/src/Attachment.h"
+#include "model/src/GlobalPermissions.h"
+#include "model/src/Room.h"
+#include "model/src/RoomPermissions.h"
+#include "model/src/TextMessage.h"
+#include "model/src/User.h"
+#include "model/src/UserToRoomRelation.h"
+#include "serialization/src/FlatSet.h"
+
+#include <QDebug>
+
+ModeratePublicRoomPermissionWatcher::ModeratePublicRoomPermissionWatcher(
+    qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_roomId(roomId)
+{
+    refresh();
+}
+
+PermissionWatcher* ModeratePublicRoomPermissionWatcher::clone(QObject* parent) const
+{
+    return new ModeratePublicRoomPermissionWatcher(m_roomId, requesterUserId(), engine(), parent);
+}
+
+Permission ModeratePublicRoomPermissionWatcher::determinePermission() const
+{
+    const User requester = findUser(requesterUserId());
+    if (requester.isNull())
+        return Permission::denied(EngineError::msgUserNotFoundByUserId(requesterUserId()));
+    if (requester.status() != UserStatus::Active)
+        return Permission::denied(QStringLiteral("UserStatus must be active."));
+    const Room room = findRoom(m_roomId);
+    if (room.isNull())
+        return Permission::denied(EngineError::msgRoomNotFoundByRoomId(m_roomId));
+    const UserToRoomRelation membership = findMembership(requesterUserId(), m_roomId);
+    if (membership.isNull())
+        return Permission::denied(
+            EngineError::msgUserToRoomRelationNotFound(requesterUserId(), m_roomId));
+    if (room.roomType() != RoomType::Public)
+        return Permission::denied(QStringLiteral("The meeting room type expected."));
+    if (membership.properties().isModerator())
+        return Permission::granted();
+    if (isActiveAdmin(requester))
+        return Permission::granted();
+    return Permission::denied(QStringLiteral("Moderator or admin rights required"));
+}

@@ -1,0 +1,371 @@
+#include "engine/src/Engine.h"
+#include "engine/src/RoomEngine.h"
+#include "engine/src/ServerPropertyChangedEngineEvent.h"
+#include "engine/src/ServerPropertyEngine.h"
+#include "engine/src/UserEngine.h"
+#include "engine/src/UserToRoomRelationEngine.h"
+#include "engine/tests/UsersRoomsTestFixture.h"
+#include "foundation/input_validators/src/UserNameInputValidator.h"
+#include "model/src/CustomPushOptionsForAndroid.h"
+#include "model/src/CustomPushOptionsForIOS.h"
+#include "model/src/EntityIdToLastModifiedMap.h"
+#include "model/src/Room.h"
+#include "model/src/RoomProperties.h"
+#include "model/src/ServerProperty.h"
+#include "model/src/ServerPropertyType.h"
+#include "model/src/ServerPushNotificationOptions.h"
+#include "model/src/SmtpServerOptions.h"
+#include "model/src/User.h"
+#include "model/src/UserProperties.h"
+#include "model/src/UserToRoomRelationSet.h"
+#include "model/src/UsersToRoomsChart.h"
+#include "permissions/src/OrlimoUserNameInputValidator.h"
+#include "permissions/src/RoomDisplayNameHash.h"
+#include "permissions/src/RoomsDisplayNamesWatcher.h"
+#include "permissions/src/ServerPropertyWatcher.h"
+#include "permissions/src/UsersToRoomsChartBuilder.h"
+#include "test_support/src/LogCapture.h"
+#include "test_support/src/Printers.h"
+
+#include <QList>
+#include <QSignalSpy>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine_test::UsersRoomsTestFixture;
+
+QList<qint64> keys(const EntityIdToLastModifiedMap& map) { return map.keys(); }
+
+QList<QPair<qint64, qint64>> memberships(const UsersToRoomsChart& chart)
+{
+    QList<QPair<qint64, qint64>> result;
+    for (const UserToRoomRelation& relation : chart.userToRoomRelations().relations())
+        result.append({ relation.userId(), relation.roomId() });
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+// --- users-to-rooms charts ---
+
+class UsersToRoomsChartBuilderTest : public UsersRoomsTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        a = addUser(QStringLiteral("a"));
+        b = addUser(QStringLiteral("b"));
+        c = addUser(QStringLiteral("c"));
+        author = addUser(QStringLiteral("author"));
+        admin = addUser(QStringLiteral("admin"), true);
+        stranger = addUser(QStringLiteral("stranger"));
+        loner = addUser(QStringLiteral("loner"));
+        twin = addUser(QStringLiteral("twin"));
+        room5 = addPublicRoom({ a, b, twin });
+        room8 = addPublicRoom({ a, c, author, twin });
+        addTextMessage(author, room8);
+        engine()->userToRoomRelationEngine()->deleteUserToRoomRelationByUserIdAndRoomId(
+            author, room8);
+        adminRoom = addPublicRoom({ admin, stranger });
+    }
+
+    UsersToRoomsChart master(qint64 userId) const
+    {
+        return UsersToRoomsChartBuilder(userId, engine()).buildMasterChart();
+    }
+
+    qint64 a = 0, b = 0, c = 0, author = 0, admin = 0, stranger = 0, loner = 0, twin = 0;
+    qint64 room5 = 0, room8 = 0, adminRoom = 0;
+};
+
+TEST_F(UsersToRoomsChartBuilderTest, MasterChartOfMemberListsConnectedUsersAndFormerAuthors)
+{
+    const UsersToRoomsChart chart = master(a);
+    EXPECT_EQ(chart.targetUserId(), a);
+    EXPECT_EQ(keys(chart.roomIdToLastModifiedPairs()), (QList<qint64> { room5, room8 }));
+    EXPECT_EQ(keys(chart.userIdToLastModifiedPairs()), (QList<qint64> { a, b, c, author, twin }));
+    EXPECT_EQ(chart.userIdToLastModifiedPairs().value(b),
+        engine()->userEngine()->findUserByUserId(b).lastModifiedUtcMillis());
+    EXPECT_EQ(chart.roomIdToLastModifiedPairs().value(room8),
+        engine()->roomEngine()->findRoomByRoomId(room8).lastModifiedUtcMillis());
+    EXPECT_EQ(memberships(chart),
+        (QList<QPair<qint64, qint64>> { { a, room5 }, { a, room8 }, { b, room5 }, { c, room8 },
+            { twin, room5 }, { twin, room8 } }));
+}
+
+TEST_F(UsersToRoomsChartBuilderTest, MasterChartOfAdminListsAllUsersButOwnRooms)
+{
+    const UsersToRoomsChart chart = master(admin);
+    EXPECT_EQ(keys(chart.roomIdToLastModifiedPairs()), (QList<qint64> { adminRoom }));
+    EXPECT_EQ(keys(chart.userIdToLastModifiedPairs()),
+        (QList<qint64> { a, b, c, author, admin, stranger, loner, twin }));
+    EXPECT_EQ(memberships(chart),
+        (QList<QPair<qint64, qint64>> { { admin, adminRoom }, { stranger, adminRoom } }));
+}
+
+TEST_F(UsersToRoomsChartBuilderTest, UserInNoRoomSeesOnlyHimself)
+{
+    const UsersToRoomsChart chart = master(loner);
+    EXPECT_TRUE(chart.roomIdToLastModifiedPairs().isEmpty());
+    EXPECT_TRUE(chart.userToRoomRelations().relations().isEmpty());
+    EXPECT_EQ(keys(chart.userIdToLastModifiedPairs()), (QList<qint64> { loner }));
+}
+
+TEST_F(UsersToRoomsChartBuilderTest, SlaveChartListsEverything)
+{
+    const UsersToRoomsChart chart = UsersToRoomsChartBuilder(loner, engine()).buildSlaveChart();
+    EXPECT_EQ(keys(chart.roomIdToLastModifiedPairs()), (QList<qint64> { room5, room8, adminRoom }));
+    EXPECT_EQ(keys(chart.userIdToLastModifiedPairs()),
+        (QList<qint64> { a, b, c, author, admin, stranger, loner, twin }));
+    EXPECT_EQ(memberships(chart).size(), 8);
+}
+
+TEST_F(UsersToRoomsChartBuilderTest, MembersOfSameRoomsDifferOnlyInTarget)
+{
+    const UsersToRoomsChart first = master(a);
+    const UsersToRoomsChart second = master(twin);
+    EXPECT_EQ(first.userIdToLastModifiedPairs(), second.userIdToLastModifiedPairs());
+    EXPECT_EQ(first.roomIdToLastModifiedPairs(), second.roomIdToLastModifiedPairs());
+    EXPECT_EQ(memberships(first), memberships(second));
+    EXPECT_EQ(second.targetUserId(), twin);
+}
+
+TEST_F(UsersToRoomsChartBuilderTest, MissingTargetIsLoggedAndLeftOut)
+{
+    test_support::LogCapture log;
+    const UsersToRoomsChart chart = master(9999);
+    EXPECT_EQ(log.criticalCount(QStringLiteral("User not found by userId=9999.")), 1);
+    EXPECT_EQ(chart.targetUserId(), 9999);
+    EXPECT_TRUE(chart.roomIdToLastModifiedPairs().isEmpty());
+    EXPECT_TRUE(chart.userIdToLastModifiedPairs().isEmpty());
+}
+
+// --- room display names ---
+
+class RoomsDisplayNamesWatcherTest : public UsersRoomsTestFixture
+{
+protected:
+    qint64 addNamedUser(qint64 userId, const QString& nickname)
+    {
+        User user = makeUser(userId, QStringLiteral("user%1").arg(userId));
+        UserProperties properties = user.properties();
+        properties.setNickname(nickname);
+        engine()->userEngine()->createUser(withProperties(user, properties));
+        return userId;
+    }
+
+    static User withProperties(const User& user, const UserProperties& properties)
+    {
+        return User(user.userId(), user.userName(), user.passwordHash(), user.status(),
+            user.isAdmin(), properties, user.createdUtcMillis(), user.lastModifiedUtcMillis());
+    }
+
+    void rename(qint64 userId, const QString& nickname)
+    {
+        const User user = engine()->userEngine()->findUserByUserId(userId);
+        UserProperties properties = user.properties();
+        properties.setNickname(nickname);
+        engine()->userEngine()->updateUser(withProperties(user, properties));
+    }
+
+    qint64 addNamedPublicRoom(const QString& name, const QList<qint64>& memberIds)
+    {
+        const qint64 roomId = addPublicRoom(memberIds);
+        renameRoom(roomId, name);
+        return roomId;
+    }
+
+    void renameRoom(qint64 roomId, const QString& name)
+    {
+        const Room room = engine()->roomEngine()->findRoomByRoomId(roomId);
+        engine()->roomEngine()->updateRoom(Room(room.roomId(), room.roomType(), name,
+            room.properties(), room.createdUtcMillis(), room.lastModifiedUtcMillis()));
+    }
+
+    RoomsDisplayNamesWatcher* watcher() const
+    {
+        return RoomsDisplayNamesWatcher::instance(engine());
+    }
+};
+
+TEST_F(RoomsDisplayNamesWatcherTest, OneWatcherPerEngineOwnedByIt)
+{
+    RoomsDisplayNamesWatcher* first = watcher();
+    EXPECT_EQ(first->parent(), engine());
+    EXPECT_EQ(watcher(), first);
+}
+
+TEST_F(RoomsDisplayNamesWatcherTest, ComposesNamesAsEachViewerSeesThem)
+{
+    addNamedUser(2, QStringLiteral("Two"));
+    addNamedUser(3, QStringLiteral("Three"));
+    addNamedUser(4, QStringLiteral("Four"));
+    addNamedUser(5, QStringLiteral("Five"));
+    addNamedUser(7, QStringLiteral("Seven"));
+    addNamedUser(9, QStringLiteral("Nine"));
+    const qint64 team = addNamedPublicRoom(QStringLiteral(" Team "), { 2 });
+    const qint64 blank = addNamedPublicRoom(QStringLiteral("   "), { 7, 2 });
+    const qint64 unnamed = addNamedPublicRoom(QString(), { 4, 2, 7 });
+    const qint64 privateRoom = addPrivateRoom(3, 9);
+    const qint64 lonelyRoom = addPrivateRoom(5, 4);
+    engine()->userToRoomRelationEngine()->deleteUserToRoomRelationByUserIdAndRoomId(4, lonelyRoom);
+
+    RoomsDisplayNamesWatcher* names = watcher();
+    EXPECT_EQ(names->roomDisplayName(team, 2), QStringLiteral(" Team "));
+    EXPECT_EQ(names->roomDisplayName(blank, 2), QStringLiteral("Two, Seven"));
+    EXPECT_EQ(names->roomDisplayName(unnamed, 4), QStringLiteral("Two, Four, Seven"));
+    EXPECT_EQ(names->roomDisplayName(privateRoom, 3), QStringLiteral("Nine"));
+    EXPECT_EQ(names->roomDisplayName(privateRoom, 9), QStringLiteral("Three"));
+    EXPECT_EQ(names->roomDisplayName(privateRoom, 5), QStringLiteral("Three, Nine"));
+    EXPECT_EQ(names->roomDisplayName(lonelyRoom, 5), QString::number(lonelyRoom));
+}
+
+TEST_F(RoomsDisplayNamesWatcherTest, UserRenameRechecksCachedPairsOnly)
+{
+    addNamedUser(3, QStringLiteral("Three"));
+    addNamedUser(9, QStringLiteral("Nine"));
+    addNamedUser(11, QStringLiteral("Eleven"));
+    const qint64 privateRoom = addPrivateRoom(3, 9);
+    const qint64 unnamed = addNamedPublicRoom(QString(), { 3, 9, 11 });
+    RoomsDisplayNamesWatcher* names = watcher();
+    names->roomDisplayName(privateRoom, 3);
+    names->roomDisplayName(privateRoom, 9);
+    names->roomDisplayName(unnamed, 3);
+    names->roomDisplayName(unnamed, 11);
+
+    QSignalSpy spy(names, &RoomsDisplayNamesWatcher::roomDisplayNameChanged);
+    rename(9, QStringLiteral("Niner"));
+    // 3 sees 9 in the private room; 9's own view of it does not name him. In the public room every
+    // cached view names everyone, the most recently noted pair first. The rooms come in id order.
+    ASSERT_EQ(spy.count(), 3);
+    QList<QPair<qint64, qint64>> signalled;
+    for (const QList<QVariant>& arguments : spy)
+        signalled.append({ arguments.at(0).toLongLong(), arguments.at(1).toLongLong() });
+    const QList<QPair<qint64, qint64>> expected { { privateRoom, 3 }, { unnamed, 11 },
+        { unnamed, 3 } };
+    EXPECT_EQ(signalled, expected);
+    EXPECT_EQ(names->roomDisplayName(privateRoom, 3), QStringLiteral("Niner"));
+    EXPECT_EQ(names->roomDisplayName(privateRoom, 9), QStringLiteral("Three"));
+    EXPECT_EQ(names->roomDisplayName(unnamed, 11), QStringLiteral("Three, Niner, Eleven"));
+}
+
+TEST_F(RoomsDisplayNamesWatcherTest, RoomUpdateSignalsChangedCachedNamesInDescendingUserOrder)
+{
+    addNamedUser(3, QStringLiteral("Three"));
+    addNamedUser(9, QStringLiteral("Nine"));
+    const qint64 room = addNamedPublicRoom(QStringLiteral("Old"), { 3, 9 });
+    const qint64 unasked = addNamedPublicRoom(QStringLiteral("Other"), { 3, 9 });
+    RoomsDisplayNamesWatcher* names = watcher();
+    names->roomDisplayName(room, 3);
+    names->roomDisplayName(room, 9);
+
+    QSignalSpy spy(names, &RoomsDisplayNamesWatcher::roomDisplayNameChanged);
+    renameRoom(unasked, QStringLiteral("Renamed"));
+    EXPECT_EQ(spy.count(), 0);
+    renameRoom(room, QStringLiteral("Old"));
+    EXPECT_EQ(spy.count(), 0);
+    renameRoom(room, QStringLiteral("New"));
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy.at(0).at(1).toLongLong(), 9);
+    EXPECT_EQ(spy.at(1).at(1).toLongLong(), 3);
+    EXPECT_EQ(spy.at(0).at(0).toLongLong(), room);
+    EXPECT_EQ(names->roomDisplayName(room, 3), QStringLiteral("New"));
+}
+
+TEST_F(RoomsDisplayNamesWatcherTest, DeletedRoomIsComposedAgain)
+{
+    addNamedUser(3, QStringLiteral("Three"));
+    const qint64 room = addNamedPublicRoom(QStringLiteral("Gone soon"), { 3 });
+    RoomsDisplayNamesWatcher* names = watcher();
+    EXPECT_EQ(names->roomDisplayName(room, 3), QStringLiteral("Gone soon"));
+    engine()->roomEngine()->deleteRoomByRoomId(room);
+
+    test_support::LogCapture log;
+    EXPECT_EQ(names->roomDisplayName(room, 3), QString::number(room));
+    EXPECT_EQ(log.criticalCount(QStringLiteral("Room not found by roomId=%1.").arg(room)), 1);
+    // The id text is cached like any name.
+    EXPECT_EQ(names->roomDisplayName(room, 3), QString::number(room));
+    EXPECT_EQ(log.criticalCount(QStringLiteral("Room not found")), 1);
+}
+
+TEST(RoomDisplayNameHashTest, StoresPairsAndDropsRooms)
+{
+    RoomDisplayNameHash hash;
+    EXPECT_TRUE(hash.value(1, 2).isNull());
+    hash.insert(1, 2, QStringLiteral("a"));
+    hash.insert(1, 3, QStringLiteral("b"));
+    hash.insert(4, 2, QStringLiteral("c"));
+    hash.insert(1, 2, QStringLiteral("d"));
+    EXPECT_EQ(hash.value(1, 2), QStringLiteral("d"));
+    EXPECT_TRUE(hash.value(1, 4).isNull());
+    hash.removeByRoomId(1);
+    EXPECT_TRUE(hash.value(1, 3).isNull());
+    EXPECT_EQ(hash.value(4, 2), QStringLiteral("c"));
+}
+
+// --- server property watcher ---
+
+class ServerPropertyWatcherTest : public UsersRoomsTestFixture
+{
+};
+
+TEST_F(ServerPropertyWatcherTest, PassesOnChangesOfItsTypeOnly)
+{
+    ServerPropertyWatcher watcher(
+        ServerPropertyType(ServerPropertyType::ServerPushNotificationOptions), engine(), nullptr);
+    QSignalSpy spy(&watcher, &ServerPropertyWatcher::serverPropertyChanged);
+    ServerPropertyEngine* properties = engine()->serverPropertyEngine();
+
+    properties->setSmtpServerOptions(SmtpServerOptions(
+        QStringLiteral("mail.test"), 25, QString(), QString(), QString(), QString(), false, false));
+    addUser(QStringLiteral("somebody"));
+    EXPECT_EQ(spy.count(), 0);
+
+    const ServerPushNotificationOptions options(
+        false, true, false, false, CustomPushOptionsForAndroid(), CustomPushOptionsForIOS());
+    properties->setServerPushNotificationOptions(options);
+    ASSERT_EQ(spy.count(), 1);
+    const auto event = spy.at(0).at(0).value<ServerPropertyChangedEngineEvent>();
+    EXPECT_EQ(event.m_serverProperty.type(),
+        ServerPropertyType(ServerPropertyType::ServerPushNotificationOptions));
+    EXPECT_TRUE(event.m_oldServerProperty.isNull());
+
+    properties->setServerPushNotificationOptions(options);
+    EXPECT_EQ(spy.count(), 1);
+}
+
+// --- user name validator ---
+
+class OrlimoUserNameInputValidatorTest : public UsersRoomsTestFixture
+{
+};
+
+TEST_F(OrlimoUserNameInputValidatorTest, RejectsTakenNamesAfterBaseRules)
+{
+    addUser(QStringLiteral("dana"));
+    const OrlimoUserNameInputValidator validator(engine(), nullptr);
+    const UserNameInputValidator base;
+
+    const InputValidationResult taken = validator.validate(QStringLiteral("dana"));
+    EXPECT_FALSE(taken.isValid());
+    EXPECT_EQ(taken.autoreplaceText(), QStringLiteral("dana"));
+    EXPECT_EQ(taken.message(), QStringLiteral("The \"dana\" username is already taken"));
+    EXPECT_EQ(taken.color(), QStringLiteral("#ff0000"));
+
+    for (const QString& name : { QStringLiteral("Fresh.Name"), QString(), QString(129, u'x'),
+             QStringLiteral("with space") }) {
+        const InputValidationResult expected = base.validate(name);
+        const InputValidationResult result = validator.validate(name);
+        EXPECT_EQ(result.isValid(), expected.isValid()) << name.toStdString();
+        EXPECT_EQ(result.autoreplaceText(), expected.autoreplaceText()) << name.toStdString();
+        EXPECT_EQ(result.message(), expected.message()) << name.toStdString();
+        EXPECT_EQ(result.color(), expected.color()) << name.toStdString();
+    }
+    EXPECT_TRUE(validator.validate(QStringLiteral("Fresh.Name")).isValid());
+    EXPECT_EQ(validator.validate(QStringLiteral("Fresh.Name")).autoreplaceText(),
+        QStringLiteral("fresh.name"));
+}
+
+} // namespace

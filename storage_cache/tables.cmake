@@ -33,6 +33,7 @@ list(APPEND STORAGE_CACHE_TEST_SOURCES
     tests/RoomCacheTest.cpp
     tests/ServerPropertyCacheTest.cpp
     tests/StorageCacheImplTest.cpp
+    tests/StorageCacheRandomizedTest.cpp
     tests/StorageCacheSnapshotTest.cpp
     tests/StorageCacheUtilTest.cpp
     tests/UserCacheTest.cpp

@@ -17,6 +17,9 @@ void UserToRoomRelationCache::insertOrReplaceUserToRoomRelation(const UserToRoom
     m_userToRoomRelationDao->insertOrReplaceUserToRoomRelation(relation);
     bundle()->insert(relation);
     m_userIdsByMutualRoomsMemo.clear();
+    if (m_userToRoomRelationChangedHandler) {
+        m_userToRoomRelationChangedHandler(relation.userId());
+    }
 }
 
 void UserToRoomRelationCache::deleteUserToRoomRelationByUserIdAndRoomId(
@@ -25,6 +28,15 @@ void UserToRoomRelationCache::deleteUserToRoomRelationByUserIdAndRoomId(
     m_userToRoomRelationDao->deleteUserToRoomRelationByUserIdAndRoomId(userId, roomId);
     bundle()->removeByUserIdAndRoomId(userId, roomId);
     m_userIdsByMutualRoomsMemo.clear();
+    if (m_userToRoomRelationChangedHandler) {
+        m_userToRoomRelationChangedHandler(userId);
+    }
+}
+
+void UserToRoomRelationCache::setUserToRoomRelationChangedHandler(
+    std::function<void(qint64 userId)> handler)
+{
+    m_userToRoomRelationChangedHandler = std::move(handler);
 }
 
 UserToRoomRelationSet UserToRoomRelationCache::selectUserToRoomRelationsByUserId(qint64 userId)

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class UserToRoomRelationBundle;
@@ -37,6 +38,8 @@ public:
 
     /// The loaded copy; the first call reads the whole table.
     UserToRoomRelationBundle* bundle();
+    /// Called with the user id after each membership write has reached the storage.
+    void setUserToRoomRelationChangedHandler(std::function<void(qint64 userId)> handler);
     /// Drops the copy and the memo; the next use reads the table again.
     void clear();
     /// Never loads the table; the memo is not shown.
@@ -46,6 +49,7 @@ private:
     UserToRoomRelationDao* m_userToRoomRelationDao;
     std::unique_ptr<UserToRoomRelationBundle> m_bundlePtr;
     QHash<qint64, FlatSet<qint64>> m_userIdsByMutualRoomsMemo;
+    std::function<void(qint64 userId)> m_userToRoomRelationChangedHandler;
 };
 
 } // namespace storage_cache_impl

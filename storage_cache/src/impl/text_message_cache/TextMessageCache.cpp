@@ -260,6 +260,11 @@ EntityIdRange TextMessageCache::topLevelTextMessageIdRangeByRoomIdAndCreatedTime
         roomId, createdTimeRange);
 }
 
+void TextMessageCache::onUserToRoomRelationChanged(qint64 userId)
+{
+    m_unreadTextMessagesSummaryCache.forgetUser(userId);
+}
+
 void TextMessageCache::clear()
 {
     // Member order, not notice order.

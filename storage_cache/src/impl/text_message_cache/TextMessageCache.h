@@ -78,6 +78,8 @@ public:
     EntityIdRange topLevelTextMessageIdRangeByRoomIdAndCreatedTimeRange(
         qint64 roomId, const TimeRange& createdTimeRange) override;
 
+    /// A membership of the user was stored or deleted: what the user has unread spans other rooms.
+    void onUserToRoomRelationChanged(qint64 userId);
     /// Empties all seven member caches; they fill again on demand.
     void clear();
     QString toString() const;

@@ -148,6 +148,11 @@ void UnreadTextMessagesSummaryCache::removeTextMessageIdsByUserIdAndRoomId(
     }
 }
 
+void UnreadTextMessagesSummaryCache::forgetUser(qint64 userId)
+{
+    m_userIdToRoomIdToUnreadTextMessageIdsMap.erase(userId);
+}
+
 void UnreadTextMessagesSummaryCache::clear() { m_userIdToRoomIdToUnreadTextMessageIdsMap.clear(); }
 
 qsizetype UnreadTextMessagesSummaryCache::size() const

@@ -48,6 +48,8 @@ public:
     /// After everything the user had not read in the room was marked read.
     void removeTextMessageIdsByUserIdAndRoomId(qint64 userId, qint64 roomId);
 
+    /// After one of the user's memberships changed: the next ask loads the user's summary again.
+    void forgetUser(qint64 userId);
     void clear();
     /// The number of cached users.
     qsizetype size() const;

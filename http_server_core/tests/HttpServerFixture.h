@@ -6,6 +6,7 @@
 #include "http_server_core/src/HttpResponse.h"
 #include "http_server_core/src/HttpServer.h"
 #include "test_support/src/TempDir.h"
+#include "test_support/src/TestCertificate.h"
 #include "test_support/src/WaitUntil.h"
 
 #include <QFile>
@@ -29,41 +30,7 @@ inline std::string transportName(Transport transport)
     return transport == Transport::Plain ? "Plain" : "Tls";
 }
 
-/// A self-signed certificate for 127.0.0.1, made once per test program by the openssl tool.
-struct TestCertificate
-{
-    QSslCertificate certificate;
-    QSslKey key;
-
-    static TestCertificate const& instance()
-    {
-        static TestCertificate const made = make();
-        return made;
-    }
-
-private:
-    static TestCertificate make()
-    {
-        static test_support::TempDir dir;
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"),
-            { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
-                QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                QStringLiteral("-keyout"), dir.filePath(QStringLiteral("key.pem")),
-                QStringLiteral("-out"), dir.filePath(QStringLiteral("cert.pem")) });
-        // Nothing else runs yet, so blocking here holds up no server.
-        openssl.waitForFinished(60000);
-        TestCertificate result;
-        QFile certFile(dir.filePath(QStringLiteral("cert.pem")));
-        QFile keyFile(dir.filePath(QStringLiteral("key.pem")));
-        if (certFile.open(QIODevice::ReadOnly))
-            result.certificate = QSslCertificate(certFile.readAll(), QSsl::Pem);
-        if (keyFile.open(QIODevice::ReadOnly))
-            result.key = QSslKey(keyFile.readAll(), QSsl::Rsa, QSsl::Pem);
-        return result;
-    }
-};
+using TestCertificate = test_support::TestCertificate;
 
 /// A client connection driven from the test's own event loop.
 class RawClient

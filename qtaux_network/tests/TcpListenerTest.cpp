@@ -2,6 +2,7 @@
 
 #include "qtaux_network/src/TcpSocketProtocolResolver.h"
 #include "test_support/src/LogCapture.h"
+#include "test_support/src/TestCertificate.h"
 #include "test_support/src/TestNames.h"
 #include "test_support/src/WaitUntil.h"
 
@@ -26,41 +27,15 @@ using test_support::LogCapture;
 using test_support::waitUntil;
 
 // One self-signed certificate for 127.0.0.1 for the whole suite, made by the openssl tool.
-struct TestCertificate
-{
-    QTemporaryDir dir;
-    QString certificatePath;
-    QSslCertificate certificate;
-    QSslKey key;
-};
-
-TestCertificate* testCertificate = nullptr;
+const test_support::TestCertificate* testCertificate = nullptr;
 
 class TcpListenerTest : public testing::Test
 {
 public:
     static void SetUpTestSuite()
     {
-        if (testCertificate)
-            return;
-        testCertificate = new TestCertificate;
-        const QString keyPath = testCertificate->dir.filePath("key.pem");
-        testCertificate->certificatePath = testCertificate->dir.filePath("certificate.pem");
-        QProcess openssl;
-        openssl.start("openssl",
-            { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", keyPath, "-out",
-                testCertificate->certificatePath, "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
-                "subjectAltName=IP:127.0.0.1" });
-        ASSERT_TRUE(openssl.waitForFinished(60000));
-        ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
-        QFile certificateFile(testCertificate->certificatePath);
-        ASSERT_TRUE(certificateFile.open(QIODevice::ReadOnly));
-        testCertificate->certificate = QSslCertificate(certificateFile.readAll());
-        QFile keyFile(keyPath);
-        ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
-        testCertificate->key = QSslKey(keyFile.readAll(), QSsl::Rsa);
-        ASSERT_FALSE(testCertificate->certificate.isNull());
-        ASSERT_FALSE(testCertificate->key.isNull());
+        testCertificate = &test_support::TestCertificate::instance();
+        ASSERT_TRUE(testCertificate->isValid()) << testCertificate->error.toStdString();
     }
 
 protected:

@@ -7,6 +7,7 @@
 #include "model/src/IssueType.h"
 #include "model/src/TextMessageProperties.h"
 #include "model/src/TextMessageReadTimestamps.h"
+#include "model/src/UserPropertyKey.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ByteArrayReader.h"
 #include "serialization/src/FlatSet.h"
@@ -16,22 +17,6 @@
 #include <QStringList>
 
 namespace {
-
-enum ProfileFieldKind : qint16 {
-    Title = 1,
-    FirstName = 2,
-    MiddleName = 3,
-    LastName = 4,
-    Nickname = 5,
-    DateOfBirth = 6,
-    JobTitle = 7,
-    JobDepartment = 8,
-    JobDescription = 9,
-    PhoneNumbers = 10,
-    EmailAddresses = 11,
-    SocialProfileUrls = 12,
-    PostalAddresses = 13,
-};
 
 enum MetadataKey : qint8 {
     MessageType = 1,
@@ -89,17 +74,17 @@ bool applyProfileFieldValue(
     const ArgList& field, qint16 kind, UserProperties* properties, QStringList* emailAddresses)
 {
     switch (kind) {
-    case Title:
+    case UserPropertyKey::Title:
         return applyText(field, &UserProperties::setTitle, properties);
-    case FirstName:
+    case UserPropertyKey::FirstName:
         return applyText(field, &UserProperties::setFirstName, properties);
-    case MiddleName:
+    case UserPropertyKey::MiddleName:
         return applyText(field, &UserProperties::setMiddleName, properties);
-    case LastName:
+    case UserPropertyKey::LastName:
         return applyText(field, &UserProperties::setLastName, properties);
-    case Nickname:
+    case UserPropertyKey::Nickname:
         return applyText(field, &UserProperties::setNickname, properties);
-    case DateOfBirth: {
+    case UserPropertyKey::DateOfBirth: {
         qint64 julianDay = 0;
         if (!field.getInt64(1, &julianDay)) {
             return false;
@@ -107,19 +92,19 @@ bool applyProfileFieldValue(
         properties->setDateOfBirth(dateFromJulianDay(julianDay));
         return true;
     }
-    case JobTitle:
+    case UserPropertyKey::JobTitle:
         return applyText(field, &UserProperties::setJobTitle, properties);
-    case JobDepartment:
+    case UserPropertyKey::JobDepartment:
         return applyText(field, &UserProperties::setJobDepartment, properties);
-    case JobDescription:
+    case UserPropertyKey::JobDescription:
         return applyText(field, &UserProperties::setJobDescription, properties);
-    case PhoneNumbers:
+    case UserPropertyKey::PhoneNumbers:
         return applyTexts(field, &UserProperties::setPhoneNumbers, properties);
-    case EmailAddresses:
+    case UserPropertyKey::EmailAddresses:
         return field.getStringList(1, emailAddresses);
-    case SocialProfileUrls:
+    case UserPropertyKey::SocialProfileUrls:
         return applyTexts(field, &UserProperties::setSocialProfileUrls, properties);
-    case PostalAddresses:
+    case UserPropertyKey::PostalAddresses:
         return applyTexts(field, &UserProperties::setPostalAddresses, properties);
     default:
         return false;
@@ -151,7 +136,8 @@ UserProperties V8ToV9DatabaseConvertor::userPropsFromSerializedProfileFields(
             continue;
         }
         qint16 kind = 0;
-        if (!field.getInt16(0, &kind) || kind < Title || kind > PostalAddresses) {
+        if (!field.getInt16(0, &kind) || kind < UserPropertyKey::Title
+            || kind > UserPropertyKey::PostalAddresses) {
             qWarning() << "Invalid type of profile field at" << i;
             continue;
         }

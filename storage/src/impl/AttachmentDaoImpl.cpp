@@ -133,16 +133,8 @@ AttachmentSet AttachmentDaoImpl::selectAttachmentsByAttachmentIds(
 {
     // Only integers enter the text, and all ids go into one statement: a query per id would
     // cost a round through the library for every attachment of a large request.
-    QString sql = QStringLiteral("SELECT * FROM ATTACHMENT WHERE ATTACHMENT_ID IN (");
-    bool isFirst = true;
-    for (const qint64 attachmentId : attachmentIds) {
-        if (!isFirst) {
-            sql += QLatin1Char(',');
-        }
-        sql += QString::number(attachmentId);
-        isFirst = false;
-    }
-    sql += QStringLiteral(") ORDER BY ATTACHMENT_ID ASC");
+    const QString sql = QStringLiteral("SELECT * FROM ATTACHMENT WHERE ATTACHMENT_ID IN (")
+        + DaoImplNeeds::idListText(attachmentIds) + QStringLiteral(") ORDER BY ATTACHMENT_ID ASC");
 
     AttachmentSet result;
     SQLiteStatementWrapper statement(sql, m_needs->database());

@@ -1,5 +1,6 @@
 #include "storage/src/impl/DaoImplNeeds.h"
 
+#include "serialization/src/FlatSet.h"
 #include "storage/src/SQLiteDatabase.h"
 #include "storage/src/impl/PreparedStatementPool.h"
 
@@ -34,6 +35,19 @@ void DaoImplNeeds::createIndexesIfNotExists(
             + QStringLiteral(" ON ") + tableName + QLatin1Char('(') + columnName
             + QLatin1Char(')'));
     }
+}
+
+QString DaoImplNeeds::idListText(const FlatSet<qint64>& ids)
+{
+    QByteArray text;
+    text.reserve(ids.size() * 8);
+    for (const qint64 id : ids) {
+        if (!text.isEmpty()) {
+            text.append(',');
+        }
+        text.append(QByteArray::number(id));
+    }
+    return QString::fromLatin1(text);
 }
 
 } // namespace storage_impl

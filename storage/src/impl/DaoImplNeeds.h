@@ -7,6 +7,8 @@
 class SQLiteDatabase;
 class SQLiteStatement;
 
+template <typename T> class FlatSet;
+
 namespace storage_impl {
 
 class EntityIdCounterDaoImpl;
@@ -29,6 +31,11 @@ public:
     void createIndexesIfNotExists(const QString& tableName, const QList<QString>& columnNames);
 
     EntityIdCounterDaoImpl* idCounter() const { return m_idCounter; }
+
+    /// The ids as they go into a statement built at run time: decimal, ascending, joined by
+    /// single commas. Only integers reach such a text, so no outside input can change what the
+    /// statement does.
+    static QString idListText(const FlatSet<qint64>& ids);
 
 private:
     PreparedStatementPool* m_pool;

@@ -55,8 +55,8 @@ public:
     static QByteArray checksumByOwnerIds(DaoImplNeeds* needs, const FlatSet<qint64>& ownerIds)
     {
         // Not pooled: the id list makes every text different.
-        const QString sql = QString::fromLatin1(Traits::kChecksumSelectHead) + idListText(ownerIds)
-            + QString::fromLatin1(Traits::kChecksumSelectTail);
+        const QString sql = QString::fromLatin1(Traits::kChecksumSelectHead)
+            + DaoImplNeeds::idListText(ownerIds) + QString::fromLatin1(Traits::kChecksumSelectTail);
         SQLiteStatementWrapper statement(sql, needs->database());
         QCryptographicHash hash(QCryptographicHash::Sha1);
         while (statement.nextRow()) {
@@ -98,21 +98,6 @@ public:
         const qint64 lastModifiedUtcMillis = row->nextInt64();
         return Picture(ownerId, imageData, Traits::Properties::fromByteArray(properties),
             createdUtcMillis, lastModifiedUtcMillis);
-    }
-
-private:
-    // Only integers reach the text, so no outside input can change what the statement does.
-    static QString idListText(const FlatSet<qint64>& ids)
-    {
-        QString text;
-        text.reserve(ids.size() * 8);
-        for (const qint64 id : ids) {
-            if (!text.isEmpty()) {
-                text += QLatin1Char(',');
-            }
-            text += QString::number(id);
-        }
-        return text;
     }
 };
 

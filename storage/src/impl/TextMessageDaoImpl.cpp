@@ -28,21 +28,6 @@ namespace storage_impl {
 
 namespace {
 
-// The ids written into a built text, ascending, joined by single commas. Only numbers that
-// the system made itself enter such a text.
-QString joinedIds(const FlatSet<qint64>& ids)
-{
-    QByteArray text;
-    text.reserve(ids.size() * 8);
-    for (qint64 id : ids) {
-        if (!text.isEmpty()) {
-            text.append(',');
-        }
-        text.append(QByteArray::number(id));
-    }
-    return QString::fromLatin1(text);
-}
-
 FlatSet<qint64> idSetFromFirstColumn(SQLiteStatementWrapper* wrapper)
 {
     FlatSet<qint64> ids;
@@ -243,7 +228,7 @@ TextMessageSet TextMessageDaoImpl::selectTextMessagesByRoomIdsAndTextMessageType
 {
     // An empty set still runs: "()" matches no row.
     const QString sql = QStringLiteral("SELECT * FROM TEXT_MESSAGE WHERE ROOM_ID IN (")
-        + joinedIds(roomIds) + QStringLiteral(") AND TEXT_MESSAGE_TYPE = ")
+        + DaoImplNeeds::idListText(roomIds) + QStringLiteral(") AND TEXT_MESSAGE_TYPE = ")
         + QString::number(qint16(textMessageType.value()))
         + QStringLiteral(" ORDER BY TEXT_MESSAGE_ID ASC");
     SQLiteStatementWrapper wrapper(sql, m_needs->database());
@@ -256,8 +241,8 @@ IssueChart TextMessageDaoImpl::issueChart(const IssueFilter& issueFilter)
     QString condition = QStringLiteral("WHERE TEXT_MESSAGE_TYPE = ")
         + QString::number(qint16(TextMessageType::Issue));
     if (!issueFilter.roomIds().isEmpty()) {
-        condition += QStringLiteral(" AND ROOM_ID IN (") + joinedIds(issueFilter.roomIds())
-            + QStringLiteral(") ");
+        condition += QStringLiteral(" AND ROOM_ID IN (")
+            + DaoImplNeeds::idListText(issueFilter.roomIds()) + QStringLiteral(") ");
     }
     condition += QLatin1Char(' ');
     const QString sql
@@ -319,7 +304,8 @@ TextMessageSet TextMessageDaoImpl::selectTextMessagesByTextMessageIds(
     // One statement for the whole set, however long; an empty set gives "()", which matches
     // no row.
     const QString sql = QStringLiteral("SELECT * FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID IN (")
-        + joinedIds(textMessageIds) + QStringLiteral(") ORDER BY TEXT_MESSAGE_ID ASC");
+        + DaoImplNeeds::idListText(textMessageIds)
+        + QStringLiteral(") ORDER BY TEXT_MESSAGE_ID ASC");
     SQLiteStatementWrapper wrapper(sql, m_needs->database());
     return textMessagesReadInAscendingOrder(&wrapper);
 }
@@ -434,7 +420,8 @@ void TextMessageDaoImpl::setTextMessageReadTimestampsByTextMessageIds(
         const QString sql
             = QStringLiteral("SELECT TEXT_MESSAGE_ID, PROPERTIES FROM TEXT_MESSAGE WHERE "
                              "TEXT_MESSAGE_ID IN (")
-            + joinedIds(textMessageIds) + QStringLiteral(") ORDER BY TEXT_MESSAGE_ID ASC");
+            + DaoImplNeeds::idListText(textMessageIds)
+            + QStringLiteral(") ORDER BY TEXT_MESSAGE_ID ASC");
         SQLiteStatementWrapper select(sql, m_needs->database());
         while (select.nextRow()) {
             const qint64 textMessageId = select.nextInt64();

@@ -40,20 +40,6 @@ const char* const kCountUserToRoomRelations = "SELECT COUNT (*) FROM USER_TO_ROO
 // A full read of a large installation takes a while; a line every so many rows shows progress.
 const qint64 kProgressLogInterval = 50000;
 
-// Only integers reach the text, so no outside input can change what the statement does.
-QString membershipRoomIdListText(const FlatSet<qint64>& ids)
-{
-    QString text;
-    text.reserve(ids.size() * 8);
-    for (const qint64 id : ids) {
-        if (!text.isEmpty()) {
-            text += QLatin1Char(',');
-        }
-        text += QString::number(id);
-    }
-    return text;
-}
-
 UserToRoomRelationSet readMemberships(SQLiteStatementWrapper* statement)
 {
     UserToRoomRelationSet result;
@@ -114,7 +100,7 @@ UserToRoomRelationSet UserToRoomRelationDaoImpl::selectUserToRoomRelationsByRoom
     const FlatSet<qint64>& roomIds)
 {
     const QString sql = QStringLiteral("SELECT * FROM USER_TO_ROOM_RELATION WHERE ROOM_ID IN (")
-        + membershipRoomIdListText(roomIds) + QStringLiteral(") ORDER BY USER_ID ASC, ROOM_ID ASC");
+        + DaoImplNeeds::idListText(roomIds) + QStringLiteral(") ORDER BY USER_ID ASC, ROOM_ID ASC");
     SQLiteStatementWrapper statement(sql, m_needs->database());
     return readMemberships(&statement);
 }

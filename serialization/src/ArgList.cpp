@@ -1,4 +1,5 @@
 #include "serialization/src/ArgList.h"
+#include "serialization/src/ByteArraySlice.h"
 
 #include "serialization/src/FlatSet.h"
 #include "serialization/src/impl/ArgListToStringHelper.h"
@@ -81,7 +82,7 @@ int countedValueWidth(quint8 tag)
 /// One pass over n bytes. Every position is a qint64 and grows by at most 5 + 2^31 * 8 per
 /// step from a value not above n, so the sums cannot wrap. Offsets are collected only for the
 /// top level (offsets non-null); nested lists are checked in place, without copying.
-bool validate(const char* data, qint64 n, int depth, QList<qint64>* offsets)
+bool validate(const char* data, qint64 n, int depth, QVarLengthArray<qint64, 8>* offsets)
 {
     qint64 pos = 0;
     while (pos < n) {
@@ -552,7 +553,8 @@ bool ArgList::getArgList(qint64 index, ArgList* out) const
     if (!getSized(index, ArgType::ArgList, &bytes, &length)) {
         return false;
     }
-    return fromByteArray(QByteArray(bytes, length), out);
+    return fromByteArray(
+        ByteArraySlice::sharedIfLarge(m_data, bytes - m_data.constData(), length), out);
 }
 
 bool ArgList::getByteArray(qint64 index, QByteArray* out) const
@@ -562,7 +564,7 @@ bool ArgList::getByteArray(qint64 index, QByteArray* out) const
     if (!getSized(index, ArgType::ByteArray, &bytes, &length)) {
         return false;
     }
-    *out = QByteArray(bytes, length);
+    *out = ByteArraySlice::sharedIfLarge(m_data, bytes - m_data.constData(), length);
     return true;
 }
 
@@ -653,7 +655,7 @@ ArgType ArgList::argTypeAt(qint64 index) const
 
 void ArgList::clear()
 {
-    m_offsets = QList<qint64>();
+    m_offsets = QVarLengthArray<qint64, 8>();
     m_data = QByteArray();
 }
 
@@ -664,7 +666,7 @@ bool ArgList::removeAt(qint64 index)
     }
     const qint64 offset = m_offsets.at(index);
     const qint64 length = elementEnd(index) - offset;
-    m_offsets.removeAt(index);
+    m_offsets.remove(index);
     for (qint64 i = index; i < m_offsets.size(); ++i) {
         m_offsets[i] -= length;
     }
@@ -683,7 +685,7 @@ bool ArgList::operator==(const ArgList& other) const
 
 bool ArgList::fromByteArray(const QByteArray& bytes, ArgList* out)
 {
-    QList<qint64> offsets;
+    QVarLengthArray<qint64, 8> offsets;
     if (!validate(bytes.constData(), bytes.size(), 0, &offsets)) {
         return false;
     }

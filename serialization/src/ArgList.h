@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 #include <QtGlobal>
 
 class QPoint;
@@ -139,6 +140,8 @@ private:
     QString elementText(qint64 index) const;
     QString maskedElementText(qint64 index) const;
 
-    QList<qint64> m_offsets;
+    // Inline for the handful of elements most lists have: parsing a message allocates nothing
+    // for them.
+    QVarLengthArray<qint64, 8> m_offsets;
     QByteArray m_data;
 };

@@ -1,7 +1,14 @@
 #include "serialization/src/DataFrame.h"
 
+#include "serialization/src/ByteArraySlice.h"
+#include "serialization/src/impl/DataFrameChecksum.h"
+
 #include <QDebug>
 #include <QtEndian>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -17,14 +24,191 @@ DataFrame::DataFrame(const QByteArray& data)
     , m_data(data)
 { }
 
+namespace {
+
+// The checksum is h = h * 31 + byte over the whole frame, a chain in which each step waits for
+// the one before. Split over L lanes, lane j takes the bytes j, j + L, j + 2L, ... with the
+// multiplier 31^L, and the lanes join at the end weighted by 31^(L-1-j): the same sum of
+// byte * 31^(n-1-i), modulo 2^32, computed L steps at a time. The tail shorter than a block
+// continues the plain chain from the joined value.
+
+constexpr quint32 power31(int exponent)
+{
+    quint32 value = 1;
+    for (int i = 0; i < exponent; ++i) {
+        value *= 31u;
+    }
+    return value;
+}
+
+inline quint32 checksumTail(const char* data, qsizetype size, quint32 h)
+{
+    for (qsizetype i = 0; i < size; ++i) {
+        h = h * 31u + quint32(qint32(qint8(data[i])));
+    }
+    return h;
+}
+
+// Joins lane values acc[0..lanes) into the chain's value at the end of the blocks.
+inline quint32 joinLanes(const quint32* acc, int lanes)
+{
+    quint32 h = 0;
+    for (int j = 0; j < lanes; ++j) {
+        h = h * 31u + acc[j];
+    }
+    return h;
+}
+
+constexpr int kPortableLanes = 16;
+
+} // namespace
+
+namespace serialization_impl {
+
+quint32 checksumPortable(const char* data, qsizetype size)
+{
+    const qsizetype blocks = size / kPortableLanes;
+    if (blocks < 2) {
+        return checksumTail(data, size, 0);
+    }
+    constexpr quint32 multiplier = power31(kPortableLanes);
+    quint32 acc[kPortableLanes] = {};
+    for (qsizetype block = 0; block < blocks; ++block) {
+        const char* bytes = data + block * kPortableLanes;
+        for (int j = 0; j < kPortableLanes; ++j) {
+            acc[j] = acc[j] * multiplier + quint32(qint32(qint8(bytes[j])));
+        }
+    }
+    const qsizetype done = blocks * kPortableLanes;
+    return checksumTail(data + done, size - done, joinLanes(acc, kPortableLanes));
+}
+
+#ifdef ORLIMO_DATA_FRAME_AVX2
+
+// A dot product instead of a multiply chain. A span of n bytes adds sum(byte_j * 31^(n-1-j)) to
+// h * 31^n. Pairs of bytes first become c = 31 * first + second (one byte-pair multiply-add of
+// the processor, |c| <= 4096), so the span is sum(c_m * 31^(n-2-2m)) over its pairs. The 32-bit
+// weights 31^(2q) are split into 16-bit halves for the 16-bit multiply-add:
+// c * w = c * low + (c * high) << 16 (mod 2^32), low read as a signed 16-bit value and high
+// corrected for it. All sums wrap modulo 2^32 exactly as the chain does.
+
+constexpr int kSpanPairs = 512;
+
+struct ChecksumWeights
+{
+    // low/high[p]: the halves of 31^(2 * (kSpanPairs - 1 - p)); a span of k pairs uses the
+    // last k entries.
+    alignas(32) qint16 low[kSpanPairs];
+    alignas(32) qint16 high[kSpanPairs];
+    quint32 power[2 * kSpanPairs + 1];
+};
+
+constexpr qint16 asSigned16(quint32 bits)
+{
+    return qint16(bits >= 0x8000u ? int(bits) - 0x10000 : int(bits));
+}
+
+constexpr ChecksumWeights makeChecksumWeights()
+{
+    ChecksumWeights weights {};
+    quint32 power = 1;
+    for (int exponent = 0; exponent <= 2 * kSpanPairs; ++exponent) {
+        weights.power[exponent] = power;
+        power *= 31u;
+    }
+    for (int q = 0; q < kSpanPairs; ++q) {
+        const quint32 weight = weights.power[2 * q];
+        const quint32 lowBits = weight & 0xffffu;
+        const quint32 carry = lowBits >= 0x8000u ? 1u : 0u;
+        weights.low[kSpanPairs - 1 - q] = asSigned16(lowBits);
+        weights.high[kSpanPairs - 1 - q] = asSigned16(((weight >> 16) + carry) & 0xffffu);
+    }
+    return weights;
+}
+
+constexpr ChecksumWeights kChecksumWeights = makeChecksumWeights();
+
+__attribute__((target("avx2"))) inline quint32 horizontalSum(__m256i value)
+{
+    const __m128i folded
+        = _mm_add_epi32(_mm256_castsi256_si128(value), _mm256_extracti128_si256(value, 1));
+    const __m128i pairs = _mm_add_epi32(folded, _mm_shuffle_epi32(folded, 0x4e));
+    const __m128i single = _mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, 0xb1));
+    return quint32(_mm_cvtsi128_si32(single));
+}
+
+__attribute__((target("avx2"))) inline __m256i load256(const void* address)
+{
+    return _mm256_loadu_si256(static_cast<const __m256i*>(address));
+}
+
+// The span's sum for n a multiple of 32, 32 <= n <= 2 * kSpanPairs.
+__attribute__((target("avx2"))) quint32 spanSum(const char* data, int n)
+{
+    const qint16* low = kChecksumWeights.low + (kSpanPairs - n / 2);
+    const qint16* high = kChecksumWeights.high + (kSpanPairs - n / 2);
+    const __m256i pairWeights = _mm256_set1_epi16(qint16(0x011f)); // the bytes 31, 1
+    __m256i low0 = _mm256_setzero_si256();
+    __m256i low1 = low0;
+    __m256i high0 = low0;
+    __m256i high1 = low0;
+    int i = 0;
+    for (; i + 64 <= n; i += 64) {
+        const __m256i first = _mm256_maddubs_epi16(pairWeights, load256(data + i));
+        const __m256i second = _mm256_maddubs_epi16(pairWeights, load256(data + i + 32));
+        low0 = _mm256_add_epi32(low0, _mm256_madd_epi16(first, load256(low + i / 2)));
+        high0 = _mm256_add_epi32(high0, _mm256_madd_epi16(first, load256(high + i / 2)));
+        low1 = _mm256_add_epi32(low1, _mm256_madd_epi16(second, load256(low + i / 2 + 16)));
+        high1 = _mm256_add_epi32(high1, _mm256_madd_epi16(second, load256(high + i / 2 + 16)));
+    }
+    if (i < n) {
+        const __m256i last = _mm256_maddubs_epi16(pairWeights, load256(data + i));
+        low0 = _mm256_add_epi32(low0, _mm256_madd_epi16(last, load256(low + i / 2)));
+        high0 = _mm256_add_epi32(high0, _mm256_madd_epi16(last, load256(high + i / 2)));
+    }
+    return horizontalSum(_mm256_add_epi32(low0, low1))
+        + (horizontalSum(_mm256_add_epi32(high0, high1)) << 16);
+}
+
+__attribute__((target("avx2"))) quint32 checksumAvx2(const char* data, qsizetype size)
+{
+    quint32 h = 0;
+    qsizetype pos = 0;
+    while (size - pos >= 32) {
+        const int n = int(qMin<qsizetype>(2 * kSpanPairs, (size - pos) & ~qsizetype(31)));
+        h = h * kChecksumWeights.power[n] + spanSum(data + pos, n);
+        pos += n;
+    }
+    return checksumTail(data + pos, size - pos, h);
+}
+
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#else
+quint32 checksumAvx2(const char* data, qsizetype size)
+{
+    return checksumPortable(data, size);
+}
+
+bool hasAvx2()
+{
+    return false;
+}
+#endif
+
+} // namespace serialization_impl
+
 int DataFrame::checksum(const QByteArray& data)
 {
     // Unsigned arithmetic wraps by definition; the bytes are added as signed values.
-    quint32 h = 0;
-    for (const char byte : data) {
-        h = h * 31u + quint32(qint32(qint8(byte)));
+    using namespace serialization_impl;
+    if (hasAvx2()) {
+        return qint32(checksumAvx2(data.constData(), data.size()));
     }
-    return qint32(h);
+    return qint32(checksumPortable(data.constData(), data.size()));
 }
 
 QByteArray DataFrame::toByteArray() const
@@ -46,7 +230,10 @@ DataFrame DataFrame::readFrom(QByteArray* buffer, int maxDataSize)
         if (buffer->isEmpty()) {
             return DataFrame();
         }
-        const qsizetype index = buffer->indexOf(DataFrameSignature);
+        // A frame normally starts the buffer: no search then.
+        const qsizetype index = buffer->startsWith(DataFrameSignature)
+            ? 0
+            : buffer->indexOf(DataFrameSignature);
         if (index < 0) {
             return DataFrame();
         }
@@ -54,7 +241,7 @@ DataFrame DataFrame::readFrom(QByteArray* buffer, int maxDataSize)
             qCritical() << "Data frame signature " << DataFrameSignature.constData()
                         << " found at index" << index
                         << " while expected at zero index. All previous data will be ignored.";
-            buffer->remove(0, index);
+            *buffer = ByteArraySlice::shared(*buffer, index, buffer->size() - index);
         }
         if (buffer->size() < kHeaderSize) {
             return DataFrame();
@@ -62,15 +249,23 @@ DataFrame DataFrame::readFrom(QByteArray* buffer, int maxDataSize)
         const qint32 dataLength = qFromLittleEndian<qint32>(buffer->constData() + kSignatureSize);
         if (dataLength < 0 || dataLength > maxDataSize) {
             qCritical() << "Invalid dataLength: " << dataLength;
-            buffer->remove(0, kSignatureSize);
+            *buffer = ByteArraySlice::shared(
+                *buffer, kSignatureSize, buffer->size() - kSignatureSize);
             continue;
         }
         if (buffer->size() < kHeaderSize + qsizetype(dataLength)) {
             return DataFrame();
         }
         const qint32 expected = qFromLittleEndian<qint32>(buffer->constData() + 12);
-        const QByteArray data = buffer->mid(kHeaderSize, dataLength);
-        buffer->remove(0, kHeaderSize + dataLength);
+        const qsizetype frameEnd = kHeaderSize + qsizetype(dataLength);
+        const qsizetype restSize = buffer->size() - frameEnd;
+        // The frame shares the buffer's storage unless what follows it is larger: while the
+        // frame lives, the next append copies the rest, so the smaller of frame and rest is the
+        // most any cut copies.
+        const QByteArray data = restSize > qsizetype(dataLength)
+            ? buffer->mid(kHeaderSize, dataLength)
+            : ByteArraySlice::shared(*buffer, kHeaderSize, dataLength);
+        *buffer = restSize > 0 ? ByteArraySlice::shared(*buffer, frameEnd, restSize) : QByteArray();
         const int computed = checksum(data);
         if (computed != expected) {
             qCritical() << "Wrong checksum: " << computed << ", while" << expected << "expected";

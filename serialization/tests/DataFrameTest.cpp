@@ -1,9 +1,12 @@
 #include "serialization/src/DataFrame.h"
 
+#include "serialization/src/impl/DataFrameChecksum.h"
+
 #include "test_support/src/Hex.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
 
+#include <QRandomGenerator>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -46,6 +49,47 @@ TEST(DataFrame, Checksum)
         }
         return qint32(h);
     }());
+}
+
+// The lane forms must give the plain chain's value for every length around the block sizes
+// (tails of every length, one block, two, many) and every start alignment.
+TEST(DataFrame, ChecksumLanesEqualThePlainChain)
+{
+    const auto plainChain = [](const char* data, qsizetype size) {
+        quint32 h = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            h = h * 31u + quint32(qint32(qint8(data[i])));
+        }
+        return h;
+    };
+    QByteArray bytes(70000, Qt::Uninitialized);
+    QRandomGenerator random(31);
+    for (char& byte : bytes) {
+        byte = char(random.bounded(256));
+    }
+    QList<qsizetype> sizes;
+    for (qsizetype size = 0; size <= 300; ++size) {
+        sizes.append(size);
+    }
+    sizes.append({ 1023, 1024, 1025, 1055, 1056, 2048, 2079, 4095, 65536, 65537, 69000 });
+    for (const qsizetype size : sizes) {
+        for (int offset = 0; offset < 8; ++offset) {
+            const char* data = bytes.constData() + offset;
+            const quint32 expected = plainChain(data, size);
+            ASSERT_EQ(serialization_impl::checksumPortable(data, size), expected)
+                << "size " << size << ", offset " << offset;
+            if (serialization_impl::hasAvx2()) {
+                ASSERT_EQ(serialization_impl::checksumAvx2(data, size), expected)
+                    << "size " << size << ", offset " << offset;
+            }
+            ASSERT_EQ(DataFrame::checksum(QByteArray(data, size)), qint32(expected));
+        }
+    }
+    // All bytes 0xFF and 0x80: the sign extension in every lane.
+    for (const char fill : { char(0xFF), char(0x80), char(0x7F) }) {
+        const QByteArray same(4099, fill);
+        EXPECT_EQ(DataFrame::checksum(same), qint32(plainChain(same.constData(), same.size())));
+    }
 }
 
 TEST(DataFrame, WorkedExampleWireForm)

@@ -14,6 +14,7 @@
 #include <QDebug>
 
 #include <array>
+#include <memory>
 #include <utility>
 
 namespace client_server_protocol {
@@ -46,12 +47,14 @@ struct MessageClassRow
 
 template <typename Message> NetworkMessage* decodeAs(const ArgList& args, const char* className)
 {
-    Message message = Message::fromArgs(args);
-    if (message.isNull()) {
+    // Built in place: the classes declare their destructors, so they have no implicit move and
+    // a named temporary would be copied field by field.
+    std::unique_ptr<Message> message(new Message(Message::fromArgs(args)));
+    if (message->isNull()) {
         qCritical() << "Cannot create" << className << "from QByteArray";
         return nullptr;
     }
-    return new Message(std::move(message));
+    return message.release();
 }
 
 template <typename Message> NetworkMessage* cloneAs(const NetworkMessage& message)

@@ -1,6 +1,7 @@
 #include "client_server_protocol/src/core/NetworkMessageFrame.h"
 
 #include "serialization/src/ArgList.h"
+#include "serialization/src/ByteArraySlice.h"
 
 #include <QDebug>
 #include <QtEndian>
@@ -121,7 +122,9 @@ bool NetworkMessageFrame::read(
         qCritical() << "NetworkMessageWithCompressedArgsDataMark is unexpected";
         return false;
     }
-    QByteArray argsData = serializedNetworkMessage.mid(pos);
+    // The body shares the frame's bytes; the argument list only reads them.
+    QByteArray argsData
+        = ByteArraySlice::shared(serializedNetworkMessage, pos, serializedNetworkMessage.size() - pos);
     if (isCompressed) {
         argsData = uncompressArgsData(argsData);
     }

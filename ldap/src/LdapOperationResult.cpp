@@ -1,0 +1,5 @@
+#include "ldap/src/LdapOperationResult.h"
+
+LdapOperationResult::LdapOperationResult(QObject* parent)
+    : QObject(parent)
+{ }

@@ -1,0 +1,223 @@
+#include "directory_sync/src/DirectoryServerSynchronizer.h"
+
+#include "directory_sync/src/DirectoryServerSession.h"
+#include "directory_sync/src/DirectoryServerUserSynchronizerUtil.h"
+#include "engine/src/Engine.h"
+#include "engine/src/EngineEvent.h"
+#include "engine/src/EngineEventType.h"
+#include "engine/src/ServerPropertyChangedEngineEvent.h"
+#include "engine/src/ServerPropertyEngine.h"
+#include "engine/src/UserEngine.h"
+#include "foundation/green_timer/src/GreenTimer.h"
+#include "foundation/prime/src/RandomUtil.h"
+#include "ldap/src/LdapClient.h"
+#include "ldap/src/LdapSearchConfig.h"
+#include "ldap/src/LdapSearchPresentFilter.h"
+#include "ldap/src/LdapSearchResults.h"
+#include "model/src/DirectoryServerOptions.h"
+#include "model/src/ServerPropertyType.h"
+#include "model/src/User.h"
+#include "model/src/UserSet.h"
+#include "model/src/UserStatus.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QList>
+#include <QMap>
+#include <QSharedPointer>
+
+#include <algorithm>
+
+namespace {
+
+constexpr qint32 kSearchTimeLimitSeconds = 30;
+constexpr int kRandomPasswordBytes = 16;
+
+/// Nobody knows the password of a new directory user: he logs in through the directory, which
+/// replaces the hash with that of the password he types.
+QString randomPasswordHash()
+{
+    const QByteArray password = RandomUtil::randomByteArray(kRandomPasswordBytes).toHex().toUpper();
+    return User::passwordHash(QString::fromLatin1(password));
+}
+
+} // namespace
+
+DirectoryServerSynchronizer::DirectoryServerSynchronizer(Engine* engine, QObject* parent)
+    : QObject(parent)
+    , m_engine(engine)
+    , m_syncTimer(new GreenTimer(this))
+{
+    m_syncTimer->setSingleShot(true);
+    QObject::connect(m_syncTimer, &GreenTimer::timeout, this, &DirectoryServerSynchronizer::sync);
+    QObject::connect(
+        m_engine, &Engine::engineEvent, this, &DirectoryServerSynchronizer::onEngineEvent);
+
+    // The first synchronisation runs from the event loop, once whoever made this is done.
+    auto* firstSyncTimer = new GreenTimer(this);
+    firstSyncTimer->setSingleShot(true);
+    firstSyncTimer->setInterval(0);
+    QObject::connect(firstSyncTimer, &GreenTimer::timeout, this, [this, firstSyncTimer]() {
+        firstSyncTimer->deleteLater();
+        sync();
+    });
+    firstSyncTimer->start();
+}
+
+bool DirectoryServerSynchronizer::isDirectoryUsersSynchronizeEnabled() const
+{
+    const DirectoryServerOptions options
+        = m_engine->serverPropertyEngine()->directoryServerOptions();
+    return options.isDirectoryServerEnabled() && options.isUserSyncEnabled();
+}
+
+qint64 DirectoryServerSynchronizer::effectiveSyncIntervalMillis(qint64 configuredMillis)
+{
+    return qBound(kMinSyncIntervalMillis, configuredMillis, kMaxSyncIntervalMillis);
+}
+
+void DirectoryServerSynchronizer::sync()
+{
+    m_syncTimer->stop();
+    destroyDirectoryServerClient();
+    if (!isDirectoryUsersSynchronizeEnabled())
+        return;
+
+    const DirectoryServerOptions options
+        = m_engine->serverPropertyEngine()->directoryServerOptions();
+    m_session
+        = new DirectoryServerSession(m_engine, options.adminDn(), options.adminPassword(), this);
+    QObject::connect(m_session->client(), &LdapClient::stateChanged, this,
+        &DirectoryServerSynchronizer::onDirectoryServerAdminSessionStateChanged);
+
+    // Due that long after this one started, whether it has finished by then or not.
+    m_syncTimer->start(effectiveSyncIntervalMillis(options.userSyncIntervalInMillis()));
+}
+
+void DirectoryServerSynchronizer::onEngineEvent(const EngineEvent& event)
+{
+    if (event.type().value() != EngineEventType::ServerPropertyChanged)
+        return;
+    const auto& changed = static_cast<const ServerPropertyChangedEngineEvent&>(event);
+    if (changed.m_serverProperty.type().value() == ServerPropertyType::DirectoryServerOptions)
+        sync();
+}
+
+void DirectoryServerSynchronizer::destroyDirectoryServerClient()
+{
+    if (!m_session)
+        return;
+    // Nothing of the abandoned synchronisation may run once this returns, not even a result
+    // that is already on its way.
+    QObject::disconnect(m_session->client(), nullptr, nullptr, nullptr);
+    const QList<LdapSearchResults*> searches
+        = m_session->client()->findChildren<LdapSearchResults*>();
+    for (LdapSearchResults* results : searches)
+        QObject::disconnect(results, nullptr, this, nullptr);
+    m_session->deleteLater();
+    m_session.clear();
+}
+
+void DirectoryServerSynchronizer::onDirectoryServerAdminSessionStateChanged()
+{
+    if (!m_session)
+        return;
+    LdapClient* client = m_session->client();
+    switch (client->state()) {
+    case LdapClient::Connected:
+        break;
+    case LdapClient::Disconnected:
+    case LdapClient::BindFailed:
+    case LdapClient::Error:
+        // The session has logged why; the next attempt is the timer's.
+        destroyDirectoryServerClient();
+        break;
+    case LdapClient::Bound: {
+        const DirectoryServerOptions options
+            = m_engine->serverPropertyEngine()->directoryServerOptions();
+        const LdapSearchConfig config(options.baseDnForUserAuth(), LdapSearchConfig::WholeSubtree,
+            LdapSearchConfig::DerefAlways, 0, kSearchTimeLimitSeconds, false,
+            QSharedPointer<LdapSearchFilter>(
+                new LdapSearchPresentFilter(options.attrNameForUserAuth())),
+            DirectoryServerUserSynchronizerUtil::directoryAttributeNamesToSynchronize(m_engine));
+        LdapSearchResults* results = client->search(config);
+        if (!results) {
+            destroyDirectoryServerClient();
+            break;
+        }
+        QObject::connect(results, &LdapSearchResults::stateChanged, this,
+            &DirectoryServerSynchronizer::onDirectoryServerUsersSearchResultsStateChanged);
+        break;
+    }
+    }
+}
+
+void DirectoryServerSynchronizer::onDirectoryServerUsersSearchResultsStateChanged()
+{
+    auto* results = qobject_cast<LdapSearchResults*>(sender());
+    if (!results || !m_session || results->client() != m_session->client())
+        return;
+    if (results->state() == LdapSearchResults::Pending)
+        return;
+    // The entries stay readable until the event loop deletes the session.
+    destroyDirectoryServerClient();
+    if (results->state() != LdapSearchResults::Finished)
+        return;
+
+    const DirectoryServerOptions options
+        = m_engine->serverPropertyEngine()->directoryServerOptions();
+    const QString userNameAttribute = options.attrNameForUserAuth();
+
+    QMap<QString, QList<LdapAttribute>> directoryUsers;
+    for (const LdapSearchResultEntry& entry : results->results()) {
+        const QList<LdapAttribute>& attributes = entry.attributes();
+        const auto nameAttribute = std::find_if(attributes.cbegin(), attributes.cend(),
+            [&](const LdapAttribute& attribute) { return attribute.name() == userNameAttribute; });
+        if (nameAttribute == attributes.cend() || nameAttribute->values().isEmpty())
+            continue;
+        const QString userName = nameAttribute->values().first().toString().toLower();
+        if (userName.isEmpty())
+            continue;
+        if (directoryUsers.contains(userName)) {
+            qWarning().noquote()
+                << QStringLiteral("Found duplicate userName records when synchronizing Directory "
+                                  "Users, ")
+                    + QStringLiteral(" probably you have two or more Directory Users with "
+                                     "different letters case, ")
+                    + QStringLiteral(" Orlimo lower-cases all User names, duplicate userName : ")
+                    + userName;
+            continue;
+        }
+        directoryUsers.insert(userName, attributes);
+    }
+
+    UserEngine* users = m_engine->userEngine();
+    for (auto it = directoryUsers.cbegin(); it != directoryUsers.cend(); ++it) {
+        const User user = users->findUserByUserName(it.key());
+        const QString passwordHash = user.isNull() ? randomPasswordHash() : user.passwordHash();
+        DirectoryServerUserSynchronizerUtil(m_engine, it.key(), passwordHash, it.value()).sync();
+    }
+
+    // Only a complete answer tells who has left; a partial one would suspend everyone whose
+    // entry did not make it.
+    const LdapResult& result = results->result();
+    if (!result.isSuccess()) {
+        qWarning().noquote()
+            << "Directory Users search did not complete, no User suspended, result: "
+                + result.toString();
+        return;
+    }
+
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const UserSet allUsers = users->allUsers();
+    for (const User& user : allUsers.users()) {
+        if (!user.properties().isUserFromDirectoryServer()
+            || directoryUsers.contains(user.userName()))
+            continue;
+        qInfo().noquote() << "Suspending User due to not being in Directory Server, userName: "
+                + user.userName();
+        users->updateUser(
+            User(user.userId(), user.userName(), user.passwordHash(), UserStatus::Suspended,
+                user.isAdmin(), user.properties(), user.createdUtcMillis(), now));
+    }
+}

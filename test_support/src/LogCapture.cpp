@@ -1,18 +1,19 @@
 #include "test_support/src/LogCapture.h"
 
-#include <QMutex>
-#include <QMutexLocker>
+// A standard mutex: ThreadSanitizer sees its pthread calls, while the contended path of QMutex
+// (a futex inside Qt) is invisible to it and makes captures from several threads look racy.
+#include <mutex>
 
 namespace test_support {
 
 namespace {
-QMutex g_captureMutex;
+std::mutex g_captureMutex;
 LogCapture* g_currentCapture = nullptr;
 } // namespace
 
 LogCapture::LogCapture()
 {
-    QMutexLocker locker(&g_captureMutex);
+    const std::lock_guard<std::mutex> locker(g_captureMutex);
     m_previousCapture = g_currentCapture;
     g_currentCapture = this;
     m_previousHandler = qInstallMessageHandler(&LogCapture::handler);
@@ -20,14 +21,14 @@ LogCapture::LogCapture()
 
 LogCapture::~LogCapture()
 {
-    QMutexLocker locker(&g_captureMutex);
+    const std::lock_guard<std::mutex> locker(g_captureMutex);
     g_currentCapture = m_previousCapture;
     qInstallMessageHandler(m_previousHandler);
 }
 
 void LogCapture::handler(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    QMutexLocker locker(&g_captureMutex);
+    const std::lock_guard<std::mutex> locker(g_captureMutex);
     if (!g_currentCapture)
         return;
     g_currentCapture->m_entries.append({ type, QString::fromUtf8(context.category),
@@ -36,14 +37,16 @@ void LogCapture::handler(QtMsgType type, const QMessageLogContext& context, cons
 
 QList<LogCapture::Entry> LogCapture::entries() const
 {
-    QMutexLocker locker(&g_captureMutex);
+    const std::lock_guard<std::mutex> locker(g_captureMutex);
     return m_entries;
 }
 
 QStringList LogCapture::texts() const
 {
     QStringList result;
-    for (const Entry& entry : entries())
+    // A const copy: iterating the temporary itself would detach it outside the lock.
+    const QList<Entry> all = entries();
+    for (const Entry& entry : all)
         result.append(entry.text);
     return result;
 }
@@ -51,7 +54,9 @@ QStringList LogCapture::texts() const
 QStringList LogCapture::texts(QtMsgType type) const
 {
     QStringList result;
-    for (const Entry& entry : entries()) {
+    // A const copy: iterating the temporary itself would detach it outside the lock.
+    const QList<Entry> all = entries();
+    for (const Entry& entry : all) {
         if (entry.type == type)
             result.append(entry.text);
     }
@@ -61,7 +66,9 @@ QStringList LogCapture::texts(QtMsgType type) const
 int LogCapture::count(QtMsgType type, const QString& fragment) const
 {
     int result = 0;
-    for (const Entry& entry : entries()) {
+    // A const copy: iterating the temporary itself would detach it outside the lock.
+    const QList<Entry> all = entries();
+    for (const Entry& entry : all) {
         if (entry.type == type && entry.text.contains(fragment))
             ++result;
     }
@@ -70,7 +77,9 @@ int LogCapture::count(QtMsgType type, const QString& fragment) const
 
 bool LogCapture::contains(const QString& fragment) const
 {
-    for (const Entry& entry : entries()) {
+    // A const copy: iterating the temporary itself would detach it outside the lock.
+    const QList<Entry> all = entries();
+    for (const Entry& entry : all) {
         if (entry.text.contains(fragment))
             return true;
     }
@@ -79,7 +88,7 @@ bool LogCapture::contains(const QString& fragment) const
 
 void LogCapture::clear()
 {
-    QMutexLocker locker(&g_captureMutex);
+    const std::lock_guard<std::mutex> locker(g_captureMutex);
     m_entries.clear();
 }
 

@@ -8,6 +8,8 @@
 
 #include <zlib.h>
 
+#include <utility>
+
 namespace client_server_protocol {
 
 namespace {
@@ -134,7 +136,7 @@ bool NetworkMessageFrame::read(
         return false;
     }
     *type = messageType;
-    *args = parsed;
+    *args = std::move(parsed);
     return true;
 }
 

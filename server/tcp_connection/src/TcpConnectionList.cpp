@@ -1,0 +1,60 @@
+#include "server/tcp_connection/src/TcpConnectionList.h"
+
+#include "client_server_protocol/src/core/NetworkMessage.h"
+#include "server/tcp_connection/src/TcpConnection.h"
+
+#include <QDebug>
+#include <QSet>
+
+namespace {
+
+const char kNullEntryText[] = "The nullptr encountered while a Connection* expected.";
+
+} // namespace
+
+TcpConnectionList::TcpConnectionList(const QList<TcpConnection*>& connections)
+    : QList<TcpConnection*>(connections)
+{ }
+
+TcpConnectionList TcpConnectionList::allByClientProtocolVersionRange(qint16 min, qint16 max) const
+{
+    TcpConnectionList result;
+    // A seen-set keeps large fan-outs linear.
+    QSet<const TcpConnection*> seen;
+    seen.reserve(size());
+    for (TcpConnection* connection : *this) {
+        if (!connection) {
+            qCritical() << kNullEntryText;
+            continue;
+        }
+        if (seen.contains(connection)) {
+            qCritical() << "Duplicate connection encountered. Ignored.";
+            continue;
+        }
+        seen.insert(connection);
+        const qint32 version = connection->clientProtocolVersion();
+        if (version >= qint32(min) && version <= qint32(max)) {
+            result.append(connection);
+        }
+    }
+    return result;
+}
+
+void TcpConnectionList::sendToAll(const client_server_protocol::NetworkMessage& message) const
+{
+    const TcpConnectionList recipients = allByClientProtocolVersionRange(0, 0x7FFF);
+    for (TcpConnection* connection : recipients) {
+        connection->sendToClient(message);
+    }
+}
+
+void TcpConnectionList::removeAllByUserSessionId(const QByteArray& userSessionId)
+{
+    removeIf([&userSessionId](TcpConnection* connection) {
+        if (!connection) {
+            qCritical() << kNullEntryText;
+            return true;
+        }
+        return connection->userSessionId() == userSessionId;
+    });
+}

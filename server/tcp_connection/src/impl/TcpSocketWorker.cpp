@@ -1,0 +1,248 @@
+#include "server/tcp_connection/src/impl/TcpSocketWorker.h"
+
+#include "client_server_protocol/src/core/NetworkMessage.h"
+#include "client_server_protocol/src/handshake_login_logout/HandshakeRequest.h"
+#include "foundation/green_timer/src/GreenTimer.h"
+#include "foundation/prime/src/ThreadSanitizer.h"
+#include "serialization/src/DataFrame.h"
+#include "server/tcp_connection/src/impl/TcpSocketWorkerThread.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QSslSocket>
+#include <QTcpSocket>
+#include <QTimer>
+
+using client_server_protocol::NetworkMessage;
+using client_server_protocol::NetworkMessageType;
+
+namespace tcp_connection_impl {
+
+std::atomic<qint64> TcpSocketWorker::s_pingTimeoutMillis { TcpSocketWorker::PingTimeoutMillis };
+
+TcpSocketWorker::TcpSocketWorker(QTcpSocket* socket)
+    : m_socket(socket)
+    , m_stats(socket->peerAddress())
+    , m_inBuffer(MaxDataFrameSize)
+{
+    m_socket->setParent(this);
+}
+
+TcpSocketWorker::~TcpSocketWorker()
+{
+    ThreadSanitizer::acquire(this);
+    TcpSocketWorkerThread::unregisterWorkerOfCurrentThread(this);
+    if (m_socket) {
+        m_socket->disconnect(this);
+        QObject* lingeringParent = TcpSocketWorkerThread::lingeringSocketParentOfCurrentThread();
+        if (lingeringParent && m_socket->state() == QAbstractSocket::ConnectedState) {
+            // Answers queued just before the connection went (a logout, a deleted session) still
+            // reach the peer, and the TLS session ends with its close notice instead of a reset;
+            // a peer that does not read them is cut off after the linger time.
+            flushOutBuffer();
+            QTcpSocket* socket = m_socket;
+            socket->setParent(lingeringParent);
+            connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+            QTimer::singleShot(LingerMillis, socket, [socket] {
+                socket->abort();
+                socket->deleteLater();
+            });
+            socket->disconnectFromHost();
+        } else {
+            delete m_socket;
+        }
+        m_socket = nullptr;
+    }
+    m_stats.onSocketDestroyed();
+    qDebug().noquote() << "Destroyed;" << m_stats.toStringForLog();
+}
+
+void TcpSocketWorker::setPingTimeoutMillis(qint64 millis)
+{
+    s_pingTimeoutMillis.store(millis > 0 ? millis : PingTimeoutMillis);
+}
+
+void TcpSocketWorker::init()
+{
+    TcpSocketWorkerThread::registerWorkerOfCurrentThread(this);
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+
+    m_pingTimeoutTimer = new GreenTimer(this);
+    connect(m_pingTimeoutTimer, &GreenTimer::timeout, this, &TcpSocketWorker::onPingTimeout);
+    m_pingTimeoutTimer->setInterval(s_pingTimeoutMillis.load());
+    m_pingTimeoutTimer->setSingleShot(true);
+    m_pingTimeoutTimer->start();
+
+    connect(m_socket, &QIODevice::readyRead, this, &TcpSocketWorker::onSocketReadyRead);
+    connect(m_socket, &QAbstractSocket::disconnected, this,
+        &TcpSocketWorker::onSocketDisconnectedFromHost);
+
+    // The listener only peeked at the first bytes: they, and whatever followed them before the
+    // connections above existed, are already buffered and raise no readyRead of their own.
+    auto* firstRead = new GreenTimer(this);
+    firstRead->setInterval(0);
+    firstRead->setSingleShot(true);
+    connect(firstRead, &GreenTimer::timeout, this, &TcpSocketWorker::onSocketReadyRead);
+    connect(firstRead, &GreenTimer::timeout, firstRead, &QObject::deleteLater);
+    firstRead->start();
+}
+
+void TcpSocketWorker::onSocketReadyRead()
+{
+    if (!m_socket) {
+        return;
+    }
+    m_lastReadyReadUtcMillis = QDateTime::currentMSecsSinceEpoch();
+    m_pingTimeoutTimer->start();
+
+    const QByteArray bytes = m_socket->readAll();
+    m_stats.onDataReceived(bytes.size());
+    m_inBuffer.append(bytes);
+
+    for (;;) {
+        TcpFrameReader::Result result;
+        const DataFrame frame = m_inBuffer.next(&result);
+        if (result != TcpFrameReader::Result::Frame) {
+            break;
+        }
+        NetworkMessage* message = NetworkMessage::createFromByteArray(frame.data());
+        if (!message) {
+            qCritical() << "Cannot create NetworkMessage from DataFrame.";
+            continue;
+        }
+        onNetworkMessageCreated(QSharedPointer<NetworkMessage>(message));
+    }
+
+    if (m_inBuffer.isOverflowing()) {
+        // Only frames dropped for their checksum can leave this much behind: the peer is not
+        // speaking the protocol, and holding its bytes would let it fill the memory.
+        qCritical() << "Received data holds no valid frame within the largest frame size;"
+                    << m_inBuffer.bufferedSize() << "bytes; closing the connection; peer:"
+                    << m_stats.peerAddress();
+        m_inBuffer.clear();
+        m_outBuffer.clear();
+        m_outBufferOffset = 0;
+        m_socket->abort();
+    }
+}
+
+void TcpSocketWorker::onNetworkMessageCreated(QSharedPointer<NetworkMessage> message)
+{
+    if (message->type() == NetworkMessageType::HandshakeRequest) {
+        const auto* handshake
+            = dynamic_cast<const client_server_protocol::HandshakeRequest*>(message.get());
+        m_isCompressionAllowed = handshake && handshake->isCompressionSupportedByClient();
+    }
+    if (m_isCloseAfterFlushRequested) {
+        // The connection is going; nothing it sends now can still be answered.
+        return;
+    }
+    ThreadSanitizer::release(message.get());
+    emit networkMessageCreated(message);
+}
+
+void TcpSocketWorker::sendToClientWithDeletion(QSharedPointer<NetworkMessage> message)
+{
+    ThreadSanitizer::acquire(message.get());
+    if (!m_socket || m_isCloseAfterFlushRequested
+        || m_socket->state() != QAbstractSocket::ConnectedState) {
+        // Nothing written now would reach the peer: the connection is closing or gone.
+        return;
+    }
+    const QByteArray framed = DataFrame(message->toByteArray(m_isCompressionAllowed)).toByteArray();
+    message.reset();
+    // What the socket still holds counts too: the socket accepts every write, so without it a
+    // peer that does not read would make this process keep every frame sent to it.
+    if (pendingOutBytes() + framed.size() > MaxOutBufferSize) {
+        qCritical() << "Unable to send networkMessage to client because m_outBuffer is full.";
+        return;
+    }
+    if (m_outBufferOffset == m_outBuffer.size()) {
+        m_outBuffer = framed;
+        m_outBufferOffset = 0;
+    } else {
+        m_outBuffer.append(framed);
+    }
+    flushOutBuffer();
+}
+
+void TcpSocketWorker::closeAfterFlush()
+{
+    m_isCloseAfterFlushRequested = true;
+    closeIfFlushed();
+}
+
+void TcpSocketWorker::flushOutBuffer()
+{
+    if (!m_socket) {
+        return;
+    }
+    const qsizetype remaining = m_outBuffer.size() - m_outBufferOffset;
+    if (remaining > 0) {
+        const qint32 written
+            = qint32(m_socket->write(m_outBuffer.constData() + m_outBufferOffset, remaining));
+        if (written == -1) {
+            qCritical() << "QTcpSocket write error; peer:" << m_stats.peerAddress();
+            return;
+        }
+        m_stats.onDataSent(written);
+        m_outBufferOffset += written;
+        if (m_outBufferOffset == m_outBuffer.size()) {
+            m_outBuffer = QByteArray();
+            m_outBufferOffset = 0;
+        } else {
+            qDebug() << "Not all data has been sent to the client. Another flushOutBuffer call "
+                        "will be made.";
+            auto* retry = new GreenTimer(this);
+            retry->setInterval(FlushRetryMillis);
+            retry->setSingleShot(true);
+            connect(retry, &GreenTimer::timeout, this, &TcpSocketWorker::flushOutBuffer);
+            connect(retry, &GreenTimer::timeout, retry, &QObject::deleteLater);
+            retry->start();
+        }
+        m_socket->flush();
+    }
+    closeIfFlushed();
+}
+
+void TcpSocketWorker::closeIfFlushed()
+{
+    if (m_isCloseAfterFlushRequested && m_socket && m_outBufferOffset == m_outBuffer.size()
+        && m_socket->state() == QAbstractSocket::ConnectedState) {
+        // A graceful close: the socket writes what it still holds before it closes.
+        m_socket->disconnectFromHost();
+    }
+}
+
+void TcpSocketWorker::onPingTimeout()
+{
+    qDebug() << "Ping timeout; timeout:"
+             << QDateTime::currentMSecsSinceEpoch() - m_lastReadyReadUtcMillis
+             << ", peer:" << m_stats.peerAddress();
+    if (m_socket) {
+        m_socket->abort();
+    }
+    m_inBuffer.clear();
+    m_outBuffer.clear();
+    m_outBufferOffset = 0;
+}
+
+void TcpSocketWorker::onSocketDisconnectedFromHost()
+{
+    qDebug() << "Disconnected From Host; peer:" << m_stats.peerAddress();
+    emit disconnectedFromHost();
+}
+
+qsizetype TcpSocketWorker::pendingOutBytes() const
+{
+    qsizetype pending = m_outBuffer.size() - m_outBufferOffset;
+    if (m_socket) {
+        pending += m_socket->bytesToWrite();
+        if (const auto* sslSocket = qobject_cast<const QSslSocket*>(m_socket)) {
+            pending += sslSocket->encryptedBytesToWrite();
+        }
+    }
+    return pending;
+}
+
+} // namespace tcp_connection_impl

@@ -1,0 +1,119 @@
+#include "server/tcp_connection/src/impl/TcpSocketWorkerThread.h"
+
+#include "foundation/execution_monitor/src/ExecutionMonitor.h"
+#include "foundation/prime/src/ThreadSanitizer.h"
+#include "server/tcp_connection/src/impl/TcpSocketWorker.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMetaObject>
+#include <QSet>
+
+namespace tcp_connection_impl {
+
+namespace {
+
+// Both belong to the worker thread that set them and are touched only there.
+thread_local QObject* t_lingeringSocketParent = nullptr;
+thread_local QSet<TcpSocketWorker*>* t_workers = nullptr;
+
+// Receives the workers' start on their thread. It is this thread's own object, so the first
+// code there that touches a worker is ours, after the mark that orders the main thread's work
+// on the worker before it (Qt's posted-event queue orders it too, unseen by ThreadSanitizer).
+class WorkerStartGate : public QObject
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void start(QObject* worker)
+    {
+        ThreadSanitizer::acquire(worker);
+        static_cast<TcpSocketWorker*>(worker)->init();
+    }
+};
+
+} // namespace
+
+TcpSocketWorkerThread::TcpSocketWorkerThread()
+{
+    setObjectName(QLatin1String("TcpSocketWorkerThread-")
+        + QString::number(quintptr(this), 16));
+    start(QThread::InheritPriority);
+    // Work is posted to the thread only once its event loop's wake-up exists, which also gives
+    // ThreadSanitizer the ordering that Qt's thread start makes unseen.
+    if (isRunning()) {
+        m_isRunning.wait(false, std::memory_order_acquire);
+    }
+}
+
+TcpSocketWorkerThread::~TcpSocketWorkerThread()
+{
+    // The wake-up that quit() writes, and the thread's closing of it once its loop ended,
+    // are ordered inside the event loop's library, unseen by ThreadSanitizer.
+    ThreadSanitizer::release(&m_isRunning);
+    quit();
+    wait();
+    // wait() returns on Qt's own state, an ordering ThreadSanitizer cannot see.
+    ThreadSanitizer::acquire(this);
+}
+
+void TcpSocketWorkerThread::startInThisThread(TcpSocketWorker* worker)
+{
+    worker->moveToThread(this);
+    ThreadSanitizer::release(worker);
+    // By name: a call by member pointer allocates its slot object here and frees it there.
+    QMetaObject::invokeMethod(
+        m_gate, "start", Qt::AutoConnection, Q_ARG(QObject*, static_cast<QObject*>(worker)));
+}
+
+QObject* TcpSocketWorkerThread::lingeringSocketParentOfCurrentThread()
+{
+    return t_lingeringSocketParent;
+}
+
+void TcpSocketWorkerThread::registerWorkerOfCurrentThread(TcpSocketWorker* worker)
+{
+    if (t_workers) {
+        t_workers->insert(worker);
+    }
+}
+
+void TcpSocketWorkerThread::unregisterWorkerOfCurrentThread(TcpSocketWorker* worker)
+{
+    if (t_workers) {
+        t_workers->remove(worker);
+    }
+}
+
+void TcpSocketWorkerThread::run()
+{
+    ExecutionMonitor::execute([this] {
+        WorkerStartGate gate;
+        m_gate = &gate;
+        m_isRunning.store(true, std::memory_order_release);
+        m_isRunning.notify_all();
+        QObject lingeringSockets;
+        QSet<TcpSocketWorker*> workers;
+        t_lingeringSocketParent = &lingeringSockets;
+        t_workers = &workers;
+
+        QThread::run();
+        ThreadSanitizer::acquire(&m_isRunning);
+
+        // Stopped while connections live: what was queued to them still runs (an init() among
+        // it registers its worker), and then every worker and socket is destroyed here, on the
+        // thread they belong to, instead of never.
+        QCoreApplication::sendPostedEvents(nullptr, 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        t_lingeringSocketParent = nullptr;
+        while (!workers.isEmpty()) {
+            delete *workers.begin();
+        }
+        t_workers = nullptr;
+    });
+    ThreadSanitizer::release(this);
+}
+
+} // namespace tcp_connection_impl
+
+#include "TcpSocketWorkerThread.moc"

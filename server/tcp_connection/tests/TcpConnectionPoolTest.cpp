@@ -1,0 +1,158 @@
+#include "server/tcp_connection/tests/TcpTransportFixture.h"
+
+#include "client_server_protocol/src/ServerErrorEvent.h"
+#include "test_support/src/LogCapture.h"
+#include "test_support/src/WaitUntil.h"
+
+#include <QSignalSpy>
+
+using client_server_protocol::NetworkMessageType;
+using client_server_protocol::ServerErrorEvent;
+
+namespace tcp_connection_test {
+
+class TcpConnectionPoolTest : public TcpTransportFixture
+{ };
+
+TEST_F(TcpConnectionPoolTest, NewConnectionHasItsIdentityAndIsFoundByItsId)
+{
+    QSignalSpy created(m_pool, &TcpConnectionPool::connectionCreated);
+    auto client = connectClient();
+    TcpConnection* connection = connectionOf(client.get());
+    ASSERT_NE(connection, nullptr);
+    EXPECT_EQ(created.count(), 1);
+    EXPECT_EQ(connection->connectionId().size(), 16);
+    EXPECT_EQ(connection->clientProtocolVersion(), -1);
+    EXPECT_TRUE(connection->userSessionId().isEmpty());
+    EXPECT_EQ(connection->peerAddress(), client->socket()->localAddress());
+    EXPECT_EQ(m_pool->findConnectionByConnectionId(QString::fromUtf8(connection->connectionId())),
+        connection);
+    EXPECT_EQ(m_pool->findConnectionByConnectionId(QStringLiteral("no such connection")), nullptr);
+    EXPECT_EQ(connection->parent(), m_pool);
+
+    auto other = connectClient();
+    TcpConnection* otherConnection = connectionOf(other.get());
+    ASSERT_NE(otherConnection, nullptr);
+    EXPECT_NE(otherConnection->connectionId(), connection->connectionId());
+}
+
+TEST_F(TcpConnectionPoolTest, SessionIdIsBoundOnceAndEveryOtherAttemptIsRefused)
+{
+    auto client = connectClient();
+    TcpConnection* connection = connectionOf(client.get());
+    ASSERT_NE(connection, nullptr);
+    QSignalSpy connectionSpy(connection, &TcpConnection::userSessionIdSet);
+    QSignalSpy poolSpy(m_pool, &TcpConnectionPool::userSessionIdSet);
+    const QByteArray id(32, 's');
+
+    struct Step
+    {
+        const char* name;
+        QByteArray id;
+        QString refusal; // empty: accepted
+        QByteArray boundAfter;
+        int signalsAfter;
+    };
+    const QList<Step> steps = {
+        { "empty id", QByteArray(), QStringLiteral("The userSessionId is empty."), QByteArray(), 0 },
+        { "first id", id, QString(), id, 1 },
+        { "same id again", id, QStringLiteral("The userSessionId is already set to this value."),
+            id, 1 },
+        { "another id", QByteArray(32, 't'),
+            QStringLiteral("Attempt to change an already set m_userSessionId."), id, 1 },
+        { "empty id once bound", QByteArray(), QStringLiteral("The userSessionId is empty."), id,
+            1 },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        test_support::LogCapture log;
+        connection->setUserSessionId(step.id);
+        if (step.refusal.isEmpty()) {
+            EXPECT_TRUE(log.texts(QtCriticalMsg).isEmpty());
+        } else {
+            EXPECT_EQ(log.criticalCount(step.refusal), 1);
+        }
+        EXPECT_EQ(connectionSpy.count(), step.signalsAfter);
+        EXPECT_EQ(poolSpy.count(), step.signalsAfter);
+        EXPECT_EQ(connection->userSessionId(), step.boundAfter);
+    }
+    ASSERT_EQ(poolSpy.count(), 1);
+    EXPECT_EQ(poolSpy.at(0).at(0).value<TcpConnection*>(), connection);
+    EXPECT_EQ(m_pool->connectionsByUserSessionId(id), TcpConnectionList { connection });
+    EXPECT_TRUE(m_pool->connectionsByUserSessionId(QByteArray(32, 't')).isEmpty());
+}
+
+TEST_F(TcpConnectionPoolTest, DyingConnectionIsFoundDuringItsAnnouncementAndGoneAfter)
+{
+    auto earlyClient = connectClient();
+    auto lateClient = connectClient();
+    TcpConnection* early = connectionOf(earlyClient.get());
+    TcpConnection* late = connectionOf(lateClient.get());
+    ASSERT_TRUE(early && late);
+    const QByteArray session(32, 'x');
+    early->setUserSessionId(session);
+    late->setUserSessionId(session);
+    EXPECT_EQ(m_pool->connectionsByUserSessionId(session), (TcpConnectionList { late, early }));
+
+    const QString lateKey = QString::fromUtf8(late->connectionId());
+    QList<QString> order;
+    QObject::connect(m_pool, &TcpConnectionPool::connectionIsAboutToBeDestroyed, m_pool,
+        [&](TcpConnection* dying) {
+            EXPECT_EQ(dying, late);
+            EXPECT_EQ(m_pool->findConnectionByConnectionId(lateKey), late);
+            EXPECT_EQ(m_pool->connectionsByUserSessionId(session), (TcpConnectionList { late, early }));
+            order.append(QStringLiteral("about to be destroyed"));
+        });
+    QObject::connect(m_pool, &TcpConnectionPool::connectionDestroyed, m_pool, [&] {
+        EXPECT_EQ(m_pool->findConnectionByConnectionId(lateKey), nullptr);
+        EXPECT_EQ(m_pool->connectionsByUserSessionId(session), TcpConnectionList { early });
+        order.append(QStringLiteral("destroyed"));
+    });
+    lateClient->disconnectFromServer();
+    ASSERT_TRUE(test_support::waitUntil([&] { return order.size() == 2; }));
+    EXPECT_EQ(order, (QList<QString> { QStringLiteral("about to be destroyed"), QStringLiteral("destroyed") }));
+    EXPECT_EQ(m_pool->connectionCount(), 1);
+    EXPECT_TRUE(earlyClient->isConnected());
+}
+
+TEST_F(TcpConnectionPoolTest, ReceivedMessagesArePublishedWithTheirConnection)
+{
+    auto first = connectClient();
+    auto second = connectClient();
+    TcpConnection* firstConnection = connectionOf(first.get());
+    TcpConnection* secondConnection = connectionOf(second.get());
+    ASSERT_TRUE(firstConnection && secondConnection);
+    EXPECT_NE(firstConnection, secondConnection);
+    ASSERT_EQ(m_received.size(), 2);
+    EXPECT_EQ(m_received.at(0).connection, firstConnection);
+    EXPECT_EQ(m_received.at(1).connection, secondConnection);
+}
+
+TEST_F(TcpConnectionPoolTest, SendToAllReachesOnlyHandshakenClientsOverTheWire)
+{
+    auto shaken = connectClient();
+    auto unshaken = connectClient();
+    TcpConnection* shakenConnection = connectionOf(shaken.get());
+    TcpConnection* unshakenConnection = connectionOf(unshaken.get());
+    ASSERT_TRUE(shakenConnection && unshakenConnection);
+    shakenConnection->setClientProtocolVersion(7);
+
+    TcpConnectionList { shakenConnection, unshakenConnection, shakenConnection }.sendToAll(
+        ServerErrorEvent(QStringLiteral("broadcast")));
+    unshakenConnection->sendToClient(ServerErrorEvent(QStringLiteral("direct")));
+
+    const auto direct = unshaken->waitFor<ServerErrorEvent>(NetworkMessageType::ServerErrorEvent);
+    ASSERT_TRUE(direct);
+    EXPECT_EQ(direct->explanation(), QStringLiteral("direct"));
+    const auto broadcast = shaken->waitFor<ServerErrorEvent>(NetworkMessageType::ServerErrorEvent);
+    ASSERT_TRUE(broadcast);
+    EXPECT_EQ(broadcast->explanation(), QStringLiteral("broadcast"));
+    // The direct message came after the broadcast was queued: had the broadcast gone to the
+    // unshaken client, it would have come first; and the duplicate entry sent nothing twice.
+    EXPECT_EQ(unshaken->countOfType(NetworkMessageType::ServerErrorEvent), 1);
+    shakenConnection->sendToClient(ServerErrorEvent(QStringLiteral("marker")));
+    ASSERT_TRUE(shaken->waitFor<ServerErrorEvent>(NetworkMessageType::ServerErrorEvent));
+    EXPECT_EQ(shaken->countOfType(NetworkMessageType::ServerErrorEvent), 2);
+}
+
+} // namespace tcp_connection_test

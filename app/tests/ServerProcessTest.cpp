@@ -1,0 +1,345 @@
+// The server binary as its users start it: a child process on a temporary storage directory,
+// reached over TLS on 127.0.0.1 by a binary-protocol client.
+
+#include "client_server_protocol/src/diagnostics/ping/TcpPingRequest.h"
+#include "client_server_protocol/src/diagnostics/ping/TcpPingResponse.h"
+#include "client_server_protocol/src/handshake_login_logout/HandshakeRequest.h"
+#include "client_server_protocol/src/handshake_login_logout/HandshakeResponse.h"
+#include "client_server_protocol/src/handshake_login_logout/LoginRequest.h"
+#include "client_server_protocol/src/handshake_login_logout/LoginResponse.h"
+#include "client_server_protocol/src/handshake_login_logout/LogoutRequest.h"
+#include "server/tcp_connection/tests/TestProtocolClient.h"
+#include "test_support/src/TempDir.h"
+#include "test_support/src/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSslCertificate>
+#include <QSslSocket>
+#include <QTcpSocket>
+
+#include <memory>
+
+namespace {
+
+using client_server_protocol::HandshakeRequest;
+using client_server_protocol::HandshakeResponse;
+using client_server_protocol::LoginRequest;
+using client_server_protocol::LoginResponse;
+
+using client_server_protocol::LogoutRequest;
+using client_server_protocol::LogoutResponse;
+using client_server_protocol::NetworkMessageType;
+using client_server_protocol::TcpPingRequest;
+using client_server_protocol::TcpPingResponse;
+using tcp_connection_test::TestProtocolClient;
+
+constexpr int kStartTimeoutMs = 60000;
+
+/// One run of the server binary; its console output is collected as it comes.
+class ServerProcess
+{
+public:
+    ServerProcess(const QString& storageDir, const QStringList& extraArgs = {},
+        const QByteArray& standardInput = QByteArray())
+    {
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        QObject::connect(&m_process, &QProcess::readyRead,
+            [this] { m_output += m_process.readAll(); });
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("ORLIMO_ADMIN_PASSWORD"));
+        m_process.setProcessEnvironment(environment);
+        m_process.start(QStringLiteral(ORLIMO_SERVER_BINARY),
+            QStringList { QStringLiteral("--listen=127.0.0.1:0"),
+                QStringLiteral("--storage-dir=") + storageDir }
+                + extraArgs);
+        if (!standardInput.isNull()) {
+            m_process.write(standardInput);
+            m_process.closeWriteChannel();
+        }
+    }
+    ~ServerProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    /// The port from the listener's log line; 0 when the server ended or took too long.
+    quint16 waitForPort()
+    {
+        static const QRegularExpression line(QStringLiteral(
+            "TcpListener is waiting for incoming connections, address: 127\\.0\\.0\\.1:(\\d+)"));
+        quint16 port = 0;
+        test_support::waitUntil(
+            [&] {
+                const QRegularExpressionMatch match = line.match(QString::fromUtf8(m_output));
+                if (match.hasMatch())
+                    port = match.captured(1).toUShort();
+                return port != 0 || m_process.state() == QProcess::NotRunning;
+            },
+            kStartTimeoutMs);
+        return port;
+    }
+
+    /// Sends SIGTERM and waits for the end; true for a normal exit with code 0.
+    bool terminateCleanly()
+    {
+        m_process.terminate();
+        test_support::waitUntil(
+            [this] { return m_process.state() == QProcess::NotRunning; }, kStartTimeoutMs);
+        return m_process.state() == QProcess::NotRunning
+            && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+
+    bool waitForExit()
+    {
+        return test_support::waitUntil(
+            [this] { return m_process.state() == QProcess::NotRunning; }, kStartTimeoutMs);
+    }
+
+    QProcess& process() { return m_process; }
+    QString output() const { return QString::fromUtf8(m_output); }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+/// A protocol client that accepts the server's self-signed certificate, keeps it, and from the
+/// second connection on accepts only that same certificate.
+class PinnedClient
+{
+public:
+    explicit PinnedClient(QSslCertificate* pinned)
+        : m_pinned(pinned)
+    {
+        QObject::connect(m_client.socket(), &QSslSocket::sslErrors, m_client.socket(),
+            [this](const QList<QSslError>&) {
+                const QSslCertificate presented = m_client.socket()->peerCertificate();
+                if (m_pinned->isNull())
+                    *m_pinned = presented;
+                if (presented == *m_pinned)
+                    m_client.socket()->ignoreSslErrors();
+            });
+    }
+
+    TestProtocolClient& client() { return m_client; }
+
+    /// TLS connection and protocol handshake; false (with a test failure) when either fails.
+    bool connectAndHandshake(quint16 port)
+    {
+        if (!m_client.connectToServer(port)) {
+            ADD_FAILURE() << "TLS connect failed: " << m_client.errorText().toStdString();
+            return false;
+        }
+        return handshake(port);
+    }
+
+    bool handshake(quint16 port)
+    {
+        FlatSet<short> types;
+        for (const NetworkMessageType::Value type :
+            { NetworkMessageType::HandshakeResponse, NetworkMessageType::LoginResponse,
+                NetworkMessageType::TcpPingResponse, NetworkMessageType::LogoutResponse,
+                NetworkMessageType::ServerErrorEvent })
+            types.insert(short(type));
+        m_client.send(
+            HandshakeRequest(1, 21, HostPort(QStringLiteral("127.0.0.1"), port), types));
+        const auto response =
+            m_client.waitFor<HandshakeResponse>(NetworkMessageType::HandshakeResponse);
+        return response && !response->error().hasError();
+    }
+
+    QSharedPointer<LoginResponse> login(const QString& userName, const QString& password)
+    {
+        m_client.send(LoginRequest(2, userName, password, ClientType::Windows, QString(), true));
+        return m_client.waitFor<LoginResponse>(NetworkMessageType::LoginResponse, 20000);
+    }
+
+private:
+    QSslCertificate* m_pinned;
+    TestProtocolClient m_client;
+};
+
+QString readPasswordFile(const QString& storageDir)
+{
+    QFile file(storageDir + QStringLiteral("/admin_password.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll()).trimmed();
+}
+
+/// The raw answer of the listening port to a plain-text request.
+QByteArray plainAnswer(quint16 port, const QByteArray& request)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!test_support::waitUntil(
+            [&] { return socket.state() == QAbstractSocket::ConnectedState; }))
+        return QByteArray();
+    socket.write(request);
+    QByteArray answer;
+    test_support::waitUntil([&] {
+        answer += socket.readAll();
+        return answer.contains("\r\n\r\n") || socket.state() == QAbstractSocket::UnconnectedState;
+    });
+    return answer;
+}
+
+class ServerProcessTest : public ::testing::Test
+{
+protected:
+    test_support::TempDir m_storage;
+    QSslCertificate m_certificate;
+};
+
+TEST_F(ServerProcessTest, ServesLoginAndPingAndKeepsItsStateAcrossRestarts)
+{
+    QString password;
+    {
+        ServerProcess server(m_storage.path());
+        const quint16 port = server.waitForPort();
+        ASSERT_NE(port, 0) << server.output().toStdString();
+
+        password = readPasswordFile(m_storage.path());
+        ASSERT_FALSE(password.isEmpty());
+        EXPECT_TRUE(server.output().contains(m_storage.path() + QStringLiteral("/admin_password.txt")));
+
+        PinnedClient client(&m_certificate);
+        ASSERT_TRUE(client.connectAndHandshake(port));
+        const auto login = client.login(QStringLiteral("admin"), password);
+        ASSERT_TRUE(login);
+        EXPECT_EQ(login->status(), LoginResponseStatus::Success);
+        EXPECT_EQ(login->userSessionId().size(), 32);
+
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        client.client().send(TcpPingRequest(3, 123456789, 17));
+        const auto pong = client.client().waitFor<TcpPingResponse>(NetworkMessageType::TcpPingResponse);
+        ASSERT_TRUE(pong);
+        EXPECT_EQ(pong->requestId(), 3);
+        EXPECT_EQ(pong->clientTimestampUtcInMillis(), 123456789);
+        EXPECT_GE(pong->serverTimestampUtcInMillis(), before);
+        EXPECT_LE(pong->serverTimestampUtcInMillis(), QDateTime::currentMSecsSinceEpoch());
+
+        client.client().send(LogoutRequest(4));
+        const auto logout = client.client().waitFor<LogoutResponse>(NetworkMessageType::LogoutResponse);
+        ASSERT_TRUE(logout);
+        EXPECT_FALSE(logout->error().hasError());
+        EXPECT_TRUE(client.client().waitForDisconnected());
+
+        // No web API yet: plain HTTP and WebSocket upgrades get an answer, never a silent close.
+        EXPECT_TRUE(plainAnswer(port, "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+                        .startsWith("HTTP/1.1 404"));
+        const QByteArray upgrade = plainAnswer(port,
+            "GET /events HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+            "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+            "Sec-WebSocket-Version: 13\r\n\r\n");
+        EXPECT_TRUE(upgrade.startsWith("HTTP/1.1 4")) << upgrade.toStdString();
+
+        // The database is locked while this server runs.
+        ServerProcess second(m_storage.path());
+        ASSERT_TRUE(second.waitForExit());
+        EXPECT_EQ(second.process().exitCode(), 1) << second.output().toStdString();
+
+        EXPECT_TRUE(server.terminateCleanly()) << server.output().toStdString();
+        const QString log = server.output();
+        EXPECT_FALSE(log.contains(password));
+        EXPECT_FALSE(log.contains(QString::fromLatin1(login->userSessionId().toHex())));
+    }
+    ASSERT_FALSE(m_certificate.isNull());
+
+    // Same directory again: the same certificate, the same administrator, no new password.
+    ServerProcess server(m_storage.path());
+    const quint16 port = server.waitForPort();
+    ASSERT_NE(port, 0) << server.output().toStdString();
+    EXPECT_EQ(readPasswordFile(m_storage.path()), password);
+    const QSslCertificate firstCertificate = m_certificate;
+    PinnedClient client(&m_certificate);
+    ASSERT_TRUE(client.client().connectToServer(port)) << client.client().errorText().toStdString();
+    EXPECT_EQ(client.client().socket()->peerCertificate(), firstCertificate);
+    ASSERT_TRUE(client.handshake(port));
+    const auto login = client.login(QStringLiteral("admin"), password);
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->status(), LoginResponseStatus::Success);
+    EXPECT_TRUE(server.terminateCleanly()) << server.output().toStdString();
+}
+
+TEST_F(ServerProcessTest, AdministratorCommandsTakeThePasswordFromStandardInput)
+{
+    {
+        ServerProcess server(m_storage.path(), { QStringLiteral("--create-admin=boss") },
+            QByteArrayLiteral("Boss-Secret-1\n"));
+        const quint16 port = server.waitForPort();
+        ASSERT_NE(port, 0) << server.output().toStdString();
+        // The command made an administrator, so no first one is made.
+        EXPECT_TRUE(readPasswordFile(m_storage.path()).isEmpty());
+        PinnedClient client(&m_certificate);
+        ASSERT_TRUE(client.connectAndHandshake(port));
+        const auto login = client.login(QStringLiteral("boss"), QStringLiteral("Boss-Secret-1"));
+        ASSERT_TRUE(login);
+        EXPECT_EQ(login->status(), LoginResponseStatus::Success);
+        EXPECT_TRUE(server.terminateCleanly());
+        EXPECT_FALSE(server.output().contains(QStringLiteral("Boss-Secret-1")));
+    }
+    {
+        // A refused password ends the process with an error and changes nothing.
+        ServerProcess server(m_storage.path(), { QStringLiteral("--change-password=boss") },
+            QByteArrayLiteral("has space\n"));
+        ASSERT_TRUE(server.waitForExit());
+        EXPECT_EQ(server.process().exitCode(), 1);
+        EXPECT_FALSE(server.output().contains(QStringLiteral("has space")));
+    }
+    ServerProcess server(m_storage.path(), { QStringLiteral("--change-password=boss") },
+        QByteArrayLiteral("Boss-Secret-2\n"));
+    const quint16 port = server.waitForPort();
+    ASSERT_NE(port, 0) << server.output().toStdString();
+    PinnedClient client(&m_certificate);
+    ASSERT_TRUE(client.connectAndHandshake(port));
+    const auto refused = client.login(QStringLiteral("boss"), QStringLiteral("Boss-Secret-1"));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status(), LoginResponseStatus::InvalidPasswordError);
+    const auto login = client.login(QStringLiteral("boss"), QStringLiteral("Boss-Secret-2"));
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->status(), LoginResponseStatus::Success);
+    EXPECT_TRUE(server.terminateCleanly());
+}
+
+TEST_F(ServerProcessTest, FirstAdministratorSurvivesAnAbruptEndRightAfterStartUp)
+{
+    QString password;
+    {
+        ServerProcess server(m_storage.path());
+        ASSERT_NE(server.waitForPort(), 0) << server.output().toStdString();
+        password = readPasswordFile(m_storage.path());
+        ASSERT_FALSE(password.isEmpty());
+        // No shutdown path at all: the start-up writes must already be in the database.
+        server.process().kill();
+        ASSERT_TRUE(server.waitForExit());
+    }
+    ServerProcess server(m_storage.path());
+    const quint16 port = server.waitForPort();
+    ASSERT_NE(port, 0) << server.output().toStdString();
+    EXPECT_EQ(readPasswordFile(m_storage.path()), password);
+    PinnedClient client(&m_certificate);
+    ASSERT_TRUE(client.connectAndHandshake(port));
+    const auto login = client.login(QStringLiteral("admin"), password);
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->status(), LoginResponseStatus::Success);
+    EXPECT_TRUE(server.terminateCleanly());
+}
+
+TEST_F(ServerProcessTest, BadCommandLineEndsWithExitCodeOne)
+{
+    ServerProcess server(m_storage.path(), { QStringLiteral("--listen=nowhere") });
+    ASSERT_TRUE(server.waitForExit());
+    EXPECT_EQ(server.process().exitCode(), 1);
+    EXPECT_TRUE(server.output().contains(QStringLiteral("--listen"))) << server.output().toStdString();
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+#include "network_message_processor/handshake_login/src/impl/RenewWebApiAccessTokenRequestHandler.h"
+
+#include "client_server_protocol/src/handshake_login_logout/RenewWebApiAccessTokenResponse.h"
+#include "engine/src/Engine.h"
+#include "engine/src/EngineError.h"
+#include "engine/src/ServerPropertyEngine.h"
+#include "engine/src/UserEngine.h"
+#include "model/src/User.h"
+#include "model/src/WebApiAccessToken.h"
+#include "model/src/WebApiAccessTokens.h"
+#include "server/src/OrlimoServer.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+
+#include <array>
+
+namespace network_message_processor_impl {
+
+using namespace client_server_protocol;
+
+namespace {
+
+QByteArray randomToken()
+{
+    std::array<quint32, RenewWebApiAccessTokenRequestHandler::TokenSize / sizeof(quint32)> words;
+    QRandomGenerator::system()->fillRange(words.data(), qsizetype(words.size()));
+    return QByteArray(reinterpret_cast<const char*>(words.data()),
+        RenewWebApiAccessTokenRequestHandler::TokenSize);
+}
+
+} // namespace
+
+RenewWebApiAccessTokenRequestHandler::RenewWebApiAccessTokenRequestHandler(
+    const RenewWebApiAccessTokenRequest& request)
+    : m_request(request)
+{ }
+
+Response* RenewWebApiAccessTokenRequestHandler::handle()
+{
+    Engine* engine = server()->engine();
+    const User user = engine->userEngine()->findUserByUserId(m_request.targetUserId());
+    if (user.isNull()) {
+        qCritical().noquote() << EngineError::msgUserNotFoundByUserId(m_request.targetUserId());
+        return new RenewWebApiAccessTokenResponse(m_request.requestId(), QByteArray());
+    }
+    ServerPropertyEngine* properties = engine->serverPropertyEngine();
+    WebApiAccessTokens tokens = properties->webApiAccessTokens();
+    const QByteArray token = randomToken();
+    tokens.insert(WebApiAccessToken(
+        user.userId(), -1, QCryptographicHash::hash(token, QCryptographicHash::Sha1)));
+    properties->setWebApiAccessTokens(tokens);
+    return new RenewWebApiAccessTokenResponse(m_request.requestId(), token);
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "client_server_protocol/src/handshake_login_logout/LoginRequest.h"
+#include "client_server_protocol/src/handshake_login_logout/LoginResponse.h"
+#include "client_server_protocol/src/handshake_login_logout/LoginResponseStatus.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class DirectoryServerSession;
+class EngineEvent;
+class LdapClient;
+class LdapSearchResults;
+class OrlimoServer;
+class UserSession;
+
+namespace network_message_processor_impl {
+
+/// Checks a login against the directory server of the stored options: an administrator bind, a
+/// search for the entry of the user name, a bind as that entry with the sent password; then the
+/// entry is synchronised into the local database (under the lower-cased name) and the local
+/// routine finishes the login. Every step is entered on a state change of the LDAP objects; the
+/// first outcome is the answer and later ones are dropped. A change of the directory options
+/// while it runs ends it as unavailable. Deletes itself (and with it both LDAP sessions) once it
+/// has answered. Main thread only.
+class LoginViaDirectoryServerRoutine : public QObject
+{
+    Q_OBJECT
+
+public:
+    LoginViaDirectoryServerRoutine(
+        const client_server_protocol::LoginRequest& request, OrlimoServer* server);
+    ~LoginViaDirectoryServerRoutine() override;
+
+    void startAndDeleteLater();
+
+signals:
+    /// Emitted once; the session is null on failure.
+    void done(const client_server_protocol::LoginResponse& response, UserSession* userSession);
+
+private slots:
+    void onEngineEvent(const EngineEvent& event);
+    void onDirectoryServerAdminSessionStateChanged();
+    void onDirectoryServerUserSearchResultsStateChanged();
+    void onDirectoryServerUserSessionStateChanged();
+    void onLocalLoginDone(
+        const client_server_protocol::LoginResponse& response, UserSession* userSession);
+
+private:
+    void createDirectoryServerSession(
+        DirectoryServerSession** session, const QString& dn, const QString& password);
+    /// True once the client is bound; otherwise answers its failure (a refused bind with the
+    /// given status) or, while the bind is under way, waits.
+    bool isBound(LdapClient* client, LoginResponseStatus bindRefused);
+    void replyWithError(LoginResponseStatus status);
+    QString searchQueryText() const;
+
+    client_server_protocol::LoginRequest m_request;
+    OrlimoServer* m_server;
+    DirectoryServerSession* m_adminSession = nullptr;
+    DirectoryServerSession* m_userSession = nullptr;
+    QPointer<LdapSearchResults> m_searchResults;
+    QString m_attrNameForUserAuth;
+    bool m_isAnswered = false;
+};
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,100 @@
+#include "network_message_processor/handshake_login/src/impl/login/LoginViaLocalDatabaseRoutine.h"
+
+#include "engine/src/Engine.h"
+#include "engine/src/PasswordHashing.h"
+#include "engine/src/UserEngine.h"
+#include "model/src/User.h"
+#include "model/src/UserStatus.h"
+#include "server/src/OrlimoServer.h"
+#include "server/src/UserSession.h"
+#include "server/src/UserSessionPool.h"
+#include "server/src/UserSessionUtil.h"
+
+#include <QDebug>
+
+namespace network_message_processor_impl {
+
+using namespace client_server_protocol;
+
+LoginViaLocalDatabaseRoutine::LoginViaLocalDatabaseRoutine(
+    const LoginRequest& request, OrlimoServer* server, const QString& userName)
+    : QObject(nullptr)
+    , m_request(request)
+    , m_server(server)
+    , m_userName(userName.isEmpty() ? request.userName() : userName)
+{ }
+
+LoginResponse LoginViaLocalDatabaseRoutine::errorResponse(
+    const LoginRequest& request, LoginResponseStatus status, OrlimoServer* server)
+{
+    return LoginResponse(
+        request.requestId(), status, QByteArray(), -1, server->config().isCloudModeEnabled());
+}
+
+bool LoginViaLocalDatabaseRoutine::isPasswordAccepted(
+    const QString& storedPasswordHash, const QString& sentPassword)
+{
+    // Only a 40-digit hex text can be a SHA-1 hex; sparing the stretch for anything else halves
+    // the cost of the usual login.
+    if (PasswordHashing::isLegacyHash(sentPassword)
+        && PasswordHashing::matches(storedPasswordHash, sentPassword)) {
+        return true;
+    }
+    return PasswordHashing::matches(storedPasswordHash, User::passwordHash(sentPassword));
+}
+
+void LoginViaLocalDatabaseRoutine::startAndDeleteLater()
+{
+    deleteLater();
+    const User user = m_server->engine()->userEngine()->findUserByUserName(m_userName);
+    if (user.isNull()) {
+        replyWithError(LoginResponseStatus::NoSuchUserError);
+        return;
+    }
+    if (user.status().value() != UserStatus::Active) {
+        replyWithError(LoginResponseStatus::AccountIsNotActiveError);
+        return;
+    }
+    if (!isPasswordAccepted(user.passwordHash(), m_request.password())) {
+        replyWithError(LoginResponseStatus::InvalidPasswordError);
+        return;
+    }
+    UserSession* userSession = findUserSessionForMobileDevice(
+        user.userId(), m_request.clientType(), m_request.clientDeviceToken(), m_server);
+    if (userSession) {
+        qDebug().noquote() << "UserSession found for" << m_request.clientType().name()
+                           << "mobile device";
+    } else {
+        userSession = m_server->userSessionPool()->createUserSession(user.userId(),
+            UserSessionUtil::generateUserSessionId(), m_request.clientType(),
+            m_request.clientDeviceToken(), QString(), QByteArray(),
+            m_request.isClientSignedByProductionCertificate());
+    }
+    emit done(
+        LoginResponse(m_request.requestId(), LoginResponseStatus::Success,
+            userSession->userSessionId(), user.userId(), m_server->config().isCloudModeEnabled()),
+        userSession);
+}
+
+UserSession* LoginViaLocalDatabaseRoutine::findUserSessionForMobileDevice(
+    qint64 userId, ClientType clientType, const QString& clientDeviceToken, OrlimoServer* server)
+{
+    if (!clientType.isMobile()) {
+        return nullptr;
+    }
+    const QList<UserSession*> sessions = server->userSessionPool()->userSessionsByUserId(userId);
+    for (UserSession* userSession : sessions) {
+        if (userSession->clientType() == clientType
+            && userSession->clientDeviceToken() == clientDeviceToken) {
+            return userSession;
+        }
+    }
+    return nullptr;
+}
+
+void LoginViaLocalDatabaseRoutine::replyWithError(LoginResponseStatus status)
+{
+    emit done(errorResponse(m_request, status, m_server), nullptr);
+}
+
+} // namespace network_message_processor_impl

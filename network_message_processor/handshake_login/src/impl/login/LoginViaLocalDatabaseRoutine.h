@@ -1,0 +1,57 @@
+#pragma once
+
+#include "client_server_protocol/src/handshake_login_logout/LoginRequest.h"
+#include "client_server_protocol/src/handshake_login_logout/LoginResponse.h"
+#include "client_server_protocol/src/handshake_login_logout/LoginResponseStatus.h"
+#include "model/src/ClientType.h"
+
+#include <QObject>
+#include <QString>
+
+class OrlimoServer;
+class UserSession;
+
+namespace network_message_processor_impl {
+
+/// Checks a login against the local database and, on success, creates the user session or
+/// reuses a mobile device's one. Runs within one call and deletes itself afterwards. The
+/// password is compared only through the engine's hashing, never with the stored text.
+class LoginViaLocalDatabaseRoutine : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// `userName` is the name to look the user up by; empty for the name in the request.
+    LoginViaLocalDatabaseRoutine(const client_server_protocol::LoginRequest& request,
+        OrlimoServer* server, const QString& userName = QString());
+
+    /// Runs the whole check and emits done() before it returns.
+    void startAndDeleteLater();
+
+    /// A mobile device's session of that user with exactly that device token; null for other
+    /// client types or when there is none.
+    static UserSession* findUserSessionForMobileDevice(qint64 userId, ClientType clientType,
+        const QString& clientDeviceToken, OrlimoServer* server);
+
+    /// Whether the sent text is the password behind the stored hash: either the text itself or
+    /// its SHA-1 hex (the form clients may send) is checked by the engine's hashing.
+    static bool isPasswordAccepted(const QString& storedPasswordHash, const QString& sentPassword);
+
+    /// The failure answer: no session id, user id -1.
+    static client_server_protocol::LoginResponse errorResponse(
+        const client_server_protocol::LoginRequest& request, LoginResponseStatus status,
+        OrlimoServer* server);
+
+signals:
+    /// The session is null on failure.
+    void done(const client_server_protocol::LoginResponse& response, UserSession* userSession);
+
+private:
+    void replyWithError(LoginResponseStatus status);
+
+    client_server_protocol::LoginRequest m_request;
+    OrlimoServer* m_server;
+    QString m_userName;
+};
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,201 @@
+// The login against the local database, through the real processor of a real server.
+
+#include "client_server_protocol/src/UdpCryptKeyChangedEvent.h"
+#include "client_server_protocol/src/core/NetworkMessageType.h"
+#include "client_server_protocol/src/handshake_login_logout/LoginRequest.h"
+#include "engine/src/PasswordHashing.h"
+#include "model/src/User.h"
+#include "network_message_processor/handshake_login/src/impl/login/LoginRequestHandler.h"
+#include "network_message_processor/handshake_login/src/impl/login/LoginViaLocalDatabaseRoutine.h"
+#include "network_message_processor/handshake_login/tests/LoginServerFixture.h"
+#include "server/src/UserSession.h"
+#include "server/src/UserSessionPool.h"
+#include "server/tcp_connection/src/TcpConnection.h"
+#include "test_support/src/LogCapture.h"
+#include "test_support/src/WaitUntil.h"
+
+#include <QSignalSpy>
+
+namespace handshake_login_test {
+namespace {
+
+using namespace client_server_protocol;
+using namespace network_message_processor_impl;
+
+class LoginTest : public LoginServerFixture
+{
+};
+
+TEST_F(LoginTest, LocalLoginOutcomes)
+{
+    const qint64 aliceId = addUserWithPassword(QStringLiteral("alice"), QStringLiteral("Secret-1"));
+    addUserWithPassword(
+        QStringLiteral("sam"), QStringLiteral("Secret-2"), false, UserStatus::Suspended);
+    const QString storedText = engine()->userEngine()->findUserByUserId(aliceId).passwordHash();
+    ASSERT_TRUE(PasswordHashing::isStretchedHash(storedText));
+    struct Case
+    {
+        const char* name;
+        QString userName;
+        QString password;
+        LoginResponseStatus status;
+    };
+    const QList<Case> cases = {
+        { "password", QStringLiteral("alice"), QStringLiteral("Secret-1"),
+            LoginResponseStatus::Success },
+        { "the password's SHA-1 hex", QStringLiteral("alice"),
+            User::passwordHash(QStringLiteral("Secret-1")), LoginResponseStatus::Success },
+        { "the same hex in upper case", QStringLiteral("alice"),
+            User::passwordHash(QStringLiteral("Secret-1")).toUpper(),
+            LoginResponseStatus::Success },
+        { "the stored text itself", QStringLiteral("alice"), storedText,
+            LoginResponseStatus::InvalidPasswordError },
+        { "wrong password", QStringLiteral("alice"), QStringLiteral("secret-1"),
+            LoginResponseStatus::InvalidPasswordError },
+        { "empty password", QStringLiteral("alice"), QString(),
+            LoginResponseStatus::InvalidPasswordError },
+        { "name in other case", QStringLiteral("Alice"), QStringLiteral("Secret-1"),
+            LoginResponseStatus::NoSuchUserError },
+        { "unknown user", QStringLiteral("nobody"), QStringLiteral("Secret-1"),
+            LoginResponseStatus::NoSuchUserError },
+        { "suspended, right password", QStringLiteral("sam"), QStringLiteral("Secret-2"),
+            LoginResponseStatus::AccountIsNotActiveError },
+        { "suspended, wrong password", QStringLiteral("sam"), QStringLiteral("nope"),
+            LoginResponseStatus::AccountIsNotActiveError },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Client client = connectAndHandshake();
+        ASSERT_FALSE(client.connection.isNull());
+        const int sessionsBefore = pool()->userSessionCount();
+        test_support::LogCapture log;
+        const auto response = login(client, c.userName, c.password);
+        ASSERT_FALSE(response.isNull());
+        EXPECT_EQ(response->status(), c.status) << response->status().name().toStdString();
+        EXPECT_FALSE(response->isCloudModeEnabled());
+        const bool isSuccess = c.status == LoginResponseStatus::Success;
+        EXPECT_EQ(response->userId(), isSuccess ? aliceId : -1);
+        EXPECT_EQ(response->userSessionId().size(), isSuccess ? 32 : 0);
+        EXPECT_EQ(client.connection->userSessionId(), response->userSessionId());
+        EXPECT_EQ(pool()->userSessionCount(), sessionsBefore + (isSuccess ? 1 : 0));
+        if (!c.password.isEmpty()) {
+            EXPECT_FALSE(log.contains(c.password)) << "a password reached the log";
+        }
+        if (isSuccess) {
+            EXPECT_FALSE(log.contains(QString::fromLatin1(response->userSessionId().toHex())));
+        }
+        // Exactly one answer.
+        EXPECT_EQ(countOfTypeUpToMarker(client, NetworkMessageType::LoginResponse), 1);
+    }
+}
+
+TEST_F(LoginTest, MobileDeviceGetsItsSessionBackOthersGetANewOne)
+{
+    addUserWithPassword(QStringLiteral("mo"), QStringLiteral("pw-mo"));
+    struct Case
+    {
+        const char* name;
+        ClientType firstType;
+        QString firstToken;
+        ClientType secondType;
+        QString secondToken;
+        bool isSameSession;
+    };
+    const QList<Case> cases = {
+        { "android, same token", ClientType::Android, QStringLiteral("tok-a"), ClientType::Android,
+            QStringLiteral("tok-a"), true },
+        { "ios, both tokens empty", ClientType::iOS, QString(), ClientType::iOS, QString(), true },
+        { "android, other token", ClientType::Android, QStringLiteral("tok-b"), ClientType::Android,
+            QStringLiteral("tok-c"), false },
+        { "android then ios, same token", ClientType::Android, QStringLiteral("tok-d"),
+            ClientType::iOS, QStringLiteral("tok-d"), false },
+        { "desktop", ClientType::Windows, QStringLiteral("tok-e"), ClientType::Windows,
+            QStringLiteral("tok-e"), false },
+        { "web", ClientType::Web, QString(), ClientType::Web, QString(), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Client first = connectAndHandshake();
+        const auto firstResponse = login(
+            first, QStringLiteral("mo"), QStringLiteral("pw-mo"), c.firstType, c.firstToken);
+        const Client second = connectAndHandshake();
+        const auto secondResponse = login(
+            second, QStringLiteral("mo"), QStringLiteral("pw-mo"), c.secondType, c.secondToken);
+        ASSERT_FALSE(firstResponse.isNull());
+        ASSERT_FALSE(secondResponse.isNull());
+        ASSERT_EQ(firstResponse->status(), LoginResponseStatus::Success);
+        ASSERT_EQ(secondResponse->status(), LoginResponseStatus::Success);
+        EXPECT_EQ(
+            firstResponse->userSessionId() == secondResponse->userSessionId(), c.isSameSession);
+        EXPECT_EQ(second.connection->userSessionId(), secondResponse->userSessionId());
+    }
+}
+
+TEST_F(LoginTest, ReusedSessionSendsItsUdpKeyAfterTheAnswer)
+{
+    addUserWithPassword(QStringLiteral("pia"), QStringLiteral("pw-pia"));
+    const Client first = connectAndLogin(
+        QStringLiteral("pia"), QStringLiteral("pw-pia"), ClientType::Android, QStringLiteral("t1"));
+    UserSession* session
+        = pool()->findUserSessionByUserSessionId(first.connection->userSessionId());
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(test_support::waitUntil([&] { return !session->udpCryptKey().isEmpty(); }));
+
+    const Client second = connectAndHandshake();
+    second.client->clearMessages();
+    const auto response = login(second, QStringLiteral("pia"), QStringLiteral("pw-pia"),
+        ClientType::Android, QStringLiteral("t1"));
+    ASSERT_FALSE(response.isNull());
+    ASSERT_EQ(response->userSessionId(), session->userSessionId());
+    const auto event = second.client->waitFor<UdpCryptKeyChangedEvent>(
+        NetworkMessageType::UdpCryptKeyChangedEvent);
+    ASSERT_FALSE(event.isNull());
+    EXPECT_EQ(event->udpCryptKey(), session->udpCryptKey());
+    const auto& messages = second.client->messages();
+    ASSERT_GE(messages.size(), 2);
+    EXPECT_EQ(messages[0]->type(), NetworkMessageType::LoginResponse);
+    EXPECT_EQ(messages[1]->type(), NetworkMessageType::UdpCryptKeyChangedEvent);
+}
+
+TEST_F(LoginTest, LoginOnABoundConnectionKeepsTheFirstSessionAndDropsTheUnboundOne)
+{
+    addUserWithPassword(QStringLiteral("ron"), QStringLiteral("pw-ron"));
+    const Client client = connectAndLogin(QStringLiteral("ron"), QStringLiteral("pw-ron"));
+    const QByteArray firstSessionId = client.connection->userSessionId();
+    ASSERT_EQ(firstSessionId.size(), 32);
+    for (int i = 0; i < 3; ++i) {
+        const auto again = login(client, QStringLiteral("ron"), QStringLiteral("pw-ron"));
+        ASSERT_FALSE(again.isNull());
+        EXPECT_EQ(again->status(), LoginResponseStatus::Success);
+        EXPECT_NE(again->userSessionId(), firstSessionId);
+        EXPECT_EQ(client.connection->userSessionId(), firstSessionId);
+        // No connection carries the new desktop session, so it does not pile up.
+        EXPECT_TRUE(test_support::waitUntil(
+            [&] { return !pool()->findUserSessionByUserSessionId(again->userSessionId()); }));
+    }
+    EXPECT_EQ(pool()->userSessionCount(), 1);
+}
+
+TEST_F(LoginTest, WebApiLoginWithoutConnectionKeepsItsSession)
+{
+    const qint64 userId = addUserWithPassword(QStringLiteral("wes"), QStringLiteral("pw-wes"));
+    auto* handler = new LoginRequestHandler(LoginRequest(
+        5, QStringLiteral("wes"), QStringLiteral("pw-wes"), ClientType::Web, QString(), true));
+    handler->init(-1, server(), QByteArray(), QByteArray());
+    QList<LoginResponse> answers;
+    QObject::connect(handler, &RequestHandler::responseCreated, [&](Response* response) {
+        answers.append(*static_cast<LoginResponse*>(response));
+        delete response;
+    });
+    handler->startAndDeleteLater();
+    ASSERT_TRUE(test_support::waitUntil([&] { return !answers.isEmpty(); }));
+    spin(50);
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_EQ(answers[0].requestId(), 5);
+    EXPECT_EQ(answers[0].status(), LoginResponseStatus::Success);
+    EXPECT_EQ(answers[0].userId(), userId);
+    EXPECT_NE(pool()->findUserSessionByUserSessionId(answers[0].userSessionId()), nullptr);
+}
+
+} // namespace
+} // namespace handshake_login_test

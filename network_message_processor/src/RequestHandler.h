@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QtGlobal>
+
+class OrlimoServer;
+class TcpConnection;
+class UserSession;
+
+namespace client_server_protocol {
+class NetworkMessage;
+class Response;
+} // namespace client_server_protocol
+
+/// Base of every request handler: one short-lived object per request, on the main thread.
+///
+/// The factory constructs it (the subclass keeps its own copy of the request) and calls init();
+/// the caller connects responseCreated, then calls startAndDeleteLater(). The handler answers
+/// exactly once through finalize(), which emits the response and schedules the handler's
+/// deletion. The response passes to the receiver of responseCreated.
+///
+/// Synchronous handlers override handle(); handlers that wait for something override
+/// startAndDeleteLater() and call finalize() once when the answer is known.
+class RequestHandler : public QObject
+{
+    Q_OBJECT
+
+public:
+    RequestHandler();
+    ~RequestHandler() override;
+
+    /// Called by the factory right after construction. userId is -1 and userSessionId empty for
+    /// requests served before login; connectionId is empty for web-API requests.
+    void init(qint64 userId, OrlimoServer* server, const QByteArray& connectionId,
+        const QByteArray& userSessionId);
+
+    qint64 userId() const { return m_userId; }
+    OrlimoServer* server() const { return m_server; }
+    const QByteArray& connectionId() const { return m_connectionId; }
+    const QByteArray& userSessionId() const { return m_userSessionId; }
+
+    /// Null when the session id is empty or the session has gone meanwhile.
+    UserSession* findRequesterSession() const;
+    /// Null when the connection id is empty or the connection has closed meanwhile.
+    TcpConnection* findRequesterConnection() const;
+    /// Sends a copy to the requester's connection; nothing (and no log) when it has none.
+    void sendToRequester(const client_server_protocol::NetworkMessage& message) const;
+
+    /// Default: finalize(handle()).
+    virtual void startAndDeleteLater();
+    /// A new response owned by the caller; the default logs "Not implemented" and returns null.
+    virtual client_server_protocol::Response* handle();
+
+signals:
+    /// The one response of the request; the receiver owns it.
+    void responseCreated(client_server_protocol::Response* response);
+
+public slots:
+    /// Emits a non-null response (a null one logs "response == nullptr") and deletes the
+    /// handler later in both cases. Call it exactly once.
+    void finalize(client_server_protocol::Response* response);
+
+private:
+    qint64 m_userId = -1;
+    OrlimoServer* m_server = nullptr;
+    QByteArray m_connectionId;
+    QByteArray m_userSessionId;
+    bool m_isFinalized = false;
+};

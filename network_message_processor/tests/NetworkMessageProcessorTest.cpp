@@ -1,0 +1,259 @@
+// The processor in a real server over a real engine, reached by real TLS clients: what each kind
+// of message gets before login, on denial and when nothing handles it.
+#include "network_message_processor/src/NetworkMessageProcessor.h"
+
+#include "client_server_protocol/src/ServerErrorEvent.h"
+#include "client_server_protocol/src/TypingStateBroadcast.h"
+#include "client_server_protocol/src/diagnostics/ping/UdpPingRequest.h"
+#include "client_server_protocol/src/diagnostics/server_health/ServerHealthRequest.h"
+#include "client_server_protocol/src/handshake_login_logout/HandshakeRequest.h"
+#include "client_server_protocol/src/handshake_login_logout/HandshakeResponse.h"
+#include "client_server_protocol/src/handshake_login_logout/LoginResponse.h"
+#include "client_server_protocol/src/handshake_login_logout/LogoutRequest.h"
+#include "client_server_protocol/src/invitations/AcceptInviteRequest.h"
+#include "client_server_protocol/src/invitations/DeclineInviteRequest.h"
+#include "client_server_protocol/src/invitations/SendInviteRequest.h"
+#include "client_server_protocol/src/room/DeleteRoomRequest.h"
+#include "client_server_protocol/src/user/update/SetUserAdminRoleRequest.h"
+#include "network_message_processor/src/RequestHandler.h"
+#include "network_message_processor/src/impl/PermissionChecker.h"
+#include "network_message_processor/src/impl/RequestHandlerFactory.h"
+#include "network_message_processor/tests/ProcessorServerFixture.h"
+#include "serialization/src/FlatSet.h"
+#include "server/src/NetworkMessageStatistician.h"
+#include "server/src/UserSession.h"
+#include "server/src/UserSessionExpirer.h"
+#include "test_support/src/LogCapture.h"
+#include "test_support/src/Printers.h"
+#include "test_support/src/WaitUntil.h"
+
+#include <QDateTime>
+
+#include <functional>
+#include <memory>
+
+using namespace client_server_protocol;
+
+namespace network_message_processor_test {
+
+namespace {
+
+class NetworkMessageProcessorTest : public ProcessorServerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProcessorServerFixture::SetUp();
+        m_admin = addUser(QStringLiteral("alice"), true);
+        m_user = addUser(QStringLiteral("bob"));
+        m_other = addUser(QStringLiteral("carol"));
+    }
+
+    qint64 m_admin = -1;
+    qint64 m_user = -1;
+    qint64 m_other = -1;
+};
+
+TEST_F(NetworkMessageProcessorTest, AnswersMessagesBeforeLoginWithTheLoginFirstEvent)
+{
+    const QList<std::shared_ptr<NetworkMessage>> messages {
+        std::make_shared<DeleteRoomRequest>(11, 5),
+        std::make_shared<TypingStateBroadcast>(m_user, 5, true, -1, 0),
+        std::make_shared<LoginResponse>(12, LoginResponseStatus::Success, QByteArray(), 7, false),
+        std::make_shared<SendInviteRequest>(13, 5, m_other),
+    };
+    Client client = connectClient();
+    countOfTypeUpToMarker(client, NetworkMessageType::ServerErrorEvent);
+    client.client->clearMessages();
+    for (const auto& message : messages) {
+        SCOPED_TRACE(message->toString().toStdString());
+        client.client->send(*message);
+        EXPECT_EQ(nextServerError(client),
+            QStringLiteral("You need to login first to perform this action: ")
+                + message->toString());
+    }
+}
+
+TEST_F(NetworkMessageProcessorTest, StartsTheHandlerOfEachRequestAndDeliversItsAnswer)
+{
+    if (!network_message_processor_impl::RequestHandlerFactory::tables().sessionFree.contains(
+            NetworkMessageType::HandshakeRequest)) {
+        GTEST_SKIP() << "the handshake handler is not part of this build";
+    }
+    const HandshakeRequest handshake(
+        91, 21, HostPort(QStringLiteral("127.0.0.1"), m_port), FlatSet<short>());
+    // A session-free request is served before login and on a logged-in connection alike.
+    Client anonymous = connectClient();
+    anonymous.client->send(handshake);
+    const auto first = next<HandshakeResponse>(anonymous, NetworkMessageType::HandshakeResponse);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->requestId(), 91);
+
+    Client loggedIn = connectLoggedIn(m_user);
+    loggedIn.client->send(handshake);
+    const auto second = next<HandshakeResponse>(loggedIn, NetworkMessageType::HandshakeResponse);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->requestId(), 91);
+
+    // A granted request of the session reaches its own handler, which answers once.
+    loggedIn.client->send(LogoutRequest(92));
+    const auto logout = next<LogoutResponse>(loggedIn, NetworkMessageType::LogoutResponse);
+    ASSERT_TRUE(logout);
+    EXPECT_EQ(logout->requestId(), 92);
+    EXPECT_FALSE(logout->error().hasError());
+    EXPECT_TRUE(loggedIn.client->waitForDisconnected());
+    EXPECT_EQ(loggedIn.client->countOfType(NetworkMessageType::LogoutResponse), 1);
+}
+
+TEST_F(NetworkMessageProcessorTest, AnswersADenialInTheFormOfTheMessage)
+{
+    Client client = connectLoggedIn(m_user);
+    const SetUserAdminRoleRequest promote(21, m_other, true);
+    const QString promoteDenial
+        = network_message_processor_impl::PermissionChecker(m_user, engine())
+              .checkPermission(promote)
+              .displayText();
+    ASSERT_TRUE(promoteDenial.startsWith(QStringLiteral("Permission denied")));
+
+    // A request with an error-response form gets that response, with its request id.
+    client.client->send(promote);
+    const auto promoteAnswer
+        = next<SetUserAdminRoleResponse>(client, NetworkMessageType::SetUserAdminRoleResponse);
+    ASSERT_TRUE(promoteAnswer);
+    EXPECT_EQ(promoteAnswer->requestId(), 21);
+    EXPECT_EQ(promoteAnswer->error().errorText(), promoteDenial);
+
+    client.client->send(UdpPingRequest(22));
+    const auto udpAnswer = next<UdpPingResponse>(client, NetworkMessageType::UdpPingResponse);
+    ASSERT_TRUE(udpAnswer);
+    EXPECT_EQ(udpAnswer->requestId(), 22);
+    EXPECT_EQ(
+        udpAnswer->error().errorText(), QStringLiteral("Permission denied: Unsupported Protocol."));
+
+    // A request without such a form, and anything that is not a request, get the event.
+    test_support::LogCapture log;
+    client.client->send(ServerHealthRequest(23));
+    EXPECT_EQ(nextServerError(client), QStringLiteral("Permission denied: Admin rights required."));
+    EXPECT_EQ(log.count(QtWarningMsg,
+                  QStringLiteral("Permission denied, operation 'ServerHealthRequest', user 'bob', "
+                                 "denial reason: 'Admin rights required'")),
+        1);
+
+    const LoginResponse fromClient(24, LoginResponseStatus::Success, QByteArray(), 7, false);
+    client.client->send(fromClient);
+    EXPECT_EQ(nextServerError(client),
+        QStringLiteral("Permission denied: PermissionManager: Unexpected NetworkMessage: ")
+            + fromClient.toString() + QLatin1Char('.'));
+}
+
+TEST_F(NetworkMessageProcessorTest, AnswersGrantedMessagesWithoutHandlerAsUnhandled)
+{
+    Client client = connectLoggedIn(m_user);
+    const QList<std::pair<std::shared_ptr<NetworkMessage>, QString>> cases {
+        { std::make_shared<SendInviteRequest>(31, 5, m_other),
+            QStringLiteral("Unhandled case: 248") },
+        { std::make_shared<AcceptInviteRequest>(32, 5, m_other),
+            QStringLiteral("Unhandled case: 251") },
+        { std::make_shared<DeclineInviteRequest>(33, 5, m_other),
+            QStringLiteral("Unhandled case: 254") },
+    };
+    for (const auto& [message, expected] : cases) {
+        client.client->send(*message);
+        EXPECT_EQ(nextServerError(client), expected);
+    }
+}
+
+TEST_F(NetworkMessageProcessorTest, EveryMessageOfASessionKeepsItAlive)
+{
+    UserSession* session = createSession(m_user);
+    Client client = connectClientFor(session);
+    countOfTypeUpToMarker(client, NetworkMessageType::ServerErrorEvent);
+    // Denied and unhandled messages count as use as much as served ones.
+    const QList<std::shared_ptr<NetworkMessage>> messages {
+        std::make_shared<ServerHealthRequest>(41),
+        std::make_shared<SendInviteRequest>(42, 5, m_other),
+    };
+    for (const auto& message : messages) {
+        const qint64 before = session->userSessionExpirer()->lastAccessedByClientUtcMillis();
+        ASSERT_TRUE(
+            test_support::waitUntil([&] { return QDateTime::currentMSecsSinceEpoch() > before; }));
+        client.client->clearMessages();
+        client.client->send(*message);
+        EXPECT_NE(nextServerError(client), QStringLiteral("<none>"));
+        EXPECT_GT(session->userSessionExpirer()->lastAccessedByClientUtcMillis(), before);
+    }
+}
+
+TEST_F(NetworkMessageProcessorTest, OffersTheWebApiNoHandlerForUnknownTypesAndSendsNothing)
+{
+    Client client = connectLoggedIn(m_admin);
+    // Neither form knows the invitations or a response; the web API decides their answer.
+    const QList<std::shared_ptr<Request>> requests {
+        std::make_shared<SendInviteRequest>(51, 5, m_other),
+        std::make_shared<DeleteRoomRequest>(52, 5),
+    };
+    for (const auto& request : requests) {
+        EXPECT_EQ(m_processor->tryCreateRequestHandler(*request), nullptr);
+        if (request->type() == NetworkMessageType::SendInviteRequest) {
+            EXPECT_EQ(m_processor->tryCreateRequestHandler(*request, m_admin, QByteArray(32, 'a')),
+                nullptr);
+        }
+    }
+    EXPECT_EQ(countOfTypeUpToMarker(client, NetworkMessageType::ServerErrorEvent), 0);
+    EXPECT_EQ(m_processor->server(), server());
+}
+
+TEST_F(NetworkMessageProcessorTest, WebApiPermissionCheckLogsTheDenial)
+{
+    test_support::LogCapture log;
+    const Permission denied = m_processor->checkPermission(ServerHealthRequest(61), m_user);
+    EXPECT_EQ(denied.displayText(), QStringLiteral("Permission denied: Admin rights required."));
+    const Permission unknownUser = m_processor->checkPermission(ServerHealthRequest(62), 987654);
+    EXPECT_TRUE(unknownUser.isDenied());
+    const Permission granted = m_processor->checkPermission(ServerHealthRequest(63), m_admin);
+    EXPECT_TRUE(granted.isGranted());
+    EXPECT_EQ(log.count(QtWarningMsg,
+                  QStringLiteral("Permission denied, operation 'ServerHealthRequest', user 'bob', "
+                                 "denial reason: 'Admin rights required'")),
+        1);
+    EXPECT_EQ(log.count(QtWarningMsg,
+                  QStringLiteral("Permission denied, operation 'ServerHealthRequest', user '', "
+                                 "denial reason: 'Admin rights required'")),
+        1);
+    EXPECT_EQ(log.count(QtWarningMsg, QStringLiteral("Permission denied")), 2);
+}
+
+TEST_F(NetworkMessageProcessorTest, StatelessRequestsAreUnsupported)
+{
+    const RequestResult result
+        = m_processor->handleStatelessRequest(ServerHealthRequest(71), m_admin);
+    EXPECT_EQ(result.m_errorText, QStringLiteral("Unsupported"));
+    EXPECT_TRUE(result.m_response.isNull());
+    EXPECT_EQ(result.toString(),
+        QStringLiteral("RequestResult[m_response=nullptr, m_errorText=Unsupported]"));
+
+    // Also through the meta-object system, which is how it is reached.
+    RequestResult invoked;
+    const ServerHealthRequest request(72);
+    ASSERT_TRUE(QMetaObject::invokeMethod(m_processor, "handleStatelessRequest",
+        Qt::DirectConnection, Q_RETURN_ARG(RequestResult, invoked),
+        Q_ARG(const client_server_protocol::Request&, request), Q_ARG(qint64, m_admin)));
+    EXPECT_EQ(invoked.m_errorText, QStringLiteral("Unsupported"));
+}
+
+TEST_F(NetworkMessageProcessorTest, MeasuresEveryMessageWithItsOwnStatistician)
+{
+    const auto statisticians = server()->findChildren<NetworkMessageStatistician*>(
+        QStringLiteral("[TCP] NetworkMessageStatistician"));
+    ASSERT_EQ(statisticians.size(), 1);
+    Client client = connectLoggedIn(m_user);
+    client.client->send(SendInviteRequest(81, 5, m_other));
+    EXPECT_EQ(nextServerError(client), QStringLiteral("Unhandled case: 248"));
+    test_support::LogCapture log;
+    statisticians.first()->dump();
+    EXPECT_TRUE(log.contains(QStringLiteral("SendInviteRequest")));
+}
+
+} // namespace
+
+} // namespace network_message_processor_test

@@ -6,6 +6,8 @@
 #include <QDebug>
 #include <QtEndian>
 
+#include <cstring>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -179,7 +181,15 @@ __attribute__((target("avx2"))) quint32 checksumAvx2(const char* data, qsizetype
         h = h * kChecksumWeights.power[n] + spanSum(data + pos, n);
         pos += n;
     }
-    return checksumTail(data + pos, size - pos, h);
+    // The last t < 32 bytes as one span too, zeros in front: they add nothing, and the chain
+    // of up to 31 dependent steps was most of a small frame's checksum.
+    const qsizetype tail = size - pos;
+    if (tail == 0) {
+        return h;
+    }
+    alignas(32) char padded[32] = {};
+    memcpy(padded + (32 - tail), data + pos, size_t(tail));
+    return h * kChecksumWeights.power[tail] + spanSum(padded, 32);
 }
 
 bool hasAvx2()

@@ -25,6 +25,8 @@ const QString kApnsProductionUrl = QStringLiteral("apns-production-url");
 const QString kApnsDevelopmentUrl = QStringLiteral("apns-development-url");
 const QString kFcmUrl = QStringLiteral("fcm-url");
 const QString kPushTokenServiceUrl = QStringLiteral("push-token-service-url");
+const QString kApnsTopic = QStringLiteral("apns-topic");
+const QString kFcmProjectId = QStringLiteral("fcm-project-id");
 
 const QString kDefaultListen = QStringLiteral("0.0.0.0:30000");
 
@@ -117,6 +119,12 @@ bool CommandLineArgs::parse(const QStringList& arguments)
         { kFcmUrl, QStringLiteral("Base address of the FCM service."), QStringLiteral("URL") },
         { kPushTokenServiceUrl, QStringLiteral("Base address of the push-token service."),
             QStringLiteral("URL") },
+        { kApnsTopic,
+            QStringLiteral("Application id of the iOS client: the topic of its APNs pushes."),
+            QStringLiteral("ID") },
+        { kFcmProjectId,
+            QStringLiteral("FCM project id used unless the push options name one."),
+            QStringLiteral("ID") },
     });
 
     if (!parser.parse(arguments)) {
@@ -178,6 +186,8 @@ bool CommandLineArgs::parse(const QStringList& arguments)
         return false;
     }
 
+    m_apnsTopic = parser.value(kApnsTopic);
+    m_fcmProjectId = parser.value(kFcmProjectId);
     return readUrl(parser, kApnsProductionUrl, &m_apnsProductionUrl, &m_errorText)
         && readUrl(parser, kApnsDevelopmentUrl, &m_apnsDevelopmentUrl, &m_errorText)
         && readUrl(parser, kFcmUrl, &m_fcmUrl, &m_errorText)

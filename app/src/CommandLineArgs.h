@@ -44,6 +44,9 @@ public:
     const QUrl& apnsDevelopmentUrl() const { return m_apnsDevelopmentUrl; }
     const QUrl& fcmUrl() const { return m_fcmUrl; }
     const QUrl& pushTokenServiceUrl() const { return m_pushTokenServiceUrl; }
+    /// Empty when not given.
+    const QString& apnsTopic() const { return m_apnsTopic; }
+    const QString& fcmProjectId() const { return m_fcmProjectId; }
 
     /// The log form; no secret is held, so nothing needs masking.
     QString toString() const;
@@ -69,4 +72,6 @@ private:
     QUrl m_apnsDevelopmentUrl;
     QUrl m_fcmUrl;
     QUrl m_pushTokenServiceUrl;
+    QString m_apnsTopic;
+    QString m_fcmProjectId;
 };

@@ -160,6 +160,10 @@ void OrlimoServerApp::startServer()
         push_notification_sender_impl::FcmClient::setBaseUrl(m_args.fcmUrl());
     if (!m_args.pushTokenServiceUrl().isEmpty())
         PushTokenServiceSettings::setBaseUrl(m_args.pushTokenServiceUrl());
+    if (!m_args.apnsTopic().isEmpty())
+        push_notification_sender_impl::ApnsClient::setApplicationId(m_args.apnsTopic());
+    if (!m_args.fcmProjectId().isEmpty())
+        push_notification_sender_impl::FcmClient::setDefaultProjectId(m_args.fcmProjectId());
     PushTokenServiceSettings::setServerVersion(serverVersion());
 
     const OrlimoServerConfig config(m_args.listenHostPort(), m_args.sslArgs(),

@@ -47,6 +47,8 @@ TEST(CommandLineArgsTest, GivenValuesAreTaken)
                                             QStringLiteral("--ssl-certificate=/c.pem"),
                                             QStringLiteral("--ssl-private-key=/k.pem"),
                                             QStringLiteral("--fcm-url=https://127.0.0.1:8443"),
+                                            QStringLiteral("--apns-topic=org.example.messenger"),
+                                            QStringLiteral("--fcm-project-id=messenger-1"),
                                             QStringLiteral("--create-admin=boss") },
         &ok);
     ASSERT_TRUE(ok) << args.errorText().toStdString();
@@ -62,6 +64,8 @@ TEST(CommandLineArgsTest, GivenValuesAreTaken)
     EXPECT_EQ(args.sslArgs().sslCertificatePath(), QStringLiteral("/c.pem"));
     EXPECT_EQ(args.sslArgs().sslPrivateKeyPath(), QStringLiteral("/k.pem"));
     EXPECT_EQ(args.fcmUrl(), QUrl(QStringLiteral("https://127.0.0.1:8443")));
+    EXPECT_EQ(args.apnsTopic(), QStringLiteral("org.example.messenger"));
+    EXPECT_EQ(args.fcmProjectId(), QStringLiteral("messenger-1"));
     EXPECT_EQ(args.createAdminUserName(), QStringLiteral("boss"));
 }
 
@@ -122,7 +126,8 @@ TEST(CommandLineArgsTest, HelpNamesEveryOptionAndTheValidatorRequirements)
              "--ssl-private-key", "--log-dir", "--web-api-session-timeout",
              "--mobile-session-timeout", "--cloud-mode", "--cloud-idle-timeout", "--create-admin",
              "--change-password", "--apns-production-url", "--apns-development-url", "--fcm-url",
-             "--push-token-service-url", "ORLIMO_ADMIN_PASSWORD" }) {
+             "--push-token-service-url", "--apns-topic", "--fcm-project-id",
+             "ORLIMO_ADMIN_PASSWORD" }) {
         EXPECT_TRUE(args.helpText().contains(QLatin1String(option))) << option;
     }
     EXPECT_TRUE(args.helpText().contains(QStringLiteral("must be unique")));

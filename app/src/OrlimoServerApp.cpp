@@ -108,7 +108,7 @@ int OrlimoServerApp::openDataStack()
     if (!convertor.tryToConvertIfNotExists(storageDirPath))
         return 1;
     const QString databaseFilePath =
-        QDir(storageDirPath).filePath(QString::fromLatin1(kDatabaseFileName));
+        QDir(storageDirPath).filePath(QString::fromLatin1(V8ToV9DatabaseConvertor::kDatabaseFileName));
     m_lockFile = std::make_unique<QLockFile>(databaseFilePath + QStringLiteral(".lock"));
     if (!m_lockFile->tryLock(0)) {
         qCritical().noquote() << "Cannot lock the database; is another server running on"

@@ -27,7 +27,6 @@ class OrlimoServerApp : public QCoreApplication
 public:
     /// Major, minor, patch and build of this server.
     static constexpr int kVersionNumbers[4] = { 1, 0, 0, 0 };
-    static constexpr const char* kDatabaseFileName = "orlimo_server_database_v9.db";
 
     OrlimoServerApp(int& argc, char** argv);
     ~OrlimoServerApp() override;

@@ -20,7 +20,6 @@ namespace {
 
 const QString kDriverName = QStringLiteral("QSQLITE");
 const QString kV8FileName = QStringLiteral("orlimo_server_database_v8.db");
-const QString kV9FileName = QStringLiteral("orlimo_server_database_v9.db");
 // The new file is written under this name beside its own and renamed only once committed, so
 // that a run cut short leaves nothing that passes for a finished conversion.
 const QString kTmpFileSuffix = QStringLiteral(".converting");
@@ -185,7 +184,7 @@ bool V8ToV9DatabaseConvertor::tryToConvertIfNotExists(const QString& storageDirP
     if (!QFileInfo::exists(v8FilePath)) {
         return true;
     }
-    const QString v9FilePath = storageDir.absoluteFilePath(kV9FileName);
+    const QString v9FilePath = storageDir.absoluteFilePath(QString::fromLatin1(V8ToV9DatabaseConvertor::kDatabaseFileName));
     if (QFileInfo::exists(v9FilePath)) {
         return true;
     }

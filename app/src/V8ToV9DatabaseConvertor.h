@@ -17,6 +17,9 @@ class TextMessageProperties;
 class V8ToV9DatabaseConvertor
 {
 public:
+    /// The database file of the current version, in the storage directory.
+    static constexpr const char* kDatabaseFileName = "orlimo_server_database_v9.db";
+
     V8ToV9DatabaseConvertor() = default;
     V8ToV9DatabaseConvertor(const V8ToV9DatabaseConvertor&) = delete;
     V8ToV9DatabaseConvertor& operator=(const V8ToV9DatabaseConvertor&) = delete;

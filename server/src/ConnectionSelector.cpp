@@ -83,8 +83,6 @@ TcpConnectionList ConnectionSelector::connectionsByClientType(const ClientType& 
 
 TcpConnectionList ConnectionSelector::connectionsOfObservingUsers(qint64 userId) const
 {
-    Engine* engine = m_server->engine();
-    FlatSet<qint64> userIds = engine->userEngine()->allUsers().usersByAdminRole(true).userIds();
-    userIds.unite(engine->userToRoomRelationEngine()->userIdsByMutualRooms(userId));
-    return connectionsByUserIds(userIds);
+    return connectionsByUserIds(
+        m_server->engine()->userEngine()->usersToNotifyAboutUserEvent(userId));
 }

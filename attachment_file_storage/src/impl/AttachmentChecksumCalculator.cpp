@@ -16,14 +16,12 @@ namespace attachment_file_storage_impl {
 
 AttachmentChecksumCalculator::AttachmentChecksumCalculator(
     qint64 attachmentId, AttachmentFileStorageImpl* storage)
-    : m_attachmentId(attachmentId)
+    : QObject(storage)
+    , m_attachmentId(attachmentId)
     , m_storage(storage)
 {
     connect(m_storage->engine(), &Engine::engineEvent, this,
         &AttachmentChecksumCalculator::onEngineEvent);
-    // Without a parent it would outlive the storage it reports through; its hashing goes
-    // with it.
-    connect(m_storage, &QObject::destroyed, this, [this] { delete this; });
 }
 
 void AttachmentChecksumCalculator::startAndDeleteWhenFinished()

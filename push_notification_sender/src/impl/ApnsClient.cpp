@@ -1,5 +1,6 @@
 #include "push_notification_sender/src/impl/ApnsClient.h"
 
+#include "foundation/prime/src/StringUtil.h"
 #include "model/src/push_payload/NudgePushPayload.h"
 #include "model/src/push_payload/PushPayload.h"
 #include "model/src/push_payload/TestPushPayload.h"
@@ -35,10 +36,7 @@ ApnsSettings& settings()
 
 QString baseUrlText(const QUrl& url)
 {
-    QString text = url.toString(QUrl::FullyEncoded);
-    while (text.endsWith(QLatin1Char('/')))
-        text.chop(1);
-    return text;
+    return StringUtil::trimmedRight(url.toString(QUrl::FullyEncoded), QStringLiteral("/"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/src/Engine.h"
 #include "engine/src/ServerPropertyEngine.h"
+#include "foundation/prime/src/StringUtil.h"
 #include "model/src/ServerPushNotificationOptions.h"
 #include "model/src/push_payload/NudgePushPayload.h"
 #include "model/src/push_payload/PushPayload.h"
@@ -143,10 +144,8 @@ QString FcmClient::composeRequestUrl() const
     } else {
         projectId = defaultProjectId();
     }
-    QString base = baseUrl().toString(QUrl::FullyEncoded);
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    return base + QStringLiteral("/v1/projects/") + projectId + QStringLiteral("/messages:send");
+    return StringUtil::trimmedRight(baseUrl().toString(QUrl::FullyEncoded), QStringLiteral("/"))
+        + QStringLiteral("/v1/projects/") + projectId + QStringLiteral("/messages:send");
 }
 
 void FcmClient::postRequest(const QJsonObject& json)

@@ -1,6 +1,7 @@
 #include "push_notification_sender/src/impl/PushTokensFetcher.h"
 
 #include "foundation/green_timer/src/GreenTimer.h"
+#include "foundation/prime/src/StringUtil.h"
 #include "push_notification_sender/src/PushTokenServiceSettings.h"
 #include "push_token_provider/src/push_token/PushTokenServerReply.h"
 
@@ -17,10 +18,8 @@ namespace {
 QUrl pushTokensUrl()
 {
     QUrl url = PushTokenServiceSettings::baseUrl();
-    QString path = url.path();
-    while (path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    url.setPath(path + QStringLiteral("/pushtoken/api/v1/push_tokens"));
+    url.setPath(StringUtil::trimmedRight(url.path(), QStringLiteral("/"))
+        + QStringLiteral("/pushtoken/api/v1/push_tokens"));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("orlimo-version"),
         PushTokenServiceSettings::serverVersion().toMajorMinorPatchBuildString());

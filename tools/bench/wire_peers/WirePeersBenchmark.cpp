@@ -345,6 +345,9 @@ void BM_TextFrames_Ours(benchmark::State& state)
             }
             const std::unique_ptr<NetworkMessage> message(
                 NetworkMessage::createFromByteArray(frame.data()));
+            if (!message) {
+                break;
+            }
             sum += readFields(*message);
             ++decoded;
         }

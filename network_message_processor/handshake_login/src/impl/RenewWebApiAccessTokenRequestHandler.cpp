@@ -5,31 +5,17 @@
 #include "engine/src/EngineError.h"
 #include "engine/src/ServerPropertyEngine.h"
 #include "engine/src/UserEngine.h"
+#include "foundation/prime/src/RandomUtil.h"
 #include "model/src/User.h"
 #include "model/src/WebApiAccessToken.h"
 #include "model/src/WebApiAccessTokens.h"
 #include "server/src/OrlimoServer.h"
 
 #include <QCryptographicHash>
-#include <QRandomGenerator>
-
-#include <array>
 
 namespace network_message_processor_impl {
 
 using namespace client_server_protocol;
-
-namespace {
-
-QByteArray randomToken()
-{
-    std::array<quint32, RenewWebApiAccessTokenRequestHandler::TokenSize / sizeof(quint32)> words;
-    QRandomGenerator::system()->fillRange(words.data(), qsizetype(words.size()));
-    return QByteArray(reinterpret_cast<const char*>(words.data()),
-        RenewWebApiAccessTokenRequestHandler::TokenSize);
-}
-
-} // namespace
 
 RenewWebApiAccessTokenRequestHandler::RenewWebApiAccessTokenRequestHandler(
     const RenewWebApiAccessTokenRequest& request)
@@ -46,7 +32,7 @@ Response* RenewWebApiAccessTokenRequestHandler::handle()
     }
     ServerPropertyEngine* properties = engine->serverPropertyEngine();
     WebApiAccessTokens tokens = properties->webApiAccessTokens();
-    const QByteArray token = randomToken();
+    const QByteArray token = RandomUtil::randomByteArray(TokenSize);
     tokens.insert(WebApiAccessToken(
         user.userId(), -1, QCryptographicHash::hash(token, QCryptographicHash::Sha1)));
     properties->setWebApiAccessTokens(tokens);

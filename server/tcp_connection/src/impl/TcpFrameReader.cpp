@@ -1,7 +1,11 @@
 #include "server/tcp_connection/src/impl/TcpFrameReader.h"
 
+#include "serialization/src/ByteArraySlice.h"
+
 #include <QDebug>
 #include <QtEndian>
+
+#include <cstring>
 
 #include <utility>
 
@@ -53,7 +57,13 @@ DataFrame TcpFrameReader::next(Result* result)
             *result = Result::NeedMoreData;
             return DataFrame();
         }
-        const qsizetype index = m_buffer.indexOf(signature, m_offset);
+        // A frame normally starts where the last one ended: no search then.
+        const qsizetype index = bufferedSize() >= signature.size()
+                && memcmp(m_buffer.constData() + m_offset, signature.constData(),
+                       size_t(signature.size()))
+                    == 0
+            ? m_offset
+            : m_buffer.indexOf(signature, m_offset);
         if (index < 0) {
             // Only a magic split over two reads can still begin in what is held.
             const qsizetype keep = qMin(bufferedSize(), signature.size() - 1);
@@ -83,7 +93,7 @@ DataFrame TcpFrameReader::next(Result* result)
             return DataFrame();
         }
         const qint32 expected = qFromLittleEndian<qint32>(header + kChecksumOffset);
-        const QByteArray data = sharedSlice(m_buffer, m_offset + HeaderSize, dataLength);
+        const QByteArray data = ByteArraySlice::shared(m_buffer, m_offset + HeaderSize, dataLength);
         m_offset += HeaderSize + dataLength;
         const int computed = DataFrame::checksum(data);
         if (computed != expected) {
@@ -100,21 +110,6 @@ void TcpFrameReader::clear()
 {
     m_buffer = QByteArray();
     m_offset = 0;
-}
-
-QByteArray TcpFrameReader::sharedSlice(const QByteArray& buffer, qsizetype offset, qsizetype size)
-{
-    if (size <= 0) {
-        return QByteArray();
-    }
-    QByteArray::DataPointer slice = const_cast<QByteArray&>(buffer).data_ptr();
-    if (!slice.d_ptr()) {
-        // Raw data has no reference count to share.
-        return buffer.mid(offset, size);
-    }
-    slice.ptr += offset;
-    slice.size = size;
-    return QByteArray(std::move(slice));
 }
 
 } // namespace tcp_connection_impl

@@ -37,11 +37,6 @@ public:
     bool isOverflowing() const { return bufferedSize() > qsizetype(m_maxDataSize) + HeaderSize; }
     void clear();
 
-    /// The bytes [offset, offset + size) of the buffer as an array that shares its storage: no
-    /// copy, and the storage lives on while any slice does. Not null-terminated in the middle
-    /// of a buffer, like an array made with fromRawData.
-    static QByteArray sharedSlice(const QByteArray& buffer, qsizetype offset, qsizetype size);
-
 private:
     int m_maxDataSize;
     QByteArray m_buffer;

@@ -1,7 +1,7 @@
 #include "email_kit/src/SmtpClient.h"
 
 #include "email_kit/src/impl/MailMessageQueueBackupper.h"
-#include "email_kit/tests/SmtpServerFixture.h"
+#include "test_support/src/SmtpServerFixture.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/TempDir.h"
 #include "test_support/src/WaitUntil.h"
@@ -16,7 +16,7 @@
 
 #include <memory>
 
-using email_kit_test::SmtpServerFixture;
+using test_support::SmtpServerFixture;
 
 namespace {
 

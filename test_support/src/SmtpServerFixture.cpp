@@ -1,4 +1,4 @@
-#include "email_kit/tests/SmtpServerFixture.h"
+#include "test_support/src/SmtpServerFixture.h"
 
 #include "test_support/src/WaitUntil.h"
 
@@ -9,11 +9,11 @@
 #include <QSslConfiguration>
 #include <QTemporaryDir>
 
-namespace email_kit_test {
+namespace test_support {
 
 namespace {
 const QString python = QStringLiteral("/usr/bin/python3");
-const QString script = QStringLiteral(EMAIL_KIT_FIXTURE_SCRIPT);
+const QString script = QStringLiteral(ORLIMO_TEST_FIXTURES_DIR "/smtp_fixture.py");
 } // namespace
 
 QString SmtpServerFixture::certificateDirectory()
@@ -101,4 +101,4 @@ QJsonObject SmtpServerFixture::envelopeOf(const QString& path)
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-} // namespace email_kit_test
+} // namespace test_support

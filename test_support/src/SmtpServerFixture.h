@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace email_kit_test {
+namespace test_support {
 
 /// The real SMTP peer (Debian's aiosmtpd) run by smtp_fixture.py on 127.0.0.1, owned by the
 /// test and stopped through its own process handle.
@@ -38,4 +38,4 @@ private:
     quint16 m_port = 0;
 };
 
-} // namespace email_kit_test
+} // namespace test_support

@@ -1,179 +1,32 @@
 // The server binary as its users start it: a child process on a temporary storage directory,
 // reached over TLS on 127.0.0.1 by a binary-protocol client.
 
+#include "app/tests/ServerProcess.h"
 #include "client_server_protocol/src/diagnostics/ping/TcpPingRequest.h"
 #include "client_server_protocol/src/diagnostics/ping/TcpPingResponse.h"
-#include "client_server_protocol/src/handshake_login_logout/HandshakeRequest.h"
-#include "client_server_protocol/src/handshake_login_logout/HandshakeResponse.h"
-#include "client_server_protocol/src/handshake_login_logout/LoginRequest.h"
 #include "client_server_protocol/src/handshake_login_logout/LoginResponse.h"
 #include "client_server_protocol/src/handshake_login_logout/LogoutRequest.h"
-#include "server/tcp_connection/tests/TestProtocolClient.h"
 #include "test_support/src/TempDir.h"
 #include "test_support/src/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSslCertificate>
-#include <QSslSocket>
 #include <QTcpSocket>
-
-#include <memory>
 
 namespace {
 
-using client_server_protocol::HandshakeRequest;
-using client_server_protocol::HandshakeResponse;
-using client_server_protocol::LoginRequest;
-using client_server_protocol::LoginResponse;
+using app_test::PinnedClient;
+using app_test::ServerProcess;
+using app_test::readPasswordFile;
 
+using client_server_protocol::LoginResponse;
 using client_server_protocol::LogoutRequest;
 using client_server_protocol::LogoutResponse;
 using client_server_protocol::NetworkMessageType;
 using client_server_protocol::TcpPingRequest;
 using client_server_protocol::TcpPingResponse;
-using tcp_connection_test::TestProtocolClient;
-
-constexpr int kStartTimeoutMs = 60000;
-
-/// One run of the server binary; its console output is collected as it comes.
-class ServerProcess
-{
-public:
-    ServerProcess(const QString& storageDir, const QStringList& extraArgs = {},
-        const QByteArray& standardInput = QByteArray())
-    {
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        QObject::connect(&m_process, &QProcess::readyRead,
-            [this] { m_output += m_process.readAll(); });
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("ORLIMO_ADMIN_PASSWORD"));
-        m_process.setProcessEnvironment(environment);
-        m_process.start(QStringLiteral(ORLIMO_SERVER_BINARY),
-            QStringList { QStringLiteral("--listen=127.0.0.1:0"),
-                QStringLiteral("--storage-dir=") + storageDir }
-                + extraArgs);
-        if (!standardInput.isNull()) {
-            m_process.write(standardInput);
-            m_process.closeWriteChannel();
-        }
-    }
-    ~ServerProcess()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-
-    /// The port from the listener's log line; 0 when the server ended or took too long.
-    quint16 waitForPort()
-    {
-        static const QRegularExpression line(QStringLiteral(
-            "TcpListener is waiting for incoming connections, address: 127\\.0\\.0\\.1:(\\d+)"));
-        quint16 port = 0;
-        test_support::waitUntil(
-            [&] {
-                const QRegularExpressionMatch match = line.match(QString::fromUtf8(m_output));
-                if (match.hasMatch())
-                    port = match.captured(1).toUShort();
-                return port != 0 || m_process.state() == QProcess::NotRunning;
-            },
-            kStartTimeoutMs);
-        return port;
-    }
-
-    /// Sends SIGTERM and waits for the end; true for a normal exit with code 0.
-    bool terminateCleanly()
-    {
-        m_process.terminate();
-        test_support::waitUntil(
-            [this] { return m_process.state() == QProcess::NotRunning; }, kStartTimeoutMs);
-        return m_process.state() == QProcess::NotRunning
-            && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
-    }
-
-    bool waitForExit()
-    {
-        return test_support::waitUntil(
-            [this] { return m_process.state() == QProcess::NotRunning; }, kStartTimeoutMs);
-    }
-
-    QProcess& process() { return m_process; }
-    QString output() const { return QString::fromUtf8(m_output); }
-
-private:
-    QProcess m_process;
-    QByteArray m_output;
-};
-
-/// A protocol client that accepts the server's self-signed certificate, keeps it, and from the
-/// second connection on accepts only that same certificate.
-class PinnedClient
-{
-public:
-    explicit PinnedClient(QSslCertificate* pinned)
-        : m_pinned(pinned)
-    {
-        QObject::connect(m_client.socket(), &QSslSocket::sslErrors, m_client.socket(),
-            [this](const QList<QSslError>&) {
-                const QSslCertificate presented = m_client.socket()->peerCertificate();
-                if (m_pinned->isNull())
-                    *m_pinned = presented;
-                if (presented == *m_pinned)
-                    m_client.socket()->ignoreSslErrors();
-            });
-    }
-
-    TestProtocolClient& client() { return m_client; }
-
-    /// TLS connection and protocol handshake; false (with a test failure) when either fails.
-    bool connectAndHandshake(quint16 port)
-    {
-        if (!m_client.connectToServer(port)) {
-            ADD_FAILURE() << "TLS connect failed: " << m_client.errorText().toStdString();
-            return false;
-        }
-        return handshake(port);
-    }
-
-    bool handshake(quint16 port)
-    {
-        FlatSet<short> types;
-        for (const NetworkMessageType::Value type :
-            { NetworkMessageType::HandshakeResponse, NetworkMessageType::LoginResponse,
-                NetworkMessageType::TcpPingResponse, NetworkMessageType::LogoutResponse,
-                NetworkMessageType::ServerErrorEvent })
-            types.insert(short(type));
-        m_client.send(
-            HandshakeRequest(1, 21, HostPort(QStringLiteral("127.0.0.1"), port), types));
-        const auto response =
-            m_client.waitFor<HandshakeResponse>(NetworkMessageType::HandshakeResponse);
-        return response && !response->error().hasError();
-    }
-
-    QSharedPointer<LoginResponse> login(const QString& userName, const QString& password)
-    {
-        m_client.send(LoginRequest(2, userName, password, ClientType::Windows, QString(), true));
-        return m_client.waitFor<LoginResponse>(NetworkMessageType::LoginResponse, 20000);
-    }
-
-private:
-    QSslCertificate* m_pinned;
-    TestProtocolClient m_client;
-};
-
-QString readPasswordFile(const QString& storageDir)
-{
-    QFile file(storageDir + QStringLiteral("/admin_password.txt"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll()).trimmed();
-}
 
 /// The raw answer of the listening port to a plain-text request.
 QByteArray plainAnswer(quint16 port, const QByteArray& request)

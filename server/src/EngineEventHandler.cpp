@@ -41,6 +41,7 @@
 #include "engine/src/UserToRoomRelationEngine.h"
 #include "engine/src/UserToRoomRelationUpdatedEngineEvent.h"
 #include "engine/src/UserUpdatedEngineEvent.h"
+#include "foundation/misc/src/CommitGate.h"
 #include "model/src/Attachment.h"
 #include "model/src/PresenceStatus.h"
 #include "model/src/Room.h"
@@ -65,6 +66,7 @@
 #include "server/src/UserSessionPool.h"
 #include "server/tcp_connection/src/TcpConnection.h"
 
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -295,12 +297,19 @@ void EngineEventHandler::handleCreatedTextMessage(const TextMessage& textMessage
     PushNotificationSender* pushSender = m_server->pushNotificationSender();
     if (!pushOptions.isPushNotificationsEnabledForAndroidOrIOS() || !pushSender)
         return;
-    const QList<UserSession*> sessions
-        = m_server->userSessionPool()->userSessionsByRoomIds(FlatSet<qint64>({ textMessage.roomId() }));
-    for (UserSession* session : sessions) {
-        if (isEligibleForTextMessagePushNotification(session, textMessage))
-            pushSender->sendTextMessagePushNotification(textMessage, session->pushDeliveryContext());
-    }
+    // A push announces the message as firmly as an event does: after the pass's commit only.
+    QPointer<EngineEventHandler> self(this);
+    QPointer<PushNotificationSender> sender(pushSender);
+    CommitGate::ofThisThread().runWhenDurable([self, sender, textMessage] {
+        if (!self || !sender)
+            return;
+        const QList<UserSession*> sessions = self->m_server->userSessionPool()->userSessionsByRoomIds(
+            FlatSet<qint64>({ textMessage.roomId() }));
+        for (UserSession* session : sessions) {
+            if (self->isEligibleForTextMessagePushNotification(session, textMessage))
+                sender->sendTextMessagePushNotification(textMessage, session->pushDeliveryContext());
+        }
+    });
 }
 
 bool EngineEventHandler::isEligibleForTextMessagePushNotification(

@@ -3,11 +3,14 @@
 #include "engine/src/Engine.h"
 #include "engine/src/EngineEvent.h"
 #include "engine/src/UserToRoomRelationEngine.h"
+#include "foundation/misc/src/CommitGate.h"
 #include "model/src/UserToRoomRelationSet.h"
 #include "server/src/OrlimoServer.h"
 #include "server/src/UserSession.h"
 #include "server/src/UserSessionPool.h"
 #include "server/udp_datagram_processor/src/UdpDatagramProcessor.h"
+
+#include <QPointer>
 
 UdpDatagramProcessorHandler::UdpDatagramProcessorHandler(
     UdpDatagramProcessor* processor, OrlimoServer* server)
@@ -66,7 +69,17 @@ void UdpDatagramProcessorHandler::onEngineEvent(const EngineEvent& event)
     case EngineEventType::UserToRoomRelationCreated:
     case EngineEventType::UserToRoomRelationUpdated:
     case EngineEventType::UserToRoomRelationDeleted:
-        sendAllUserToRoomRelations();
+        if (!m_isMembershipFeedPending) {
+            m_isMembershipFeedPending = true;
+            QPointer<UdpDatagramProcessorHandler> self(this);
+            const auto feed = [self] {
+                if (self) {
+                    self->m_isMembershipFeedPending = false;
+                    self->sendAllUserToRoomRelations();
+                }
+            };
+            CommitGate::ofThisThread().runWhenDurable(feed, feed);
+        }
         break;
     default:
         break;

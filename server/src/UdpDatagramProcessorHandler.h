@@ -26,7 +26,9 @@ public slots:
     /// Only the voice-echo switch reaches the relay.
     void onUserSessionDiagnosticSettingsChanged(UserSession* userSession);
     void onUserSessionUdpCryptKeyChanged(UserSession* userSession);
-    /// Any membership change sends the whole current set again, never a difference.
+    /// Any membership change sends the whole current set again, never a difference: once per
+    /// pass however many changed, and only after the pass's writes are in the file (a lost pass
+    /// sends the set the file still holds).
     void onEngineEvent(const EngineEvent& event);
 
 private:
@@ -34,4 +36,5 @@ private:
 
     UdpDatagramProcessor* m_udpDatagramProcessor;
     OrlimoServer* m_server;
+    bool m_isMembershipFeedPending = false;
 };

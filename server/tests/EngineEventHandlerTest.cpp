@@ -291,6 +291,9 @@ TEST_F(EngineEventHandlerTest, OnlyEligibleSessionsArePushedANewMessage)
     createSession(carol, ClientType::iOS, QStringLiteral("carol-phone"));
 
     const qint64 textMessageId = addTextMessage(alice, pushRoom);
+    // No push before the message is in the file, which its pass commits when the loop runs.
+    EXPECT_TRUE(queuedRecipients().isEmpty());
+    test_support::waitUntil([&] { return !queuedRecipients().isEmpty(); });
     EXPECT_EQ(queuedRecipients(), QList<QString>({ QStringLiteral("bob-phone") }));
     for (const auto& [due, item] : sender->textMessagePushQueue()->items()) {
         EXPECT_EQ(item.context.recipientUserId(), bob);

@@ -133,6 +133,8 @@ TEST_F(UdpDatagramProcessorHandlerTest, TheRelayFollowsSessionsKeysSummariesAndM
 
     engine()->userToRoomRelationEngine()->createUserToRoomRelation(
         UserToRoomRelation(carol, room, UserToRoomRelationProperties()));
+    // The relay learns of the membership once the pass that wrote it has committed.
+    spin(10);
     // The voice echo lets Alice hear herself; the other echo switches do not reach the relay.
     aliceSession->setUserSessionDiagnosticSettings(
         UserSessionDiagnosticSettings(true, false, false));

@@ -1,3 +1,4 @@
+#include "foundation/misc/src/CommitGate.h"
 #include "model/src/EntityType.h"
 #include "storage/src/SQLiteDatabase.h"
 #include "storage/src/SQLiteStatement.h"
@@ -156,6 +157,46 @@ TEST_F(TransactionAutomatorTest, IdCountersStartAtOneAndCountPerType)
     EXPECT_EQ(counter->nextEntityId(EntityType(EntityType::User)), 3);
     EXPECT_EQ(counter->nextEntityId(EntityType(EntityType::Room)), 1);
     EXPECT_EQ(counter->nextEntityId(EntityType(EntityType::User)), 4);
+}
+
+TEST_F(TransactionAutomatorTest, AnnouncementsOfAPassRunOnlyOnceItsWritesAreInTheFile)
+{
+    CommitGate& gate = CommitGate::ofThisThread();
+    QList<qint64> seenInFile;
+    const auto announce = [&] { seenInFile.append(committedCount(m_db.filePath(), QStringLiteral("T"))); };
+
+    gate.runWhenDurable(announce); // no write yet: at once
+    insert(1);
+    gate.runWhenDurable(announce);
+    insert(2);
+    gate.runWhenDurable(announce);
+    EXPECT_EQ(seenInFile, QList<qint64>({ 0 }));
+    endPass();
+    EXPECT_EQ(seenInFile, QList<qint64>({ 0, 2, 2 }));
+
+    // A forced commit (a snapshot, a shutdown) releases them as well.
+    insert(3);
+    gate.runWhenDurable(announce);
+    m_db.needs()->forceCommitTransaction();
+    EXPECT_EQ(seenInFile, QList<qint64>({ 0, 2, 2, 3 }));
+    EXPECT_FALSE(gate.isHolding());
+}
+
+TEST_F(TransactionAutomatorTest, AnnouncementsOfALostPassNeverRunTheirFallbacksDo)
+{
+    // Every insert leaves a dangling deferred reference: the writes succeed, the COMMIT fails.
+    m_db.database()->exec(QStringLiteral(
+        "PRAGMA foreign_keys = ON; CREATE TABLE P (K INTEGER PRIMARY KEY); "
+        "CREATE TABLE D (K INTEGER REFERENCES P (K) DEFERRABLE INITIALLY DEFERRED); "
+        "CREATE TRIGGER DANGLE AFTER INSERT ON T BEGIN INSERT INTO D VALUES (-1); END;"));
+    CommitGate& gate = CommitGate::ofThisThread();
+    QStringList log;
+    insert(1);
+    gate.runWhenDurable([&] { log.append(QStringLiteral("sent")); }, [&] { log.append(QStringLiteral("closed")); });
+    endPass();
+    EXPECT_EQ(log, QStringList({ QStringLiteral("closed") }));
+    EXPECT_EQ(committedCount(m_db.filePath(), QStringLiteral("T")), 0);
+    EXPECT_FALSE(gate.isHolding());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "server/tcp_connection/src/TcpConnection.h"
 
 #include "client_server_protocol/src/core/NetworkMessage.h"
+#include "foundation/misc/src/CommitGate.h"
 #include "foundation/prime/src/RandomUtil.h"
 #include "foundation/prime/src/ThreadSanitizer.h"
 #include "server/tcp_connection/src/impl/TcpSocketWorker.h"
@@ -22,6 +23,14 @@ const int kSharedMessageMetaTypeId = [] {
     qRegisterMetaType<QSharedPointer<NetworkMessage>>();
     return qRegisterMetaType<QSharedPointer<NetworkMessage>>("QSharedPointer<NetworkMessage>");
 }();
+
+/// To the connection's worker, now.
+void handOver(TcpConnection* connection, const QSharedPointer<NetworkMessage>& networkMessage)
+{
+    // The queued call orders the hand-over inside Qt, where ThreadSanitizer cannot see it.
+    ThreadSanitizer::release(networkMessage.get());
+    emit connection->sendToClientWithDeletionRequested(networkMessage);
+}
 
 } // namespace
 
@@ -89,7 +98,14 @@ void TcpConnection::setUserSessionId(const QByteArray& userSessionId)
 
 void TcpConnection::closeAfterFlush()
 {
-    emit closeAfterFlushRequested();
+    // Behind the messages held before it, so that they still go first.
+    QPointer<TcpConnection> self(this);
+    const auto close = [self] {
+        if (self) {
+            emit self->closeAfterFlushRequested();
+        }
+    };
+    CommitGate::ofThisThread().runWhenDurable(close, close);
 }
 
 void TcpConnection::sendToClient(const NetworkMessage& networkMessage)
@@ -101,16 +117,37 @@ void TcpConnection::sendToClient(const NetworkMessage& networkMessage)
     sendToClientWithDeletion(copy);
 }
 
+// Messages sent, and closes asked for, while the storage holds uncommitted writes wait for the
+// commit (see CommitGate); when the writes are lost, the connection closes instead.
 void TcpConnection::sendToClientWithDeletion(NetworkMessage* networkMessage)
 {
     if (!networkMessage) {
         return;
     }
     const QSharedPointer<NetworkMessage> shared(networkMessage);
-    // The queued call orders the hand-over inside Qt, where ThreadSanitizer cannot see it.
-    ThreadSanitizer::release(networkMessage);
-    emit sendToClientWithDeletionRequested(shared);
+    CommitGate& gate = CommitGate::ofThisThread();
+    if (!gate.isHolding()) {
+        handOver(this, shared);
+        return;
+    }
+    // Sent while this pass's writes are not yet in the file: a client told of them now could
+    // be told of data that a crash takes away. Lost writes close the connection instead, so
+    // that the client resynchronises rather than believe them.
+    QPointer<TcpConnection> self(this);
+    gate.runWhenDurable(
+        [self, shared] {
+            if (self) {
+                handOver(self, shared);
+            }
+        },
+        [self] {
+            if (self) {
+                qWarning() << "Closing a connection whose messages announced lost writes";
+                emit self->closeAfterFlushRequested();
+            }
+        });
 }
+
 
 void TcpConnection::onNetworkMessageCreated(QSharedPointer<NetworkMessage> networkMessage)
 {

@@ -1,6 +1,7 @@
 #include "server/tcp_connection/tests/TcpTransportFixture.h"
 
 #include "client_server_protocol/src/ServerErrorEvent.h"
+#include "foundation/misc/src/CommitGate.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/WaitUntil.h"
 
@@ -153,6 +154,70 @@ TEST_F(TcpConnectionPoolTest, SendToAllReachesOnlyHandshakenClientsOverTheWire)
     shakenConnection->sendToClient(ServerErrorEvent(QStringLiteral("marker")));
     ASSERT_TRUE(shaken->waitFor<ServerErrorEvent>(NetworkMessageType::ServerErrorEvent));
     EXPECT_EQ(shaken->countOfType(NetworkMessageType::ServerErrorEvent), 2);
+}
+
+} // namespace tcp_connection_test
+
+namespace tcp_connection_test {
+
+class TcpConnectionCommitGateTest : public TcpTransportFixture
+{
+protected:
+    /// Whether any byte reaches the client while this thread, like a pass of the server's
+    /// loop, does not return to its event loop.
+    static bool bytesArriveWithinThePass(TestProtocolClient* client)
+    {
+        return client->socket()->bytesAvailable() > 0 || client->socket()->waitForReadyRead(300);
+    }
+};
+
+TEST_F(TcpConnectionCommitGateTest, MessagesAndClosesOfAnUncommittedPassWaitForItsCommit)
+{
+    auto client = connectClient();
+    TcpConnection* connection = connectionOf(client.get());
+    ASSERT_TRUE(connection);
+    connection->setClientProtocolVersion(21);
+
+    CommitGate& gate = CommitGate::ofThisThread();
+    gate.transactionBegun();
+    connection->sendToClient(ServerErrorEvent(QStringLiteral("first")));
+    connection->closeAfterFlush();
+    EXPECT_FALSE(bytesArriveWithinThePass(client.get()));
+    gate.transactionCommitted();
+
+    // Both in their order: the answer first, then the close.
+    const auto first = client->waitFor<ServerErrorEvent>(NetworkMessageType::ServerErrorEvent);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->explanation(), QStringLiteral("first"));
+    EXPECT_TRUE(client->waitForDisconnected());
+}
+
+TEST_F(TcpConnectionCommitGateTest, ALostPassDropsItsMessagesAndClosesTheirConnectionsOnly)
+{
+    auto told = connectClient();
+    auto untouched = connectClient();
+    TcpConnection* toldConnection = connectionOf(told.get());
+    TcpConnection* untouchedConnection = connectionOf(untouched.get());
+    ASSERT_TRUE(toldConnection && untouchedConnection);
+    toldConnection->setClientProtocolVersion(21);
+    untouchedConnection->setClientProtocolVersion(21);
+
+    toldConnection->sendToClient(ServerErrorEvent(QStringLiteral("before the pass")));
+    CommitGate& gate = CommitGate::ofThisThread();
+    gate.transactionBegun();
+    toldConnection->sendToClient(ServerErrorEvent(QStringLiteral("announces a lost write")));
+    gate.transactionLost();
+
+    EXPECT_TRUE(told->waitForDisconnected());
+    ASSERT_EQ(told->countOfType(NetworkMessageType::ServerErrorEvent), 1);
+    EXPECT_EQ(told->messages().constLast().dynamicCast<ServerErrorEvent>()->explanation(),
+        QStringLiteral("before the pass"));
+
+    // The other connection serves on, and a pass without writes sends at once.
+    untouchedConnection->sendToClient(ServerErrorEvent(QStringLiteral("later")));
+    const auto later = untouched->waitFor<ServerErrorEvent>(NetworkMessageType::ServerErrorEvent);
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->explanation(), QStringLiteral("later"));
 }
 
 } // namespace tcp_connection_test

@@ -1,5 +1,6 @@
 #include "storage/src/impl/TransactionAutomator.h"
 
+#include "foundation/misc/src/CommitGate.h"
 #include "foundation/misc/src/DataLayerException.h"
 #include "storage/src/SQLiteDatabase.h"
 
@@ -34,8 +35,10 @@ void TransactionAutomator::ensureTransaction()
     if (m_commitTimer->isActive()) {
         return;
     }
-    // Started before the BEGIN, so that a failed BEGIN still gets its COMMIT attempt.
+    // Started before the BEGIN, so that a failed BEGIN still gets its COMMIT attempt (and the
+    // gate its end of the pass).
     m_commitTimer->start();
+    CommitGate::ofThisThread().transactionBegun();
     m_database->exec(QStringLiteral("BEGIN TRANSACTION"));
 }
 
@@ -68,8 +71,10 @@ void TransactionAutomator::commitOrRaise()
         if (m_transactionLostHandler) {
             m_transactionLostHandler();
         }
+        CommitGate::ofThisThread().transactionLost();
         throw;
     }
+    CommitGate::ofThisThread().transactionCommitted();
 }
 
 void TransactionAutomator::forceCommitTransaction()

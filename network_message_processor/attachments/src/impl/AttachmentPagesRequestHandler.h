@@ -1,0 +1,21 @@
+#pragma once
+
+#include "client_server_protocol/src/attachment/AttachmentPagesRequest.h"
+#include "network_message_processor/src/RequestHandler.h"
+
+namespace network_message_processor_impl {
+
+/// The synchronisation pages of a room's attachments.
+class AttachmentPagesRequestHandler : public RequestHandler
+{
+public:
+    explicit AttachmentPagesRequestHandler(
+        const client_server_protocol::AttachmentPagesRequest& request);
+
+    client_server_protocol::Response* handle() override;
+
+private:
+    client_server_protocol::AttachmentPagesRequest m_request;
+};
+
+} // namespace network_message_processor_impl

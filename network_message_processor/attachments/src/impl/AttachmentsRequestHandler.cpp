@@ -1,0 +1,24 @@
+#include "network_message_processor/attachments/src/impl/AttachmentsRequestHandler.h"
+
+#include "client_server_protocol/src/attachment/AttachmentsResponse.h"
+#include "engine/src/AttachmentEngine.h"
+#include "engine/src/Engine.h"
+#include "model/src/AttachmentSet.h"
+#include "server/src/OrlimoServer.h"
+
+namespace network_message_processor_impl {
+
+using namespace client_server_protocol;
+
+AttachmentsRequestHandler::AttachmentsRequestHandler(const AttachmentsRequest& request)
+    : m_request(request)
+{ }
+
+Response* AttachmentsRequestHandler::handle()
+{
+    return new AttachmentsResponse(m_request.requestId(),
+        server()->engine()->attachmentEngine()->attachmentsByAttachmentIds(
+            m_request.attachmentIds()));
+}
+
+} // namespace network_message_processor_impl

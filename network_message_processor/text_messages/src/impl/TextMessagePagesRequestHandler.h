@@ -1,0 +1,26 @@
+#pragma once
+
+#include "client_server_protocol/src/text_message/sync/TextMessagePagesRequest.h"
+#include "network_message_processor/src/RequestHandler.h"
+
+namespace network_message_processor_impl {
+
+/// The page list of a room's messages, computed on the global thread pool; empty for a
+/// requester who is not a member of the room.
+class TextMessagePagesRequestHandler : public RequestHandler
+{
+public:
+    explicit TextMessagePagesRequestHandler(
+        const client_server_protocol::TextMessagePagesRequest& request);
+
+    void startAndDeleteLater() override;
+
+    /// The requested page size, raised where a room has so many messages that its pages would
+    /// not fit one answer (AnswerSizeLimits::MaxPages).
+    static qint64 answerPageSize(qint32 requestedPageSize, qint64 textMessageCount);
+
+private:
+    client_server_protocol::TextMessagePagesRequest m_request;
+};
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,269 @@
+// Change detection: per-room summary checksums, page lists and id-to-last-modified maps, checked
+// against digests the test computes itself from the stored messages.
+
+#include "client_server_protocol/src/text_message/sync/TextMessageIdToLastModifiedRequest.h"
+#include "client_server_protocol/src/text_message/sync/TextMessageIdToLastModifiedResponse.h"
+#include "client_server_protocol/src/text_message/sync/TextMessagePagesRequest.h"
+#include "client_server_protocol/src/text_message/sync/TextMessagePagesResponse.h"
+#include "client_server_protocol/src/text_message/sync/TextMessageSummaryChecksumsRequest.h"
+#include "client_server_protocol/src/text_message/sync/TextMessageSummaryChecksumsResponse.h"
+#include "model/src/EntityIdRange.h"
+#include "model/src/EntityIdToLastModifiedMap.h"
+#include "model/src/EntityPage.h"
+#include "model/src/EntityPageList.h"
+#include "network_message_processor/text_messages/src/impl/AnswerSizeBudget.h"
+#include "network_message_processor/text_messages/src/impl/TextMessageChecksumRequestHandlers.h"
+#include "network_message_processor/text_messages/src/impl/TextMessagePagesRequestHandler.h"
+#include "network_message_processor/text_messages/tests/TextMessagesServerFixture.h"
+
+#include <QCryptographicHash>
+#include <QtEndian>
+
+using namespace client_server_protocol;
+using network_message_processor_impl::AnswerSizeLimits;
+using network_message_processor_impl::TextMessageIdToLastModifiedRequestHandler;
+using network_message_processor_impl::TextMessagePagesRequestHandler;
+
+namespace text_messages_test {
+
+namespace {
+
+// The data of one frame at most, and the frame's own header (magic, length, checksum).
+constexpr qint64 kMaxFrameDataSize = 8388608;
+constexpr qint64 kFrameHeaderSize = 16;
+
+struct ExpectedPage
+{
+    qint64 firstId;
+    qint64 lastId;
+    QByteArray checksum;
+};
+
+class TextMessageHandlersSyncTest : public TextMessagesServerFixture
+{
+protected:
+    /// The room's pages as a client computes them from its own copy: the stored messages in
+    /// ascending id, each as its little-endian id and last-modified time.
+    QList<ExpectedPage> expectedPages(qint64 roomId, const QList<qint64>& ids, int pageSize) const
+    {
+        QList<ExpectedPage> pages;
+        const qsizetype step = pageSize < 1 ? 1 : pageSize;
+        for (qsizetype start = 0; start < ids.size(); start += step) {
+            QCryptographicHash hash(QCryptographicHash::Sha1);
+            const QList<qint64> pageIds = ids.mid(start, step);
+            for (const qint64 id : pageIds) {
+                const TextMessage message
+                    = engine()->textMessageEngine()->findTextMessageByTextMessageId(id);
+                EXPECT_EQ(message.roomId(), roomId);
+                char entry[16];
+                qToLittleEndian<qint64>(id, entry);
+                qToLittleEndian<qint64>(message.lastModifiedUtcMillis(), entry + 8);
+                hash.addData(QByteArrayView(entry, 16));
+            }
+            pages.append({ pageIds.first(), pageIds.last(), hash.result() });
+        }
+        return pages;
+    }
+
+    static QByteArray summaryOf(const QList<ExpectedPage>& pages)
+    {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        for (const ExpectedPage& page : pages) {
+            hash.addData(page.checksum);
+        }
+        return hash.result();
+    }
+
+    static void expectPages(const EntityPageList& actual, const QList<ExpectedPage>& expected)
+    {
+        ASSERT_EQ(actual.size(), expected.size());
+        for (qsizetype i = 0; i < actual.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(actual.at(i).minEntityId(), expected.at(i).firstId);
+            EXPECT_EQ(actual.at(i).maxEntityId(), expected.at(i).lastId);
+            EXPECT_EQ(actual.at(i).checksum(), expected.at(i).checksum);
+        }
+    }
+
+    QSharedPointer<TextMessagePagesResponse> pages(
+        const Client& client, qint64 roomId, int pageSize)
+    {
+        return ask<TextMessagePagesResponse>(client, TextMessagePagesRequest(91, roomId, pageSize),
+            NetworkMessageType::TextMessagePagesResponse);
+    }
+
+    /// Top-level messages and a comment, one of them changed after its creation.
+    QList<qint64> addHistory(qint64 roomId)
+    {
+        QList<qint64> ids;
+        for (int i = 0; i < 6; ++i) {
+            ids.append(addTextMessage(m_alice, roomId, 0, 1000 + i));
+        }
+        ids.append(addTextMessage(m_bob, roomId, ids[1], 2000));
+        TextMessage changed = engine()->textMessageEngine()->findTextMessageByTextMessageId(ids[2]);
+        changed.setLastModifiedUtcMillis(5000);
+        engine()->textMessageEngine()->updateTextMessage(changed);
+        return ids;
+    }
+};
+
+TEST_F(TextMessageHandlersSyncTest, PageListAndSummaryChecksumAgreeWithTheClientsOwnDigests)
+{
+    const QList<qint64> ids = addHistory(m_roomId);
+    const qint64 secondRoom = addPublicRoom({ m_alice });
+    const QList<qint64> secondIds = { addTextMessage(m_alice, secondRoom, 0, 7) };
+    for (const int pageSize : { 3, 1, 0, -2, 100 }) {
+        SCOPED_TRACE(pageSize);
+        const QList<ExpectedPage> expected = expectedPages(m_roomId, ids, pageSize);
+        const auto pageList = pages(m_aliceClient, m_roomId, pageSize);
+        ASSERT_TRUE(pageList);
+        EXPECT_EQ(pageList->requestId(), 91);
+        EXPECT_EQ(pageList->roomId(), m_roomId);
+        expectPages(pageList->textMessagePages(), expected);
+        EXPECT_EQ(pageList->textMessagePages().calculateChecksum(), summaryOf(expected));
+
+        const auto summary = ask<TextMessageSummaryChecksumsResponse>(m_aliceClient,
+            TextMessageSummaryChecksumsRequest(92, pageSize),
+            NetworkMessageType::TextMessageSummaryChecksumsResponse);
+        ASSERT_TRUE(summary);
+        EXPECT_EQ(summary->requestId(), 92);
+        EXPECT_EQ(summary->roomIdToChecksumMap(),
+            (QMap<qint64, QByteArray> { { m_roomId, summaryOf(expected) },
+                { secondRoom, summaryOf(expectedPages(secondRoom, secondIds, pageSize)) } }));
+    }
+}
+
+TEST_F(TextMessageHandlersSyncTest, ChecksumsFollowAChangeOfTheRoom)
+{
+    QList<qint64> ids = addHistory(m_roomId);
+    const auto askSummary = [&]() {
+        const auto summary = ask<TextMessageSummaryChecksumsResponse>(m_bobClient,
+            TextMessageSummaryChecksumsRequest(93, 4),
+            NetworkMessageType::TextMessageSummaryChecksumsResponse);
+        return summary ? summary->roomIdToChecksumMap().value(m_roomId) : QByteArray();
+    };
+    const QByteArray before = askSummary();
+    EXPECT_EQ(before, summaryOf(expectedPages(m_roomId, ids, 4)));
+    ids.append(addTextMessage(m_bob, m_roomId));
+    const QByteArray after = askSummary();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, summaryOf(expectedPages(m_roomId, ids, 4)));
+}
+
+TEST_F(TextMessageHandlersSyncTest, RoomsWithoutMessagesOrMembershipAnswerEmpty)
+{
+    const Client carol = connectLoggedIn(m_carol);
+    const auto summary = ask<TextMessageSummaryChecksumsResponse>(carol,
+        TextMessageSummaryChecksumsRequest(94, 10),
+        NetworkMessageType::TextMessageSummaryChecksumsResponse);
+    ASSERT_TRUE(summary);
+    EXPECT_TRUE(summary->roomIdToChecksumMap().isEmpty());
+
+    const auto emptyRoom = pages(m_aliceClient, m_roomId, 10);
+    ASSERT_TRUE(emptyRoom);
+    EXPECT_TRUE(emptyRoom->textMessagePages().isEmpty());
+
+    const QList<qint64> ids = addHistory(m_roomId);
+    const auto notMember = pages(carol, m_roomId, 10);
+    ASSERT_TRUE(notMember);
+    EXPECT_EQ(notMember->roomId(), m_roomId);
+    EXPECT_TRUE(notMember->textMessagePages().isEmpty());
+
+    const auto map = ask<TextMessageIdToLastModifiedResponse>(carol,
+        TextMessageIdToLastModifiedRequest(95, m_roomId, EntityIdRange(ids.first(), ids.last())),
+        NetworkMessageType::TextMessageIdToLastModifiedResponse);
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->roomId(), m_roomId);
+    EXPECT_EQ(map->requestedTextMessageIdRange().minEntityId(), ids.first());
+    EXPECT_EQ(map->requestedTextMessageIdRange().maxEntityId(), ids.last());
+    EXPECT_TRUE(map->textMessageIdToLastModifiedMap().isEmpty());
+}
+
+TEST_F(TextMessageHandlersSyncTest, IdRangeGivesTheRoomsMessagesInTheClosedRange)
+{
+    const QList<qint64> ids = addHistory(m_roomId);
+    const qint64 otherRoom = addPublicRoom({ m_alice });
+    addTextMessage(m_alice, otherRoom);
+    const auto response = ask<TextMessageIdToLastModifiedResponse>(m_bobClient,
+        TextMessageIdToLastModifiedRequest(96, m_roomId, EntityIdRange(ids[2], ids[6] + 10)),
+        NetworkMessageType::TextMessageIdToLastModifiedResponse);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->requestId(), 96);
+    EXPECT_EQ(response->requestedTextMessageIdRange().minEntityId(), ids[2]);
+    EXPECT_EQ(response->requestedTextMessageIdRange().maxEntityId(), ids[6] + 10);
+    QMap<qint64, qint64> expected;
+    for (const qint64 id : ids.mid(2)) {
+        expected.insert(id,
+            engine()
+                ->textMessageEngine()
+                ->findTextMessageByTextMessageId(id)
+                .lastModifiedUtcMillis());
+    }
+    EXPECT_EQ(expected.value(ids[2]), 5000);
+    const QMap<qint64, qint64> actual = response->textMessageIdToLastModifiedMap();
+    EXPECT_EQ(actual, expected);
+}
+
+TEST(TextMessageHandlersAnswerSizeTest, IdMapBeyondOneFrameIsCutAndItsRangeNarrowed)
+{
+    QMap<qint64, qint64> entries;
+    const qint64 count = AnswerSizeLimits::MaxIdToLastModifiedEntries + 3;
+    for (qint64 id = 1; id <= count; ++id) {
+        entries.insert(entries.cend(), id * 2, 1700000000000 + id);
+    }
+    EntityIdToLastModifiedMap map(entries);
+    EntityIdRange range(1, count * 2 + 100);
+    TextMessageIdToLastModifiedRequestHandler::cropToAnswerSize(&map, &range);
+    EXPECT_EQ(map.size(), AnswerSizeLimits::MaxIdToLastModifiedEntries);
+    EXPECT_EQ(map.lastKey(), AnswerSizeLimits::MaxIdToLastModifiedEntries * 2);
+    EXPECT_EQ(range.minEntityId(), 1);
+    EXPECT_EQ(range.maxEntityId(), map.lastKey());
+    const TextMessageIdToLastModifiedResponse response(1, 2, range, map);
+    EXPECT_LE(tcp_connection_test::TestProtocolClient::frame(response).size() - kFrameHeaderSize,
+        kMaxFrameDataSize);
+
+    // A map that fits stays whole with its range.
+    EntityIdToLastModifiedMap small(QMap<qint64, qint64> { { 4, 1 }, { 9, 2 } });
+    EntityIdRange wide(0, 100);
+    TextMessageIdToLastModifiedRequestHandler::cropToAnswerSize(&small, &wide);
+    EXPECT_EQ(small.size(), 2);
+    EXPECT_EQ(wide.maxEntityId(), 100);
+}
+
+TEST(TextMessageHandlersAnswerSizeTest, PageSizeIsRaisedOnlyWherePagesWouldOverflowOneFrame)
+{
+    const qint64 maxPages = AnswerSizeLimits::MaxPages;
+    const struct
+    {
+        qint32 requested;
+        qint64 messages;
+        qint64 expected;
+    } cases[] = {
+        { 50, 1000, 50 },
+        { 0, 1000, 0 },
+        { -3, maxPages, -3 },
+        { 1, maxPages + 1, 2 },
+        { 0, maxPages * 3, 3 },
+        { 5, maxPages * 3, 5 },
+        { 2, maxPages * 3 + 1, 4 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.messages);
+        EXPECT_EQ(
+            TextMessagePagesRequestHandler::answerPageSize(c.requested, c.messages), c.expected);
+    }
+    // The largest page list fits one frame.
+    QMap<qint64, qint64> entries;
+    for (qint64 id = 1; id <= maxPages; ++id) {
+        entries.insert(entries.cend(), std::numeric_limits<qint64>::max() - maxPages + id, -id);
+    }
+    const TextMessagePagesResponse response(
+        1, std::numeric_limits<qint64>::max(), EntityIdToLastModifiedMap(entries).paginate(1));
+    ASSERT_EQ(response.textMessagePages().size(), maxPages);
+    EXPECT_LE(tcp_connection_test::TestProtocolClient::frame(response).size() - kFrameHeaderSize,
+        kMaxFrameDataSize);
+}
+
+} // namespace
+
+} // namespace text_messages_test

@@ -1,0 +1,124 @@
+#include "network_message_processor/users/src/impl/ImportUsersRequestHandler.h"
+
+#include "client_server_protocol/src/DataSyncRequiredEvent.h"
+#include "client_server_protocol/src/user/import_users/ImportUsersResponse.h"
+#include "engine/src/Engine.h"
+#include "engine/src/RoomEngine.h"
+#include "engine/src/UserEngine.h"
+#include "engine/src/UserToRoomRelationCreatedEngineEvent.h"
+#include "engine/src/UserToRoomRelationEngine.h"
+#include "foundation/prime/src/RandomUtil.h"
+#include "model/src/Room.h"
+#include "model/src/User.h"
+#include "model/src/UserSet.h"
+#include "model/src/UserToRoomRelation.h"
+#include "model/src/UserToRoomRelationSet.h"
+#include "serialization/src/FlatSet.h"
+#include "server/src/ConnectionSelector.h"
+#include "server/src/OrlimoServer.h"
+#include "server/src/UdpDatagramProcessorHandler.h"
+#include "server/tcp_connection/src/TcpConnectionList.h"
+
+#include <QDateTime>
+#include <QDebug>
+
+namespace network_message_processor_impl {
+
+using namespace client_server_protocol;
+
+namespace {
+
+constexpr int kGeneratedPasswordRandomBytes = 16;
+
+/// Creates the membership when the room exists (and, for a moderator, is public); logs and
+/// skips it otherwise.
+void addMembership(qint64 userId, qint64 roomId, bool isModerator, Engine* engine)
+{
+    const Room room = engine->roomEngine()->findRoomByRoomId(roomId);
+    if (room.isNull()) {
+        qCritical().noquote() << "No such Room:" << roomId;
+        return;
+    }
+    if (isModerator && room.roomType() != RoomType::Public) {
+        qCritical().noquote() << "Public room expected";
+        return;
+    }
+    UserToRoomRelationProperties properties;
+    properties.setIsModerator(isModerator);
+    engine->userToRoomRelationEngine()->createUserToRoomRelation(
+        UserToRoomRelation(userId, roomId, properties));
+}
+
+void importOne(const UserToImport& entry, Engine* engine)
+{
+    const QString userName = entry.userName().toLower().trimmed();
+    QString password = entry.password().trimmed();
+    if (password.isEmpty()) {
+        // Told to nobody: the user logs in only after an administrator sets a password, or
+        // through the directory.
+        password = QString::fromLatin1(
+            RandomUtil::randomByteArray(kGeneratedPasswordRandomBytes).toHex());
+    }
+    if (userName.isEmpty()) {
+        qCritical().noquote() << "The userName required";
+        return;
+    }
+    UserEngine* users = engine->userEngine();
+    if (!users->findUserByUserName(userName).isNull()) {
+        qCritical().noquote() << "The user" << ('"' + userName + '"') << "already exists. Ignored.";
+        return;
+    }
+    const qint64 userId = users->nextUserId();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    users->createUser(User(userId, userName, User::passwordHash(password), entry.userStatus(),
+        entry.isAdmin(), entry.properties(), now, now));
+    // The engine only logs a refused user; memberships of a user that is not stored would
+    // break the database's references.
+    if (users->findUserByUserId(userId).isNull())
+        return;
+
+    // A room in both sets gets the moderator membership only.
+    FlatSet<qint64> regularRoomIds = entry.regularInRooms();
+    for (const qint64 roomId : entry.moderatorInRooms()) {
+        regularRoomIds.remove(roomId);
+        addMembership(userId, roomId, true, engine);
+    }
+    for (const qint64 roomId : regularRoomIds)
+        addMembership(userId, roomId, false, engine);
+}
+
+} // namespace
+
+ImportUsersRequestHandler::ImportUsersRequestHandler(const ImportUsersRequest& request)
+    : m_request(request)
+{ }
+
+Response* ImportUsersRequestHandler::handle()
+{
+    Engine* engine = server()->engine();
+    const FlatSet<qint64> earlierUserIds = engine->userEngine()->allUsers().userIds();
+    doImport(m_request.usersToImport(), engine);
+
+    // The relay follows memberships through the engine's events, which the import held back;
+    // without the fresh set imported users could not hear each other until the next change.
+    // Its feeder re-sends the whole set on any membership event, whatever ids it names.
+    if (auto* relayFeeder = server()->findChild<UdpDatagramProcessorHandler*>(
+            QString(), Qt::FindDirectChildrenOnly)) {
+        relayFeeder->onEngineEvent(UserToRoomRelationCreatedEngineEvent(-1, -1));
+    }
+    ConnectionSelector(server())
+        .connectionsByUserIds(earlierUserIds)
+        .sendToAll(DataSyncRequiredEvent(false));
+    return new ImportUsersResponse(m_request.requestId(), ResponseError());
+}
+
+void ImportUsersRequestHandler::doImport(const QList<UserToImport>& usersToImport, Engine* engine)
+{
+    // No per-change events: no client traffic, no automatic room joins, no watcher refresh.
+    const bool wereSignalsBlocked = engine->blockSignals(true);
+    for (const UserToImport& entry : usersToImport)
+        importOne(entry, engine);
+    engine->blockSignals(wereSignalsBlocked);
+}
+
+} // namespace network_message_processor_impl

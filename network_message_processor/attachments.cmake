@@ -44,6 +44,3 @@ list(APPEND NMP_TEST_SOURCES
     ${nmp_att}/tests/AttachmentRequestHandlersTest.cpp
     ${nmp_att}/tests/SyncTestSupport.h
 )
-# The handlers read and write the attachment files; linked once the component exists.
-cmake_language(DEFER CALL target_link_libraries network_message_processor PUBLIC
-    attachment_file_storage)

@@ -35,6 +35,3 @@ list(APPEND NMP_TEST_SOURCES
     ${nmp_reg}/tests/SelfRegistrationTest.cpp
     ${nmp_reg}/tests/UserSessionsAndPicturesTest.cpp
 )
-# The verification mail goes out through the SMTP client, which the processor's own list does
-# not link yet; the call runs once the processor's target exists.
-cmake_language(DEFER CALL target_link_libraries network_message_processor PUBLIC email_kit)

@@ -22,6 +22,3 @@ list(APPEND NMP_HANDLER_AREAS ServerSettings)
 list(APPEND NMP_TEST_SOURCES
     ${nmp_ss}/tests/ServerSettingsRequestHandlersTest.cpp
 )
-# The test mail goes out through the SMTP client. The processor's library is made after the
-# area lists are read, so the link is added once this directory is done.
-cmake_language(DEFER CALL target_link_libraries network_message_processor PUBLIC email_kit)

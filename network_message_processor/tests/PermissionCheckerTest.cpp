@@ -245,7 +245,7 @@ TEST_F(PermissionCheckerTest, TextMessageRulesFollowTextAndType)
         QStringLiteral("Permission denied: TextMessage not found by textMessageId=987654."));
 }
 
-TEST_F(PermissionCheckerTest, SessionListOfAnotherUserNeedsTheAdministratorFlag)
+TEST_F(PermissionCheckerTest, SessionListOfAnotherUserNeedsAnActiveAdministrator)
 {
     const qint64 inactiveAdmin = engine()->userEngine()->nextUserId();
     engine()->userEngine()->createUser(User(inactiveAdmin, QStringLiteral("dave"), QString(),
@@ -260,7 +260,7 @@ TEST_F(PermissionCheckerTest, SessionListOfAnotherUserNeedsTheAdministratorFlag)
     const QList<Case> cases {
         { "own list", m_user, m_user, QStringLiteral("Permission granted.") },
         { "administrator", m_admin, m_user, QStringLiteral("Permission granted.") },
-        { "suspended administrator", inactiveAdmin, m_user, QStringLiteral("Permission granted.") },
+        { "suspended administrator", inactiveAdmin, m_user, QStringLiteral("Permission denied.") },
         { "plain user", m_user, m_other, QStringLiteral("Permission denied.") },
         { "unknown requester", 987654, m_user, QStringLiteral("Permission denied.") },
     };

@@ -504,9 +504,10 @@ Permission PermissionChecker::checkUserSessionInfos(qint64 userId) const
     if (userId == m_requesterUserId) {
         return Permission::granted();
     }
-    // The administrator flag alone decides here, whatever the requester's status.
+    // Another user's sessions (their devices and addresses) are an administrator's business:
+    // a suspended administrator is no longer one.
     const User requester = m_engine->userEngine()->findUserByUserId(m_requesterUserId);
-    if (!requester.isNull() && requester.isAdmin()) {
+    if (!requester.isNull() && requester.isAdmin() && requester.status() == UserStatus::Active) {
         return Permission::granted();
     }
     return Permission::denied();

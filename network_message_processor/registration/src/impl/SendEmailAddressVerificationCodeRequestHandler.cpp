@@ -4,7 +4,6 @@
 #include "email_kit/src/EmailAddress.h"
 #include "email_kit/src/EmailMessage.h"
 #include "email_kit/src/SmtpClient.h"
-#include "email_kit/src/SmtpClientConfig.h"
 #include "email_kit/src/SmtpClientError.h"
 #include "engine/src/Engine.h"
 #include "engine/src/ServerPropertyEngine.h"
@@ -14,6 +13,7 @@
 #include "model/src/User.h"
 #include "model/src/UserSelfRegistrationOptions.h"
 #include "network_message_processor/registration/src/impl/EmailAddressVerificationDataPool.h"
+#include "network_message_processor/server_settings/src/impl/SmtpServerOptionsUtil.h"
 #include "server/src/OrlimoServer.h"
 
 namespace network_message_processor_impl {
@@ -62,11 +62,8 @@ void SendEmailAddressVerificationCodeRequestHandler::startAndDeleteLater()
         QStringLiteral("Email Address Verification Code"),
         QStringLiteral("Your verification code is: ") + record.verificationCode(),
         EmailMessage::PlainText);
-    const SmtpClientConfig config(
-        options.useSmtpsProtocol() ? SmtpClientConfig::SMTPS : SmtpClientConfig::SMTP,
-        options.smtpServerHost(), options.smtpServerPort(), options.userName(), options.password(),
-        options.isUnencryptedSmtpConnectionAllowed());
-    SmtpClient* client = SmtpClient::createInstance(config, QString(), this);
+    SmtpClient* client = SmtpClient::createInstance(
+        SmtpServerOptionsUtil::smtpClientConfig(options), QString(), this);
     connect(client, &SmtpClient::mailMessageSendingFinished, this,
         &SendEmailAddressVerificationCodeRequestHandler::onMailMessageSendingFinished);
     if (!client->send(mail, QString())) {

@@ -30,7 +30,8 @@ protected:
     }
 
     /// Sends the probe and returns its answer, checked against the request and the clock.
-    QSharedPointer<TcpPingResponse> ping(const Client& client, int requestId, qint16 previousRoundTrip)
+    QSharedPointer<TcpPingResponse> ping(
+        const Client& client, int requestId, qint16 previousRoundTrip)
     {
         const qint64 before = QDateTime::currentMSecsSinceEpoch();
         client.client->send(TcpPingRequest(requestId, 1000 + requestId, previousRoundTrip));

@@ -25,13 +25,13 @@ Response* TcpPingRequestHandler::handle()
         return response;
     }
     const QByteArray& userSessionId = connection->userSessionId();
-    if (UserSession* session =
-            server()->userSessionPool()->findUserSessionByUserSessionId(userSessionId)) {
+    if (UserSession* session
+        = server()->userSessionPool()->findUserSessionByUserSessionId(userSessionId)) {
         session->pingStats().appendRoundTripTimeInMillis(m_request.previousRoundTripTimeInMillis());
     } else {
         // The id is the session's whole credential: its size tells enough to follow the case.
-        qCritical().noquote() << "UserSession not found by userSessionId=<"
-                              << userSessionId.size() << " bytes>";
+        qCritical().noquote() << "UserSession not found by userSessionId=<" << userSessionId.size()
+                              << " bytes>";
     }
     return response;
 }

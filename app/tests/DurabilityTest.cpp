@@ -8,6 +8,7 @@
 #include "client_server_protocol/src/text_message/create/CreateTextMessageResponse.h"
 #include "client_server_protocol/src/text_message/sync/TextMessagesRequest.h"
 #include "client_server_protocol/src/text_message/sync/TextMessagesResponse.h"
+#include "test_support/src/Printers.h"
 #include "test_support/src/TempDir.h"
 #include "test_support/src/WaitUntil.h"
 
@@ -102,7 +103,7 @@ QHash<qint64, QString> storedTexts(const QString& databasePath, QString* integri
             if (check.exec(QStringLiteral("PRAGMA integrity_check")) && check.next())
                 *integrity = check.value(0).toString();
             QSqlQuery rows(database);
-            rows.exec(QStringLiteral("SELECT TEXT_MESSAGE_ID, TEXT FROM TEXT_MESSAGE"));
+            rows.exec(QStringLiteral("SELECT TEXT_MESSAGE_ID, TEXT_MESSAGE_TEXT FROM TEXT_MESSAGE"));
             while (rows.next())
                 texts.insert(rows.value(0).toLongLong(), rows.value(1).toString());
         }

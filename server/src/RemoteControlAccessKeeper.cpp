@@ -6,9 +6,48 @@
 #include "server/src/UserSession.h"
 #include "server/src/UserSessionPool.h"
 
+#include <QHash>
 #include <QMetaObject>
 
 namespace {
+
+/// The keepers with allowances of one pool, by their session's id, and the pool's listener.
+struct ListeningKeepers
+{
+    QHash<QByteArray, RemoteControlAccessKeeper*> bySessionId;
+};
+
+QHash<UserSessionPool*, ListeningKeepers>& listeningKeepersByPool()
+{
+    static QHash<UserSessionPool*, ListeningKeepers> pools;
+    return pools;
+}
+
+ListeningKeepers& listeningKeepersOf(UserSessionPool* pool)
+{
+    auto& pools = listeningKeepersByPool();
+    const auto it = pools.find(pool);
+    if (it != pools.end())
+        return it.value();
+    QObject::connect(pool, &UserSessionPool::userSessionCreated, pool,
+        [pool](UserSession* userSession) {
+            // A copy: a keeper told of the login may withdraw and leave meanwhile.
+            const QList<RemoteControlAccessKeeper*> keepers
+                = listeningKeepersByPool().value(pool).bySessionId.values();
+            for (RemoteControlAccessKeeper* keeper : keepers)
+                keeper->onUserSessionCreated(userSession);
+        },
+        Qt::DirectConnection);
+    QObject::connect(pool, &UserSessionPool::userSessionIsAboutToBeDestroyed, pool,
+        [pool](UserSession* userSession) {
+            if (RemoteControlAccessKeeper* keeper = listeningKeepersByPool().value(pool).bySessionId.value(
+                    userSession->userSessionId()))
+                keeper->onSessionAboutToBeDestroyed(userSession);
+        },
+        Qt::DirectConnection);
+    QObject::connect(pool, &QObject::destroyed, [pool] { listeningKeepersByPool().remove(pool); });
+    return pools.insert(pool, ListeningKeepers()).value();
+}
 
 void sendEnabledEvent(OrlimoServer* server, qint64 allowerUserId, qint64 roomId,
     const FlatSet<qint64>& addressees, const FlatSet<qint64>& enabledUserIds)
@@ -25,14 +64,27 @@ RemoteControlAccessKeeper::RemoteControlAccessKeeper(
     OrlimoServer* server, const QByteArray& userSessionId)
     : m_server(server)
     , m_userSessionId(userSessionId)
+{ }
+
+RemoteControlAccessKeeper::~RemoteControlAccessKeeper()
+{
+    m_remoteControlEnabledUserIdsByRoomId.clear();
+    updateListening();
+}
+
+void RemoteControlAccessKeeper::updateListening()
 {
     UserSessionPool* pool = m_server ? m_server->userSessionPool() : nullptr;
     if (!pool)
         return;
-    connect(pool, &UserSessionPool::userSessionCreated, this,
-        &RemoteControlAccessKeeper::onUserSessionCreated, Qt::DirectConnection);
-    connect(pool, &UserSessionPool::userSessionIsAboutToBeDestroyed, this,
-        &RemoteControlAccessKeeper::onSessionAboutToBeDestroyed, Qt::DirectConnection);
+    if (!m_remoteControlEnabledUserIdsByRoomId.isEmpty()) {
+        listeningKeepersOf(pool).bySessionId.insert(m_userSessionId, this);
+        return;
+    }
+    auto& pools = listeningKeepersByPool();
+    const auto it = pools.find(pool);
+    if (it != pools.end() && it.value().bySessionId.value(m_userSessionId) == this)
+        it.value().bySessionId.remove(m_userSessionId);
 }
 
 bool RemoteControlAccessKeeper::isRemoteControlEnabledForUserInRoom(
@@ -63,6 +115,7 @@ void RemoteControlAccessKeeper::setRemoteControlEnabled(
         it.value() = userIds;
     } else {
         m_remoteControlEnabledUserIdsByRoomId.insert(roomId, userIds);
+        updateListening();
     }
     const qint64 allowerUserId = myUserId();
     sendEnabledEvent(m_server, allowerUserId, roomId, userIds, userIds);
@@ -76,6 +129,7 @@ void RemoteControlAccessKeeper::disableRemoteControlForRoom(qint64 roomId)
         return;
     sendDisabled(roomId, it.value());
     m_remoteControlEnabledUserIdsByRoomId.erase(it);
+    updateListening();
 }
 
 void RemoteControlAccessKeeper::disableRemoteControlForAllUsers()
@@ -85,12 +139,12 @@ void RemoteControlAccessKeeper::disableRemoteControlForAllUsers()
         sendDisabled(it.key(), it.value());
     }
     m_remoteControlEnabledUserIdsByRoomId.clear();
+    updateListening();
 }
 
 void RemoteControlAccessKeeper::onUserSessionCreated(UserSession* userSession)
 {
-    // Every keeper hears every login; one without allowances has nothing to repeat, and a
-    // grant made later reaches the new session's connections by itself.
+    // A grant made later reaches the new session's connections by itself.
     if (m_remoteControlEnabledUserIdsByRoomId.isEmpty()
         || userSession->userSessionId() == m_userSessionId) {
         return;

@@ -16,10 +16,14 @@ class UserSession;
 ///
 /// Made and deleted by its session, which it refers to by the session's own id (the session
 /// outlives it). No parent; main thread only.
+///
+/// Only keepers that hold allowances follow the pool's logins and logouts, through one listener
+/// per pool: a login costs the number of sessions sharing a screen, not the number of sessions.
 class RemoteControlAccessKeeper : public QObject
 {
 public:
     RemoteControlAccessKeeper(OrlimoServer* server, const QByteArray& userSessionId);
+    ~RemoteControlAccessKeeper() override;
 
     bool isRemoteControlEnabledForUserInRoom(qint64 userId, qint64 roomId) const;
     /// Replaces the room's allowed users; an empty set withdraws the room.
@@ -37,6 +41,8 @@ private:
     void handleUserSessionCreated(const QByteArray& userSessionId);
     /// Tells the users that nobody may control this screen in the room any more.
     void sendDisabled(qint64 roomId, const FlatSet<qint64>& userIds) const;
+    /// Joins or leaves the pool's listener as the allowances become non-empty or empty.
+    void updateListening();
 
     OrlimoServer* m_server;
     const QByteArray& m_userSessionId;

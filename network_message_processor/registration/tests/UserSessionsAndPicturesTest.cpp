@@ -151,10 +151,9 @@ TEST_F(RegistrationUserSessionsTest, ASuspendedAdministratorSeesOnlyHisOwnSessio
     const qint64 adminId = addSuspendedAdmin(QStringLiteral("sam"));
     const Client admin = connectLoggedIn(adminId);
 
-    const auto refused = sessionInfos(admin, other);
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->error().errorText(), QStringLiteral("Permission denied."));
-    EXPECT_TRUE(hashesOf(*refused).isEmpty());
+    admin.client->send(UserSessionInfosRequest(++m_lastRequestId, other));
+    EXPECT_EQ(nextServerError(admin), QStringLiteral("Permission denied."));
+    EXPECT_EQ(countOfTypeUpToMarker(admin, NetworkMessageType::UserSessionInfosResponse), 0);
 
     const auto own = sessionInfos(admin, adminId);
     ASSERT_TRUE(own);

@@ -8,7 +8,9 @@
 #include "server/tcp_connection/src/impl/TcpSocketWorkerThreadPool.h"
 
 #include <QDebug>
+#include <QMetaObject>
 #include <QMetaType>
+#include <QPointer>
 #include <QTcpSocket>
 
 using client_server_protocol::NetworkMessage;
@@ -30,6 +32,30 @@ void handOver(TcpConnection* connection, const QSharedPointer<NetworkMessage>& n
     // The queued call orders the hand-over inside Qt, where ThreadSanitizer cannot see it.
     ThreadSanitizer::release(networkMessage.get());
     emit connection->sendToClientWithDeletionRequested(networkMessage);
+}
+
+/// What was held for a connection goes to its worker directly: the connection itself may be
+/// gone by the commit (a session ended in the same pass), its worker is kept until then.
+void handOverLater(const QPointer<TcpSocketWorker>& worker,
+    const QSharedPointer<NetworkMessage>& networkMessage)
+{
+    if (!worker) {
+        return;
+    }
+    ThreadSanitizer::release(networkMessage.get());
+    TcpSocketWorker* const target = worker.data();
+    QMetaObject::invokeMethod(
+        target, [target, networkMessage] { target->sendToClientWithDeletion(networkMessage); },
+        Qt::QueuedConnection);
+}
+
+void closeLater(const QPointer<TcpSocketWorker>& worker)
+{
+    if (worker) {
+        TcpSocketWorker* const target = worker.data();
+        QMetaObject::invokeMethod(target, [target] { target->closeAfterFlush(); },
+            Qt::QueuedConnection);
+    }
 }
 
 } // namespace
@@ -66,9 +92,16 @@ TcpConnection::~TcpConnection()
         // but the worker's memory is freed there while it is read here).
         QObject::disconnect(m_worker, nullptr, this, nullptr);
         QObject::disconnect(this, nullptr, m_worker, nullptr);
-        // The worker is freed on its thread, after this thread last touched it.
+        // The worker is freed on its thread, after this thread last touched it; after the
+        // messages held for it, when there are any, so that they still go out once committed.
         ThreadSanitizer::release(m_worker);
-        m_worker->deleteLater();
+        const QPointer<TcpSocketWorker> worker = m_worker;
+        const auto release = [worker] {
+            if (worker) {
+                worker->deleteLater();
+            }
+        };
+        CommitGate::ofThisThread().runWhenDurable(release, release);
     }
     qDebug() << "TcpConnection destroyed";
 }
@@ -98,14 +131,14 @@ void TcpConnection::setUserSessionId(const QByteArray& userSessionId)
 
 void TcpConnection::closeAfterFlush()
 {
+    CommitGate& gate = CommitGate::ofThisThread();
+    if (!gate.isHolding()) {
+        emit closeAfterFlushRequested();
+        return;
+    }
     // Behind the messages held before it, so that they still go first.
-    QPointer<TcpConnection> self(this);
-    const auto close = [self] {
-        if (self) {
-            emit self->closeAfterFlushRequested();
-        }
-    };
-    CommitGate::ofThisThread().runWhenDurable(close, close);
+    const QPointer<TcpSocketWorker> worker = m_worker;
+    gate.runWhenDurable([worker] { closeLater(worker); }, [worker] { closeLater(worker); });
 }
 
 void TcpConnection::sendToClient(const NetworkMessage& networkMessage)
@@ -133,21 +166,13 @@ void TcpConnection::sendToClientWithDeletion(NetworkMessage* networkMessage)
     // Sent while this pass's writes are not yet in the file: a client told of them now could
     // be told of data that a crash takes away. Lost writes close the connection instead, so
     // that the client resynchronises rather than believe them.
-    QPointer<TcpConnection> self(this);
-    gate.runWhenDurable(
-        [self, shared] {
-            if (self) {
-                handOver(self, shared);
-            }
-        },
-        [self] {
-            if (self) {
-                qWarning() << "Closing a connection whose messages announced lost writes";
-                emit self->closeAfterFlushRequested();
-            }
+    const QPointer<TcpSocketWorker> worker = m_worker;
+    gate.runWhenDurable([worker, shared] { handOverLater(worker, shared); },
+        [worker] {
+            qWarning() << "Closing a connection whose messages announced lost writes";
+            closeLater(worker);
         });
 }
-
 
 void TcpConnection::onNetworkMessageCreated(QSharedPointer<NetworkMessage> networkMessage)
 {

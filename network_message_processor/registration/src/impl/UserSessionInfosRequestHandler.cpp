@@ -1,8 +1,6 @@
 #include "network_message_processor/registration/src/impl/UserSessionInfosRequestHandler.h"
 
 #include "client_server_protocol/src/user_session/UserSessionInfosResponse.h"
-#include "permissions/src/AdminActionPermissionWatcher.h"
-#include "permissions/src/Permission.h"
 #include "server/src/OrlimoServer.h"
 #include "server/src/UserSession.h"
 #include "server/src/UserSessionPool.h"
@@ -19,14 +17,6 @@ UserSessionInfosRequestHandler::UserSessionInfosRequestHandler(
 
 Response* UserSessionInfosRequestHandler::handle()
 {
-    // The permission rule admits an administrator by his flag alone; a suspended one must not
-    // see other users' sessions.
-    if (m_request.userId() != userId()
-        && AdminActionPermissionWatcher(userId(), server()->engine()).permission().isDenied()) {
-        return new UserSessionInfosResponse(m_request.requestId(),
-            ResponseError(Permission::denied().displayText()), m_request.userId(),
-            UserSessionInfoList());
-    }
     QList<UserSessionInfo> infos;
     for (const UserSession* session :
         server()->userSessionPool()->userSessionsByUserId(m_request.userId())) {

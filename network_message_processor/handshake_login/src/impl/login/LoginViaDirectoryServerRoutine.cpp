@@ -176,12 +176,12 @@ void LoginViaDirectoryServerRoutine::onDirectoryServerUserSessionStateChanged()
     connect(localRoutine, &LoginViaLocalDatabaseRoutine::done, this,
         &LoginViaDirectoryServerRoutine::onLocalLoginDone);
     localRoutine->startAndDeleteLater();
-    deleteLater();
 }
 
 void LoginViaDirectoryServerRoutine::onLocalLoginDone(
     const LoginResponse& response, UserSession* userSession)
 {
+    deleteLater();
     emit done(response, userSession);
 }
 

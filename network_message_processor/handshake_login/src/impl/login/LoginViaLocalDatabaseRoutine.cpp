@@ -11,6 +11,11 @@
 #include "server/src/UserSessionUtil.h"
 
 #include <QDebug>
+#include <QFutureWatcher>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <memory>
 
 namespace network_message_processor_impl {
 
@@ -18,7 +23,7 @@ using namespace client_server_protocol;
 
 LoginViaLocalDatabaseRoutine::LoginViaLocalDatabaseRoutine(
     const LoginRequest& request, OrlimoServer* server, const QString& userName)
-    : QObject(nullptr)
+    : QObject(server)
     , m_request(request)
     , m_server(server)
     , m_userName(userName.isEmpty() ? request.userName() : userName)
@@ -45,7 +50,6 @@ bool LoginViaLocalDatabaseRoutine::isPasswordAccepted(
 
 void LoginViaLocalDatabaseRoutine::startAndDeleteLater()
 {
-    deleteLater();
     const User user = m_server->engine()->userEngine()->findUserByUserName(m_userName);
     if (user.isNull()) {
         replyWithError(LoginResponseStatus::NoSuchUserError);
@@ -55,7 +59,36 @@ void LoginViaLocalDatabaseRoutine::startAndDeleteLater()
         replyWithError(LoginResponseStatus::AccountIsNotActiveError);
         return;
     }
-    if (!isPasswordAccepted(user.passwordHash(), m_request.password())) {
+    // The stretch costs tens of milliseconds: on a pool thread, so that logins run side by side
+    // and the event loop serves everyone else meanwhile.
+    m_userId = user.userId();
+    m_checkedPasswordHash = user.passwordHash();
+    auto promise = std::make_shared<QPromise<bool>>();
+    auto* watcher = new QFutureWatcher<bool>(this);
+    connect(watcher, &QFutureWatcher<bool>::finished, this,
+        [this, watcher] { onPasswordChecked(watcher->future().result()); });
+    watcher->setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start(
+        [promise, stored = m_checkedPasswordHash, sent = m_request.password()] {
+            promise->addResult(isPasswordAccepted(stored, sent));
+            promise->finish();
+        });
+}
+
+void LoginViaLocalDatabaseRoutine::onPasswordChecked(bool isAccepted)
+{
+    // The user may have changed while the check ran: the answer holds for the user as he is now.
+    const User user = m_server->engine()->userEngine()->findUserByUserId(m_userId);
+    if (user.isNull()) {
+        replyWithError(LoginResponseStatus::NoSuchUserError);
+        return;
+    }
+    if (user.status().value() != UserStatus::Active) {
+        replyWithError(LoginResponseStatus::AccountIsNotActiveError);
+        return;
+    }
+    if (!isAccepted || user.passwordHash() != m_checkedPasswordHash) {
         replyWithError(LoginResponseStatus::InvalidPasswordError);
         return;
     }
@@ -70,6 +103,7 @@ void LoginViaLocalDatabaseRoutine::startAndDeleteLater()
             m_request.clientDeviceToken(), QString(), QByteArray(),
             m_request.isClientSignedByProductionCertificate());
     }
+    deleteLater();
     emit done(
         LoginResponse(m_request.requestId(), LoginResponseStatus::Success,
             userSession->userSessionId(), user.userId(), m_server->config().isCloudModeEnabled()),
@@ -94,6 +128,7 @@ UserSession* LoginViaLocalDatabaseRoutine::findUserSessionForMobileDevice(
 
 void LoginViaLocalDatabaseRoutine::replyWithError(LoginResponseStatus status)
 {
+    deleteLater();
     emit done(errorResponse(m_request, status, m_server), nullptr);
 }
 

@@ -14,8 +14,10 @@ class UserSession;
 namespace network_message_processor_impl {
 
 /// Checks a login against the local database and, on success, creates the user session or
-/// reuses a mobile device's one. Runs within one call and deletes itself afterwards. The
-/// password is compared only through the engine's hashing, never with the stored text.
+/// reuses a mobile device's one. The password is compared only through the engine's hashing,
+/// never with the stored text, on a pool thread; the routine answers on the main thread and
+/// deletes itself afterwards. A child of the server, so that a check still running when the
+/// server goes answers nobody.
 class LoginViaLocalDatabaseRoutine : public QObject
 {
     Q_OBJECT
@@ -25,7 +27,7 @@ public:
     LoginViaLocalDatabaseRoutine(const client_server_protocol::LoginRequest& request,
         OrlimoServer* server, const QString& userName = QString());
 
-    /// Runs the whole check and emits done() before it returns.
+    /// Starts the check; done() follows exactly once, at once for an unknown or inactive user.
     void startAndDeleteLater();
 
     /// A mobile device's session of that user with exactly that device token; null for other
@@ -47,11 +49,14 @@ signals:
     void done(const client_server_protocol::LoginResponse& response, UserSession* userSession);
 
 private:
+    void onPasswordChecked(bool isAccepted);
     void replyWithError(LoginResponseStatus status);
 
     client_server_protocol::LoginRequest m_request;
     OrlimoServer* m_server;
     QString m_userName;
+    qint64 m_userId = -1;
+    QString m_checkedPasswordHash;
 };
 
 } // namespace network_message_processor_impl

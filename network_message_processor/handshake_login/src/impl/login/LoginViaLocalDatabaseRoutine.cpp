@@ -51,12 +51,7 @@ bool LoginViaLocalDatabaseRoutine::isPasswordAccepted(
 void LoginViaLocalDatabaseRoutine::startAndDeleteLater()
 {
     const User user = m_server->engine()->userEngine()->findUserByUserName(m_userName);
-    if (user.isNull()) {
-        replyWithError(LoginResponseStatus::NoSuchUserError);
-        return;
-    }
-    if (user.status().value() != UserStatus::Active) {
-        replyWithError(LoginResponseStatus::AccountIsNotActiveError);
+    if (isRefusedAsMissingOrInactive(user)) {
         return;
     }
     // The stretch costs tens of milliseconds: on a pool thread, so that logins run side by side
@@ -80,12 +75,7 @@ void LoginViaLocalDatabaseRoutine::onPasswordChecked(bool isAccepted)
 {
     // The user may have changed while the check ran: the answer holds for the user as he is now.
     const User user = m_server->engine()->userEngine()->findUserByUserId(m_userId);
-    if (user.isNull()) {
-        replyWithError(LoginResponseStatus::NoSuchUserError);
-        return;
-    }
-    if (user.status().value() != UserStatus::Active) {
-        replyWithError(LoginResponseStatus::AccountIsNotActiveError);
+    if (isRefusedAsMissingOrInactive(user)) {
         return;
     }
     if (!isAccepted || user.passwordHash() != m_checkedPasswordHash) {
@@ -124,6 +114,19 @@ UserSession* LoginViaLocalDatabaseRoutine::findUserSessionForMobileDevice(
         }
     }
     return nullptr;
+}
+
+bool LoginViaLocalDatabaseRoutine::isRefusedAsMissingOrInactive(const User& user)
+{
+    if (user.isNull()) {
+        replyWithError(LoginResponseStatus::NoSuchUserError);
+        return true;
+    }
+    if (user.status().value() != UserStatus::Active) {
+        replyWithError(LoginResponseStatus::AccountIsNotActiveError);
+        return true;
+    }
+    return false;
 }
 
 void LoginViaLocalDatabaseRoutine::replyWithError(LoginResponseStatus status)

@@ -9,6 +9,7 @@
 #include <QString>
 
 class OrlimoServer;
+class User;
 class UserSession;
 
 namespace network_message_processor_impl {
@@ -50,6 +51,8 @@ signals:
 
 private:
     void onPasswordChecked(bool isAccepted);
+    /// Answers the refusal for a missing or inactive user; false when the user may go on.
+    bool isRefusedAsMissingOrInactive(const User& user);
     void replyWithError(LoginResponseStatus status);
 
     client_server_protocol::LoginRequest m_request;

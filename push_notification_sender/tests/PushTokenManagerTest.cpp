@@ -227,6 +227,21 @@ TEST_F(PushTokenManagerTest, AnUnreachableServiceIsNamedWithoutItsQueryAndChange
     EXPECT_TRUE(tokenManager()->pushTokens().isNull());
 }
 
+TEST_F(PushTokenManagerTest, WithoutAServiceAddressNothingIsAskedAndTheOperatorIsToldOnce)
+{
+    PushTokenServiceSettings::setBaseUrl(QUrl());
+    test_support::LogCapture log;
+    setOptions(pushOptions(false, true));
+    tokenManager()->service();
+    tokenManager()->service();
+    const QString expected = QStringLiteral("No push-token service address is configured; push "
+                                            "notifications for mobile clients will not work "
+                                            "until one is set.");
+    EXPECT_EQ(log.texts(QtWarningMsg).count(expected), 1)
+        << log.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Can't access the pushtoken API")));
+}
+
 /// A push-token service that answers correctly, but only 1,600 ms after the request: later
 /// than a fetcher lives. Serves the test certificate on 127.0.0.1.
 class SlowPushTokenService

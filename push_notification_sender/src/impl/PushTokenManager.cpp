@@ -8,6 +8,7 @@
 #include "model/src/ServerPropertyType.h"
 #include "model/src/ServerPushNotificationOptions.h"
 #include "permissions/src/ServerPropertyWatcher.h"
+#include "push_notification_sender/src/PushTokenServiceSettings.h"
 #include "push_notification_sender/src/impl/PushTokensFetcher.h"
 #include "push_token_provider/src/FcmPushTokenFetcher.h"
 #include "push_token_provider/src/FirebaseCredentials.h"
@@ -97,6 +98,16 @@ void PushTokenManager::service()
 
 void PushTokenManager::startPushTokensFetcher()
 {
+    if (PushTokenServiceSettings::baseUrl().isEmpty()) {
+        // Nothing to ask: say so once, rather than fail a request every minute.
+        if (!m_isMissingServiceAddressLogged) {
+            m_isMissingServiceAddressLogged = true;
+            qWarning().noquote() << "No push-token service address is configured; push "
+                                    "notifications for mobile clients will not work until one is "
+                                    "set.";
+        }
+        return;
+    }
     auto* fetcher = new PushTokensFetcher(m_engine, this);
     connect(fetcher, &PushTokensFetcher::done, this, &PushTokenManager::onPushTokensFetcherDone);
     fetcher->startAndDeleteLater();

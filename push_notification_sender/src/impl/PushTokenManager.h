@@ -48,6 +48,7 @@ private:
     Engine* m_engine;
     GreenTimer* m_serviceTimer;
     PushTokens m_pushTokens;
+    bool m_isMissingServiceAddressLogged = false;
 };
 
 } // namespace push_notification_sender_impl

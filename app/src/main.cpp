@@ -2,8 +2,18 @@
 #include "foundation/execution_monitor/src/CoreCrashReporter.h"
 #include "foundation/execution_monitor/src/ExecutionMonitor.h"
 
+#include <sys/resource.h>
+
 int main(int argc, char** argv)
 {
+    // Every client holds a socket: a server started from a shell with the customary soft limit
+    // of 1,024 descriptors would refuse the rest of an organisation. The hard limit is the
+    // operator's to set.
+    rlimit openFiles {};
+    if (getrlimit(RLIMIT_NOFILE, &openFiles) == 0 && openFiles.rlim_cur < openFiles.rlim_max) {
+        openFiles.rlim_cur = openFiles.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &openFiles);
+    }
     ExecutionMonitor::setCrashReportCallbackFunction(&CoreCrashReporter::onCrashReport);
     int exitCode = 1;
     const int monitorResult = ExecutionMonitor::execute([&] {

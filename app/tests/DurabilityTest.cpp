@@ -1,5 +1,6 @@
-// The server killed without warning in the middle of a stream of messages, many times over: what
-// a client was told is stored must be in the file after every kill, and served after restart.
+// The server killed without warning in the middle of a stream of messages, many times over, while
+// the load program keeps rooms of its own busy: what a client was told is stored must be in the
+// file after every kill, and served after restart.
 
 #include "app/tests/ServerProcess.h"
 #include "client_server_protocol/src/room/CreatePublicRoomRequest.h"
@@ -16,6 +17,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -90,6 +92,52 @@ private:
     QHash<qint64, QString> m_acknowledged;
 };
 
+/// The load program beside the test's own clients: its users in two rooms of ten, sending at a
+/// steady rate until it is stopped.
+class LoadProgram
+{
+public:
+    LoadProgram(quint16 port, const QString& storageDir, qint64 serverPid)
+    {
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(QStringLiteral(ORLIMO_LOAD_BINARY),
+            { QStringLiteral("--port"), QString::number(port), QStringLiteral("--accept-self-signed"),
+                QStringLiteral("--admin-password-file"),
+                storageDir + QStringLiteral("/admin_password.txt"), QStringLiteral("--prefix"),
+                QStringLiteral("durable"), QStringLiteral("--users"), QStringLiteral("20"),
+                QStringLiteral("--room-size"), QStringLiteral("10"), QStringLiteral("--rate"),
+                QStringLiteral("200"), QStringLiteral("--duration"), QStringLiteral("600"),
+                QStringLiteral("--settle"), QStringLiteral("0"), QStringLiteral("--threads"),
+                QStringLiteral("1"), QStringLiteral("--server-pid"), QString::number(serverPid) });
+    }
+
+    ~LoadProgram()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    /// Whether it got as far as sending; its output tells why not.
+    bool waitUntilSending()
+    {
+        return test_support::waitUntil(
+            [&] {
+                m_output += m_process.readAll();
+                return m_output.contains("Sending ") || m_process.state() == QProcess::NotRunning;
+            },
+            60000)
+            && m_output.contains("Sending ");
+    }
+
+    QString output() { return QString::fromUtf8(m_output + m_process.readAll()); }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
 /// The stored text of each message id, read straight from the file the killed server left.
 QHash<qint64, QString> storedTexts(const QString& databasePath, QString* integrity)
 {
@@ -142,6 +190,8 @@ TEST(DurabilityTest, EveryAcknowledgedMessageSurvivesRepeatedKillsAndIsServedAft
         ServerProcess server(storage.path());
         const quint16 port = server.waitForPort();
         ASSERT_NE(port, 0) << "round " << round << ": " << server.output().toStdString();
+        LoadProgram load(port, storage.path(), server.process().processId());
+        ASSERT_TRUE(load.waitUntilSending()) << "round " << round << ": " << load.output().toStdString();
         std::vector<std::unique_ptr<StreamingClient>> clients;
         for (int i = 0; i < kClients; ++i) {
             clients.push_back(std::make_unique<StreamingClient>(&pinned, i, round));

@@ -120,7 +120,13 @@ bool PinnedClient::handshake(quint16 port)
 
 QSharedPointer<LoginResponse> PinnedClient::login(const QString& userName, const QString& password)
 {
-    m_client.send(LoginRequest(2, userName, password, ClientType::Windows, QString(), true));
+    return login(userName, password, ClientType::Windows, QString());
+}
+
+QSharedPointer<LoginResponse> PinnedClient::login(const QString& userName, const QString& password,
+    ClientType clientType, const QString& clientDeviceToken)
+{
+    m_client.send(LoginRequest(2, userName, password, clientType, clientDeviceToken, true));
     return m_client.waitFor<LoginResponse>(NetworkMessageType::LoginResponse, 20000);
 }
 

@@ -4,6 +4,7 @@
 // binary-protocol client over TLS that pins the server's self-signed certificate.
 
 #include "client_server_protocol/src/handshake_login_logout/LoginResponse.h"
+#include "model/src/ClientType.h"
 #include "server/tcp_connection/tests/TestProtocolClient.h"
 
 #include <QByteArray>
@@ -55,6 +56,10 @@ public:
     bool handshake(quint16 port);
     QSharedPointer<client_server_protocol::LoginResponse> login(
         const QString& userName, const QString& password);
+    /// A login as the given kind of client: a mobile client with a device token keeps its
+    /// session across restarts of the server, and gets it back at its next login.
+    QSharedPointer<client_server_protocol::LoginResponse> login(const QString& userName,
+        const QString& password, ClientType clientType, const QString& clientDeviceToken);
 
 private:
     QSslCertificate* m_pinned;

@@ -475,6 +475,13 @@ TEST_F(AttachmentRequestHandlersTest, ThumbnailIsSetByTheUploaderAndReadByMember
     ASSERT_TRUE(thumbnail);
     EXPECT_TRUE(thumbnail->error().errorText().isEmpty());
     EXPECT_EQ(thumbnail->thumbnailImageData(), image);
+
+    // A thumbnail for an attachment that is gone is only logged; the answer carries no error.
+    test_support::LogCapture log;
+    EXPECT_EQ(errorOf(alice, SetAttachmentThumbnailRequest(5, 999, image),
+                  NetworkMessageType::SetAttachmentThumbnailResponse),
+        QString());
+    EXPECT_EQ(log.criticalCount(QStringLiteral("Attachment not found by attachmentId=999.")), 1);
 }
 
 TEST_F(AttachmentRequestHandlersTest, ChecksumProgressIsRelayedToTheRoomForTheUploaderOnly)
@@ -564,6 +571,15 @@ TEST_F(AttachmentRequestHandlersTest, SynchronisationAnswersMatchTheClientsDiges
     EXPECT_EQ(map->requestedAttachmentIdRange().maxEntityId(), range.maxEntityId());
     EXPECT_EQ(map->attachmentIdToLastModifiedMap().entityIds(),
         FlatSet<qint64>({ attachments.at(1).attachmentId(), attachments.at(2).attachmentId() }));
+    // Someone outside the room learns nothing of its files, as from its pages.
+    const Client carol = connectLoggedIn(m_carol);
+    const auto outsiders = ask<AttachmentIdToLastModifiedResponse>(carol,
+        AttachmentIdToLastModifiedRequest(5, m_roomId, range),
+        NetworkMessageType::AttachmentIdToLastModifiedResponse);
+    ASSERT_TRUE(outsiders);
+    EXPECT_EQ(outsiders->roomId(), m_roomId);
+    EXPECT_EQ(outsiders->requestedAttachmentIdRange().maxEntityId(), range.maxEntityId());
+    EXPECT_TRUE(outsiders->attachmentIdToLastModifiedMap().entityIds().isEmpty());
 
     const auto listed = ask<AttachmentsResponse>(alice,
         AttachmentsRequest(4,

@@ -80,7 +80,9 @@ TEST_F(TcpPingRequestHandlerTest, SessionGoneFromABoundConnectionIsLoggedWithout
 
     test_support::LogCapture log;
     ASSERT_TRUE(ping(client, 61, 5));
-    EXPECT_EQ(log.criticalCount(QStringLiteral("UserSession not found by userSessionId=")), 1);
+    EXPECT_EQ(log.criticalCount(QStringLiteral("UserSession not found by userSessionId=<%1 bytes>")
+                                    .arg(sessionId.size())),
+        1);
     EXPECT_FALSE(log.contains(QString::fromLatin1(sessionId.toHex())));
 }
 

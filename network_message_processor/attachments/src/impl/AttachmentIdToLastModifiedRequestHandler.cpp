@@ -3,6 +3,8 @@
 #include "client_server_protocol/src/attachment/AttachmentIdToLastModifiedResponse.h"
 #include "engine/src/AttachmentEngine.h"
 #include "engine/src/Engine.h"
+#include "model/src/EntityIdToLastModifiedMap.h"
+#include "permissions/src/ReadRoomContentPermissionWatcher.h"
 #include "server/src/OrlimoServer.h"
 
 namespace network_message_processor_impl {
@@ -16,10 +18,18 @@ AttachmentIdToLastModifiedRequestHandler::AttachmentIdToLastModifiedRequestHandl
 
 Response* AttachmentIdToLastModifiedRequestHandler::handle()
 {
-    return new AttachmentIdToLastModifiedResponse(m_request.requestId(), m_request.roomId(),
-        m_request.attachmentIdRange(),
-        server()->engine()->attachmentEngine()->attachmentIdToLastModifiedMap(
-            m_request.roomId(), m_request.attachmentIdRange()));
+    Engine* const engine = server()->engine();
+    // Every logged-in user passes the permission rules here, yet the map names a room's files
+    // and when they changed: only those who may read the room learn it.
+    EntityIdToLastModifiedMap map;
+    if (ReadRoomContentPermissionWatcher(m_request.roomId(), userId(), engine)
+            .permission()
+            .isGranted()) {
+        map = engine->attachmentEngine()->attachmentIdToLastModifiedMap(
+            m_request.roomId(), m_request.attachmentIdRange());
+    }
+    return new AttachmentIdToLastModifiedResponse(
+        m_request.requestId(), m_request.roomId(), m_request.attachmentIdRange(), map);
 }
 
 } // namespace network_message_processor_impl

@@ -5,7 +5,8 @@
 
 namespace network_message_processor_impl {
 
-/// The ids and last-modified times of a room's attachments within an id range.
+/// The ids and last-modified times of a room's attachments within an id range; empty for a
+/// requester who may not read the room, as its pages are.
 class AttachmentIdToLastModifiedRequestHandler : public RequestHandler
 {
 public:

@@ -23,18 +23,18 @@ Response* SetAttachmentThumbnailRequestHandler::handle()
 {
     const qint64 attachmentId = m_request.attachmentId();
     Engine* const engine = server()->engine();
+    const Attachment stored
+        = engine->attachmentEngine()->findAttachmentByAttachmentId(attachmentId);
+    if (stored.isNull()) {
+        qCritical().noquote() << EngineError::msgAttachmentNotFoundByAttachmentId(attachmentId);
+        return new SetAttachmentThumbnailResponse(m_request.requestId(), ResponseError());
+    }
     // The thumbnail is what every member sees of the file: only its uploaders may set it.
     const Permission permission
         = UploadAttachmentPermissionWatcher(attachmentId, userId(), engine).permission();
     if (permission.isDenied()) {
         return new SetAttachmentThumbnailResponse(
             m_request.requestId(), ResponseError(permission.displayText()));
-    }
-    const Attachment stored
-        = engine->attachmentEngine()->findAttachmentByAttachmentId(attachmentId);
-    if (stored.isNull()) {
-        qCritical().noquote() << EngineError::msgAttachmentNotFoundByAttachmentId(attachmentId);
-        return new SetAttachmentThumbnailResponse(m_request.requestId(), ResponseError());
     }
     if (!AttachmentFileStorage::instance(server())->setAttachmentThumbnail(
             attachmentId, m_request.thumbnailImageData())) {

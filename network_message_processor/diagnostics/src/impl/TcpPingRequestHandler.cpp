@@ -30,8 +30,8 @@ Response* TcpPingRequestHandler::handle()
         session->pingStats().appendRoundTripTimeInMillis(m_request.previousRoundTripTimeInMillis());
     } else {
         // The id is the session's whole credential: its size tells enough to follow the case.
-        qCritical().noquote() << "UserSession not found by userSessionId=<" << userSessionId.size()
-                              << " bytes>";
+        qCritical().noquote() << QStringLiteral("UserSession not found by userSessionId=<%1 bytes>")
+                                     .arg(userSessionId.size());
     }
     return response;
 }

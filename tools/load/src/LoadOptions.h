@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace load_tool {
+
+/// What a run does, from the command line and the environment.
+struct LoadOptions
+{
+    QString host = QStringLiteral("127.0.0.1");
+    quint16 port = 30000;
+    QString caCertificateFile;
+    bool acceptSelfSigned = false;
+
+    QString adminUserName = QStringLiteral("admin");
+    QString adminPassword;
+    QString userPrefix = QStringLiteral("load");
+    QString userPassword;
+    bool createUsersOneByOne = false;
+
+    int users = 100;
+    int roomSize = 10;
+    double senderShare = 1.0;
+    double ratePerSecond = 100;
+    double durationSeconds = 30;
+    double settleSeconds = 3;
+    double drainSeconds = 10;
+    bool isIdleMode = false;
+    double holdSeconds = 10;
+
+    int threads = 4;
+    int connectWindow = 32;
+    qint64 serverPid = 0;
+    QString jsonFile;
+
+    /// False with the reason in *errorText when the arguments do not make a run.
+    bool parse(const QStringList& arguments, QString* errorText);
+};
+
+} // namespace load_tool

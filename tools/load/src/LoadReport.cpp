@@ -1,0 +1,238 @@
+#include "tools/load/src/LoadReport.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+#include <cmath>
+
+namespace load_tool {
+
+namespace {
+
+struct Percentiles
+{
+    qint64 count = 0;
+    double p50Ms = 0;
+    double p99Ms = 0;
+    double maxMs = 0;
+};
+
+Percentiles percentilesOf(QList<qint64> latenciesNs)
+{
+    Percentiles result;
+    result.count = latenciesNs.size();
+    if (latenciesNs.isEmpty()) {
+        return result;
+    }
+    std::sort(latenciesNs.begin(), latenciesNs.end());
+    // Nearest rank: the smallest value that at least the share of all values do not exceed.
+    const auto rank = [&latenciesNs](double share) {
+        const qsizetype index = qsizetype(std::ceil(share * double(latenciesNs.size()))) - 1;
+        return double(latenciesNs.at(qBound<qsizetype>(0, index, latenciesNs.size() - 1))) / 1e6;
+    };
+    result.p50Ms = rank(0.50);
+    result.p99Ms = rank(0.99);
+    result.maxMs = double(latenciesNs.last()) / 1e6;
+    return result;
+}
+
+QJsonObject toJson(const Percentiles& p)
+{
+    return QJsonObject { { QStringLiteral("count"), double(p.count) },
+        { QStringLiteral("p50_ms"), p.p50Ms }, { QStringLiteral("p99_ms"), p.p99Ms },
+        { QStringLiteral("max_ms"), p.maxMs } };
+}
+
+// The seconds wholly inside the sending, without the first and the last, which are partial.
+QList<int> fullSeconds(const QList<int>& perSecond, double sendSeconds)
+{
+    const qsizetype last = qMin<qsizetype>(perSecond.size(), qsizetype(sendSeconds)) - 1;
+    return last > 1 ? perSecond.mid(1, last - 1) : QList<int>();
+}
+
+struct Throughput
+{
+    int min = 0;
+    int median = 0;
+    int max = 0;
+};
+
+Throughput throughputOf(QList<int> perSecond)
+{
+    Throughput result;
+    if (perSecond.isEmpty()) {
+        return result;
+    }
+    std::sort(perSecond.begin(), perSecond.end());
+    result.min = perSecond.first();
+    result.median = perSecond.at(perSecond.size() / 2);
+    result.max = perSecond.last();
+    return result;
+}
+
+QJsonArray toJsonArray(const QList<int>& values)
+{
+    QJsonArray array;
+    for (int value : values) {
+        array.append(value);
+    }
+    return array;
+}
+
+QString line(const QString& name, const QString& value)
+{
+    return name.leftJustified(34, QLatin1Char(' ')) + value + QLatin1Char('\n');
+}
+
+QString mb(qint64 kb)
+{
+    return QString::number(double(kb) / 1024.0, 'f', 1) + QStringLiteral(" MB");
+}
+
+QString ms(const Percentiles& p)
+{
+    return QStringLiteral("p50 %1 ms   p99 %2 ms   max %3 ms   (%4)")
+        .arg(p.p50Ms, 0, 'f', 2)
+        .arg(p.p99Ms, 0, 'f', 2)
+        .arg(p.maxMs, 0, 'f', 2)
+        .arg(p.count);
+}
+
+} // namespace
+
+double LoadReport::rssPerSessionKb() const
+{
+    if (loggedIn <= 0 || emptyServerRssKb <= 0 || loggedInRssKb <= 0) {
+        return 0;
+    }
+    return double(loggedInRssKb - emptyServerRssKb) / double(loggedIn);
+}
+
+QJsonObject LoadReport::toJson() const
+{
+    QJsonObject config { { QStringLiteral("host"), options.host },
+        { QStringLiteral("port"), options.port }, { QStringLiteral("users"), options.users },
+        { QStringLiteral("room_size"), options.roomSize },
+        { QStringLiteral("sender_share"), options.senderShare },
+        { QStringLiteral("rate_per_second"), options.ratePerSecond },
+        { QStringLiteral("duration_seconds"), options.durationSeconds },
+        { QStringLiteral("idle"), options.isIdleMode },
+        { QStringLiteral("threads"), options.threads },
+        { QStringLiteral("prefix"), options.userPrefix },
+        { QStringLiteral("ideal_thread_count"), idealThreadCount } };
+    QJsonObject setup { { QStringLiteral("users_created"), usersCreated },
+        { QStringLiteral("users_reused"), usersReused },
+        { QStringLiteral("rooms_created"), roomsCreated },
+        { QStringLiteral("memberships_added"), membershipsAdded },
+        { QStringLiteral("logged_in"), loggedIn },
+        { QStringLiteral("login_failures"), loginFailures },
+        { QStringLiteral("first_login_error"), firstLoginError },
+        { QStringLiteral("still_logged_in_at_end"), stillLoggedInAtEnd },
+        { QStringLiteral("senders"), senders },
+        { QStringLiteral("setup_seconds"), setupSeconds },
+        { QStringLiteral("login_seconds"), loginSeconds } };
+    QJsonArray samples;
+    for (const ServerSample& sample : serverSamples) {
+        samples.append(QJsonArray { sample.atSeconds, double(sample.rssKb), sample.cpuSeconds });
+    }
+    QJsonObject server { { QStringLiteral("pid"), double(serverPid) },
+        { QStringLiteral("empty_rss_kb"), double(emptyServerRssKb) },
+        { QStringLiteral("logged_in_rss_kb"), double(loggedInRssKb) },
+        { QStringLiteral("rss_per_session_kb"), rssPerSessionKb() },
+        { QStringLiteral("peak_rss_kb"), double(peakRssKb) },
+        { QStringLiteral("end_rss_kb"), double(endRssKb) },
+        { QStringLiteral("cpu_cores_while_sending"), serverCpuCoresWhileSending },
+        { QStringLiteral("samples_seconds_rsskb_cpuseconds"), samples } };
+    const QList<int> delivered = fullSeconds(messages.deliveredPerSecond, sendSeconds);
+    const Throughput throughput = throughputOf(delivered);
+    QJsonObject text { { QStringLiteral("sent"), double(messages.sent) },
+        { QStringLiteral("acknowledged"), double(messages.acknowledged) },
+        { QStringLiteral("acknowledge_errors"), double(messages.acknowledgeErrors) },
+        { QStringLiteral("first_error"), messages.firstErrorText },
+        { QStringLiteral("delivered_to_every_member"), double(messages.delivered) },
+        { QStringLiteral("not_complete"), double(messages.pending) },
+        { QStringLiteral("receptions"), double(messages.receptions) },
+        { QStringLiteral("unexpected_receptions"), double(messages.unexpectedReceptions) },
+        { QStringLiteral("send_seconds"), sendSeconds },
+        { QStringLiteral("delivery_latency"), load_tool::toJson(percentilesOf(messages.deliveryLatenciesNs)) },
+        { QStringLiteral("acknowledge_latency"),
+            load_tool::toJson(percentilesOf(messages.acknowledgeLatenciesNs)) },
+        { QStringLiteral("delivered_per_second_min"), throughput.min },
+        { QStringLiteral("delivered_per_second_median"), throughput.median },
+        { QStringLiteral("delivered_per_second_max"), throughput.max },
+        { QStringLiteral("sent_per_second"), toJsonArray(messages.sentPerSecond) },
+        { QStringLiteral("delivered_per_second"), toJsonArray(messages.deliveredPerSecond) },
+        { QStringLiteral("load_tool_cpu_cores_while_sending"), loadToolCpuCoresWhileSending } };
+    QJsonObject result { { QStringLiteral("config"), config }, { QStringLiteral("setup"), setup },
+        { QStringLiteral("server"), server } };
+    if (!options.isIdleMode) {
+        result.insert(QStringLiteral("text_messages"), text);
+    }
+    if (!failure.isEmpty()) {
+        result.insert(QStringLiteral("failure"), failure);
+    }
+    return result;
+}
+
+QString LoadReport::toTable() const
+{
+    QString table;
+    table += line(QStringLiteral("mode"),
+        options.isIdleMode ? QStringLiteral("idle sessions")
+                           : QStringLiteral("%1 users, rooms of %2, %3 msg/s for %4 s")
+                                 .arg(options.users)
+                                 .arg(options.roomSize)
+                                 .arg(options.ratePerSecond)
+                                 .arg(options.durationSeconds));
+    table += line(QStringLiteral("client threads / cores here"),
+        QStringLiteral("%1 / %2").arg(options.threads).arg(idealThreadCount));
+    table += line(QStringLiteral("users created / reused"),
+        options.createUsersOneByOne ? QStringLiteral("%1 / %2").arg(usersCreated).arg(usersReused)
+                                    : QStringLiteral("by import, which keeps existing names"));
+    table += line(QStringLiteral("logged in / failed"),
+        QStringLiteral("%1 / %2 in %3 s").arg(loggedIn).arg(loginFailures).arg(loginSeconds, 0, 'f', 1));
+    if (!firstLoginError.isEmpty()) {
+        table += line(QStringLiteral("first login error"), firstLoginError);
+    }
+    table += line(QStringLiteral("still logged in at the end"), QString::number(stillLoggedInAtEnd));
+    if (serverPid > 0) {
+        table += line(QStringLiteral("server RSS empty / logged in"),
+            mb(emptyServerRssKb) + QStringLiteral(" / ") + mb(loggedInRssKb));
+        table += line(QStringLiteral("server RSS per session"),
+            QString::number(rssPerSessionKb(), 'f', 1) + QStringLiteral(" KB"));
+        table += line(QStringLiteral("server RSS peak / end"), mb(peakRssKb) + QStringLiteral(" / ") + mb(endRssKb));
+    } else {
+        table += line(QStringLiteral("server process"), QStringLiteral("not found: no memory or CPU figures"));
+    }
+    if (!options.isIdleMode) {
+        table += line(QStringLiteral("rooms created / senders"),
+            QStringLiteral("%1 / %2").arg(roomsCreated).arg(senders));
+        table += line(QStringLiteral("sent / acknowledged / errors"),
+            QStringLiteral("%1 / %2 / %3")
+                .arg(messages.sent)
+                .arg(messages.acknowledged)
+                .arg(messages.acknowledgeErrors));
+        if (!messages.firstErrorText.isEmpty()) {
+            table += line(QStringLiteral("first error"), messages.firstErrorText);
+        }
+        table += line(QStringLiteral("delivered to every member"),
+            QStringLiteral("%1 (not complete: %2)").arg(messages.delivered).arg(messages.pending));
+        table += line(QStringLiteral("delivery to the last member"), ms(percentilesOf(messages.deliveryLatenciesNs)));
+        table += line(QStringLiteral("acknowledgement"), ms(percentilesOf(messages.acknowledgeLatenciesNs)));
+        const Throughput throughput = throughputOf(fullSeconds(messages.deliveredPerSecond, sendSeconds));
+        table += line(QStringLiteral("delivered per second min/med/max"),
+            QStringLiteral("%1 / %2 / %3").arg(throughput.min).arg(throughput.median).arg(throughput.max));
+        if (serverPid > 0) {
+            table += line(QStringLiteral("server CPU while sending"),
+                QString::number(serverCpuCoresWhileSending * 100, 'f', 0) + QStringLiteral(" % of a core"));
+        }
+        table += line(QStringLiteral("load tool CPU while sending"),
+            QString::number(loadToolCpuCoresWhileSending * 100, 'f', 0) + QStringLiteral(" % of a core"));
+    }
+    if (!failure.isEmpty()) {
+        table += line(QStringLiteral("FAILED"), failure);
+    }
+    return table;
+}
+
+} // namespace load_tool

@@ -1,0 +1,524 @@
+#include "tools/load/src/LoadRun.h"
+
+#include "client_server_protocol/src/core/Response.h"
+#include "client_server_protocol/src/room/CreatePublicRoomRequest.h"
+#include "client_server_protocol/src/room/CreatePublicRoomResponse.h"
+#include "client_server_protocol/src/user/create/CreateUserRequest.h"
+#include "client_server_protocol/src/user/create/CreateUserResponse.h"
+#include "client_server_protocol/src/user/import_users/ImportUsersRequest.h"
+#include "client_server_protocol/src/user/import_users/UserToImport.h"
+#include "client_server_protocol/src/user_to_room_relation/AddUserToPublicRoomRequest.h"
+#include "model/src/UserProperties.h"
+#include "model/src/UserStatus.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QJsonDocument>
+#include <QSslCertificate>
+#include <QTextStream>
+#include <QThread>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace load_tool {
+
+using namespace client_server_protocol;
+
+namespace {
+
+constexpr int kImportBatchSize = 500;
+constexpr int kAdminWindow = 64;
+
+double ownCpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void printProgress(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    std::fflush(stderr);
+}
+
+} // namespace
+
+LoadRun::LoadRun(const LoadOptions& options)
+    : m_options(options)
+{
+    m_settings.host = options.host;
+    m_settings.port = options.port;
+    m_settings.acceptSelfSigned = options.acceptSelfSigned;
+    m_report.options = options;
+    m_report.idealThreadCount = QThread::idealThreadCount();
+    m_userIds.fill(-1, options.users);
+}
+
+LoadRun::~LoadRun()
+{
+    m_admin.reset();
+    m_workers.clear();
+}
+
+int LoadRun::exec()
+{
+    m_clock.start();
+    if (!m_options.caCertificateFile.isEmpty()) {
+        m_settings.caCertificates = QSslCertificate::fromPath(m_options.caCertificateFile);
+        if (m_settings.caCertificates.isEmpty()) {
+            printProgress(QStringLiteral("No certificate in ") + m_options.caCertificateFile);
+            return 2;
+        }
+    }
+    const qint64 pid = m_options.serverPid > 0 ? m_options.serverPid
+                                               : ServerProcessProbe::findListeningProcess(m_options.port);
+    m_probe = ServerProcessProbe(pid);
+    m_report.serverPid = pid;
+    m_sampleTimer = new QTimer(&m_context);
+    QObject::connect(m_sampleTimer, &QTimer::timeout, &m_context, [this] { sample(); });
+    m_sampleTimer->start(1000);
+    sample();
+    QTimer::singleShot(0, &m_context, [this] { logInAdministrator(); });
+    QCoreApplication::exec();
+    return m_exitCode;
+}
+
+void LoadRun::sample()
+{
+    if (m_admin && ++m_samplesSinceKeepAlive >= 15) {
+        m_samplesSinceKeepAlive = 0;
+        m_admin->sendKeepAlive();
+    }
+    if (!m_probe.isValid()) {
+        return;
+    }
+    const ServerProcessProbe::Sample sample = m_probe.sample();
+    if (!sample.isValid) {
+        return;
+    }
+    m_report.serverSamples.append({ double(m_clock.elapsed()) / 1000.0, sample.rssKb, sample.cpuSeconds });
+    m_report.peakRssKb = qMax(m_report.peakRssKb, sample.rssKb);
+    m_report.endRssKb = sample.rssKb;
+}
+
+void LoadRun::afterSeconds(double seconds, std::function<void()> call)
+{
+    QTimer::singleShot(qint64(seconds * 1000), &m_context, std::move(call));
+}
+
+QString LoadRun::userName(int index) const
+{
+    return m_options.userPrefix + QLatin1Char('-') + QString::number(index);
+}
+
+void LoadRun::fail(const QString& reason)
+{
+    if (m_isFinished) {
+        return;
+    }
+    m_report.failure = reason;
+    m_exitCode = 1;
+    finish();
+}
+
+bool LoadRun::isAnswerOk(const QString& step, const QSharedPointer<LoadClient::Message>& answer)
+{
+    const auto* response = dynamic_cast<const Response*>(answer.data());
+    if (response && !response->error().hasError()) {
+        return true;
+    }
+    // The first failure is the one worth reading; the step stops once all answers are in.
+    if (m_report.failure.isEmpty()) {
+        m_report.failure = step + QStringLiteral(": ")
+            + (response ? response->error().errorText() : QStringLiteral("no answer"));
+    }
+    return false;
+}
+
+std::function<void()> LoadRun::unlessFailed(std::function<void()> next)
+{
+    return [this, next = std::move(next)] {
+        if (!m_report.failure.isEmpty()) {
+            fail(m_report.failure);
+            return;
+        }
+        next();
+    };
+}
+
+void LoadRun::logInAdministrator()
+{
+    printProgress(QStringLiteral("Logging in as %1 on %2:%3")
+                      .arg(m_options.adminUserName, m_options.host)
+                      .arg(m_options.port));
+    m_admin = std::make_unique<LoadClient>(m_settings, &m_tracker, &m_context);
+    m_admin->connectAndLogin(m_options.adminUserName, m_options.adminPassword,
+        [this](qint64 userId, const QString& errorText) {
+            if (userId <= 0) {
+                fail(QStringLiteral("administrator login: ") + errorText);
+                return;
+            }
+            // Every other connection trusts exactly the certificate this one accepted.
+            if (m_settings.acceptSelfSigned) {
+                m_settings.pinnedCertificate = m_admin->peerCertificate();
+            }
+            m_options.adminPassword.clear();
+            for (int i = 0; i < m_options.threads; ++i) {
+                m_workers.push_back(std::make_unique<LoadWorker>(i, m_settings, &m_tracker));
+            }
+            ensureUsers();
+        });
+}
+
+struct LoadRun::PipelineState
+{
+    int count = 0;
+    int window = 1;
+    int next = 0;
+    int answered = 0;
+    std::function<std::unique_ptr<Request>(int position)> make;
+    std::function<void(int position, const QSharedPointer<LoadClient::Message>&)> onAnswer;
+    std::function<void()> done;
+};
+
+void LoadRun::pipeline(int count, int window,
+    std::function<std::unique_ptr<Request>(int position)> make,
+    std::function<void(int position, const QSharedPointer<LoadClient::Message>&)> onAnswer,
+    std::function<void()> done)
+{
+    if (count == 0) {
+        done();
+        return;
+    }
+    // The answers' handlers hold the state: it goes with the last of them.
+    auto state = std::make_shared<PipelineState>();
+    state->count = count;
+    state->window = window;
+    state->make = std::move(make);
+    state->onAnswer = std::move(onAnswer);
+    state->done = std::move(done);
+    pump(state);
+}
+
+void LoadRun::pump(const std::shared_ptr<PipelineState>& state)
+{
+    while (state->next < state->count && state->next - state->answered < state->window) {
+        const int position = state->next++;
+        const std::unique_ptr<Request> request = state->make(position);
+        m_admin->sendRequest(
+            *request, [this, state, position](const QSharedPointer<LoadClient::Message>& answer) {
+                ++state->answered;
+                state->onAnswer(position, answer);
+                if (state->answered == state->count) {
+                    state->done();
+                } else {
+                    pump(state);
+                }
+            });
+    }
+}
+
+void LoadRun::ensureUsers()
+{
+    if (m_options.createUsersOneByOne) {
+        createUsersOneByOne();
+    } else {
+        printProgress(QStringLiteral("Importing up to %1 users named %2-N").arg(m_options.users).arg(m_options.userPrefix));
+        importUsers(0);
+    }
+}
+
+void LoadRun::importUsers(int from)
+{
+    if (from >= m_options.users) {
+        logInUsers();
+        return;
+    }
+    // An import skips the names that exist already, so users of an earlier run are kept.
+    const int to = qMin(m_options.users, from + kImportBatchSize);
+    QList<UserToImport> users;
+    for (int i = from; i < to; ++i) {
+        users.append(UserToImport(userName(i), m_options.userPassword, UserStatus::Active, false,
+            UserProperties(), {}, {}));
+    }
+    m_admin->sendRequest(ImportUsersRequest(Request::nextRequestId(), users),
+        [this, to](const QSharedPointer<LoadClient::Message>& answer) {
+            isAnswerOk(QStringLiteral("user import"), answer);
+            unlessFailed([this, to] { importUsers(to); })();
+        });
+}
+
+void LoadRun::createUsersOneByOne()
+{
+    printProgress(QStringLiteral("Creating up to %1 users named %2-N").arg(m_options.users).arg(m_options.userPrefix));
+    auto firstError = std::make_shared<QString>();
+    pipeline(
+        m_options.users, kAdminWindow,
+        [this](int i) {
+            return std::make_unique<CreateUserRequest>(
+                Request::nextRequestId(), userName(i), m_options.userPassword, UserProperties());
+        },
+        [this, firstError](int i, const QSharedPointer<LoadClient::Message>& answer) {
+            const auto response = answer.dynamicCast<CreateUserResponse>();
+            if (response && !response->error().hasError()) {
+                ++m_report.usersCreated;
+            } else if (response && response->error().errorText().contains(QStringLiteral("already taken"))) {
+                ++m_report.usersReused;
+            } else if (firstError->isEmpty()) {
+                *firstError = userName(i) + QStringLiteral(": ")
+                    + (response ? response->error().errorText() : QStringLiteral("no answer"));
+            }
+        },
+        [this, firstError] {
+            if (!firstError->isEmpty()) {
+                fail(QStringLiteral("user creation: ") + *firstError);
+                return;
+            }
+            logInUsers();
+        });
+}
+
+void LoadRun::logInUsers()
+{
+    if (m_probe.isValid()) {
+        sample();
+        m_report.emptyServerRssKb = m_probe.sample().rssKb;
+    }
+    printProgress(QStringLiteral("Logging in %1 users on %2 threads").arg(m_options.users).arg(m_workers.size()));
+    const double startedAt = double(m_clock.elapsed()) / 1000.0;
+    m_report.setupSeconds = startedAt;
+    const int workerCount = int(m_workers.size());
+    QList<QList<LoadWorker::Account>> accounts(workerCount);
+    for (int i = 0; i < m_options.users; ++i) {
+        accounts[i % workerCount].append({ i, userName(i) });
+    }
+    auto remaining = std::make_shared<int>(workerCount);
+    for (int w = 0; w < workerCount; ++w) {
+        m_workers[w]->logIn(accounts.at(w), m_options.userPassword, m_options.connectWindow,
+            [this, remaining, startedAt](const QList<LoadWorker::LoginResult>& results) {
+                QMetaObject::invokeMethod(&m_context, [this, remaining, startedAt, results] {
+                    for (const LoadWorker::LoginResult& result : results) {
+                        if (result.userId > 0) {
+                            m_userIds[result.index] = result.userId;
+                            ++m_report.loggedIn;
+                        } else {
+                            ++m_report.loginFailures;
+                            if (m_report.firstLoginError.isEmpty()) {
+                                m_report.firstLoginError = userName(result.index) + QStringLiteral(": ")
+                                    + result.errorText;
+                            }
+                        }
+                    }
+                    if (--*remaining > 0) {
+                        return;
+                    }
+                    m_report.loginSeconds = double(m_clock.elapsed()) / 1000.0 - startedAt;
+                    printProgress(QStringLiteral("Logged in %1, failed %2 in %3 s")
+                                      .arg(m_report.loggedIn)
+                                      .arg(m_report.loginFailures)
+                                      .arg(m_report.loginSeconds, 0, 'f', 1));
+                    if (m_probe.isValid() && !m_options.isIdleMode) {
+                        // Before any room or membership: what the sessions alone cost.
+                        m_report.loggedInRssKb = m_probe.sample().rssKb;
+                    }
+                    if (m_report.loggedIn == 0) {
+                        fail(QStringLiteral("no user logged in"));
+                    } else if (m_options.isIdleMode) {
+                        holdIdle();
+                    } else {
+                        createRooms();
+                    }
+                });
+            });
+    }
+}
+
+void LoadRun::createRooms()
+{
+    const int roomCount = (m_options.users + m_options.roomSize - 1) / m_options.roomSize;
+    printProgress(QStringLiteral("Creating %1 rooms of %2").arg(roomCount).arg(m_options.roomSize));
+    m_roomIds.fill(-1, roomCount);
+    // New rooms every run, so that a run's rooms hold exactly its users.
+    const QString runTag = QString::number(QDateTime::currentSecsSinceEpoch());
+    pipeline(
+        roomCount, kAdminWindow,
+        [this, runTag](int i) {
+            return std::make_unique<CreatePublicRoomRequest>(Request::nextRequestId(),
+                m_options.userPrefix + QLatin1Char('-') + runTag + QLatin1Char('-') + QString::number(i));
+        },
+        [this](int i, const QSharedPointer<LoadClient::Message>& answer) {
+            const auto response = answer.dynamicCast<CreatePublicRoomResponse>();
+            if (isAnswerOk(QStringLiteral("room creation"), answer) && response) {
+                m_roomIds[i] = response->createdRoomId();
+                ++m_report.roomsCreated;
+            }
+        },
+        unlessFailed([this] { addMembers(); }));
+}
+
+void LoadRun::addMembers()
+{
+    QList<int> members;
+    for (int i = 0; i < m_options.users; ++i) {
+        if (m_userIds.at(i) > 0) {
+            members.append(i);
+        }
+    }
+    printProgress(QStringLiteral("Adding %1 members").arg(members.size()));
+    pipeline(
+        int(members.size()), kAdminWindow * 4,
+        [this, members](int position) {
+            const int i = members.at(position);
+            return std::make_unique<AddUserToPublicRoomRequest>(
+                Request::nextRequestId(), m_userIds.at(i), m_roomIds.at(i / m_options.roomSize));
+        },
+        [this](int, const QSharedPointer<LoadClient::Message>& answer) {
+            if (isAnswerOk(QStringLiteral("adding a member"), answer)) {
+                ++m_report.membershipsAdded;
+            }
+        },
+        unlessFailed([this] { settleThenSend(); }));
+}
+
+void LoadRun::settleThenSend()
+{
+    // The administrator moderates every room; offline, it gets none of the messages.
+    m_admin->disconnectFromServer();
+    m_report.setupSeconds = double(m_clock.elapsed()) / 1000.0;
+    afterSeconds(m_options.settleSeconds, [this] { send(); });
+}
+
+void LoadRun::send()
+{
+    const int roomCount = int(m_roomIds.size());
+    QList<int> onlineMembers(roomCount, 0);
+    for (int i = 0; i < m_options.users; ++i) {
+        if (m_userIds.at(i) > 0) {
+            ++onlineMembers[i / m_options.roomSize];
+        }
+    }
+    // Senders are spread evenly over the users, and so over the rooms.
+    const int workerCount = int(m_workers.size());
+    QList<QList<LoadWorker::Sender>> senders(workerCount);
+    for (int i = 0; i < m_options.users; ++i) {
+        const bool isSender = std::floor(double(i + 1) * m_options.senderShare)
+            > std::floor(double(i) * m_options.senderShare);
+        if (!isSender || m_userIds.at(i) <= 0) {
+            continue;
+        }
+        const int room = i / m_options.roomSize;
+        senders[i % workerCount].append({ i, m_roomIds.at(room), onlineMembers.at(room) - 1 });
+        ++m_report.senders;
+    }
+    if (m_report.senders == 0) {
+        fail(QStringLiteral("no sender: raise --senders"));
+        return;
+    }
+    printProgress(QStringLiteral("Sending %1 messages/s from %2 senders for %3 s")
+                      .arg(m_options.ratePerSecond)
+                      .arg(m_report.senders)
+                      .arg(m_options.durationSeconds));
+    m_tracker.start();
+    m_sendStartedAt = double(m_clock.elapsed()) / 1000.0;
+    m_serverCpuAtSendStart = m_probe.isValid() ? m_probe.sample().cpuSeconds : 0;
+    m_ownCpuAtSendStart = ownCpuSeconds();
+    auto remaining = std::make_shared<int>(workerCount);
+    for (int w = 0; w < workerCount; ++w) {
+        const double share = double(senders.at(w).size()) / double(m_report.senders);
+        m_workers[w]->send(senders.at(w), m_options.ratePerSecond * share, m_options.durationSeconds,
+            [this, remaining] {
+                QMetaObject::invokeMethod(&m_context, [this, remaining] {
+                    if (--*remaining == 0) {
+                        const double now = double(m_clock.elapsed()) / 1000.0;
+                        m_report.sendSeconds = now - m_sendStartedAt;
+                        if (m_probe.isValid() && m_report.sendSeconds > 0) {
+                            m_report.serverCpuCoresWhileSending
+                                = (m_probe.sample().cpuSeconds - m_serverCpuAtSendStart) / m_report.sendSeconds;
+                        }
+                        if (m_report.sendSeconds > 0) {
+                            m_report.loadToolCpuCoresWhileSending
+                                = (ownCpuSeconds() - m_ownCpuAtSendStart) / m_report.sendSeconds;
+                        }
+                        drain();
+                    }
+                });
+            });
+    }
+}
+
+void LoadRun::drain()
+{
+    const double deadline = double(m_clock.elapsed()) / 1000.0 + m_options.drainSeconds;
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [this, deadline, weakPoll = std::weak_ptr(poll)] {
+        if (m_tracker.pendingCount() == 0 || double(m_clock.elapsed()) / 1000.0 >= deadline) {
+            finish();
+            return;
+        }
+        if (const auto poll = weakPoll.lock()) {
+            afterSeconds(0.1, [poll] { (*poll)(); });
+        }
+    };
+    (*poll)();
+}
+
+void LoadRun::holdIdle()
+{
+    printProgress(QStringLiteral("Holding %1 sessions for %2 s").arg(m_report.loggedIn).arg(m_options.holdSeconds));
+    m_admin->disconnectFromServer();
+    afterSeconds(m_options.holdSeconds, [this] {
+        if (m_probe.isValid()) {
+            m_report.loggedInRssKb = m_probe.sample().rssKb;
+        }
+        finish();
+    });
+}
+
+void LoadRun::finish()
+{
+    if (m_isFinished) {
+        return;
+    }
+    m_isFinished = true;
+    sample();
+    m_sampleTimer->stop();
+    m_report.messages = m_tracker.snapshot();
+    // How many sessions the server kept to the end.
+    auto remaining = std::make_shared<int>(int(m_workers.size()));
+    const auto report = [this] {
+        std::fputs(qPrintable(m_report.toTable()), stdout);
+        std::fflush(stdout);
+        if (!m_options.jsonFile.isEmpty()) {
+            QFile file(m_options.jsonFile);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                || file.write(QJsonDocument(m_report.toJson()).toJson()) < 0) {
+                printProgress(QStringLiteral("Cannot write %1: %2").arg(m_options.jsonFile, file.errorString()));
+                m_exitCode = 1;
+            }
+        }
+        QCoreApplication::exit(m_exitCode);
+    };
+    if (m_workers.empty()) {
+        report();
+        return;
+    }
+    for (const auto& worker : m_workers) {
+        worker->countLoggedIn([this, remaining, report](int count) {
+            QMetaObject::invokeMethod(&m_context, [this, remaining, report, count] {
+                m_report.stillLoggedInAtEnd += count;
+                if (--*remaining == 0) {
+                    report();
+                }
+            });
+        });
+    }
+}
+
+} // namespace load_tool

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "tools/load/src/LatencyTracker.h"
+#include "tools/load/src/LoadClient.h"
+#include "tools/load/src/LoadOptions.h"
+#include "tools/load/src/LoadReport.h"
+#include "tools/load/src/LoadWorker.h"
+#include "tools/load/src/ServerProcessProbe.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTimer;
+
+namespace load_tool {
+
+/// One run, step by step on the main thread: the administrator's set-up, the logins on the
+/// workers, the sending or the holding, the figures.
+class LoadRun
+{
+public:
+    explicit LoadRun(const LoadOptions& options);
+    ~LoadRun();
+
+    /// Runs to the end on the calling thread's event loop; the process exit code.
+    int exec();
+
+private:
+    void fail(const QString& reason);
+    void logInAdministrator();
+    void ensureUsers();
+    void importUsers(int from);
+    void createUsersOneByOne();
+    void logInUsers();
+    void createRooms();
+    void addMembers();
+    void settleThenSend();
+    void send();
+    void drain();
+    void holdIdle();
+    void finish();
+
+    /// True for an answer without error; otherwise the run's first failure is noted.
+    bool isAnswerOk(const QString& step, const QSharedPointer<LoadClient::Message>& answer);
+    /// The step, unless a failure was noted: then the run ends with it.
+    std::function<void()> unlessFailed(std::function<void()> next);
+    void sample();
+    QString userName(int index) const;
+    /// Sends the requests, at most window of them unanswered at once, and calls done once
+    /// all are answered; each answer goes to onAnswer with the request's position.
+    void pipeline(int count, int window,
+        std::function<std::unique_ptr<client_server_protocol::Request>(int position)> make,
+        std::function<void(int position, const QSharedPointer<LoadClient::Message>&)> onAnswer,
+        std::function<void()> done);
+    struct PipelineState;
+    void pump(const std::shared_ptr<PipelineState>& state);
+    void afterSeconds(double seconds, std::function<void()> call);
+
+    LoadOptions m_options;
+    ConnectionSettings m_settings;
+    LatencyTracker m_tracker;
+    ServerProcessProbe m_probe;
+    LoadReport m_report;
+    QObject m_context;
+    QTimer* m_sampleTimer = nullptr;
+    QElapsedTimer m_clock;
+    std::unique_ptr<LoadClient> m_admin;
+    std::vector<std::unique_ptr<LoadWorker>> m_workers;
+
+    QList<qint64> m_userIds;     // by user index; -1 when not logged in
+    QList<qint64> m_roomIds;     // by room index
+    int m_samplesSinceKeepAlive = 0;
+    int m_exitCode = 0;
+    bool m_isFinished = false;
+    double m_sendStartedAt = 0;
+    double m_serverCpuAtSendStart = 0;
+    double m_ownCpuAtSendStart = 0;
+};
+
+} // namespace load_tool

@@ -9,6 +9,11 @@
 
 int main(int argc, char* argv[])
 {
+    // Each worker thread holds hundreds of sockets: the portable dispatcher switches a socket's
+    // notifiers by hash, where GLib's walks the thread's whole list.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) {
+        qputenv("QT_NO_GLIB", "1");
+    }
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orlimo_load"));
     load_tool::LoadOptions options;

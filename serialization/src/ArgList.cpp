@@ -370,36 +370,6 @@ void ArgList::appendRect(const QRect& value)
 
 // ---- get family ----
 
-qint64 ArgList::elementEnd(qint64 index) const
-{
-    return index + 1 < m_offsets.size() ? m_offsets.at(index + 1) : m_data.size();
-}
-
-bool ArgList::payloadOf(qint64 index, ArgType type, qint64* begin, qint64* end) const
-{
-    if (index < 0 || index >= m_offsets.size()) {
-        return false;
-    }
-    const qint64 offset = m_offsets.at(index);
-    if (quint8(m_data.at(offset)) != quint8(type.value())) {
-        return false;
-    }
-    *begin = offset + 1;
-    *end = elementEnd(index);
-    return true;
-}
-
-template <typename T> bool ArgList::getScalar(qint64 index, ArgType type, T* out) const
-{
-    qint64 begin = 0;
-    qint64 end = 0;
-    if (!payloadOf(index, type, &begin, &end) || end - begin != qint64(sizeof(T))) {
-        return false;
-    }
-    *out = readLittleEndian<T>(m_data.constData() + begin);
-    return true;
-}
-
 template <typename T> bool ArgList::getNumericList(qint64 index, ArgType type, QList<T>* out) const
 {
     qint64 begin = 0;
@@ -418,82 +388,6 @@ template <typename T> bool ArgList::getNumericList(qint64 index, ArgType type, Q
     }
     *out = std::move(values);
     return true;
-}
-
-bool ArgList::getSized(qint64 index, ArgType type, const char** bytes, qint64* length) const
-{
-    qint64 begin = 0;
-    qint64 end = 0;
-    if (!payloadOf(index, type, &begin, &end) || end - begin < kLengthFieldSize) {
-        return false;
-    }
-    const qint32 stored = readLength(m_data.constData() + begin);
-    if (stored < 0 || kLengthFieldSize + qint64(stored) != end - begin) {
-        return false;
-    }
-    *bytes = m_data.constData() + begin + kLengthFieldSize;
-    *length = stored;
-    return true;
-}
-
-bool ArgList::getBool(qint64 index, bool* out) const
-{
-    quint8 byte = 0;
-    if (!getScalar(index, ArgType::Bool, &byte)) {
-        return false;
-    }
-    *out = byte != 0;
-    return true;
-}
-
-bool ArgList::getInt8(qint64 index, qint8* out) const
-{
-    return getScalar(index, ArgType::Int8, out);
-}
-
-bool ArgList::getUInt8(qint64 index, quint8* out) const
-{
-    return getScalar(index, ArgType::UInt8, out);
-}
-
-bool ArgList::getInt16(qint64 index, qint16* out) const
-{
-    return getScalar(index, ArgType::Int16, out);
-}
-
-bool ArgList::getUInt16(qint64 index, quint16* out) const
-{
-    return getScalar(index, ArgType::UInt16, out);
-}
-
-bool ArgList::getInt32(qint64 index, qint32* out) const
-{
-    return getScalar(index, ArgType::Int32, out);
-}
-
-bool ArgList::getUInt32(qint64 index, quint32* out) const
-{
-    return getScalar(index, ArgType::UInt32, out);
-}
-
-bool ArgList::getInt64(qint64 index, qint64* out) const
-{
-    return getScalar(index, ArgType::Int64, out);
-}
-
-bool ArgList::getUInt64(qint64 index, quint64* out) const
-{
-    return getScalar(index, ArgType::UInt64, out);
-}
-
-bool ArgList::getFloat(qint64 index, float* out) const
-{
-    return getScalar(index, ArgType::Float, out);
-}
-
-bool ArgList::getDouble(qint64 index, double* out) const
-{
-    return getScalar(index, ArgType::Double, out);
 }
 
 bool ArgList::getInt8List(qint64 index, QList<qint8>* out) const
@@ -683,14 +577,31 @@ bool ArgList::operator==(const ArgList& other) const
     return m_offsets.size() == other.m_offsets.size() && m_data == other.m_data;
 }
 
-bool ArgList::fromByteArray(const QByteArray& bytes, ArgList* out)
+bool ArgList::fromByteArray(const QByteArray& bytes, ArgList* out) { return adopt(bytes, out); }
+
+bool ArgList::fromByteArray(QByteArray&& bytes, ArgList* out)
 {
+    return adopt(std::move(bytes), out);
+}
+
+bool ArgList::adopt(QByteArray bytes, ArgList* out)
+{
+    // A fresh list (what every decoder passes) takes the offsets straight away: on failure it
+    // only has to be emptied again to hold what it held.
+    if (out->m_offsets.isEmpty()) {
+        if (!validate(bytes.constData(), bytes.size(), 0, &out->m_offsets)) {
+            out->m_offsets.clear();
+            return false;
+        }
+        out->m_data = std::move(bytes);
+        return true;
+    }
     QVarLengthArray<qint64, 8> offsets;
     if (!validate(bytes.constData(), bytes.size(), 0, &offsets)) {
         return false;
     }
     out->m_offsets = std::move(offsets);
-    out->m_data = bytes;
+    out->m_data = std::move(bytes);
     return true;
 }
 

@@ -6,7 +6,10 @@
 #include <QList>
 #include <QString>
 #include <QVarLengthArray>
+#include <QtEndian>
 #include <QtGlobal>
+
+#include <cstring>
 
 class QPoint;
 class QRect;
@@ -111,6 +114,8 @@ public:
     /// becomes that list, sharing the bytes, and the result is true; otherwise *out keeps what it
     /// held. Logs nothing. Empty bytes are a valid list of no elements.
     static bool fromByteArray(const QByteArray& bytes, ArgList* out);
+    /// fromByteArray() taking over the bytes.
+    static bool fromByteArray(QByteArray&& bytes, ArgList* out);
 
     /// One line for the logs: "ArgList[" + element texts separated by ", " + "]".
     QString toString() const;
@@ -129,6 +134,8 @@ private:
     template <typename T> void appendNumericList(ArgType type, const QList<T>& values);
     void appendSized(ArgType type, const char* bytes, qint64 length);
 
+    // The element lookups are inline: decoding a message is a run of one getter per field, and
+    // out of line the calls cost more than the reads themselves.
     template <typename T> bool getScalar(qint64 index, ArgType type, T* out) const;
     template <typename T> bool getNumericList(qint64 index, ArgType type, QList<T>* out) const;
     /// The payload of a length-prefixed element (ByteArray, String, nested list) in place.
@@ -137,6 +144,7 @@ private:
     /// a tag other than type.
     bool payloadOf(qint64 index, ArgType type, qint64* begin, qint64* end) const;
     qint64 elementEnd(qint64 index) const;
+    static bool adopt(QByteArray bytes, ArgList* out);
     QString elementText(qint64 index) const;
     QString maskedElementText(qint64 index) const;
 
@@ -145,3 +153,112 @@ private:
     QVarLengthArray<qint64, 8> m_offsets;
     QByteArray m_data;
 };
+
+inline qint64 ArgList::elementEnd(qint64 index) const
+{
+    return index + 1 < m_offsets.size() ? m_offsets.data()[index + 1] : m_data.size();
+}
+
+inline bool ArgList::payloadOf(qint64 index, ArgType type, qint64* begin, qint64* end) const
+{
+    if (index < 0 || index >= m_offsets.size()) {
+        return false;
+    }
+    const qint64 offset = m_offsets.data()[index];
+    if (quint8(m_data.constData()[offset]) != quint8(type.value())) {
+        return false;
+    }
+    *begin = offset + 1;
+    *end = elementEnd(index);
+    return true;
+}
+
+template <typename T> inline bool ArgList::getScalar(qint64 index, ArgType type, T* out) const
+{
+    qint64 begin = 0;
+    qint64 end = 0;
+    if (!payloadOf(index, type, &begin, &end) || end - begin != qint64(sizeof(T))) {
+        return false;
+    }
+    T value;
+    memcpy(&value, m_data.constData() + begin, sizeof(T));
+    *out = qFromLittleEndian(value);
+    return true;
+}
+
+inline bool ArgList::getSized(qint64 index, ArgType type, const char** bytes, qint64* length) const
+{
+    constexpr qint64 lengthFieldSize = 4;
+    qint64 begin = 0;
+    qint64 end = 0;
+    if (!payloadOf(index, type, &begin, &end) || end - begin < lengthFieldSize) {
+        return false;
+    }
+    const qint32 stored = qFromLittleEndian<qint32>(m_data.constData() + begin);
+    if (stored < 0 || lengthFieldSize + qint64(stored) != end - begin) {
+        return false;
+    }
+    *bytes = m_data.constData() + begin + lengthFieldSize;
+    *length = stored;
+    return true;
+}
+
+inline bool ArgList::getBool(qint64 index, bool* out) const
+{
+    quint8 byte = 0;
+    if (!getScalar(index, ArgType::Bool, &byte)) {
+        return false;
+    }
+    *out = byte != 0;
+    return true;
+}
+
+inline bool ArgList::getInt8(qint64 index, qint8* out) const
+{
+    return getScalar(index, ArgType::Int8, out);
+}
+
+inline bool ArgList::getUInt8(qint64 index, quint8* out) const
+{
+    return getScalar(index, ArgType::UInt8, out);
+}
+
+inline bool ArgList::getInt16(qint64 index, qint16* out) const
+{
+    return getScalar(index, ArgType::Int16, out);
+}
+
+inline bool ArgList::getUInt16(qint64 index, quint16* out) const
+{
+    return getScalar(index, ArgType::UInt16, out);
+}
+
+inline bool ArgList::getInt32(qint64 index, qint32* out) const
+{
+    return getScalar(index, ArgType::Int32, out);
+}
+
+inline bool ArgList::getUInt32(qint64 index, quint32* out) const
+{
+    return getScalar(index, ArgType::UInt32, out);
+}
+
+inline bool ArgList::getInt64(qint64 index, qint64* out) const
+{
+    return getScalar(index, ArgType::Int64, out);
+}
+
+inline bool ArgList::getUInt64(qint64 index, quint64* out) const
+{
+    return getScalar(index, ArgType::UInt64, out);
+}
+
+inline bool ArgList::getFloat(qint64 index, float* out) const
+{
+    return getScalar(index, ArgType::Float, out);
+}
+
+inline bool ArgList::getDouble(qint64 index, double* out) const
+{
+    return getScalar(index, ArgType::Double, out);
+}

@@ -4,17 +4,23 @@ namespace ByteArraySlice {
 
 QByteArray shared(const QByteArray& whole, qsizetype pos, qsizetype length)
 {
-    pos = qBound<qsizetype>(0, pos, whole.size());
-    length = qBound<qsizetype>(0, length, whole.size() - pos);
     QByteArray slice = whole;
-    QByteArray::DataPointer& pointer = slice.data_ptr();
+    narrow(&slice, pos, length);
+    return slice;
+}
+
+void narrow(QByteArray* array, qsizetype pos, qsizetype length)
+{
+    pos = qBound<qsizetype>(0, pos, array->size());
+    length = qBound<qsizetype>(0, length, array->size() - pos);
+    QByteArray::DataPointer& pointer = array->data_ptr();
     if (pointer.d_ptr() == nullptr) {
-        return whole.mid(pos, length);
+        *array = array->mid(pos, length);
+        return;
     }
-    // The copy holds a reference to the storage; only its window moves.
+    // The array keeps its reference to the storage; only its window moves.
     pointer.setBegin(pointer.data() + pos);
     pointer.size = length;
-    return slice;
 }
 
 QByteArray sharedIfLarge(const QByteArray& whole, qsizetype pos, qsizetype length)

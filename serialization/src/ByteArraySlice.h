@@ -16,6 +16,10 @@ QByteArray shared(const QByteArray& whole, qsizetype pos, qsizetype length);
 /// keep a larger buffer alive for a few bytes.
 constexpr qsizetype MinSharedSize = 4096;
 
+/// shared() done on the array itself: its window becomes bytes [pos, pos + length), clamped, with
+/// no copy of the storage and no change to the reference count. A raw or null array is copied.
+void narrow(QByteArray* array, qsizetype pos, qsizetype length);
+
 /// shared() for lengths of at least MinSharedSize, a copy below.
 QByteArray sharedIfLarge(const QByteArray& whole, qsizetype pos, qsizetype length);
 

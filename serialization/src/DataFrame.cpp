@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <utility>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -14,7 +15,9 @@
 
 namespace {
 
+constexpr char kSignature[] = "QLNARDF:";
 constexpr qsizetype kSignatureSize = 8;
+static_assert(sizeof(kSignature) == kSignatureSize + 1);
 constexpr qsizetype kHeaderSize = 16;
 
 } // namespace
@@ -24,6 +27,11 @@ const QByteArray DataFrame::DataFrameSignature = QByteArrayLiteral("QLNARDF:");
 DataFrame::DataFrame(const QByteArray& data)
     : m_isNull(false)
     , m_data(data)
+{ }
+
+DataFrame::DataFrame(QByteArray&& data)
+    : m_isNull(false)
+    , m_data(std::move(data))
 { }
 
 namespace {
@@ -241,9 +249,9 @@ DataFrame DataFrame::readFrom(QByteArray* buffer, int maxDataSize)
             return DataFrame();
         }
         // A frame normally starts the buffer: no search then.
-        const qsizetype index = buffer->startsWith(DataFrameSignature)
-            ? 0
-            : buffer->indexOf(DataFrameSignature);
+        const bool startsWithSignature = buffer->size() >= kSignatureSize
+            && memcmp(buffer->constData(), kSignature, size_t(kSignatureSize)) == 0;
+        const qsizetype index = startsWithSignature ? 0 : buffer->indexOf(DataFrameSignature);
         if (index < 0) {
             return DataFrame();
         }
@@ -272,16 +280,24 @@ DataFrame DataFrame::readFrom(QByteArray* buffer, int maxDataSize)
         // The frame shares the buffer's storage unless what follows it is larger: while the
         // frame lives, the next append copies the rest, so the smaller of frame and rest is the
         // most any cut copies.
-        const QByteArray data = restSize > qsizetype(dataLength)
-            ? buffer->mid(kHeaderSize, dataLength)
-            : ByteArraySlice::shared(*buffer, kHeaderSize, dataLength);
-        *buffer = restSize > 0 ? ByteArraySlice::shared(*buffer, frameEnd, restSize) : QByteArray();
+        QByteArray data;
+        if (restSize == 0) {
+            // The last frame of the buffer takes the buffer's own reference to the storage.
+            data = std::move(*buffer);
+            *buffer = QByteArray();
+            ByteArraySlice::narrow(&data, kHeaderSize, dataLength);
+        } else {
+            data = restSize > qsizetype(dataLength)
+                ? buffer->mid(kHeaderSize, dataLength)
+                : ByteArraySlice::shared(*buffer, kHeaderSize, dataLength);
+            ByteArraySlice::narrow(buffer, frameEnd, restSize);
+        }
         const int computed = checksum(data);
         if (computed != expected) {
             qCritical() << "Wrong checksum: " << computed << ", while" << expected << "expected";
             return DataFrame();
         }
-        return DataFrame(data);
+        return DataFrame(std::move(data));
     }
 }
 

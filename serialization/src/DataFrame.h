@@ -16,6 +16,7 @@ public:
     DataFrame() = default;
     /// A frame carrying the bytes; not null, even when they are empty.
     explicit DataFrame(const QByteArray& data);
+    explicit DataFrame(QByteArray&& data);
 
     bool isNull() const { return m_isNull; }
     const QByteArray& data() const { return m_data; }

@@ -130,13 +130,12 @@ bool NetworkMessageFrame::read(
     if (isCompressed) {
         argsData = uncompressArgsData(argsData);
     }
-    ArgList parsed;
-    if (!ArgList::fromByteArray(argsData, &parsed)) {
+    // A refused body leaves *args as it was.
+    if (!ArgList::fromByteArray(std::move(argsData), args)) {
         qCritical() << "Cannot create args";
         return false;
     }
     *type = messageType;
-    *args = std::move(parsed);
     return true;
 }
 

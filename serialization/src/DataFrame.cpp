@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QtEndian>
 
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -138,6 +139,19 @@ constexpr ChecksumWeights makeChecksumWeights()
 
 constexpr ChecksumWeights kChecksumWeights = makeChecksumWeights();
 
+// 32 zero bytes, then 32 bytes of ones: read from offset t, a mask that keeps the last t bytes.
+constexpr std::array<char, 64> makeTailMask()
+{
+    std::array<char, 64> mask {};
+    for (int i = 32; i < 64; ++i) {
+        mask[i] = char(0xff);
+    }
+    return mask;
+}
+
+alignas(64) constexpr std::array<char, 64> kTailMaskBytes = makeTailMask();
+constexpr const char* kTailMask = kTailMaskBytes.data();
+
 __attribute__((target("avx2"))) inline quint32 horizontalSum(__m256i value)
 {
     const __m128i folded
@@ -196,7 +210,15 @@ __attribute__((target("avx2"))) quint32 checksumAvx2(const char* data, qsizetype
         return h;
     }
     alignas(32) char padded[32] = {};
-    memcpy(padded + (32 - tail), data + pos, size_t(tail));
+    if (size >= 32) {
+        // The last 32 bytes with the ones already summed masked out: one load instead of a
+        // copy of the tail.
+        const __m256i last = _mm256_and_si256(
+            load256(data + size - 32), load256(kTailMask + tail));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(padded), last);
+    } else {
+        memcpy(padded + (32 - tail), data + pos, size_t(tail));
+    }
     return h * kChecksumWeights.power[tail] + spanSum(padded, 32);
 }
 

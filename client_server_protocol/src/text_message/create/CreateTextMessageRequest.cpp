@@ -6,6 +6,8 @@
 
 #include <QDebug>
 
+#include <utility>
+
 namespace client_server_protocol {
 
 CreateTextMessageRequest::CreateTextMessageRequest()
@@ -18,14 +20,14 @@ CreateTextMessageRequest::CreateTextMessageRequest()
 
 CreateTextMessageRequest::CreateTextMessageRequest(int requestId, qint64 roomId,
     qint64 parentTextMessageId, const TextMessageType& textMessageType,
-    const TextMarkupType& textMarkupType, const QString& text, const QByteArray& properties)
+    const TextMarkupType& textMarkupType, QString text, QByteArray properties)
     : Request(NetworkMessageType::CreateTextMessageRequest, requestId)
     , m_roomId(roomId)
     , m_parentTextMessageId(parentTextMessageId)
     , m_textMessageType(textMessageType)
     , m_textMarkupType(textMarkupType)
-    , m_text(text)
-    , m_properties(properties)
+    , m_text(std::move(text))
+    , m_properties(std::move(properties))
 { }
 
 CreateTextMessageRequest::~CreateTextMessageRequest() = default;
@@ -76,8 +78,10 @@ CreateTextMessageRequest CreateTextMessageRequest::fromArgs(const ArgList& args)
     }
     const TextMarkupType textMarkupType = TextMarkupType::fromInt(textMarkupTypeValue);
     const TextMessageType textMessageType = TextMessageType::fromInt(textMessageTypeValue);
-    return CreateTextMessageRequest(
-        requestId, roomId, parentTextMessageId, textMessageType, textMarkupType, text, properties);
+    // The decoded text and properties move in: a copy costs two atomic reference count changes,
+    // a noticeable share of decoding a chat message.
+    return CreateTextMessageRequest(requestId, roomId, parentTextMessageId, textMessageType,
+        textMarkupType, std::move(text), std::move(properties));
 }
 
 } // namespace client_server_protocol

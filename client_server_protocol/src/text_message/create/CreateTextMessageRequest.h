@@ -15,7 +15,7 @@ public:
     CreateTextMessageRequest();
     CreateTextMessageRequest(int requestId, qint64 roomId, qint64 parentTextMessageId,
         const TextMessageType& textMessageType, const TextMarkupType& textMarkupType,
-        const QString& text, const QByteArray& properties);
+        QString text, QByteArray properties);
     ~CreateTextMessageRequest() override;
 
     qint64 roomId() const { return m_roomId; }

@@ -232,16 +232,34 @@ TEST(DurabilityTest, EveryAcknowledgedMessageSurvivesRepeatedKillsAndIsServedAft
     PinnedClient reader(&pinned);
     ASSERT_TRUE(reader.connectAndHandshake(port));
     ASSERT_EQ(reader.login(QStringLiteral("admin"), password)->status(), LoginResponseStatus::Success);
-    FlatSet<qint64> ids;
+    // In batches, as a client asks: one answer holds what fits into one frame.
+    QList<qint64> ids;
     for (auto it = acknowledged.cbegin(); it != acknowledged.cend(); ++it)
-        ids.insert(it.key());
-    reader.client().send(TextMessagesRequest(4, ids));
-    const auto served
-        = reader.client().waitFor<TextMessagesResponse>(NetworkMessageType::TextMessagesResponse, 20000);
-    ASSERT_TRUE(served);
+        ids.append(it.key());
     QHash<qint64, QString> servedTexts;
-    for (const TextMessage& message : served->textMessages())
-        servedTexts.insert(message.textMessageId(), message.text());
+    constexpr qsizetype kBatch = 1000;
+    for (qsizetype from = 0; from < ids.size(); from += kBatch) {
+        FlatSet<qint64> batch;
+        for (qsizetype i = from; i < qMin(ids.size(), from + kBatch); ++i)
+            batch.insert(ids.at(i));
+        const int requestId = int(4 + from / kBatch);
+        reader.client().send(TextMessagesRequest(requestId, batch));
+        QSharedPointer<TextMessagesResponse> served;
+        test_support::waitUntil(
+            [&] {
+                for (const auto& message : reader.client().messages()) {
+                    const auto answer = message.dynamicCast<TextMessagesResponse>();
+                    if (answer && answer->requestId() == requestId)
+                        served = answer;
+                }
+                return !served.isNull();
+            },
+            20000);
+        ASSERT_TRUE(served) << "batch from " << from;
+        for (const TextMessage& message : served->textMessages())
+            servedTexts.insert(message.textMessageId(), message.text());
+    }
+    EXPECT_EQ(servedTexts.size(), acknowledged.size());
     for (auto it = acknowledged.cbegin(); it != acknowledged.cend(); ++it)
         EXPECT_EQ(servedTexts.value(it.key()), it.value()) << "message " << it.key();
     EXPECT_TRUE(server.terminateCleanly());

@@ -21,6 +21,8 @@ tsan_targets=(application_logger_tests execution_monitor_tests green_timer_tests
 export CCACHE_BASEDIR=$root
 export CCACHE_NOHASHDIR=true
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+# A miss compiles once, with no separate preprocessor run: a cold cache costs no extra time.
+export CCACHE_DEPEND=true
 cmake -S "$root" -B "$tsan_build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DORLIMO_TSAN=ON -DORLIMO_BUILD_TESTS=ON \
     -DORLIMO_WERROR=ON >/dev/null

@@ -50,7 +50,7 @@ void LatencyTracker::acknowledged(quint64 sendId, bool isError, const QString& e
     ++m_totals.acknowledged;
     m_totals.acknowledgeLatenciesNs.append(now - it->sentNs);
     it->isAcknowledged = true;
-    finishIfComplete(it, now);
+    finishIfComplete(it);
 }
 
 void LatencyTracker::received(quint64 sendId)
@@ -69,7 +69,7 @@ void LatencyTracker::received(quint64 sendId)
         ++m_totals.delivered;
         countInSecond(&m_totals.deliveredPerSecond, now);
     }
-    finishIfComplete(it, now);
+    finishIfComplete(it);
 }
 
 void LatencyTracker::dropped(quint64 sendId)
@@ -78,9 +78,8 @@ void LatencyTracker::dropped(quint64 sendId)
     m_pending.remove(sendId);
 }
 
-void LatencyTracker::finishIfComplete(QHash<quint64, Pending>::iterator it, qint64 nowNs)
+void LatencyTracker::finishIfComplete(QHash<quint64, Pending>::iterator it)
 {
-    Q_UNUSED(nowNs);
     if (it->isAcknowledged && it->remainingReceivers <= 0) {
         m_pending.erase(it);
     }

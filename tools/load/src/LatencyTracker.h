@@ -53,7 +53,7 @@ private:
         int remainingReceivers = 0;
         bool isAcknowledged = false;
     };
-    void finishIfComplete(QHash<quint64, Pending>::iterator it, qint64 nowNs);
+    void finishIfComplete(QHash<quint64, Pending>::iterator it);
     void countInSecond(QList<int>* perSecond, qint64 nowNs);
 
     mutable QMutex m_mutex;

@@ -26,34 +26,6 @@ template <typename T> T readLittleEndian(const char* bytes)
 
 qint32 readLength(const char* bytes) { return readLittleEndian<qint32>(bytes); }
 
-/// Payload size of the fixed-size kinds, -1 for the others.
-int fixedPayloadSize(quint8 tag)
-{
-    switch (tag) {
-    case ArgType::Bool:
-    case ArgType::Int8:
-    case ArgType::UInt8:
-        return 1;
-    case ArgType::Int16:
-    case ArgType::UInt16:
-        return 2;
-    case ArgType::Int32:
-    case ArgType::UInt32:
-    case ArgType::Float:
-        return 4;
-    case ArgType::Int64:
-    case ArgType::UInt64:
-    case ArgType::Double:
-    case ArgType::Point:
-    case ArgType::Size:
-        return 8;
-    case ArgType::Rect:
-        return 16;
-    default:
-        return -1;
-    }
-}
-
 /// Width of one value of the count-prefixed kinds (numeric lists, ByteArray, String), else 0.
 int countedValueWidth(quint8 tag)
 {
@@ -79,36 +51,116 @@ int countedValueWidth(quint8 tag)
     }
 }
 
+/// Where validate() writes the top-level offsets: a cursor into the array's storage, with the
+/// size set once at the end, instead of a size kept in memory and reloaded for every element.
+/// The storage within the capacity is written before the size covers it, which is sound for
+/// the plain integers it holds.
+class OffsetWriter
+{
+public:
+    /// The array must be empty; it is the caller's again after finish() or fail().
+    explicit OffsetWriter(QVarLengthArray<qint64, 8>* offsets)
+        : m_offsets(offsets)
+        , m_begin(offsets->data())
+        , m_cursor(m_begin)
+        , m_end(m_begin + offsets->capacity())
+    { }
+
+    void push(qint64 offset)
+    {
+        if (Q_UNLIKELY(m_cursor == m_end)) {
+            grow();
+        }
+        *m_cursor++ = offset;
+    }
+
+    void finish() { m_offsets->resize(m_cursor - m_begin); }
+    void fail() { m_offsets->clear(); }
+
+private:
+    Q_NEVER_INLINE void grow()
+    {
+        const qsizetype used = m_cursor - m_begin;
+        // The written offsets become the array's elements, so that the larger storage takes them.
+        m_offsets->resize(used);
+        m_offsets->reserve(used * 2);
+        m_begin = m_offsets->data();
+        m_cursor = m_begin + used;
+        m_end = m_begin + m_offsets->capacity();
+    }
+
+    QVarLengthArray<qint64, 8>* m_offsets;
+    qint64* m_begin;
+    qint64* m_cursor;
+    qint64* m_end;
+};
+
 /// One pass over n bytes. Every position is a qint64 and grows by at most 5 + 2^31 * 8 per
-/// step from a value not above n, so the sums cannot wrap. Offsets are collected only for the
-/// top level (offsets non-null); nested lists are checked in place, without copying.
-bool validate(const char* data, qint64 n, int depth, QVarLengthArray<qint64, 8>* offsets)
+/// step from a value not above n, so the sums cannot wrap; a step past n ends the loop, and
+/// the list is valid only when the last element ends exactly at n. Offsets are collected only
+/// for the top level (offsets non-null); nested lists are checked in place, without copying.
+///
+/// Each fixed-size tag has a case of its own that adds a constant: the next element's start
+/// then waits only for a predicted branch, not for the tag and a table entry to be loaded,
+/// which made every element one dependent chain of two loads. (The compiler would merge the
+/// constants into such a table again; for GCC the function is kept from doing so.)
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-tree-switch-conversion")))
+#endif
+bool validate(const char* data, qint64 n, int depth, OffsetWriter* offsets)
 {
     qint64 pos = 0;
     while (pos < n) {
         if (offsets) {
-            offsets->append(pos);
+            offsets->push(pos);
         }
-        const quint8 tag = quint8(data[pos]);
-        if (const int payload = fixedPayloadSize(tag); payload > 0) {
-            if (pos + 1 + payload > n) {
-                return false;
-            }
-            pos += 1 + payload;
+        qint64 width = 0;
+        switch (quint8(data[pos])) {
+        case ArgType::Bool:
+        case ArgType::Int8:
+        case ArgType::UInt8:
+            pos += 1 + 1;
             continue;
-        }
-        if (const int width = countedValueWidth(tag); width > 0) {
-            if (pos + kHeaderSize > n) {
-                return false;
-            }
-            const qint32 count = readLength(data + pos + 1);
-            if (count < 0) {
-                return false;
-            }
-            pos += kHeaderSize + qint64(count) * width;
+        case ArgType::Int16:
+        case ArgType::UInt16:
+            pos += 1 + 2;
             continue;
-        }
-        if (tag == ArgType::ArgList) {
+        case ArgType::Int32:
+        case ArgType::UInt32:
+        case ArgType::Float:
+            pos += 1 + 4;
+            continue;
+        case ArgType::Int64:
+        case ArgType::UInt64:
+        case ArgType::Double:
+        case ArgType::Point:
+        case ArgType::Size:
+            pos += 1 + 8;
+            continue;
+        case ArgType::Rect:
+            pos += 1 + 16;
+            continue;
+        case ArgType::Int8List:
+        case ArgType::UInt8List:
+        case ArgType::ByteArray:
+        case ArgType::String:
+            width = 1;
+            break;
+        case ArgType::Int16List:
+        case ArgType::UInt16List:
+            width = 2;
+            break;
+        case ArgType::Int32List:
+        case ArgType::UInt32List:
+        case ArgType::FloatList:
+            width = 4;
+            break;
+        case ArgType::Int64List:
+        case ArgType::UInt64List:
+        case ArgType::DoubleList:
+            width = 8;
+            break;
+        case ArgType::ArgList: {
             if (pos + kHeaderSize > n) {
                 return false;
             }
@@ -123,7 +175,7 @@ bool validate(const char* data, qint64 n, int depth, QVarLengthArray<qint64, 8>*
             pos += kHeaderSize + length;
             continue;
         }
-        if (tag == ArgType::StringList) {
+        case ArgType::StringList: {
             if (pos + kHeaderSize > n) {
                 return false;
             }
@@ -143,7 +195,18 @@ bool validate(const char* data, qint64 n, int depth, QVarLengthArray<qint64, 8>*
             }
             continue;
         }
-        return false;
+        default:
+            return false;
+        }
+        // The count-prefixed kinds: count values of the width.
+        if (pos + kHeaderSize > n) {
+            return false;
+        }
+        const qint32 count = readLength(data + pos + 1);
+        if (count < 0) {
+            return false;
+        }
+        pos += kHeaderSize + qint64(count) * width;
     }
     return pos == n;
 }
@@ -458,6 +521,12 @@ bool ArgList::getByteArray(qint64 index, QByteArray* out) const
     if (!getSized(index, ArgType::ByteArray, &bytes, &length)) {
         return false;
     }
+    if (length == 0) {
+        // Empty and not null, as a cut of no bytes is, without a call: most messages carry their
+        // optional byte fields empty. The raw data is a literal, so it never dangles.
+        *out = QByteArray::fromRawData("", 0);
+        return true;
+    }
     *out = ByteArraySlice::sharedIfLarge(m_data, bytes - m_data.constData(), length);
     return true;
 }
@@ -577,29 +646,31 @@ bool ArgList::operator==(const ArgList& other) const
     return m_offsets.size() == other.m_offsets.size() && m_data == other.m_data;
 }
 
-bool ArgList::fromByteArray(const QByteArray& bytes, ArgList* out) { return adopt(bytes, out); }
-
-bool ArgList::fromByteArray(QByteArray&& bytes, ArgList* out)
+bool ArgList::fromByteArray(const QByteArray& bytes, ArgList* out)
 {
-    return adopt(std::move(bytes), out);
+    return fromByteArray(QByteArray(bytes), out);
 }
 
-bool ArgList::adopt(QByteArray bytes, ArgList* out)
+bool ArgList::fromByteArray(QByteArray&& bytes, ArgList* out)
 {
     // A fresh list (what every decoder passes) takes the offsets straight away: on failure it
     // only has to be emptied again to hold what it held.
     if (out->m_offsets.isEmpty()) {
-        if (!validate(bytes.constData(), bytes.size(), 0, &out->m_offsets)) {
-            out->m_offsets.clear();
+        OffsetWriter writer(&out->m_offsets);
+        if (!validate(bytes.constData(), bytes.size(), 0, &writer)) {
+            writer.fail();
             return false;
         }
+        writer.finish();
         out->m_data = std::move(bytes);
         return true;
     }
     QVarLengthArray<qint64, 8> offsets;
-    if (!validate(bytes.constData(), bytes.size(), 0, &offsets)) {
+    OffsetWriter writer(&offsets);
+    if (!validate(bytes.constData(), bytes.size(), 0, &writer)) {
         return false;
     }
+    writer.finish();
     out->m_offsets = std::move(offsets);
     out->m_data = std::move(bytes);
     return true;

@@ -144,7 +144,6 @@ private:
     /// a tag other than type.
     bool payloadOf(qint64 index, ArgType type, qint64* begin, qint64* end) const;
     qint64 elementEnd(qint64 index) const;
-    static bool adopt(QByteArray bytes, ArgList* out);
     QString elementText(qint64 index) const;
     QString maskedElementText(qint64 index) const;
 

@@ -99,18 +99,19 @@ quint32 checksumPortable(const char* data, qsizetype size)
 // A dot product instead of a multiply chain. A span of n bytes adds sum(byte_j * 31^(n-1-j)) to
 // h * 31^n. Pairs of bytes first become c = 31 * first + second (one byte-pair multiply-add of
 // the processor, |c| <= 4096), so the span is sum(c_m * 31^(n-2-2m)) over its pairs. The 32-bit
-// weights 31^(2q) are split into 16-bit halves for the 16-bit multiply-add:
+// weights are split into 16-bit halves for the 16-bit multiply-add:
 // c * w = c * low + (c * high) << 16 (mod 2^32), low read as a signed 16-bit value and high
-// corrected for it. All sums wrap modulo 2^32 exactly as the chain does.
+// corrected for it. All sums wrap modulo 2^32 exactly as the chain does, so the shift by 16 can
+// be applied to the lanes before they are added up: one horizontal sum per span.
 
 constexpr int kSpanPairs = 512;
 
 struct ChecksumWeights
 {
-    // low/high[p]: the halves of 31^(2 * (kSpanPairs - 1 - p)); a span of k pairs uses the
-    // last k entries.
-    alignas(32) qint16 low[kSpanPairs];
-    alignas(32) qint16 high[kSpanPairs];
+    // low/high[e][p]: the halves of 31^(2 * (kSpanPairs - 1 - p) + e): pairs at an even (e = 0)
+    // or odd (e = 1) distance from the span's end; a span of k pairs uses the last k entries.
+    alignas(32) qint16 low[2][kSpanPairs];
+    alignas(32) qint16 high[2][kSpanPairs];
     quint32 power[2 * kSpanPairs + 1];
 };
 
@@ -127,12 +128,15 @@ constexpr ChecksumWeights makeChecksumWeights()
         weights.power[exponent] = power;
         power *= 31u;
     }
-    for (int q = 0; q < kSpanPairs; ++q) {
-        const quint32 weight = weights.power[2 * q];
-        const quint32 lowBits = weight & 0xffffu;
-        const quint32 carry = lowBits >= 0x8000u ? 1u : 0u;
-        weights.low[kSpanPairs - 1 - q] = asSigned16(lowBits);
-        weights.high[kSpanPairs - 1 - q] = asSigned16(((weight >> 16) + carry) & 0xffffu);
+    for (int parity = 0; parity < 2; ++parity) {
+        for (int q = 0; q < kSpanPairs; ++q) {
+            const quint32 weight = weights.power[2 * q + parity];
+            const quint32 lowBits = weight & 0xffffu;
+            const quint32 carry = lowBits >= 0x8000u ? 1u : 0u;
+            weights.low[parity][kSpanPairs - 1 - q] = asSigned16(lowBits);
+            weights.high[parity][kSpanPairs - 1 - q]
+                = asSigned16(((weight >> 16) + carry) & 0xffffu);
+        }
     }
     return weights;
 }
@@ -166,18 +170,26 @@ __attribute__((target("avx2"))) inline __m256i load256(const void* address)
     return _mm256_loadu_si256(static_cast<const __m256i*>(address));
 }
 
-// The span's sum for n a multiple of 32, 32 <= n <= 2 * kSpanPairs.
-__attribute__((target("avx2"))) quint32 spanSum(const char* data, int n)
+// The sum of the n bytes before end, 1 <= n <= 2 * kSpanPairs, each weighted by 31 to the power
+// of its distance from end minus one; reads [end - 32, end) when n < 32. The n / 32 whole
+// vectors are read from the span's start, so their pairs lie an even distance from end when n
+// is even and an odd one when it is odd. The t = n % 32 bytes left over are read as the last 32
+// bytes before end with the ones already summed masked out: one load, no copy, and pairs an
+// even distance from end.
+__attribute__((target("avx2"))) quint32 lastSpanSum(const char* end, int n)
 {
-    const qint16* low = kChecksumWeights.low + (kSpanPairs - n / 2);
-    const qint16* high = kChecksumWeights.high + (kSpanPairs - n / 2);
+    const int t = n % 32;
+    const int whole = n - t;
+    const char* data = end - n;
+    const qint16* low = kChecksumWeights.low[n % 2] + (kSpanPairs - n / 2);
+    const qint16* high = kChecksumWeights.high[n % 2] + (kSpanPairs - n / 2);
     const __m256i pairWeights = _mm256_set1_epi16(qint16(0x011f)); // the bytes 31, 1
     __m256i low0 = _mm256_setzero_si256();
     __m256i low1 = low0;
     __m256i high0 = low0;
     __m256i high1 = low0;
     int i = 0;
-    for (; i + 64 <= n; i += 64) {
+    for (; i + 64 <= whole; i += 64) {
         const __m256i first = _mm256_maddubs_epi16(pairWeights, load256(data + i));
         const __m256i second = _mm256_maddubs_epi16(pairWeights, load256(data + i + 32));
         low0 = _mm256_add_epi32(low0, _mm256_madd_epi16(first, load256(low + i / 2)));
@@ -185,41 +197,42 @@ __attribute__((target("avx2"))) quint32 spanSum(const char* data, int n)
         low1 = _mm256_add_epi32(low1, _mm256_madd_epi16(second, load256(low + i / 2 + 16)));
         high1 = _mm256_add_epi32(high1, _mm256_madd_epi16(second, load256(high + i / 2 + 16)));
     }
-    if (i < n) {
+    if (i < whole) {
         const __m256i last = _mm256_maddubs_epi16(pairWeights, load256(data + i));
         low0 = _mm256_add_epi32(low0, _mm256_madd_epi16(last, load256(low + i / 2)));
         high0 = _mm256_add_epi32(high0, _mm256_madd_epi16(last, load256(high + i / 2)));
     }
-    return horizontalSum(_mm256_add_epi32(low0, low1))
-        + (horizontalSum(_mm256_add_epi32(high0, high1)) << 16);
+    if (t != 0) {
+        const __m256i rest = _mm256_maddubs_epi16(
+            pairWeights, _mm256_and_si256(load256(end - 32), load256(kTailMask + t)));
+        low1 = _mm256_add_epi32(
+            low1, _mm256_madd_epi16(rest, load256(kChecksumWeights.low[0] + kSpanPairs - 16)));
+        high1 = _mm256_add_epi32(
+            high1, _mm256_madd_epi16(rest, load256(kChecksumWeights.high[0] + kSpanPairs - 16)));
+    }
+    const __m256i highs = _mm256_slli_epi32(_mm256_add_epi32(high0, high1), 16);
+    return horizontalSum(_mm256_add_epi32(_mm256_add_epi32(low0, low1), highs));
 }
 
 __attribute__((target("avx2"))) quint32 checksumAvx2(const char* data, qsizetype size)
 {
+    if (size == 0) {
+        return 0;
+    }
+    if (size < 32) {
+        // Zeros in front add nothing to the sum.
+        alignas(32) char padded[32] = {};
+        memcpy(padded + (32 - size), data, size_t(size));
+        return lastSpanSum(padded + 32, int(size));
+    }
+    constexpr int span = 2 * kSpanPairs;
     quint32 h = 0;
     qsizetype pos = 0;
-    while (size - pos >= 32) {
-        const int n = int(qMin<qsizetype>(2 * kSpanPairs, (size - pos) & ~qsizetype(31)));
-        h = h * kChecksumWeights.power[n] + spanSum(data + pos, n);
-        pos += n;
+    for (; size - pos > span; pos += span) {
+        h = h * kChecksumWeights.power[span] + lastSpanSum(data + pos + span, span);
     }
-    // The last t < 32 bytes as one span too, zeros in front: they add nothing, and the chain
-    // of up to 31 dependent steps was most of a small frame's checksum.
-    const qsizetype tail = size - pos;
-    if (tail == 0) {
-        return h;
-    }
-    alignas(32) char padded[32] = {};
-    if (size >= 32) {
-        // The last 32 bytes with the ones already summed masked out: one load instead of a
-        // copy of the tail.
-        const __m256i last = _mm256_and_si256(
-            load256(data + size - 32), load256(kTailMask + tail));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(padded), last);
-    } else {
-        memcpy(padded + (32 - tail), data + pos, size_t(tail));
-    }
-    return h * kChecksumWeights.power[tail] + spanSum(padded, 32);
+    const int rest = int(size - pos);
+    return h * kChecksumWeights.power[rest] + lastSpanSum(data + size, rest);
 }
 
 bool hasAvx2()

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <utility>
+
 /// One frame of a framed byte stream: magic "QLNARDF:", int32 data length, int32 checksum, data
 /// (integers little-endian). The sender writes toByteArray(); the receiver appends arrivals to
 /// its buffer and calls readFrom() until it returns the null frame. No shared state.
@@ -20,6 +22,8 @@ public:
 
     bool isNull() const { return m_isNull; }
     const QByteArray& data() const { return m_data; }
+    /// Moves the data out, for a reader that keeps it; the frame's data is empty afterwards.
+    QByteArray takeData() { return std::move(m_data); }
 
     /// h = h * 31 + byte (read signed), wrapping in 32 bits; 0 for empty data.
     static int checksum(const QByteArray& data);

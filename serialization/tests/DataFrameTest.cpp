@@ -71,7 +71,14 @@ TEST(DataFrame, ChecksumLanesEqualThePlainChain)
     for (qsizetype size = 0; size <= 300; ++size) {
         sizes.append(size);
     }
-    sizes.append({ 1023, 1024, 1025, 1055, 1056, 2048, 2079, 4095, 65536, 65537, 69000 });
+    // Around one and two whole spans: rests shorter and longer than a vector, of both parities.
+    for (qsizetype size = 1000; size <= 1100; ++size) {
+        sizes.append(size);
+    }
+    for (qsizetype size = 2030; size <= 2090; ++size) {
+        sizes.append(size);
+    }
+    sizes.append({ 4095, 65536, 65537, 69000 });
     for (const qsizetype size : sizes) {
         for (int offset = 0; offset < 8; ++offset) {
             const char* data = bytes.constData() + offset;

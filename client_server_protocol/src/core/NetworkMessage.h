@@ -49,6 +49,9 @@ public:
 
     /// Decodes one message frame; the caller owns the result. Null when the frame does not decode.
     static NetworkMessage* createFromByteArray(const QByteArray& serializedNetworkMessage);
+    /// The same, taking over the frame: its bytes become the body without another reference to
+    /// their storage being taken and dropped again.
+    static NetworkMessage* createFromByteArray(QByteArray&& serializedNetworkMessage);
     /// A heap copy of the concrete message, owned by the caller; null for a type without a class.
     NetworkMessage* clone() const;
     /// The response that answers the request with nothing but its id and the error; null for a

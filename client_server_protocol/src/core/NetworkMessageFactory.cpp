@@ -128,12 +128,14 @@ const MessageClassRow* findRow(int typeValue)
 
 } // namespace
 
-NetworkMessage* NetworkMessage::createFromByteArray(const QByteArray& serializedNetworkMessage)
+namespace {
+
+template <typename Frame> NetworkMessage* decodeFrame(Frame&& serializedNetworkMessage)
 {
     // The frame reader logs every refusal of the head and the body itself.
     NetworkMessageType type;
     ArgList args;
-    if (!NetworkMessageFrame::read(serializedNetworkMessage, &type, &args)) {
+    if (!NetworkMessageFrame::read(std::forward<Frame>(serializedNetworkMessage), &type, &args)) {
         return nullptr;
     }
     const int typeValue = type.value();
@@ -143,6 +145,18 @@ NetworkMessage* NetworkMessage::createFromByteArray(const QByteArray& serialized
         return nullptr;
     }
     return row->decode(args);
+}
+
+} // namespace
+
+NetworkMessage* NetworkMessage::createFromByteArray(const QByteArray& serializedNetworkMessage)
+{
+    return decodeFrame(serializedNetworkMessage);
+}
+
+NetworkMessage* NetworkMessage::createFromByteArray(QByteArray&& serializedNetworkMessage)
+{
+    return decodeFrame(std::move(serializedNetworkMessage));
 }
 
 NetworkMessage* NetworkMessage::clone() const

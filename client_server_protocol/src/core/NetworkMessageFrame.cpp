@@ -16,10 +16,13 @@ namespace {
 
 constexpr quint16 kCompressionMark = NetworkMessageType::NetworkMessageWithCompressedArgsDataMark;
 
-bool readUInt16(const QByteArray& bytes, qsizetype pos, quint16* value)
+Q_NEVER_INLINE void logShortFrame() { qCritical() << "Cannot read quint16 from serializedNetworkMessage"; }
+
+// Inline, with the log out of the way: every received message reads its type through here.
+inline bool readUInt16(const QByteArray& bytes, qsizetype pos, quint16* value)
 {
-    if (bytes.size() - pos < 2) {
-        qCritical() << "Cannot read quint16 from serializedNetworkMessage";
+    if (Q_UNLIKELY(bytes.size() - pos < 2)) {
+        logShortFrame();
         return false;
     }
     *value = qFromLittleEndian<quint16>(bytes.constData() + pos);
@@ -99,17 +102,19 @@ QByteArray NetworkMessageFrame::write(
     return frame;
 }
 
-bool NetworkMessageFrame::read(
-    const QByteArray& serializedNetworkMessage, NetworkMessageType* type, ArgList* args)
+namespace {
+
+// Both reads end here: the frame is this function's own, so the body can be its window.
+bool readOwnedFrame(QByteArray frame, NetworkMessageType* type, ArgList* args)
 {
     quint16 typeValue = 0;
-    if (!readUInt16(serializedNetworkMessage, 0, &typeValue)) {
+    if (!readUInt16(frame, 0, &typeValue)) {
         return false;
     }
     qsizetype pos = 2;
     const bool isCompressed = typeValue == kCompressionMark;
     if (isCompressed) {
-        if (!readUInt16(serializedNetworkMessage, pos, &typeValue)) {
+        if (!readUInt16(frame, pos, &typeValue)) {
             return false;
         }
         pos += 2;
@@ -124,19 +129,32 @@ bool NetworkMessageFrame::read(
         qCritical() << "NetworkMessageWithCompressedArgsDataMark is unexpected";
         return false;
     }
-    // The body shares the frame's bytes; the argument list only reads them.
-    QByteArray argsData
-        = ByteArraySlice::shared(serializedNetworkMessage, pos, serializedNetworkMessage.size() - pos);
+    ByteArraySlice::narrow(&frame, pos, frame.size() - pos);
     if (isCompressed) {
-        argsData = uncompressArgsData(argsData);
+        frame = NetworkMessageFrame::uncompressArgsData(frame);
     }
     // A refused body leaves *args as it was.
-    if (!ArgList::fromByteArray(std::move(argsData), args)) {
+    if (!ArgList::fromByteArray(std::move(frame), args)) {
         qCritical() << "Cannot create args";
         return false;
     }
     *type = messageType;
     return true;
+}
+
+} // namespace
+
+bool NetworkMessageFrame::read(
+    const QByteArray& serializedNetworkMessage, NetworkMessageType* type, ArgList* args)
+{
+    // The body shares the frame's bytes; the argument list only reads them.
+    return readOwnedFrame(serializedNetworkMessage, type, args);
+}
+
+bool NetworkMessageFrame::read(
+    QByteArray&& serializedNetworkMessage, NetworkMessageType* type, ArgList* args)
+{
+    return readOwnedFrame(std::move(serializedNetworkMessage), type, args);
 }
 
 NetworkMessageType NetworkMessageFrame::peekType(const QByteArray& serializedNetworkMessage)

@@ -30,6 +30,9 @@ public:
     /// is no argument list. A compressed body that does not decompress becomes an empty body.
     static bool read(
         const QByteArray& serializedNetworkMessage, NetworkMessageType* type, ArgList* args);
+    /// read() taking over the frame, whose bytes the body then keeps.
+    static bool read(
+        QByteArray&& serializedNetworkMessage, NetworkMessageType* type, ArgList* args);
 
     /// The type of a frame without touching its body.
     static NetworkMessageType peekType(const QByteArray& serializedNetworkMessage);

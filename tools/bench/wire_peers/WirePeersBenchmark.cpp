@@ -119,9 +119,9 @@ void ours(benchmark::State& state, const QByteArray& wire)
     qint64 sum = 0;
     for (auto _ : state) {
         QByteArray receiveBuffer = wire;
-        const DataFrame frame = DataFrame::readFrom(&receiveBuffer, kMaxFrameDataSize);
+        DataFrame frame = DataFrame::readFrom(&receiveBuffer, kMaxFrameDataSize);
         const std::unique_ptr<NetworkMessage> message(
-            NetworkMessage::createFromByteArray(frame.data()));
+            NetworkMessage::createFromByteArray(frame.takeData()));
         if (!message) {
             state.SkipWithError("frame does not decode");
             break;
@@ -339,12 +339,12 @@ void BM_TextFrames_Ours(benchmark::State& state)
         QByteArray receiveBuffer = wire;
         qint64 decoded = 0;
         for (;;) {
-            const DataFrame frame = DataFrame::readFrom(&receiveBuffer, kMaxFrameDataSize);
+            DataFrame frame = DataFrame::readFrom(&receiveBuffer, kMaxFrameDataSize);
             if (frame.isNull()) {
                 break;
             }
             const std::unique_ptr<NetworkMessage> message(
-                NetworkMessage::createFromByteArray(frame.data()));
+                NetworkMessage::createFromByteArray(frame.takeData()));
             if (!message) {
                 break;
             }

@@ -101,11 +101,11 @@ void TcpSocketWorker::onSocketReadyRead()
 
     for (;;) {
         TcpFrameReader::Result result;
-        const DataFrame frame = m_inBuffer.next(&result);
+        DataFrame frame = m_inBuffer.next(&result);
         if (result != TcpFrameReader::Result::Frame) {
             break;
         }
-        NetworkMessage* message = NetworkMessage::createFromByteArray(frame.data());
+        NetworkMessage* message = NetworkMessage::createFromByteArray(frame.takeData());
         if (!message) {
             qCritical() << "Cannot create NetworkMessage from DataFrame.";
             continue;

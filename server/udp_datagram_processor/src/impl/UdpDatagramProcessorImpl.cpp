@@ -221,7 +221,7 @@ void UdpDatagramProcessorImpl::processDatagram(const QNetworkDatagram& datagram)
         return;
     }
     const std::unique_ptr<NetworkMessage> message(
-        NetworkMessage::createFromByteArray(messageFrame));
+        NetworkMessage::createFromByteArray(std::move(messageFrame)));
     if (!message) {
         return;
     }

@@ -114,8 +114,8 @@ bool validate(const char* data, qint64 n, int depth, OffsetWriter* offsets)
         if (offsets) {
             offsets->push(pos);
         }
-        qint64 width = 0;
-        switch (quint8(data[pos])) {
+        const quint8 tag = quint8(data[pos]);
+        switch (tag) {
         case ArgType::Bool:
         case ArgType::Int8:
         case ArgType::UInt8:
@@ -140,26 +140,6 @@ bool validate(const char* data, qint64 n, int depth, OffsetWriter* offsets)
         case ArgType::Rect:
             pos += 1 + 16;
             continue;
-        case ArgType::Int8List:
-        case ArgType::UInt8List:
-        case ArgType::ByteArray:
-        case ArgType::String:
-            width = 1;
-            break;
-        case ArgType::Int16List:
-        case ArgType::UInt16List:
-            width = 2;
-            break;
-        case ArgType::Int32List:
-        case ArgType::UInt32List:
-        case ArgType::FloatList:
-            width = 4;
-            break;
-        case ArgType::Int64List:
-        case ArgType::UInt64List:
-        case ArgType::DoubleList:
-            width = 8;
-            break;
         case ArgType::ArgList: {
             if (pos + kHeaderSize > n) {
                 return false;
@@ -196,10 +176,11 @@ bool validate(const char* data, qint64 n, int depth, OffsetWriter* offsets)
             continue;
         }
         default:
-            return false;
+            break;
         }
-        // The count-prefixed kinds: count values of the width.
-        if (pos + kHeaderSize > n) {
+        // The count-prefixed kinds: count values of the width; any other tag has no element form.
+        const qint64 width = countedValueWidth(tag);
+        if (width == 0 || pos + kHeaderSize > n) {
             return false;
         }
         const qint32 count = readLength(data + pos + 1);

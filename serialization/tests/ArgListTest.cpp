@@ -230,6 +230,49 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArgListParse,
         ParseCase { "Tag80", "80 00", false, 0 }, ParseCase { "TagFF", "FF", false, 0 }),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
+// The offsets of the first elements are kept inline; longer lists grow them while they are
+// parsed, into a fresh list and into one that held something already.
+TEST(ArgListParse, ListsPastTheInlineOffsetsKeepEveryElement)
+{
+    for (const int count : { 7, 8, 9, 16, 17, 33, 100 }) {
+        ArgList source;
+        for (int i = 0; i < count; ++i) {
+            if (i % 2 == 0) {
+                source.appendInt32(i);
+            } else {
+                source.appendString(QString::number(i));
+            }
+        }
+        ArgList fresh;
+        ArgList used;
+        used.appendBool(true);
+        for (ArgList* out : { &fresh, &used }) {
+            ASSERT_TRUE(ArgList::fromByteArray(source.data(), out)) << count;
+            ASSERT_EQ(out->size(), count);
+            for (int i = 0; i < count; ++i) {
+                if (i % 2 == 0) {
+                    qint32 value = -1;
+                    ASSERT_TRUE(out->getInt32(i, &value)) << count << " " << i;
+                    EXPECT_EQ(value, i);
+                } else {
+                    QString text;
+                    ASSERT_TRUE(out->getString(i, &text)) << count << " " << i;
+                    EXPECT_EQ(text, QString::number(i));
+                }
+            }
+        }
+        // Cut short after the offsets grew: refused, and the target keeps what it held.
+        ArgList kept;
+        kept.appendBool(false);
+        const ArgList before = kept;
+        EXPECT_FALSE(ArgList::fromByteArray(source.data().chopped(1), &kept)) << count;
+        EXPECT_EQ(kept, before);
+        ArgList empty;
+        EXPECT_FALSE(ArgList::fromByteArray(source.data().chopped(1), &empty)) << count;
+        EXPECT_EQ(empty.size(), 0);
+    }
+}
+
 TEST(ArgListParse, SharesTheInputBytes)
 {
     const QByteArray bytes = workedExample().data();
@@ -526,6 +569,22 @@ TEST(ArgList, NeverLogs)
     out.getInt32(5, &v);
     out.removeAt(5);
     EXPECT_TRUE(capture.texts().isEmpty());
+}
+
+// Callers tell an absent field from an empty one by isNull(); an empty element is the latter,
+// and its bytes end in the terminator as any array's do.
+TEST(ArgListGet, AnEmptyByteArrayIsEmptyNotNull)
+{
+    ArgList list;
+    list.appendByteArray(QByteArray());
+    list.appendByteArray(QByteArray(""));
+    for (qint64 index : { 0, 1 }) {
+        QByteArray out("previous");
+        ASSERT_TRUE(list.getByteArray(index, &out));
+        EXPECT_TRUE(out.isEmpty());
+        EXPECT_FALSE(out.isNull());
+        EXPECT_EQ(out.constData()[0], '\0');
+    }
 }
 
 TEST(ArgListGet, RectsAtTheEndsOfTheIntRangeWrapInsteadOfOverflowing)

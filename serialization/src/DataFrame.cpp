@@ -170,13 +170,32 @@ __attribute__((target("avx2"))) inline __m256i load256(const void* address)
     return _mm256_loadu_si256(static_cast<const __m256i*>(address));
 }
 
+// Adds the 32 bytes just before a span's end, whose pairs all lie an even distance from it, to
+// the lanes of the low and high weight halves.
+__attribute__((target("avx2"))) inline void addEndVector(
+    __m256i bytes, __m256i* low, __m256i* high)
+{
+    const __m256i pairs = _mm256_maddubs_epi16(_mm256_set1_epi16(qint16(0x011f)), bytes);
+    *low = _mm256_add_epi32(
+        *low, _mm256_madd_epi16(pairs, load256(kChecksumWeights.low[0] + kSpanPairs - 16)));
+    *high = _mm256_add_epi32(
+        *high, _mm256_madd_epi16(pairs, load256(kChecksumWeights.high[0] + kSpanPairs - 16)));
+}
+
+// The span's sum from the lanes of the low and high weight halves.
+__attribute__((target("avx2"))) inline quint32 joinLanes(__m256i low, __m256i high)
+{
+    return horizontalSum(_mm256_add_epi32(low, _mm256_slli_epi32(high, 16)));
+}
+
 // The sum of the n bytes before end, 1 <= n <= 2 * kSpanPairs, each weighted by 31 to the power
-// of its distance from end minus one; reads [end - 32, end) when n < 32. The n / 32 whole
-// vectors are read from the span's start, so their pairs lie an even distance from end when n
-// is even and an odd one when it is odd. The t = n % 32 bytes left over are read as the last 32
-// bytes before end with the ones already summed masked out: one load, no copy, and pairs an
-// even distance from end.
-__attribute__((target("avx2"))) quint32 lastSpanSum(const char* end, int n)
+// of its distance from end minus one; [end - 32, end) must be readable. The n / 32 whole vectors
+// are read from the span's start, so their pairs lie an even distance from end when n is even
+// and an odd one when it is odd. The t = n % 32 bytes left over are read as the last 32 bytes
+// before end with the ones already summed masked out: one load, no copy, and pairs an even
+// distance from end. Inlined, so that the whole spans of a large frame get their constants
+// folded in.
+__attribute__((target("avx2"), always_inline)) inline quint32 lastSpanSum(const char* end, int n)
 {
     const int t = n % 32;
     const int whole = n - t;
@@ -203,15 +222,10 @@ __attribute__((target("avx2"))) quint32 lastSpanSum(const char* end, int n)
         high0 = _mm256_add_epi32(high0, _mm256_madd_epi16(last, load256(high + i / 2)));
     }
     if (t != 0) {
-        const __m256i rest = _mm256_maddubs_epi16(
-            pairWeights, _mm256_and_si256(load256(end - 32), load256(kTailMask + t)));
-        low1 = _mm256_add_epi32(
-            low1, _mm256_madd_epi16(rest, load256(kChecksumWeights.low[0] + kSpanPairs - 16)));
-        high1 = _mm256_add_epi32(
-            high1, _mm256_madd_epi16(rest, load256(kChecksumWeights.high[0] + kSpanPairs - 16)));
+        addEndVector(
+            _mm256_and_si256(load256(end - 32), load256(kTailMask + t)), &low1, &high1);
     }
-    const __m256i highs = _mm256_slli_epi32(_mm256_add_epi32(high0, high1), 16);
-    return horizontalSum(_mm256_add_epi32(_mm256_add_epi32(low0, low1), highs));
+    return joinLanes(_mm256_add_epi32(low0, low1), _mm256_add_epi32(high0, high1));
 }
 
 __attribute__((target("avx2"))) quint32 checksumAvx2(const char* data, qsizetype size)
@@ -223,7 +237,10 @@ __attribute__((target("avx2"))) quint32 checksumAvx2(const char* data, qsizetype
         // Zeros in front add nothing to the sum.
         alignas(32) char padded[32] = {};
         memcpy(padded + (32 - size), data, size_t(size));
-        return lastSpanSum(padded + 32, int(size));
+        __m256i low = _mm256_setzero_si256();
+        __m256i high = low;
+        addEndVector(load256(padded), &low, &high);
+        return joinLanes(low, high);
     }
     constexpr int span = 2 * kSpanPairs;
     quint32 h = 0;

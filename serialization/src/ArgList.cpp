@@ -646,14 +646,11 @@ bool ArgList::fromByteArray(QByteArray&& bytes, ArgList* out)
         out->m_data = std::move(bytes);
         return true;
     }
-    QVarLengthArray<qint64, 8> offsets;
-    OffsetWriter writer(&offsets);
-    if (!validate(bytes.constData(), bytes.size(), 0, &writer)) {
+    ArgList fresh;
+    if (!fromByteArray(std::move(bytes), &fresh)) {
         return false;
     }
-    writer.finish();
-    out->m_offsets = std::move(offsets);
-    out->m_data = std::move(bytes);
+    *out = std::move(fresh);
     return true;
 }
 

@@ -170,16 +170,21 @@ __attribute__((target("avx2"))) inline __m256i load256(const void* address)
     return _mm256_loadu_si256(static_cast<const __m256i*>(address));
 }
 
-// Adds the 32 bytes just before a span's end, whose pairs all lie an even distance from it, to
-// the lanes of the low and high weight halves.
-__attribute__((target("avx2"))) inline void addEndVector(
-    __m256i bytes, __m256i* low, __m256i* high)
+// Adds 32 bytes to the lanes of the low and high weight halves, their 16 pairs weighted by the
+// 16 entries from lowWeights and highWeights on.
+__attribute__((target("avx2"))) inline void addVector(
+    __m256i bytes, const qint16* lowWeights, const qint16* highWeights, __m256i* low, __m256i* high)
 {
-    const __m256i pairs = _mm256_maddubs_epi16(_mm256_set1_epi16(qint16(0x011f)), bytes);
-    *low = _mm256_add_epi32(
-        *low, _mm256_madd_epi16(pairs, load256(kChecksumWeights.low[0] + kSpanPairs - 16)));
-    *high = _mm256_add_epi32(
-        *high, _mm256_madd_epi16(pairs, load256(kChecksumWeights.high[0] + kSpanPairs - 16)));
+    const __m256i pairs = _mm256_maddubs_epi16(_mm256_set1_epi16(qint16(0x011f)), bytes); // 31, 1
+    *low = _mm256_add_epi32(*low, _mm256_madd_epi16(pairs, load256(lowWeights)));
+    *high = _mm256_add_epi32(*high, _mm256_madd_epi16(pairs, load256(highWeights)));
+}
+
+// Adds the 32 bytes just before a span's end, whose pairs all lie an even distance from it.
+__attribute__((target("avx2"))) inline void addEndVector(__m256i bytes, __m256i* low, __m256i* high)
+{
+    addVector(bytes, kChecksumWeights.low[0] + kSpanPairs - 16,
+        kChecksumWeights.high[0] + kSpanPairs - 16, low, high);
 }
 
 // The span's sum from the lanes of the low and high weight halves.
@@ -202,28 +207,21 @@ __attribute__((target("avx2"), always_inline)) inline quint32 lastSpanSum(const 
     const char* data = end - n;
     const qint16* low = kChecksumWeights.low[n % 2] + (kSpanPairs - n / 2);
     const qint16* high = kChecksumWeights.high[n % 2] + (kSpanPairs - n / 2);
-    const __m256i pairWeights = _mm256_set1_epi16(qint16(0x011f)); // the bytes 31, 1
+    // Two sets of lanes, so that consecutive vectors do not wait for each other's sums.
     __m256i low0 = _mm256_setzero_si256();
     __m256i low1 = low0;
     __m256i high0 = low0;
     __m256i high1 = low0;
     int i = 0;
     for (; i + 64 <= whole; i += 64) {
-        const __m256i first = _mm256_maddubs_epi16(pairWeights, load256(data + i));
-        const __m256i second = _mm256_maddubs_epi16(pairWeights, load256(data + i + 32));
-        low0 = _mm256_add_epi32(low0, _mm256_madd_epi16(first, load256(low + i / 2)));
-        high0 = _mm256_add_epi32(high0, _mm256_madd_epi16(first, load256(high + i / 2)));
-        low1 = _mm256_add_epi32(low1, _mm256_madd_epi16(second, load256(low + i / 2 + 16)));
-        high1 = _mm256_add_epi32(high1, _mm256_madd_epi16(second, load256(high + i / 2 + 16)));
+        addVector(load256(data + i), low + i / 2, high + i / 2, &low0, &high0);
+        addVector(load256(data + i + 32), low + i / 2 + 16, high + i / 2 + 16, &low1, &high1);
     }
     if (i < whole) {
-        const __m256i last = _mm256_maddubs_epi16(pairWeights, load256(data + i));
-        low0 = _mm256_add_epi32(low0, _mm256_madd_epi16(last, load256(low + i / 2)));
-        high0 = _mm256_add_epi32(high0, _mm256_madd_epi16(last, load256(high + i / 2)));
+        addVector(load256(data + i), low + i / 2, high + i / 2, &low0, &high0);
     }
     if (t != 0) {
-        addEndVector(
-            _mm256_and_si256(load256(end - 32), load256(kTailMask + t)), &low1, &high1);
+        addEndVector(_mm256_and_si256(load256(end - 32), load256(kTailMask + t)), &low1, &high1);
     }
     return joinLanes(_mm256_add_epi32(low0, low1), _mm256_add_epi32(high0, high1));
 }

@@ -128,14 +128,17 @@ const MessageClassRow* findRow(int typeValue)
 
 } // namespace
 
-namespace {
+NetworkMessage* NetworkMessage::createFromByteArray(const QByteArray& serializedNetworkMessage)
+{
+    return createFromByteArray(QByteArray(serializedNetworkMessage));
+}
 
-template <typename Frame> NetworkMessage* decodeFrame(Frame&& serializedNetworkMessage)
+NetworkMessage* NetworkMessage::createFromByteArray(QByteArray&& serializedNetworkMessage)
 {
     // The frame reader logs every refusal of the head and the body itself.
     NetworkMessageType type;
     ArgList args;
-    if (!NetworkMessageFrame::read(std::forward<Frame>(serializedNetworkMessage), &type, &args)) {
+    if (!NetworkMessageFrame::read(std::move(serializedNetworkMessage), &type, &args)) {
         return nullptr;
     }
     const int typeValue = type.value();
@@ -145,18 +148,6 @@ template <typename Frame> NetworkMessage* decodeFrame(Frame&& serializedNetworkM
         return nullptr;
     }
     return row->decode(args);
-}
-
-} // namespace
-
-NetworkMessage* NetworkMessage::createFromByteArray(const QByteArray& serializedNetworkMessage)
-{
-    return decodeFrame(serializedNetworkMessage);
-}
-
-NetworkMessage* NetworkMessage::createFromByteArray(QByteArray&& serializedNetworkMessage)
-{
-    return decodeFrame(std::move(serializedNetworkMessage));
 }
 
 NetworkMessage* NetworkMessage::clone() const

@@ -16,7 +16,10 @@ namespace {
 
 constexpr quint16 kCompressionMark = NetworkMessageType::NetworkMessageWithCompressedArgsDataMark;
 
-Q_NEVER_INLINE void logShortFrame() { qCritical() << "Cannot read quint16 from serializedNetworkMessage"; }
+Q_NEVER_INLINE void logShortFrame()
+{
+    qCritical() << "Cannot read quint16 from serializedNetworkMessage";
+}
 
 // Inline, with the log out of the way: every received message reads its type through here.
 inline bool readUInt16(const QByteArray& bytes, qsizetype pos, quint16* value)
@@ -102,10 +105,14 @@ QByteArray NetworkMessageFrame::write(
     return frame;
 }
 
-namespace {
+bool NetworkMessageFrame::read(
+    const QByteArray& serializedNetworkMessage, NetworkMessageType* type, ArgList* args)
+{
+    // The body shares the frame's bytes; the argument list only reads them.
+    return read(QByteArray(serializedNetworkMessage), type, args);
+}
 
-// Both reads end here: the frame is this function's own, so the body can be its window.
-bool readOwnedFrame(QByteArray frame, NetworkMessageType* type, ArgList* args)
+bool NetworkMessageFrame::read(QByteArray&& frame, NetworkMessageType* type, ArgList* args)
 {
     quint16 typeValue = 0;
     if (!readUInt16(frame, 0, &typeValue)) {
@@ -129,9 +136,10 @@ bool readOwnedFrame(QByteArray frame, NetworkMessageType* type, ArgList* args)
         qCritical() << "NetworkMessageWithCompressedArgsDataMark is unexpected";
         return false;
     }
+    // The frame is this function's own, so the body can be its window.
     ByteArraySlice::narrow(&frame, pos, frame.size() - pos);
     if (isCompressed) {
-        frame = NetworkMessageFrame::uncompressArgsData(frame);
+        frame = uncompressArgsData(frame);
     }
     // A refused body leaves *args as it was.
     if (!ArgList::fromByteArray(std::move(frame), args)) {
@@ -140,21 +148,6 @@ bool readOwnedFrame(QByteArray frame, NetworkMessageType* type, ArgList* args)
     }
     *type = messageType;
     return true;
-}
-
-} // namespace
-
-bool NetworkMessageFrame::read(
-    const QByteArray& serializedNetworkMessage, NetworkMessageType* type, ArgList* args)
-{
-    // The body shares the frame's bytes; the argument list only reads them.
-    return readOwnedFrame(serializedNetworkMessage, type, args);
-}
-
-bool NetworkMessageFrame::read(
-    QByteArray&& serializedNetworkMessage, NetworkMessageType* type, ArgList* args)
-{
-    return readOwnedFrame(std::move(serializedNetworkMessage), type, args);
 }
 
 NetworkMessageType NetworkMessageFrame::peekType(const QByteArray& serializedNetworkMessage)

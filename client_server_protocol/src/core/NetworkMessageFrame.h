@@ -31,8 +31,7 @@ public:
     static bool read(
         const QByteArray& serializedNetworkMessage, NetworkMessageType* type, ArgList* args);
     /// read() taking over the frame, whose bytes the body then keeps.
-    static bool read(
-        QByteArray&& serializedNetworkMessage, NetworkMessageType* type, ArgList* args);
+    static bool read(QByteArray&& frame, NetworkMessageType* type, ArgList* args);
 
     /// The type of a frame without touching its body.
     static NetworkMessageType peekType(const QByteArray& serializedNetworkMessage);

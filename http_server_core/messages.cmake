@@ -26,6 +26,7 @@ list(APPEND HTTP_SERVER_CORE_SOURCES
     src/impl/HttpContentRequestLineReader.cpp
     src/impl/HttpMultipartBodyPart.cpp
     src/impl/HttpMultipartPartDeviceImpl.cpp
+    src/impl/HttpMultipartSpooledFile.cpp
     src/impl/HttpRequestImpl.cpp
     src/impl/HttpRequestMultipartRawBody.cpp
     src/impl/HttpRequestRawBody.cpp

@@ -5,6 +5,7 @@
 #include "http_server_core/src/HttpRequestContext.h"
 #include "http_server_core/src/HttpResponse.h"
 #include "http_server_core/src/HttpSession.h"
+#include "http_server_core/src/impl/HttpMultipartSpooledFile.h"
 #include "http_server_core/src/impl/HttpSessionPool.h"
 #include "http_server_core/src/impl/ServerSocketHandler.h"
 #include "http_server_core/src/impl/TcpListener.h"
@@ -13,6 +14,7 @@
 
 #include <cstdlib>
 
+using http_server_core_impl::HttpMultipartSpooledFile;
 using http_server_core_impl::HttpSessionPool;
 using http_server_core_impl::ServerSocketHandler;
 using http_server_core_impl::TcpListener;
@@ -28,6 +30,15 @@ HttpServer::HttpServer(QObject* parent)
 { }
 
 HttpServer::~HttpServer() = default;
+
+void HttpServer::setTemporaryFileBytesLimit(qint64 bytes)
+{
+    HttpMultipartSpooledFile::setBytesLimit(bytes);
+}
+
+qint64 HttpServer::temporaryFileBytesLimit() { return HttpMultipartSpooledFile::bytesLimit(); }
+
+qint64 HttpServer::temporaryFileBytesInUse() { return HttpMultipartSpooledFile::bytesInUse(); }
 
 void HttpServer::handleIncomingConnection(QTcpSocket* socket)
 {

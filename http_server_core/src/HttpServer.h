@@ -24,6 +24,10 @@ class HttpServer : public QObject
     Q_OBJECT
 
 public:
+    /// Bytes that the spooled parts of all multipart bodies of the process may hold on disk
+    /// together (1 GiB): uploads are refused before they fill the disk the database lives on.
+    static constexpr qint64 DefaultTemporaryFileBytesLimit = Q_INT64_C(1073741824);
+
     /// `expectContinue` set: "Expect" headers are answered and a request reaches the application
     /// only once its whole body has arrived.
     HttpServer(bool expectContinue, QObject* parent);
@@ -31,6 +35,13 @@ public:
     ~HttpServer() override;
 
     bool isExpectContinueEnabled() const { return m_expectContinue; }
+
+    /// The bound on the part files of all servers of the process; a body that would pass it is
+    /// refused with 413 and its files are removed. Holds for every byte written after the call.
+    static void setTemporaryFileBytesLimit(qint64 bytes);
+    static qint64 temporaryFileBytesLimit();
+    /// Bytes the part files of all live requests hold now.
+    static qint64 temporaryFileBytesInUse();
 
     /// The session of the request: found through its "SessionId" cookie (and touched), or newly
     /// created, registered and announced to the client by a "Set-Cookie" on the response.

@@ -189,6 +189,30 @@ TEST_F(ReaderTest, LargestAnnouncedBodyIsAcceptedWithoutReservingIt)
     EXPECT_LT(raw->reservedBytes(), 1024 * 1024);
 }
 
+TEST_F(ReaderTest, PausedReaderBeginsNoRequestAndBuffersAtMostItsBound)
+{
+    constexpr int kRequests = 2000;
+    const QByteArray filler = "X-Filler: " + QByteArray(1000, 'f') + "\r\n";
+    m_reader->setPaused(true);
+    QByteArray bytes;
+    for (int i = 0; i < kRequests; ++i) {
+        bytes += "GET /" + QByteArray::number(i) + " HTTP/1.1\r\n" + filler + "\r\n";
+    }
+    send(bytes);
+    constexpr qint64 bound = http_server_core_impl::HttpRequestStreamReader::PausedReadBufferSize;
+    ASSERT_TRUE(
+        test_support::waitUntil([this]() { return m_serverSocket->bytesAvailable() >= bound; }));
+    settle();
+    EXPECT_LE(m_serverSocket->bytesAvailable(), bound);
+    EXPECT_TRUE(m_requests.empty());
+
+    m_reader->setPaused(false);
+    ASSERT_TRUE(test_support::waitUntil(
+        [this]() { return m_requests.size() == size_t(kRequests) || m_errors > 0; }, 60000));
+    EXPECT_EQ(m_errors, 0);
+    EXPECT_EQ(request(kRequests - 1)->path(), QStringLiteral("/1999"));
+}
+
 TEST(HttpRequestImplTest, PathIsTheTextBeforeTheFirstQuestionMark)
 {
     EXPECT_EQ(http_server_core_impl::HttpRequestImpl::toPath(QStringLiteral("/a/b#f?x")),

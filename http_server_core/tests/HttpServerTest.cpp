@@ -1,11 +1,14 @@
 #include "http_server_core/src/HttpServer.h"
 
+#include "http_server_core/src/HttpMultipartPartDevice.h"
 #include "http_server_core/src/HttpRequest.h"
 #include "http_server_core/src/HttpRequestBody.h"
 #include "http_server_core/src/HttpRequestContext.h"
 #include "http_server_core/src/HttpResponse.h"
 #include "http_server_core/src/HttpSession.h"
+#include "http_server_core/src/impl/HttpContentMultipartFormBodyReader.h"
 #include "http_server_core/src/impl/HttpSessionPool.h"
+#include "http_server_core/src/impl/ServerSocketHandler.h"
 #include "http_server_core/tests/HttpServerFixture.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/TempDir.h"
@@ -13,6 +16,7 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
@@ -569,6 +573,374 @@ TEST_F(HttpServerTest, SessionDestroyedElsewhereLeavesThePool)
     delete session;
     EXPECT_EQ(server.sessionPool()->findSessionBySessionId(id), nullptr);
     EXPECT_EQ(server.sessionPool()->sessionCount(), 0);
+}
+
+/// The resident memory of this process, from the kernel's own account.
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray const& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return -1;
+}
+
+qsizetype openDescriptorCount()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
+}
+
+/// Counts whole responses as they arrive, without keeping what was already counted.
+class ResponseCounter
+{
+public:
+    /// Takes received bytes; gives false once a response's body is not the one expected next.
+    bool take(QByteArray const& bytes, std::function<QByteArray(int)> const& expectedBody)
+    {
+        m_buffer += bytes;
+        qsizetype pos = 0;
+        while (true) {
+            qsizetype const end = m_buffer.indexOf("\r\n\r\n", pos);
+            if (end < 0)
+                break;
+            qsizetype const lengthAt = m_buffer.indexOf("Content-Length: ", pos);
+            if (lengthAt < 0 || lengthAt > end)
+                return false;
+            qsizetype const lengthEnd = m_buffer.indexOf("\r\n", lengthAt);
+            qint64 const length
+                = m_buffer.mid(lengthAt + 16, lengthEnd - lengthAt - 16).toLongLong();
+            if (m_buffer.size() < end + 4 + length)
+                break;
+            if (m_buffer.mid(end + 4, length) != expectedBody(m_count))
+                return false;
+            ++m_count;
+            pos = end + 4 + length;
+        }
+        m_buffer.remove(0, pos);
+        return true;
+    }
+    int count() const { return m_count; }
+
+private:
+    QByteArray m_buffer;
+    int m_count = 0;
+};
+
+TEST_P(HttpServerTransportTest, ClientThatNeverReadsHoldsOnlyTheBoundOfResponses)
+{
+    constexpr int kRequests = 10000;
+    // Answers large enough that the kernel's buffers cannot take all of them.
+    QByteArray const padding(4096, 'p');
+    auto const bodyOf = [&padding](int index) { return QByteArray::number(index) + padding; };
+    // Shared with the handler, which a late request could reach after the test's frame is gone.
+    auto maxPending = std::make_shared<qsizetype>(0);
+    ResponseCounter counter;
+    bool inOrder = true;
+    m_handler = [maxPending, bodyOf](HttpRequestContext* context) {
+        auto* connection = qobject_cast<http_server_core_impl::ServerSocketHandler*>(
+            context->request()->tcpSocket()->parent());
+        if (connection != nullptr)
+            *maxPending = qMax(*maxPending, connection->pendingResponseCount());
+        context->response()->send(bodyOf(context->request()->path().mid(5).toInt()));
+    };
+    RawClient client(GetParam(), m_port);
+    ASSERT_TRUE(client.isConnected());
+    QTcpSocket* socket = client.socket();
+    QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
+    socket->setReadBufferSize(4096);
+    qint64 const residentBefore = residentBytes();
+    QByteArray requests;
+    for (int i = 0; i < kRequests; ++i)
+        requests += get("/seq/" + QByteArray::number(i), kKeepAlive);
+    client.send(requests);
+
+    // Wait until the server stops taking requests: half a second without a new one.
+    bool stalled = false;
+    for (int round = 0; round < 120 && !stalled; ++round) {
+        int const before = m_requestCount;
+        test_support::waitUntil([]() { return false; }, 500);
+        stalled = m_requestCount > 0 && m_requestCount == before;
+    }
+    ASSERT_TRUE(stalled);
+    EXPECT_LT(m_requestCount, kRequests);
+    EXPECT_GT(*maxPending, 0);
+    EXPECT_LE(*maxPending, http_server_core_impl::ServerSocketHandler::MaxPendingResponses);
+    // Without the bound every request would hold a context and a 4 KiB answer: about 80 MB.
+    EXPECT_LT(residentBytes() - residentBefore, 32 * 1024 * 1024);
+
+    auto const drain = [&counter, &inOrder, &bodyOf, socket]() {
+        inOrder = inOrder && counter.take(socket->readAll(), bodyOf);
+    };
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, drain);
+    socket->setReadBufferSize(0);
+    drain();
+    ASSERT_TRUE(test_support::waitUntil(
+        [&]() { return counter.count() == kRequests || !inOrder; }, 120000));
+    EXPECT_TRUE(inOrder) << "after " << counter.count() << " responses";
+    EXPECT_EQ(m_requestCount, kRequests);
+    EXPECT_LE(*maxPending, http_server_core_impl::ServerSocketHandler::MaxPendingResponses);
+    EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState);
+}
+
+QByteArray const kBoundary = "xYz0";
+
+/// A multipart form body whose parts hold the given data, each under a name of its own.
+QByteArray formBody(QList<QByteArray> const& partData)
+{
+    QByteArray bytes;
+    for (qsizetype i = 0; i < partData.size(); ++i) {
+        bytes += "--" + kBoundary + "\r\nContent-Disposition: form-data; name=\"f"
+            + QByteArray::number(i) + "\"\r\n\r\n" + partData.at(i) + "\r\n";
+    }
+    return bytes + "--" + kBoundary + "--\r\n";
+}
+
+QByteArray formHead(QByteArray const& path, QByteArray const& framing)
+{
+    return "POST " + path + " HTTP/1.1\r\nHost: x\r\n" + kKeepAlive
+        + "Content-Type: multipart/form-data; boundary=" + kBoundary + "\r\n" + framing + "\r\n";
+}
+
+QByteArray lengthHeader(qint64 length)
+{
+    return "Content-Length: " + QByteArray::number(length) + "\r\n";
+}
+
+QByteArray const kSmuggled = get("/smuggled", kKeepAlive);
+
+struct FramingCase
+{
+    const char* name;
+    QByteArray bytes;
+    int status;
+};
+
+QByteArray const kForm = formBody({ "abc", "defgh" });
+
+class HttpServerFramingTest : public HttpServerFixture,
+                              public ::testing::WithParamInterface<FramingCase>
+{
+};
+
+TEST_P(HttpServerFramingTest, RefusesBodiesWhoseFramingIsNotAgreedAndReadsNothingAfter)
+{
+    startServer(Transport::Plain);
+    RawClient client(Transport::Plain, m_port);
+    ASSERT_TRUE(client.isConnected());
+    client.send(GetParam().bytes + kSmuggled);
+    ASSERT_TRUE(client.waitForDisconnect());
+    QByteArray const expected = GetParam().status == 400
+        ? "HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 0\r\n\r\n"
+        : "HTTP/1.1 413 Request Entity Too Large\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+    EXPECT_EQ(client.received(), expected);
+    EXPECT_EQ(m_requestCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HttpServerFramingTest,
+    ::testing::Values(FramingCase { "TrailingBytesAfterTheCloseDelimiter",
+                          formHead("/echo", lengthHeader(kForm.size() + 4)) + kForm + "junk", 400 },
+        FramingCase { "LengthBeyondTheCloseDelimiter",
+            formHead("/echo", lengthHeader(kForm.size() + kSmuggled.size())) + kForm, 400 },
+        FramingCase { "LengthShortOfTheCloseDelimiter",
+            formHead("/echo", lengthHeader(kForm.size() - 8)) + kForm, 400 },
+        FramingCase { "TwoLengths",
+            formHead("/echo", lengthHeader(kForm.size()) + lengthHeader(kForm.size())) + kForm,
+            400 },
+        FramingCase { "LengthAndTransferEncoding",
+            formHead("/echo", lengthHeader(kForm.size()) + "Transfer-Encoding: chunked\r\n")
+                + kForm,
+            400 },
+        FramingCase { "PlainBodyWithTwoLengths",
+            "POST /echo HTTP/1.1\r\nHost: x\r\n" + kKeepAlive + lengthHeader(3) + lengthHeader(3)
+                + "\r\nabc",
+            400 },
+        FramingCase { "PlainBodyWithLengthAndTransferEncoding",
+            "POST /echo HTTP/1.1\r\nHost: x\r\n" + kKeepAlive + lengthHeader(3)
+                + "Transfer-Encoding: chunked\r\n\r\nabc",
+            400 },
+        FramingCase { "PlainBodyPastTheBound",
+            "POST /echo HTTP/1.1\r\nHost: x\r\n" + kKeepAlive + lengthHeader(209715201) + "\r\nabc",
+            413 }),
+    [](::testing::TestParamInfo<FramingCase> const& info) { return info.param.name; });
+
+TEST_F(HttpServerTest, MultipartBodyEndingAtItsLengthIsServedAndTheNextRequestToo)
+{
+    startServer(Transport::Plain);
+    m_handler = [](HttpRequestContext* context) {
+        HttpRequestBody* body = context->request()->body();
+        QByteArray data;
+        for (int i = 0;; ++i) {
+            std::unique_ptr<HttpMultipartPartDevice> device(body->multipartDevice(i));
+            if (!device || !device->open(QIODevice::ReadOnly))
+                break;
+            data += device->readAll() + ";";
+        }
+        context->response()->send(data);
+    };
+    RawClient client(Transport::Plain, m_port);
+    ASSERT_TRUE(client.isConnected());
+    client.send(formHead("/a", lengthHeader(kForm.size())) + kForm + kSmuggled);
+    ASSERT_TRUE(client.waitForResponses(2));
+    EXPECT_EQ(client.splitResponses().at(0).second, "abc;defgh;");
+    EXPECT_EQ(m_requestCount, 2);
+}
+
+TEST_F(HttpServerTest, RefusalTakesThePlaceOfARequestTheApplicationAlreadyHolds)
+{
+    startServer(Transport::Plain, false);
+    m_handler = [this](HttpRequestContext* context) {
+        if (context->request()->path() == QLatin1String("/hello"))
+            route(context);
+        else
+            m_held.append(context);
+    };
+    RawClient client(Transport::Plain, m_port);
+    ASSERT_TRUE(client.isConnected());
+    client.send(get("/hello", kKeepAlive) + formHead("/up", lengthHeader(kForm.size() + 4)));
+    ASSERT_TRUE(test_support::waitUntil([this]() { return m_held.size() == 1; }));
+    client.send(kForm + "junk" + kSmuggled);
+    ASSERT_TRUE(client.waitForDisconnect());
+    if (m_held.first())
+        m_held.first()->response()->send(QByteArrayLiteral("late"));
+    auto const responses = client.splitResponses();
+    ASSERT_EQ(responses.size(), 2);
+    EXPECT_EQ(responses.at(0).second, "hello");
+    EXPECT_TRUE(responses.at(1).first.startsWith("HTTP/1.1 400 Bad Request\r\n"));
+    EXPECT_EQ(m_requestCount, 2);
+}
+
+/// Points the system's temporary directory, where part files are spooled, at a directory of
+/// the test's own, and restores the budget of part files afterwards.
+class HttpServerSpoolTest : public HttpServerFixture
+{
+protected:
+    void SetUp() override
+    {
+        m_oldTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", m_dir.path().toLocal8Bit());
+        ASSERT_TRUE(QDir(QDir::tempPath()) == QDir(m_dir.path()));
+        startServer(Transport::Plain);
+    }
+    void TearDown() override
+    {
+        HttpServer::setTemporaryFileBytesLimit(HttpServer::DefaultTemporaryFileBytesLimit);
+        qputenv("TMPDIR", m_oldTmp);
+    }
+
+    qsizetype spooledFileCount() const
+    {
+        return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size();
+    }
+    bool waitForNoSpooledFile()
+    {
+        return test_support::waitUntil([this]() {
+            return spooledFileCount() == 0 && HttpServer::temporaryFileBytesInUse() == 0;
+        });
+    }
+    QByteArray upload(QByteArray const& path, QList<QByteArray> const& partData)
+    {
+        QByteArray const form = formBody(partData);
+        return formHead(path, lengthHeader(form.size())) + form;
+    }
+
+    test_support::TempDir m_dir;
+    QByteArray m_oldTmp;
+};
+
+TEST_F(HttpServerSpoolTest, RefusedOrDroppedBodiesLeaveNoFileBehind)
+{
+    {
+        RawClient client(Transport::Plain, m_port);
+        ASSERT_TRUE(client.isConnected());
+        QByteArray const form = formBody({ QByteArray(100000, 'a'), "b" });
+        client.send(formHead("/echo", lengthHeader(form.size() + 1)) + form + "x");
+        ASSERT_TRUE(client.waitForDisconnect());
+        EXPECT_TRUE(client.received().startsWith("HTTP/1.1 400 "));
+        EXPECT_TRUE(waitForNoSpooledFile());
+    }
+    {
+        RawClient client(Transport::Plain, m_port);
+        ASSERT_TRUE(client.isConnected());
+        // A body cut off in its second part: the first part's file is complete, the second's is
+        // being written (not yet named on disk, but with bytes in it).
+        QByteArray const form = formBody({ QByteArray(1000, 'a'), QByteArray(600000, 'b') });
+        client.send(formHead("/echo", lengthHeader(form.size())) + form.left(form.size() - 1000));
+        ASSERT_TRUE(test_support::waitUntil([this]() {
+            return spooledFileCount() == 1 && HttpServer::temporaryFileBytesInUse() > 500000;
+        }));
+        client.socket()->abort();
+        EXPECT_TRUE(waitForNoSpooledFile());
+    }
+    EXPECT_EQ(m_requestCount, 0);
+}
+
+TEST_F(HttpServerSpoolTest, PartsPastTheBoundAreRefusedAndHeldPartsHoldNoDescriptor)
+{
+    int const bound = http_server_core_impl::HttpContentMultipartFormBodyReader::DefaultMaxParts;
+    QList<QByteArray> parts;
+    for (int i = 0; i <= bound; ++i)
+        parts.append(QByteArray(2000, char('a' + i % 26)));
+    {
+        RawClient client(Transport::Plain, m_port);
+        ASSERT_TRUE(client.isConnected());
+        client.send(upload("/echo", parts));
+        ASSERT_TRUE(client.waitForDisconnect());
+        EXPECT_TRUE(client.received().startsWith("HTTP/1.1 413 ")) << client.received().constData();
+        EXPECT_TRUE(waitForNoSpooledFile());
+    }
+    EXPECT_EQ(m_requestCount, 0);
+
+    parts.removeLast();
+    RawClient client(Transport::Plain, m_port);
+    ASSERT_TRUE(client.isConnected());
+    qsizetype const descriptorsBefore = openDescriptorCount();
+    client.send(upload("/later", parts));
+    ASSERT_TRUE(test_support::waitUntil([this]() { return m_held.size() == 1; }));
+    EXPECT_EQ(spooledFileCount(), bound);
+    // The parts are on disk, closed; a handful for the sockets and the event loop at most.
+    EXPECT_LT(openDescriptorCount() - descriptorsBefore, 8);
+    HttpRequestBody* body = m_held.first()->request()->body();
+    std::unique_ptr<HttpMultipartPartDevice> last(body->multipartDevice(bound - 1));
+    ASSERT_TRUE(last && last->open(QIODevice::ReadOnly));
+    EXPECT_EQ(last->readAll(), parts.last());
+    last.reset();
+    m_held.first()->response()->send(QByteArrayLiteral("ok"));
+    ASSERT_TRUE(client.waitForResponses(1));
+    EXPECT_TRUE(waitForNoSpooledFile());
+}
+
+TEST_F(HttpServerSpoolTest, PartFilesOfAllRequestsTogetherStayWithinTheirBudget)
+{
+    HttpServer::setTemporaryFileBytesLimit(100000);
+    QList<QByteArray> const parts { QByteArray(30000, 'a'), QByteArray(30000, 'b') };
+    RawClient holder(Transport::Plain, m_port);
+    ASSERT_TRUE(holder.isConnected());
+    holder.send(upload("/later", parts));
+    ASSERT_TRUE(test_support::waitUntil([this]() { return m_held.size() == 1; }));
+    EXPECT_EQ(HttpServer::temporaryFileBytesInUse(), 60000);
+
+    // Within the budget alone, but not beside the body that is still held.
+    {
+        RawClient client(Transport::Plain, m_port);
+        ASSERT_TRUE(client.isConnected());
+        client.send(upload("/echo", parts));
+        ASSERT_TRUE(client.waitForDisconnect());
+        EXPECT_TRUE(client.received().startsWith("HTTP/1.1 413 ")) << client.received().constData();
+    }
+    ASSERT_TRUE(test_support::waitUntil([this]() { return spooledFileCount() == 2; }));
+    EXPECT_EQ(HttpServer::temporaryFileBytesInUse(), 60000);
+
+    m_held.first()->response()->send(QByteArrayLiteral("ok"));
+    ASSERT_TRUE(holder.waitForResponses(1));
+    ASSERT_TRUE(waitForNoSpooledFile());
+    RawClient client(Transport::Plain, m_port);
+    ASSERT_TRUE(client.isConnected());
+    client.send(upload("/hello", parts));
+    ASSERT_TRUE(client.waitForResponses(1));
+    EXPECT_EQ(client.splitResponses().at(0).second, "hello");
 }
 
 TEST(HttpSessionTest, IdsAreFortyLowerCaseHexDigitsAndDiffer)

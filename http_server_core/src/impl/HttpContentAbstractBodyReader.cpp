@@ -44,8 +44,9 @@ bool isDecimalDigits(const QString& text)
 } // namespace
 
 HttpContentAbstractBodyReader* HttpContentAbstractBodyReader::createFrom(
-    HttpRequestStreamReader* reader)
+    HttpRequestStreamReader* reader, quint8* refusal)
 {
+    *refusal = Malformed;
     HttpRequestImpl* request = reader->currentRequest();
     if (!request) {
         return nullptr;
@@ -73,6 +74,9 @@ HttpContentAbstractBodyReader* HttpContentAbstractBodyReader::createFrom(
         length = headers.contentLength();
         if (length < 0 || length > MaxBodySize) {
             qWarning() << "Refused a request with a Content-Length of" << text;
+            if (length > MaxBodySize) {
+                *refusal = LimitExceeded;
+            }
             return nullptr;
         }
     }
@@ -89,7 +93,7 @@ HttpContentAbstractBodyReader* HttpContentAbstractBodyReader::createFrom(
             HttpContentMultipartFormBoundary(headers.multipartBoundary()), nullptr);
         request->setBody(body);
         reader->socket()->setReadBufferSize(MultipartReadBufferSize);
-        return new HttpContentMultipartFormBodyReader(body);
+        return new HttpContentMultipartFormBodyReader(body, length);
     }
     if (length >= 0) {
         auto* body = new HttpRequestRawBody(length, nullptr);

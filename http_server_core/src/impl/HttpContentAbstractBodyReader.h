@@ -17,8 +17,10 @@ public:
     int type() const override { return Body; }
 
     /// The body reader for the request being read, with its body attached to the request;
-    /// null when the request must be refused.
-    static HttpContentAbstractBodyReader* createFrom(HttpRequestStreamReader* reader);
+    /// null when the request must be refused, with the reason in `refusal` (`Malformed` or
+    /// `LimitExceeded`).
+    static HttpContentAbstractBodyReader* createFrom(
+        HttpRequestStreamReader* reader, quint8* refusal);
 };
 
 } // namespace http_server_core_impl

@@ -14,6 +14,8 @@ public:
     bool atEnd() const override { return m_atEnd; }
 
     const HttpHeaders& headers() const { return m_headers; }
+    /// Bytes of the block taken from the socket so far, line ends included.
+    qint64 bytesRead() const { return m_total; }
 
 private:
     bool m_atEnd = false;

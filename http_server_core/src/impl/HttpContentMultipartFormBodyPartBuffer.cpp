@@ -5,9 +5,9 @@
 namespace http_server_core_impl {
 
 HttpContentMultipartFormBodyPartBuffer::HttpContentMultipartFormBodyPartBuffer(
-    const HttpContentMultipartFormBoundary& boundary, qint64* bytesLeft)
+    const HttpContentMultipartFormBoundary& boundary, HttpContentMultipartFormBodyBudget* budget)
     : m_boundary(boundary)
-    , m_bytesLeft(bytesLeft)
+    , m_budget(budget)
     , m_scratch(boundary.closeDelimiter().size(), '\0')
     , m_window(std::make_unique<HttpContentMultipartFormBodyPartDeviceRingBuffer>())
     , m_writer(std::make_unique<HttpContentMultipartFormBodyPartTemporaryFile>())
@@ -45,8 +45,21 @@ HttpContentMultipartFormBodyPartBuffer::matchDelimiter(qint64 available) const
     return Match::Refused;
 }
 
+quint8 HttpContentMultipartFormBodyPartBuffer::writeFailure() const
+{
+    return m_writer->isOverBudget() ? LimitExceeded : Malformed;
+}
+
 quint8 HttpContentMultipartFormBodyPartBuffer::consume(QAbstractSocket* socket, qint64 length)
 {
+    // The part's file is complete before its delimiter leaves the socket, so a refused write is
+    // reported here, with its own status, rather than as a missing file later.
+    if (!m_writer->flush()) {
+        return writeFailure();
+    }
+    if (!m_budget->consume(length)) {
+        return Malformed;
+    }
     const qint64 skipped = m_window->skip(socket, length);
     if (skipped < length) {
         return Malformed;
@@ -79,24 +92,40 @@ quint8 HttpContentMultipartFormBodyPartBuffer::read(QAbstractSocket* socket)
             switch (matchDelimiter(available)) {
             case Match::Wait:
                 return NoError;
-            case Match::PartEnd:
+            case Match::PartEnd: {
                 m_atEnd = true;
-                return consume(socket, m_boundary.partDelimiter().size());
-            case Match::BodyEnd:
+                const quint8 status = consume(socket, m_boundary.partDelimiter().size());
+                // Another part is announced, but the declared length has no room for it.
+                if (status == NoError && m_budget->lengthLeft == 0) {
+                    return Malformed;
+                }
+                return status;
+            }
+            case Match::BodyEnd: {
                 m_atEnd = true;
                 m_isLast = true;
-                return consume(socket, m_boundary.closeDelimiter().size());
+                const quint8 status = consume(socket, m_boundary.closeDelimiter().size());
+                if (status == NoError && !m_budget->endsAtDeclaredLength()) {
+                    // Bytes declared as this body's but past its close delimiter would be
+                    // read by no one here, and as a request of its own by no one in front.
+                    return Malformed;
+                }
+                return status;
+            }
             case Match::Refused:
                 return Malformed;
             case Match::Data:
                 break;
             }
         }
-        if (--*m_bytesLeft < 0) {
+        if (--m_budget->dataBytesLeft < 0) {
             return LimitExceeded;
         }
-        if (!m_writer->putChar(&c)) {
+        if (!m_budget->consume(1)) {
             return Malformed;
+        }
+        if (!m_writer->putChar(&c)) {
+            return writeFailure();
         }
         if (m_window->skip(socket, 1) < 1) {
             return Malformed;
@@ -104,12 +133,12 @@ quint8 HttpContentMultipartFormBodyPartBuffer::read(QAbstractSocket* socket)
     }
 }
 
-QTemporaryFile* HttpContentMultipartFormBodyPartBuffer::take()
+HttpMultipartSpooledFile* HttpContentMultipartFormBodyPartBuffer::take()
 {
     if (!m_writer) {
         return nullptr;
     }
-    QTemporaryFile* file = m_writer->take();
+    HttpMultipartSpooledFile* file = m_writer->take();
     if (file) {
         m_writer.reset();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "http_server_core/src/impl/HttpContentAbstractBodyReader.h"
+#include "http_server_core/src/impl/HttpContentMultipartFormBodyBudget.h"
 #include "http_server_core/src/impl/HttpContentMultipartFormBodyPartDeviceRingBuffer.h"
 #include "http_server_core/src/impl/HttpContentMultipartFormBodyPartTemporaryFile.h"
 #include "http_server_core/src/impl/HttpContentMultipartFormBoundary.h"
@@ -15,22 +16,23 @@ namespace http_server_core_impl {
 class HttpContentMultipartFormBodyPartBuffer : public HttpContentAbstractBodyReader
 {
 public:
-    /// `bytesLeft` is the body's remaining data budget, shared by all its parts.
-    HttpContentMultipartFormBodyPartBuffer(
-        const HttpContentMultipartFormBoundary& boundary, qint64* bytesLeft);
+    /// `budget` is the body's, shared by all its parts.
+    HttpContentMultipartFormBodyPartBuffer(const HttpContentMultipartFormBoundary& boundary,
+        HttpContentMultipartFormBodyBudget* budget);
 
     quint8 read(QAbstractSocket* socket) override;
     bool atEnd() const override { return m_atEnd; }
     bool isLast() const { return m_isLast; }
-    QTemporaryFile* take();
+    HttpMultipartSpooledFile* take();
 
 private:
     enum class Match { Data, Wait, PartEnd, BodyEnd, Refused };
     Match matchDelimiter(qint64 available) const;
     quint8 consume(QAbstractSocket* socket, qint64 length);
+    quint8 writeFailure() const;
 
     HttpContentMultipartFormBoundary m_boundary;
-    qint64* m_bytesLeft;
+    HttpContentMultipartFormBodyBudget* m_budget;
     bool m_atEnd = false;
     bool m_isLast = false;
     QByteArray m_scratch;

@@ -9,9 +9,9 @@
 namespace http_server_core_impl {
 
 HttpContentMultipartFormBodyPartReader::HttpContentMultipartFormBodyPartReader(
-    const HttpContentMultipartFormBoundary& boundary, qint64* bytesLeft)
+    const HttpContentMultipartFormBoundary& boundary, HttpContentMultipartFormBodyBudget* budget)
     : m_boundary(boundary)
-    , m_bytesLeft(bytesLeft)
+    , m_budget(budget)
 {
     reset();
 }
@@ -42,9 +42,13 @@ quint8 HttpContentMultipartFormBodyPartReader::read(QAbstractSocket* socket)
         return NoError;
     }
     if (!m_readingData) {
-        m_headers = static_cast<HttpContentHeadersReader*>(m_subReader.get())->headers();
+        const auto* headersReader = static_cast<HttpContentHeadersReader*>(m_subReader.get());
+        if (!m_budget->consume(headersReader->bytesRead())) {
+            return Malformed;
+        }
+        m_headers = headersReader->headers();
         m_subReader
-            = std::make_unique<HttpContentMultipartFormBodyPartBuffer>(m_boundary, m_bytesLeft);
+            = std::make_unique<HttpContentMultipartFormBodyPartBuffer>(m_boundary, m_budget);
         m_readingData = true;
         return read(socket);
     }
@@ -58,10 +62,9 @@ HttpMultipartBodyPart HttpContentMultipartFormBodyPartReader::result()
     if (!m_atEnd || !m_readingData) {
         return HttpMultipartBodyPart();
     }
-    QTemporaryFile* file
+    HttpMultipartSpooledFile* file
         = static_cast<HttpContentMultipartFormBodyPartBuffer*>(m_subReader.get())->take();
-    if (!file || !file->isOpen()) {
-        delete file;
+    if (!file) {
         return HttpMultipartBodyPart();
     }
     m_subReader.reset();

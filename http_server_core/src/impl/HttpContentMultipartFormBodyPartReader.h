@@ -3,6 +3,7 @@
 #include "http_server_core/src/HttpHeaders.h"
 #include "http_server_core/src/HttpRequestParams.h"
 #include "http_server_core/src/impl/HttpContentAbstractBodyReader.h"
+#include "http_server_core/src/impl/HttpContentMultipartFormBodyBudget.h"
 #include "http_server_core/src/impl/HttpContentMultipartFormBoundary.h"
 #include "http_server_core/src/impl/HttpMultipartBodyPart.h"
 
@@ -14,8 +15,8 @@ namespace http_server_core_impl {
 class HttpContentMultipartFormBodyPartReader : public HttpContentAbstractBodyReader
 {
 public:
-    HttpContentMultipartFormBodyPartReader(
-        const HttpContentMultipartFormBoundary& boundary, qint64* bytesLeft);
+    HttpContentMultipartFormBodyPartReader(const HttpContentMultipartFormBoundary& boundary,
+        HttpContentMultipartFormBodyBudget* budget);
 
     quint8 read(QAbstractSocket* socket) override;
     bool atEnd() const override { return m_atEnd; }
@@ -25,7 +26,7 @@ public:
 
 private:
     HttpContentMultipartFormBoundary m_boundary;
-    qint64* m_bytesLeft;
+    HttpContentMultipartFormBodyBudget* m_budget;
     HttpHeaders m_headers;
     bool m_atEnd = false;
     bool m_isLast = false;

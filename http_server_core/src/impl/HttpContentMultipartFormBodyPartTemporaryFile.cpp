@@ -6,6 +6,7 @@ namespace http_server_core_impl {
 
 HttpContentMultipartFormBodyPartTemporaryFile::HttpContentMultipartFormBodyPartTemporaryFile()
     : m_file(new UnbufferedTemporaryFile())
+    , m_spooled(std::make_unique<HttpMultipartSpooledFile>())
     , m_buffer(new char[BufferSize])
 {
     if (!m_file->open()) {
@@ -40,6 +41,11 @@ bool HttpContentMultipartFormBodyPartTemporaryFile::flush()
     if (!m_file) {
         return false;
     }
+    if (!m_spooled->reserve(m_size)) {
+        m_overBudget = true;
+        m_size = 0;
+        return false;
+    }
     qint64 written = 0;
     while (written < m_size) {
         const qint64 n = m_file->write(m_buffer.get() + written, m_size - written);
@@ -53,14 +59,18 @@ bool HttpContentMultipartFormBodyPartTemporaryFile::flush()
     return true;
 }
 
-QTemporaryFile* HttpContentMultipartFormBodyPartTemporaryFile::take()
+HttpMultipartSpooledFile* HttpContentMultipartFormBodyPartTemporaryFile::take()
 {
     if (!m_file || !flush()) {
         return nullptr;
     }
-    QTemporaryFile* file = m_file;
+    // Named only now: a part still being written has no name on disk, so nothing is left of it
+    // should the process end. Deleting the file object is what closes its descriptor.
+    m_spooled->setFileName(m_file->fileName());
+    m_file->setAutoRemove(false);
+    delete m_file;
     m_file = nullptr;
-    return file;
+    return m_spooled.release();
 }
 
 } // namespace http_server_core_impl

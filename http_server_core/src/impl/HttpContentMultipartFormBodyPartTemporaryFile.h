@@ -1,5 +1,7 @@
 #pragma once
 
+#include "http_server_core/src/impl/HttpMultipartSpooledFile.h"
+
 #include <QTemporaryFile>
 
 #include <memory>
@@ -23,13 +25,18 @@ public:
 
     bool putChar(const char* c);
     bool flush();
-    /// Hands over the file, open and at its end; null when there is none or it failed.
-    QTemporaryFile* take();
+    /// True once a write was refused because the shared budget of part files is spent.
+    bool isOverBudget() const { return m_overBudget; }
+    /// Hands over the file, complete and closed: a finished part holds no descriptor, and is
+    /// reopened by name when it is read. Null when there is none or it failed.
+    HttpMultipartSpooledFile* take();
 
 private:
     QTemporaryFile* m_file;
+    std::unique_ptr<HttpMultipartSpooledFile> m_spooled;
     std::unique_ptr<char[]> m_buffer;
     qint64 m_size = 0;
+    bool m_overBudget = false;
 };
 
 } // namespace http_server_core_impl

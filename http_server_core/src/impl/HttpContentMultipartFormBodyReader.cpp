@@ -15,9 +15,9 @@ qint64 s_maxTotalBytes = HttpContentMultipartFormBodyReader::DefaultMaxTotalByte
 } // namespace
 
 HttpContentMultipartFormBodyReader::HttpContentMultipartFormBodyReader(
-    HttpRequestMultipartRawBody* body)
+    HttpRequestMultipartRawBody* body, qint64 declaredLength)
     : m_body(body)
-    , m_bytesLeft(s_maxTotalBytes)
+    , m_budget { s_maxTotalBytes, declaredLength }
     , m_maxParts(s_maxParts)
 { }
 
@@ -51,11 +51,11 @@ quint8 HttpContentMultipartFormBodyReader::read(QAbstractSocket* socket)
         if (line.size() > MaxLineLength) {
             return LimitExceeded;
         }
-        if (line != m_body->boundary().openingLine()) {
+        if (line != m_body->boundary().openingLine() || !m_budget.consume(line.size())) {
             return Malformed;
         }
         m_partReader = std::make_unique<HttpContentMultipartFormBodyPartReader>(
-            m_body->boundary(), &m_bytesLeft);
+            m_body->boundary(), &m_budget);
     }
     while (!atEnd() && socket->bytesAvailable() > 0) {
         const quint8 status = m_partReader->read(socket);
@@ -69,11 +69,12 @@ quint8 HttpContentMultipartFormBodyReader::read(QAbstractSocket* socket)
         if (part.isNull()) {
             return Malformed;
         }
-        if (m_body->partCount() >= m_maxParts) {
-            return LimitExceeded;
-        }
         m_body->append(part);
         if (!part.isLast()) {
+            // Refused as the part past the bound begins, before any of it reaches the disk.
+            if (m_body->partCount() >= m_maxParts) {
+                return LimitExceeded;
+            }
             m_partReader->reset();
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "http_server_core/src/impl/HttpContentAbstractBodyReader.h"
+#include "http_server_core/src/impl/HttpContentMultipartFormBodyBudget.h"
 
 #include <QPointer>
 
@@ -15,10 +16,14 @@ class HttpRequestMultipartRawBody;
 class HttpContentMultipartFormBodyReader : public HttpContentAbstractBodyReader
 {
 public:
-    static constexpr int DefaultMaxParts = 1024;
+    /// Parts of one body: far below the usual 1,024 descriptors a process may hold, so that an
+    /// application opening every part of a body at once cannot run out of them.
+    static constexpr int DefaultMaxParts = 64;
     static constexpr qint64 DefaultMaxTotalBytes = Q_INT64_C(4294967296);
 
-    explicit HttpContentMultipartFormBodyReader(HttpRequestMultipartRawBody* body);
+    /// `declaredLength` is the request's "Content-Length"; the close delimiter must end exactly
+    /// there. Negative: none declared.
+    HttpContentMultipartFormBodyReader(HttpRequestMultipartRawBody* body, qint64 declaredLength);
     ~HttpContentMultipartFormBodyReader() override;
 
     quint8 read(QAbstractSocket* socket) override;
@@ -33,7 +38,7 @@ public:
 private:
     QPointer<HttpRequestMultipartRawBody> m_body;
     std::unique_ptr<HttpContentMultipartFormBodyPartReader> m_partReader;
-    qint64 m_bytesLeft;
+    HttpContentMultipartFormBodyBudget m_budget;
     int m_maxParts;
 };
 

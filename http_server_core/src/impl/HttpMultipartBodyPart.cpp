@@ -2,8 +2,8 @@
 
 namespace http_server_core_impl {
 
-HttpMultipartBodyPart::HttpMultipartBodyPart(
-    bool last, const HttpHeaders& headers, const HttpRequestParams& params, QTemporaryFile* file)
+HttpMultipartBodyPart::HttpMultipartBodyPart(bool last, const HttpHeaders& headers,
+    const HttpRequestParams& params, HttpMultipartSpooledFile* file)
     : m_isNull(false)
     , m_isLast(last)
     , m_headers(headers)

@@ -2,9 +2,9 @@
 
 #include "http_server_core/src/HttpHeaders.h"
 #include "http_server_core/src/HttpRequestParams.h"
+#include "http_server_core/src/impl/HttpMultipartSpooledFile.h"
 
 #include <QSharedPointer>
-#include <QTemporaryFile>
 
 namespace http_server_core_impl {
 
@@ -15,20 +15,20 @@ class HttpMultipartBodyPart
 public:
     HttpMultipartBodyPart() = default;
     HttpMultipartBodyPart(bool last, const HttpHeaders& headers, const HttpRequestParams& params,
-        QTemporaryFile* file);
+        HttpMultipartSpooledFile* file);
 
     bool isNull() const { return m_isNull; }
     bool isLast() const { return m_isLast; }
     const HttpHeaders& headers() const { return m_headers; }
     const HttpRequestParams& params() const { return m_params; }
-    const QSharedPointer<QTemporaryFile>& file() const { return m_file; }
+    const QSharedPointer<HttpMultipartSpooledFile>& file() const { return m_file; }
 
 private:
     bool m_isNull = true;
     bool m_isLast = true;
     HttpHeaders m_headers;
     HttpRequestParams m_params;
-    QSharedPointer<QTemporaryFile> m_file;
+    QSharedPointer<HttpMultipartSpooledFile> m_file;
 };
 
 } // namespace http_server_core_impl

@@ -22,7 +22,7 @@ private:
     bool m_isLast;
     HttpHeaders m_headers;
     HttpRequestParams m_params;
-    QSharedPointer<QTemporaryFile> m_file;
+    QSharedPointer<HttpMultipartSpooledFile> m_file;
 };
 
 } // namespace http_server_core_impl

@@ -1,6 +1,7 @@
 #include "http_server_core/src/impl/HttpRequestStreamReader.h"
 
 #include "http_server_core/src/HttpRequestBody.h"
+#include "http_server_core/src/HttpResponseStatusCode.h"
 #include "http_server_core/src/impl/HttpContentAbstractBodyReader.h"
 #include "http_server_core/src/impl/HttpContentHeadersReader.h"
 #include "http_server_core/src/impl/HttpContentRequestLineReader.h"
@@ -10,6 +11,17 @@
 #include <QTimer>
 
 namespace http_server_core_impl {
+
+namespace {
+
+int refusalStatusCodeOf(quint8 status)
+{
+    return status == HttpContentAbstractReader::LimitExceeded
+        ? HttpResponseStatusCode::RequestEntityTooLarge
+        : HttpResponseStatusCode::BadRequest;
+}
+
+} // namespace
 
 HttpRequestStreamReader::HttpRequestStreamReader(QTcpSocket* socket, QObject* parent)
     : QObject(parent)
@@ -38,11 +50,44 @@ void HttpRequestStreamReader::scheduleRead()
     });
 }
 
+void HttpRequestStreamReader::setPaused(bool paused)
+{
+    if (paused == m_paused) {
+        return;
+    }
+    m_paused = paused;
+    if (paused) {
+        m_readBufferSizeBeforePause = m_socket->readBufferSize();
+        m_socket->setReadBufferSize(PausedReadBufferSize);
+        return;
+    }
+    m_socket->setReadBufferSize(m_readBufferSizeBeforePause);
+    if (m_socket->bytesAvailable() > 0) {
+        scheduleRead();
+    }
+}
+
+void HttpRequestStreamReader::stop()
+{
+    m_stopped = true;
+    m_socket->skip(m_socket->bytesAvailable());
+}
+
 void HttpRequestStreamReader::onTcpSocketReadyRead()
 {
+    if (m_stopped) {
+        m_socket->skip(m_socket->bytesAvailable());
+        return;
+    }
     while (m_reader) {
-        if (m_reader->read(m_socket) != HttpContentAbstractReader::NoError) {
-            raiseError();
+        if (m_paused && m_reader->type() == HttpContentAbstractReader::RequestLine) {
+            return;
+        }
+        if (const quint8 status = m_reader->read(m_socket);
+            status != HttpContentAbstractReader::NoError) {
+            raiseError(m_reader->type() == HttpContentAbstractReader::Body
+                    ? refusalStatusCodeOf(status)
+                    : 0);
             return;
         }
         if (!m_reader->atEnd()) {
@@ -64,9 +109,10 @@ void HttpRequestStreamReader::onTcpSocketReadyRead()
             if (m_request) {
                 m_request->setHttpHeaders(headersReader->headers());
             }
-            m_reader.reset(HttpContentAbstractBodyReader::createFrom(this));
+            quint8 refusal = HttpContentAbstractReader::NoError;
+            m_reader.reset(HttpContentAbstractBodyReader::createFrom(this, &refusal));
             if (!m_reader) {
-                raiseError();
+                raiseError(refusalStatusCodeOf(refusal));
                 return;
             }
             // A body that is already buffered is read before the request is announced; the
@@ -114,9 +160,10 @@ void HttpRequestStreamReader::cleanup()
     m_request.clear();
 }
 
-void HttpRequestStreamReader::raiseError()
+void HttpRequestStreamReader::raiseError(int refusalStatusCode)
 {
     ++m_errorCount;
+    m_refusalStatusCode = refusalStatusCode;
     m_socket->skip(m_socket->bytesAvailable());
     reset();
     emit error();

@@ -23,8 +23,21 @@ public:
     HttpRequestStreamReader(QTcpSocket* socket, QObject* parent);
     ~HttpRequestStreamReader() override;
 
+    /// Read buffer of a paused connection: it holds a whole header line, so a body read while
+    /// paused never stalls on one, and past it the kernel's window makes the peer wait.
+    static constexpr qint64 PausedReadBufferSize = 65536;
+
     QTcpSocket* socket() const { return m_socket; }
     HttpRequestImpl* currentRequest() const;
+
+    /// Paused, no further request is begun and the socket's read buffer is bounded; a request
+    /// already begun is read to its end. Unpaused, reading goes on where it stopped.
+    void setPaused(bool paused);
+    /// No further request is read; what arrives is dropped unread.
+    void stop();
+    /// The answer that the last failure deserves: 400 or 413 when a request's body was refused
+    /// (its framing, or a bound of the server), 0 when the request's head was not even readable.
+    int refusalStatusCode() const { return m_refusalStatusCode; }
 
 signals:
     void httpRequestReady(HttpRequest* request);
@@ -36,13 +49,17 @@ public slots:
 private:
     void reset();
     void cleanup();
-    void raiseError();
+    void raiseError(int refusalStatusCode);
     void scheduleRead();
 
     QTcpSocket* m_socket;
     QPointer<HttpRequestImpl> m_request;
     std::unique_ptr<HttpContentAbstractReader> m_reader;
     bool m_readScheduled = false;
+    bool m_paused = false;
+    bool m_stopped = false;
+    qint64 m_readBufferSizeBeforePause = 0;
+    int m_refusalStatusCode = 0;
     quint64 m_errorCount = 0;
 };
 

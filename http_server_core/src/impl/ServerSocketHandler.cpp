@@ -3,6 +3,7 @@
 #include "http_server_core/src/HttpRequest.h"
 #include "http_server_core/src/HttpRequestBody.h"
 #include "http_server_core/src/HttpRequestContext.h"
+#include "http_server_core/src/HttpResponseStatusCode.h"
 #include "http_server_core/src/HttpServer.h"
 #include "http_server_core/src/impl/HttpRequestStreamReader.h"
 #include "http_server_core/src/impl/HttpResponseStreamWriter.h"
@@ -44,10 +45,7 @@ void ServerSocketHandler::onHttpRequestStreamReaderHttpRequestReady(HttpRequest*
         QString const expect = request->headers().headerValue(QStringLiteral("Expect")).trimmed();
         if (!expect.isEmpty()
             && expect.compare(QLatin1String("100-continue"), Qt::CaseInsensitive) != 0) {
-            m_socket->write(QByteArrayLiteral("HTTP/1.1 417 Expectation Failed\r\nConnection: "
-                                              "close\r\nContent-Length: 0\r\n\r\n"));
-            m_isClosing = true;
-            m_socket->disconnectFromHost();
+            writeClosingResponse(HttpResponseStatusCode::ExpectationFailed);
             request->deleteLater();
             return;
         }
@@ -67,7 +65,8 @@ void ServerSocketHandler::onHttpRequestStreamReaderHttpRequestReady(HttpRequest*
     context->setParent(this);
     connect(context, &HttpRequestContext::responseReady, this,
         &ServerSocketHandler::onHttpRequestContextResponseReady);
-    m_pending.append(PendingResponse { context, false });
+    m_pending.append(PendingResponse { context, false, 0 });
+    updateReading();
     emit httpRequest(context);
 }
 
@@ -100,14 +99,21 @@ void ServerSocketHandler::onHttpRequestContextResponseReady()
 void ServerSocketHandler::startNextResponse()
 {
     while (!m_isWriting && !m_isClosing && m_writer != nullptr && !m_pending.isEmpty()) {
+        if (const int refusal = m_pending.first().refusalStatusCode; refusal != 0) {
+            m_pending.clear();
+            writeClosingResponse(refusal);
+            return;
+        }
         if (!m_pending.first().context) {
             // The application deleted a context without answering; its place in line is gone.
             m_pending.removeFirst();
+            updateReading();
             continue;
         }
         if (!m_pending.first().isReady)
             return;
         HttpRequestContext* context = m_pending.takeFirst().context;
+        updateReading();
         m_isWriting = true;
         if (!m_writer->start(context)) {
             qCritical().noquote() << "HttpResponseStreamWriter error occured.";
@@ -115,6 +121,39 @@ void ServerSocketHandler::startNextResponse()
         }
         return;
     }
+}
+
+void ServerSocketHandler::updateReading()
+{
+    if (m_reader != nullptr)
+        m_reader->setPaused(m_pending.size() >= MaxPendingResponses);
+}
+
+void ServerSocketHandler::refuse(int statusCode)
+{
+    m_reader->stop();
+    // With the Expect flag cleared the application already holds the refused request; its
+    // answer would come in the refusal's place and is never written.
+    for (qsizetype i = m_pending.size() - 1; i >= 0; --i) {
+        HttpRequestContext* context = m_pending.at(i).context;
+        HttpRequestBody* body = context != nullptr ? context->request()->body() : nullptr;
+        if (body != nullptr && !body->isReadyRead()) {
+            disconnect(context, &HttpRequestContext::responseReady, this,
+                &ServerSocketHandler::onHttpRequestContextResponseReady);
+            m_pending.removeAt(i);
+        }
+    }
+    m_pending.append(PendingResponse { nullptr, true, statusCode });
+    startNextResponse();
+}
+
+void ServerSocketHandler::writeClosingResponse(int statusCode)
+{
+    HttpResponseStatusCode const code(statusCode);
+    m_socket->write("HTTP/1.1 " + QByteArray::number(statusCode) + ' '
+        + code.reasonPhrase().toLatin1() + "\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+    m_isClosing = true;
+    m_socket->disconnectFromHost();
 }
 
 void ServerSocketHandler::onHttpResponseStreamWriterFinished(bool keepAlive)
@@ -135,6 +174,12 @@ void ServerSocketHandler::onHttpResponseStreamWriterFinished(bool keepAlive)
 void ServerSocketHandler::onHttpRequestStreamReaderError()
 {
     qCritical().noquote() << "HttpRequestStreamReader error occurred.";
+    // A refused body is answered, after the responses before it, so that the client learns
+    // why; a request whose head could not be read gets no answer.
+    if (int const refusal = m_reader->refusalStatusCode(); refusal != 0 && !m_isClosing) {
+        refuse(refusal);
+        return;
+    }
     closeSocket();
 }
 

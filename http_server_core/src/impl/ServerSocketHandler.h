@@ -23,8 +23,15 @@ class ServerSocketHandler : public QObject
     Q_OBJECT
 
 public:
+    /// Responses of one connection that may wait to be written; past it the connection is not
+    /// read, so a peer that sends requests without reading answers holds no more than these.
+    static constexpr int MaxPendingResponses = 4;
+
     ServerSocketHandler(QTcpSocket* socket, HttpServer* server);
     ~ServerSocketHandler() override;
+
+    /// Responses waiting behind the one being written, answered or not.
+    qsizetype pendingResponseCount() const { return m_pending.size(); }
 
 signals:
     void httpRequest(HttpRequestContext* context);
@@ -43,9 +50,14 @@ private:
     {
         QPointer<HttpRequestContext> context;
         bool isReady = false;
+        // Set instead of a context: the refusal that ends the connection in this place.
+        int refusalStatusCode = 0;
     };
 
     void startNextResponse();
+    void updateReading();
+    void refuse(int statusCode);
+    void writeClosingResponse(int statusCode);
     void closeSocket();
 
     // The server does not own its connections and may go first.

@@ -11,10 +11,18 @@ namespace {
 
 const QByteArray boundary = "----b0und";
 
-QByteArray multipartHead(const QByteArray& contentTypeBoundary = boundary)
+QByteArray multipartHead(qint64 contentLength, const QByteArray& contentTypeBoundary = boundary)
 {
     return "POST /upload HTTP/1.1\r\nContent-Type: multipart/form-data; boundary="
-        + contentTypeBoundary + "\r\n\r\n";
+        + contentTypeBoundary + "\r\nContent-Length: " + QByteArray::number(contentLength)
+        + "\r\n\r\n";
+}
+
+// A multipart request framed by its Content-Length, as the server requires.
+QByteArray multipartRequest(
+    const QByteArray& bodyBytes, const QByteArray& contentTypeBoundary = boundary)
+{
+    return multipartHead(bodyBytes.size(), contentTypeBoundary) + bodyBytes;
 }
 
 QByteArray part(const QByteArray& disposition, const QByteArray& data)
@@ -54,11 +62,10 @@ protected:
 
 TEST_F(MultipartTest, TwoPartsArriveWithoutTheLineEndBeforeEachDelimiter)
 {
-    send(multipartHead()
-        + body({ part("form-data; name=\"text\"", "hello"),
-            "Content-Disposition: form-data; name=\"file\"; filename=\"a.txt\"\r\nContent-Type: "
-            "text/plain\r\n\r\n"
-            "line1\r\nline2\r\n" })
+    send(multipartRequest(body({ part("form-data; name=\"text\"", "hello"),
+             "Content-Disposition: form-data; name=\"file\"; filename=\"a.txt\"\r\nContent-Type: "
+             "text/plain\r\n\r\n"
+             "line1\r\nline2\r\n" }))
         + "GET /next HTTP/1.1\r\n\r\n");
     ASSERT_TRUE(waitForBody());
     HttpRequestBody* b = request(0)->body();
@@ -81,8 +88,8 @@ TEST_F(MultipartTest, TwoPartsArriveWithoutTheLineEndBeforeEachDelimiter)
 TEST_F(MultipartTest, DelimiterLookalikesLoneCarriageReturnsAndEmptyPartsAreData)
 {
     const QByteArray tricky = "a\rb\r\n--" + boundary.left(5) + "x\r\n-\r\n--" + "\r";
-    send(multipartHead()
-        + body({ part("form-data; name=a", tricky), part("form-data; name=e", "") }));
+    send(multipartRequest(
+        body({ part("form-data; name=a", tricky), part("form-data; name=e", "") })));
     ASSERT_TRUE(waitForBody());
     EXPECT_EQ(partData(request(0)->body(), 0), tricky);
     EXPECT_EQ(partData(request(0)->body(), 1), QByteArray());
@@ -90,8 +97,8 @@ TEST_F(MultipartTest, DelimiterLookalikesLoneCarriageReturnsAndEmptyPartsAreData
 
 TEST_F(MultipartTest, PartsAreHiddenUntilTheCloseDelimiterArrives)
 {
-    const QByteArray all = multipartHead()
-        + body({ part("form-data; name=a", "1"), part("form-data; name=b", "2") });
+    const QByteArray all = multipartRequest(
+        body({ part("form-data; name=a", "1"), part("form-data; name=b", "2") }));
     const qsizetype cut = all.lastIndexOf("--\r\n") - 3;
     send(all.left(cut));
     ASSERT_TRUE(waitForRequests(1));
@@ -106,8 +113,8 @@ TEST_F(MultipartTest, PartsAreHiddenUntilTheCloseDelimiterArrives)
 TEST_F(MultipartTest, ClientSendingOneByteAtATimeSplitsEveryDelimiter)
 {
     const QByteArray data = "x\r\n--" + boundary.left(3) + "\r\n\r\ny";
-    sendByteByByte(multipartHead()
-        + body({ part("form-data; name=a", data), part("form-data; name=b", "z") }));
+    sendByteByByte(multipartRequest(
+        body({ part("form-data; name=a", data), part("form-data; name=b", "z") })));
     ASSERT_TRUE(waitForBody());
     EXPECT_EQ(partData(request(0)->body(), 0), data);
     EXPECT_EQ(partData(request(0)->body(), 1), QByteArray("z"));
@@ -120,7 +127,7 @@ TEST_F(MultipartTest, LargePartIsWrittenCompletelyAndInOrder)
     for (char& c : big) {
         c = static_cast<char>(generator.bounded(256));
     }
-    const QByteArray all = multipartHead() + body({ part("form-data; name=f; filename=big", big) });
+    const QByteArray all = multipartRequest(body({ part("form-data; name=f; filename=big", big) }));
     for (qsizetype at = 0; at < all.size(); at += 70001) {
         send(all.mid(at, 70001));
     }
@@ -134,8 +141,10 @@ TEST_F(MultipartTest, FiftyMegabyteUploadStreamsThroughBoundedBuffers)
 {
     constexpr qint64 total = 50LL * 1024 * 1024;
     constexpr qint64 chunkSize = 256 * 1024;
-    send(multipartHead() + "--" + boundary + "\r\n"
-        + "Content-Disposition: form-data; name=f; filename=big\r\n\r\n");
+    const QByteArray opening
+        = "--" + boundary + "\r\n" + "Content-Disposition: form-data; name=f; filename=big\r\n\r\n";
+    const QByteArray closing = "\r\n--" + boundary + "--\r\n";
+    send(multipartHead(opening.size() + total + closing.size()) + opening);
     QCryptographicHash sent(QCryptographicHash::Sha256);
     QRandomGenerator generator(11);
     QByteArray chunk(chunkSize, Qt::Uninitialized);
@@ -153,7 +162,7 @@ TEST_F(MultipartTest, FiftyMegabyteUploadStreamsThroughBoundedBuffers)
         }));
         ASSERT_EQ(m_errors, 0);
     }
-    send("\r\n--" + boundary + "--\r\n");
+    send(closing);
     ASSERT_TRUE(waitForBody());
     EXPECT_EQ(m_serverSocket->readBufferSize(), 1024 * 1024);
     EXPECT_LE(largestBuffered, 1024 * 1024);
@@ -168,7 +177,7 @@ TEST_F(MultipartTest, FiftyMegabyteUploadStreamsThroughBoundedBuffers)
 
 TEST_F(MultipartTest, PartFilesLiveWhileTheBodyOrADeviceHoldsThem)
 {
-    send(multipartHead() + body({ part("form-data; name=a", "keep") }));
+    send(multipartRequest(body({ part("form-data; name=a", "keep") })));
     ASSERT_TRUE(waitForBody());
     auto* device = request(0)->body()->multipartDevice(0);
     const QString path = device->fileName();
@@ -196,7 +205,7 @@ class MalformedMultipartTest : public MultipartTest,
 
 TEST_P(MalformedMultipartTest, IsRefused)
 {
-    send(multipartHead(GetParam().contentTypeBoundary) + GetParam().bodyBytes);
+    send(multipartRequest(GetParam().bodyBytes, GetParam().contentTypeBoundary));
     ASSERT_TRUE(waitForError());
     EXPECT_EQ(m_bodiesReady + m_bodiesReadyAtAnnounce, 0);
 }
@@ -229,7 +238,7 @@ protected:
 TEST_F(MultipartLimitsTest, TooManyPartsAreRefused)
 {
     http_server_core_impl::HttpContentMultipartFormBodyReader::setLimits(2, 1000);
-    send(multipartHead() + body({ part("a=b", "1"), part("a=b", "2"), part("a=b", "3") }));
+    send(multipartRequest(body({ part("a=b", "1"), part("a=b", "2"), part("a=b", "3") })));
     ASSERT_TRUE(waitForError());
     EXPECT_EQ(m_bodiesReady + m_bodiesReadyAtAnnounce, 0);
 }
@@ -237,7 +246,7 @@ TEST_F(MultipartLimitsTest, TooManyPartsAreRefused)
 TEST_F(MultipartLimitsTest, TooManyBytesAreRefused)
 {
     http_server_core_impl::HttpContentMultipartFormBodyReader::setLimits(10, 5);
-    send(multipartHead() + body({ part("a=b", "123"), part("a=b", "456") }));
+    send(multipartRequest(body({ part("a=b", "123"), part("a=b", "456") })));
     ASSERT_TRUE(waitForError());
     EXPECT_EQ(m_bodiesReady + m_bodiesReadyAtAnnounce, 0);
 }
@@ -245,7 +254,7 @@ TEST_F(MultipartLimitsTest, TooManyBytesAreRefused)
 TEST_F(MultipartLimitsTest, BodyWithinTheLimitsPasses)
 {
     http_server_core_impl::HttpContentMultipartFormBodyReader::setLimits(2, 6);
-    send(multipartHead() + body({ part("a=b", "123"), part("a=b", "456") }));
+    send(multipartRequest(body({ part("a=b", "123"), part("a=b", "456") })));
     ASSERT_TRUE(waitForBody());
 }
 

@@ -751,6 +751,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HttpServerFramingTest,
                 lengthHeader(kForm.indexOf("\r\n--" + kBoundary + "\r\n") + kBoundary.size() + 6))
                 + kForm,
             400 },
+        FramingCase { "NoLength", formHead("/echo", "") + kForm, 400 },
         FramingCase { "TwoLengths",
             formHead("/echo", lengthHeader(kForm.size()) + lengthHeader(kForm.size())) + kForm,
             400 },

@@ -89,6 +89,10 @@ HttpContentAbstractBodyReader* HttpContentAbstractBodyReader::createFrom(
     }
 
     if (headers.isMultipart()) {
+        if (lengthCount != 1) {
+            qWarning() << "Refused a multipart request without Content-Length";
+            return nullptr;
+        }
         auto* body = new HttpRequestMultipartRawBody(
             HttpContentMultipartFormBoundary(headers.multipartBoundary()), nullptr);
         request->setBody(body);

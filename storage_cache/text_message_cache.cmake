@@ -25,6 +25,7 @@ set(STORAGE_CACHE_TEXT_TEST_SOURCES
     tests/AttachmentCacheTest.cpp
     tests/CacheOverStorage.h
     tests/ExpiringCacheTest.cpp
+    tests/SummaryChecksumMemoTest.cpp
     tests/TextMessageCacheTest.cpp
 )
 list(APPEND STORAGE_CACHE_TEST_SOURCES ${STORAGE_CACHE_TEXT_TEST_SOURCES})

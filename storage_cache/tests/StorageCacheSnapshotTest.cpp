@@ -15,6 +15,7 @@
 #include "storage/src/UserToRoomRelationDao.h"
 #include "storage_cache/src/StorageCache.h"
 #include "storage_cache/src/impl/StorageCacheUtil.h"
+#include "storage_cache/src/impl/text_message_cache/TextMessageSummaryChecksumCache.h"
 #include "storage_cache/tests/CacheTestStorage.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -33,6 +35,9 @@ using storage_cache_impl::StorageCacheImpl;
 using storage_cache_impl::StorageCacheUtil;
 using storage_cache_test::CacheTestStorage;
 using storage_cache_test::makeTextMessage;
+
+constexpr qsizetype kMaxPageSizesPerRoom
+    = storage_cache_impl::TextMessageSummaryChecksumCache::kMaxPageSizesPerRoom;
 
 const QString loadFailureLine
     = QStringLiteral("Can't deserialize StorageCacheImpl, app start may slow down");
@@ -329,6 +334,66 @@ TEST_F(StorageCacheSnapshotTest, ASaveRightAfterARestoreWritesTheSameContent)
     shutDown();
     ASSERT_EQ(snapshotRows().size(), 1);
     EXPECT_EQ(contentOf(snapshotRows().at(0)), contentOf(outerBlob(contentPayload())));
+}
+
+TEST_F(StorageCacheSnapshotTest, ARoomsPageSizesAreSavedWithinTheBoundAndRestoredInTheirOrder)
+{
+    StorageCacheImpl* facade = createFacade();
+    for (int pageSize = 2; pageSize < 1002; ++pageSize) {
+        facade->textMessageDao()->textMessageSummaryChecksum(1, pageSize);
+    }
+    facade->textMessageDao()->textMessageSummaryChecksum(2, 10);
+    const SnapshotContent saved = contentOf(facade->toByteArray());
+    QList<qint64> kept = saved.summaryChecksums.value(1).keys();
+    std::sort(kept.begin(), kept.end());
+    QList<qint64> mostRecent;
+    for (qint64 pageSize = 1002 - kMaxPageSizesPerRoom; pageSize < 1002; ++pageSize) {
+        mostRecent.append(pageSize);
+    }
+    EXPECT_EQ(kept, mostRecent);
+    EXPECT_EQ(saved.summaryChecksums.value(2).keys(), QList<qint64> { 10 });
+
+    shutDown();
+    facade = createFacade();
+    EXPECT_EQ(contentOf(facade->toByteArray()), saved);
+    // The order of use came back too: one more page size pushes out the least recent one.
+    facade->textMessageDao()->textMessageSummaryChecksum(1, 5000);
+    const QHash<qint64, QByteArray> after
+        = contentOf(facade->toByteArray()).summaryChecksums.value(1);
+    EXPECT_EQ(after.size(), kMaxPageSizesPerRoom);
+    EXPECT_FALSE(after.contains(mostRecent.constFirst()));
+    EXPECT_TRUE(after.contains(mostRecent.at(1)));
+    EXPECT_TRUE(after.contains(5000));
+}
+
+TEST_F(StorageCacheSnapshotTest, ASnapshotWithMorePageSizesThanTheBoundLoadsWithinIt)
+{
+    QHash<qint64, QHash<qint64, QByteArray>> summaryChecksums;
+    for (qint64 pageSize = 2; pageSize < 102; ++pageSize) {
+        summaryChecksums[1].insert(pageSize, QByteArray(20, char(pageSize)));
+    }
+    // Every size of 1 or less cuts a room alike, so they come back as one.
+    for (const qint64 pageSize : { 0, -3, 1 }) {
+        summaryChecksums[2].insert(pageSize, QByteArray(20, 'z'));
+    }
+    summaryChecksums[2].insert(7, QByteArray(20, 'y'));
+    storeSnapshotRow(
+        7, outerBlob(payloadOf({ {}, {}, StorageCacheUtil::toByteArray(summaryChecksums) })));
+
+    test_support::LogCapture log;
+    StorageCacheImpl* facade = createFacade();
+    EXPECT_TRUE(log.texts(QtCriticalMsg).isEmpty());
+    const QHash<qint64, QHash<qint64, QByteArray>> restored
+        = contentOf(facade->toByteArray()).summaryChecksums;
+    const QHash<qint64, QByteArray> room1 = restored.value(1);
+    EXPECT_EQ(room1.size(), kMaxPageSizesPerRoom);
+    for (auto it = room1.cbegin(); it != room1.cend(); ++it) {
+        EXPECT_EQ(it.value(), summaryChecksums.value(1).value(it.key())) << it.key();
+    }
+    EXPECT_EQ(restored.value(2),
+        (QHash<qint64, QByteArray> { { 1, QByteArray(20, 'z') }, { 7, QByteArray(20, 'y') } }));
+    // Answered from the snapshot, not from the table.
+    EXPECT_EQ(facade->textMessageDao()->textMessageSummaryChecksum(2, -8), QByteArray(20, 'z'));
 }
 
 TEST_F(StorageCacheSnapshotTest, OfTwoRowsBothGoAndOnlyTheNewestIsRestored)

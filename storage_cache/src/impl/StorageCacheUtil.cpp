@@ -29,19 +29,13 @@ QByteArray StorageCacheUtil::toByteArray(const QHash<qint64, QHash<qint64, QByte
 
 bool StorageCacheUtil::fromByteArray(const QByteArray& bytes, QHash<qint64, QByteArray>* out)
 {
-    ArgReader reader(bytes);
-    QHash<qint64, QByteArray> hash;
-    while (reader.hasNext()) {
-        const qint64 key = reader.nextInt64();
-        const QByteArray value = reader.nextByteArray();
-        if (reader.hasError()) {
-            break;
-        }
-        hash.insert(key, value);
-    }
-    if (reader.hasError()) {
-        qCritical() << reader.errorText();
+    Entries entries;
+    if (!entriesFromByteArray(bytes, &entries)) {
         return false;
+    }
+    QHash<qint64, QByteArray> hash;
+    for (const auto& [key, value] : entries) {
+        hash.insert(key, value);
     }
     out->swap(hash);
     return true;
@@ -69,6 +63,36 @@ bool StorageCacheUtil::fromByteArray(
         return false;
     }
     out->swap(hash);
+    return true;
+}
+
+QByteArray StorageCacheUtil::entriesToByteArray(const Entries& entries)
+{
+    ArgList list;
+    for (const auto& [key, value] : entries) {
+        list.appendInt64(key);
+        list.appendByteArray(value);
+    }
+    return list.data();
+}
+
+bool StorageCacheUtil::entriesFromByteArray(const QByteArray& bytes, Entries* out)
+{
+    ArgReader reader(bytes);
+    Entries entries;
+    while (reader.hasNext()) {
+        const qint64 key = reader.nextInt64();
+        const QByteArray value = reader.nextByteArray();
+        if (reader.hasError()) {
+            break;
+        }
+        entries.append({ key, value });
+    }
+    if (reader.hasError()) {
+        qCritical() << reader.errorText();
+        return false;
+    }
+    out->swap(entries);
     return true;
 }
 

@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QtGlobal>
+
+#include <utility>
 
 namespace storage_cache_impl {
 
@@ -15,6 +18,10 @@ namespace storage_cache_impl {
 class StorageCacheUtil
 {
 public:
+    /// The entries of the flat form in the order in which they stand, for a writer that gives the
+    /// order a meaning of its own.
+    using Entries = QList<std::pair<qint64, QByteArray>>;
+
     StorageCacheUtil() = delete;
 
     static QByteArray toByteArray(const QHash<qint64, QByteArray>& hash);
@@ -22,6 +29,10 @@ public:
     static bool fromByteArray(const QByteArray& bytes, QHash<qint64, QByteArray>* out);
     static bool fromByteArray(
         const QByteArray& bytes, QHash<qint64, QHash<qint64, QByteArray>>* out);
+    /// The flat form in the entries' own order.
+    static QByteArray entriesToByteArray(const Entries& entries);
+    /// Every entry of the flat form in the order read, a repeated key included.
+    static bool entriesFromByteArray(const QByteArray& bytes, Entries* out);
 };
 
 } // namespace storage_cache_impl

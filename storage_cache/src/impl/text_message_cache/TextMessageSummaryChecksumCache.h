@@ -34,7 +34,7 @@ public:
     /// The snapshot blob: room id to (page size to checksum), nested-hash form.
     QByteArray toByteArray() const;
     /// Replaces the whole memo only when the blob reads without error; empty bytes give an empty
-    /// memo.
+    /// memo. A room keeps at most the bound of page sizes, whatever the blob holds.
     bool fromByteArray(const QByteArray& bytes);
 
 private:

@@ -285,7 +285,9 @@ TEST(TcpFrameReaderTest, EndsOnAHeaderPastTheAcceptedSizeAndOnAStreamWithoutFram
     };
     const Case cases[] = {
         { "header past the accepted size", kAccepted,
-            [] { return QList<QByteArray> { framed("a"), headerWithLength(kAccepted + 1) }; },
+            [] {
+                return QList<QByteArray> { framed("a"), headerWithLength(kAccepted + 1) };
+            },
             TcpFrameReader::Result::TooLarge, { "a" } },
         { "past the largest frame too", kAccepted,
             [] { return QList<QByteArray> { headerWithLength(kMaxDataSize + 1) }; },
@@ -297,8 +299,7 @@ TEST(TcpFrameReaderTest, EndsOnAHeaderPastTheAcceptedSizeAndOnAStreamWithoutFram
             [] { return QList<QByteArray> { headerWithLength(-5) + framed("b") }; }, std::nullopt,
             { "b" } },
         { "every length up to the largest frame without a limit", kMaxDataSize,
-            [] { return QList<QByteArray> { headerWithLength(kMaxDataSize) }; }, std::nullopt,
-            {} },
+            [] { return QList<QByteArray> { headerWithLength(kMaxDataSize) }; }, std::nullopt, {} },
         { "noise past the skip bound", kMaxDataSize,
             [&] { return QList<QByteArray>(17, mebibyteOfNoise); },
             TcpFrameReader::Result::Unframed, {} },

@@ -75,6 +75,8 @@ TcpConnection::TcpConnection(QTcpSocket* socket, QObject* parent)
         &TcpSocketWorker::sendToClientWithDeletion);
     connect(this, &TcpConnection::closeAfterFlushRequested, worker,
         &TcpSocketWorker::closeAfterFlush);
+    connect(this, &TcpConnection::userSessionBindingRequested, worker,
+        &TcpSocketWorker::onUserSessionBound);
     connect(worker, &TcpSocketWorker::networkMessageCreated, this,
         &TcpConnection::onNetworkMessageCreated);
     connect(worker, &TcpSocketWorker::disconnectedFromHost, this,
@@ -126,6 +128,9 @@ void TcpConnection::setUserSessionId(const QByteArray& userSessionId)
         return;
     }
     m_userSessionId = userSessionId;
+    // The worker lifts its limits before login on its own when it sends the answer that tells
+    // of the session (which may leave before this call); this covers every other way to bind.
+    emit userSessionBindingRequested();
     emit userSessionIdSet(this);
 }
 

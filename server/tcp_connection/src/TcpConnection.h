@@ -58,6 +58,8 @@ signals:
         QSharedPointer<client_server_protocol::NetworkMessage> networkMessage);
     /// To the worker only.
     void closeAfterFlushRequested();
+    /// To the worker only.
+    void userSessionBindingRequested();
     void userSessionIdSet(TcpConnection* signalSender);
     void networkMessage(
         const client_server_protocol::NetworkMessage& networkMessage, TcpConnection* signalSender);

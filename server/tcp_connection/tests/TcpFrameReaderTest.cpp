@@ -9,6 +9,9 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 
+#include <functional>
+#include <optional>
+
 using tcp_connection_impl::TcpFrameReader;
 
 namespace {
@@ -265,5 +268,81 @@ TEST(TcpFrameReaderTest, TakesTheFramesTheFrameReaderTakesUnderRandomCuts)
             }
         }
         EXPECT_EQ(taken.frames, expected);
+    }
+}
+
+TEST(TcpFrameReaderTest, EndsOnAHeaderPastTheAcceptedSizeAndOnAStreamWithoutFrames)
+{
+    constexpr int kAccepted = 100;
+    const QByteArray mebibyteOfNoise(1 << 20, 'n');
+    struct Case
+    {
+        const char* name;
+        int acceptedDataSize;
+        std::function<QList<QByteArray>()> pieces; // each appended as one read
+        std::optional<TcpFrameReader::Result> end; // the result that tells to drop the peer
+        QList<QByteArray> frames;
+    };
+    const Case cases[] = {
+        { "header past the accepted size", kAccepted,
+            [] {
+                return QList<QByteArray> { framed("a"), headerWithLength(kAccepted + 1) };
+            },
+            TcpFrameReader::Result::TooLarge, { "a" } },
+        { "past the largest frame too", kAccepted,
+            [] { return QList<QByteArray> { headerWithLength(kMaxDataSize + 1) }; },
+            TcpFrameReader::Result::TooLarge, {} },
+        { "frame at the accepted size", kAccepted,
+            [] { return QList<QByteArray> { framed(QByteArray(kAccepted, 'x')) }; }, std::nullopt,
+            { QByteArray(kAccepted, 'x') } },
+        { "negative length stays a framing fault", kAccepted,
+            [] { return QList<QByteArray> { headerWithLength(-5) + framed("b") }; }, std::nullopt,
+            { "b" } },
+        { "every length up to the largest frame without a limit", kMaxDataSize,
+            [] { return QList<QByteArray> { headerWithLength(kMaxDataSize) }; }, std::nullopt, {} },
+        { "noise past the skip bound", kMaxDataSize,
+            [&] { return QList<QByteArray>(17, mebibyteOfNoise); },
+            TcpFrameReader::Result::Unframed, {} },
+        { "magics with invalid lengths do not restart the count", kMaxDataSize,
+            [&] { return QList<QByteArray>(17, mebibyteOfNoise + headerWithLength(-1)); },
+            TcpFrameReader::Result::Unframed, {} },
+        { "a frame restarts the count", kMaxDataSize,
+            [&] {
+                QList<QByteArray> pieces(15, mebibyteOfNoise);
+                pieces.append(framed("c"));
+                pieces.append(QList<QByteArray>(15, mebibyteOfNoise));
+                return pieces;
+            },
+            std::nullopt, { "c" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::LogCapture log;
+        TcpFrameReader reader(kMaxDataSize);
+        reader.setAcceptedDataSize(c.acceptedDataSize);
+        QList<QByteArray> frames;
+        std::optional<TcpFrameReader::Result> end;
+        for (const QByteArray& piece : c.pieces()) {
+            reader.append(piece);
+            for (;;) {
+                TcpFrameReader::Result result;
+                const DataFrame frame = reader.next(&result);
+                if (result == TcpFrameReader::Result::Frame) {
+                    frames.append(frame.data());
+                } else if (result != TcpFrameReader::Result::DroppedFrame) {
+                    if (result != TcpFrameReader::Result::NeedMoreData) {
+                        end = result;
+                    }
+                    break;
+                }
+            }
+            if (end) {
+                break;
+            }
+            // Skipped bytes are not held while they are counted.
+            EXPECT_LE(reader.bufferedSize(), TcpFrameReader::HeaderSize);
+        }
+        EXPECT_EQ(end, c.end);
+        EXPECT_EQ(frames, c.frames);
     }
 }

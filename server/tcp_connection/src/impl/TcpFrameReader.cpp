@@ -20,7 +20,13 @@ constexpr qsizetype kChecksumOffset = 12;
 
 TcpFrameReader::TcpFrameReader(int maxDataSize)
     : m_maxDataSize(maxDataSize)
+    , m_acceptedDataSize(maxDataSize)
 { }
+
+void TcpFrameReader::setAcceptedDataSize(int acceptedDataSize)
+{
+    m_acceptedDataSize = qBound(0, acceptedDataSize, m_maxDataSize);
+}
 
 void TcpFrameReader::append(const QByteArray& bytes)
 {
@@ -52,8 +58,14 @@ DataFrame TcpFrameReader::next(Result* result)
 {
     const QByteArray& signature = DataFrame::DataFrameSignature;
     for (;;) {
+        if (m_skippedBytes > MaxSkippedBytes) {
+            *result = Result::Unframed;
+            return DataFrame();
+        }
         if (bufferedSize() == 0) {
-            clear();
+            // The count of skipped bytes goes on: only a frame ends it.
+            m_buffer = QByteArray();
+            m_offset = 0;
             *result = Result::NeedMoreData;
             return DataFrame();
         }
@@ -67,7 +79,11 @@ DataFrame TcpFrameReader::next(Result* result)
         if (index < 0) {
             // Only a magic split over two reads can still begin in what is held.
             const qsizetype keep = qMin(bufferedSize(), signature.size() - 1);
+            m_skippedBytes += bufferedSize() - keep;
             m_offset = m_buffer.size() - keep;
+            if (m_skippedBytes > MaxSkippedBytes) {
+                continue;
+            }
             *result = Result::NeedMoreData;
             return DataFrame();
         }
@@ -75,7 +91,9 @@ DataFrame TcpFrameReader::next(Result* result)
             qCritical() << "Data frame signature " << signature.constData() << " found at index"
                         << index - m_offset
                         << " while expected at zero index. All previous data will be ignored.";
+            m_skippedBytes += index - m_offset;
             m_offset = index;
+            continue;
         }
         if (bufferedSize() < HeaderSize) {
             *result = Result::NeedMoreData;
@@ -83,8 +101,14 @@ DataFrame TcpFrameReader::next(Result* result)
         }
         const char* header = m_buffer.constData() + m_offset;
         const qint32 dataLength = qFromLittleEndian<qint32>(header + kSignatureSize);
+        // Refused on its header alone: the body is never waited for.
+        if (dataLength > m_acceptedDataSize && m_acceptedDataSize < m_maxDataSize) {
+            *result = Result::TooLarge;
+            return DataFrame();
+        }
         if (dataLength < 0 || dataLength > m_maxDataSize) {
             qCritical() << "Invalid dataLength: " << dataLength;
+            m_skippedBytes += kSignatureSize;
             m_offset += kSignatureSize;
             continue;
         }
@@ -95,6 +119,7 @@ DataFrame TcpFrameReader::next(Result* result)
         const qint32 expected = qFromLittleEndian<qint32>(header + kChecksumOffset);
         const QByteArray data = ByteArraySlice::shared(m_buffer, m_offset + HeaderSize, dataLength);
         m_offset += HeaderSize + dataLength;
+        m_skippedBytes = 0;
         const int computed = DataFrame::checksum(data);
         if (computed != expected) {
             qCritical() << "Wrong checksum: " << computed << ", while" << expected << "expected";
@@ -110,6 +135,7 @@ void TcpFrameReader::clear()
 {
     m_buffer = QByteArray();
     m_offset = 0;
+    m_skippedBytes = 0;
 }
 
 } // namespace tcp_connection_impl

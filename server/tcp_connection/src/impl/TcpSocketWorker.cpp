@@ -2,6 +2,8 @@
 
 #include "client_server_protocol/src/core/NetworkMessage.h"
 #include "client_server_protocol/src/handshake_login_logout/HandshakeRequest.h"
+#include "client_server_protocol/src/handshake_login_logout/InitConnectionResponse.h"
+#include "client_server_protocol/src/handshake_login_logout/LoginResponse.h"
 #include "foundation/green_timer/src/GreenTimer.h"
 #include "foundation/prime/src/ThreadSanitizer.h"
 #include "serialization/src/DataFrame.h"
@@ -13,12 +15,37 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+using client_server_protocol::InitConnectionResponse;
+using client_server_protocol::LoginResponse;
 using client_server_protocol::NetworkMessage;
 using client_server_protocol::NetworkMessageType;
 
 namespace tcp_connection_impl {
 
+namespace {
+
+/// The answers that tell a client its connection now carries a session: once it has one, it
+/// may send large requests at once, so the limits are lifted before these bytes go out.
+bool announcesBoundSession(const NetworkMessage& message)
+{
+    if (message.type() == NetworkMessageType::LoginResponse) {
+        const auto* login = dynamic_cast<const LoginResponse*>(&message);
+        return login && login->status() == LoginResponseStatus::Success;
+    }
+    if (message.type() == NetworkMessageType::InitConnectionResponse) {
+        const auto* init = dynamic_cast<const InitConnectionResponse*>(&message);
+        return init && init->status() == InitConnectionResponse::StatusIsLoggedIn;
+    }
+    return false;
+}
+
+} // namespace
+
 std::atomic<qint64> TcpSocketWorker::s_pingTimeoutMillis { TcpSocketWorker::PingTimeoutMillis };
+std::atomic<qint64> TcpSocketWorker::s_preLoginReceiveBudget {
+    TcpSocketWorker::PreLoginReceiveBudget
+};
+std::atomic<qint64> TcpSocketWorker::s_preLoginHeldBytes { 0 };
 
 TcpSocketWorker::TcpSocketWorker(QTcpSocket* socket)
     : m_socket(socket)
@@ -26,6 +53,7 @@ TcpSocketWorker::TcpSocketWorker(QTcpSocket* socket)
     , m_inBuffer(MaxDataFrameSize)
 {
     m_socket->setParent(this);
+    m_inBuffer.setAcceptedDataSize(MaxDataFrameSizeBeforeLogin);
 }
 
 TcpSocketWorker::~TcpSocketWorker()
@@ -53,6 +81,7 @@ TcpSocketWorker::~TcpSocketWorker()
         }
         m_socket = nullptr;
     }
+    holdBeforeLogin(0);
     m_stats.onSocketDestroyed();
     qDebug().noquote() << "Destroyed;" << m_stats.toStringForLog();
 }
@@ -62,10 +91,23 @@ void TcpSocketWorker::setPingTimeoutMillis(qint64 millis)
     s_pingTimeoutMillis.store(millis > 0 ? millis : PingTimeoutMillis);
 }
 
+void TcpSocketWorker::setPreLoginReceiveBudget(qint64 bytes)
+{
+    s_preLoginReceiveBudget.store(bytes > 0 ? bytes : PreLoginReceiveBudget);
+}
+
+qint64 TcpSocketWorker::preLoginHeldBytes()
+{
+    return s_preLoginHeldBytes.load(std::memory_order_relaxed);
+}
+
 void TcpSocketWorker::init()
 {
     TcpSocketWorkerThread::registerWorkerOfCurrentThread(this);
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    if (!m_isUserSessionBound) {
+        m_socket->setReadBufferSize(PreLoginReadBufferSize);
+    }
 
     m_pingTimeoutTimer = new GreenTimer(this);
     connect(m_pingTimeoutTimer, &GreenTimer::timeout, this, &TcpSocketWorker::onPingTimeout);
@@ -102,6 +144,19 @@ void TcpSocketWorker::onSocketReadyRead()
     for (;;) {
         TcpFrameReader::Result result;
         DataFrame frame = m_inBuffer.next(&result);
+        if (result == TcpFrameReader::Result::TooLarge) {
+            qCritical() << "A frame larger than" << MaxDataFrameSizeBeforeLogin
+                        << "bytes was announced before login; closing the connection; peer:"
+                        << m_stats.peerAddress();
+            dropPeer();
+            return;
+        }
+        if (result == TcpFrameReader::Result::Unframed) {
+            qCritical() << "Received data holds no frame in" << TcpFrameReader::MaxSkippedBytes
+                        << "bytes; closing the connection; peer:" << m_stats.peerAddress();
+            dropPeer();
+            return;
+        }
         if (result != TcpFrameReader::Result::Frame) {
             break;
         }
@@ -119,10 +174,17 @@ void TcpSocketWorker::onSocketReadyRead()
         qCritical() << "Received data holds no valid frame within the largest frame size;"
                     << m_inBuffer.bufferedSize() << "bytes; closing the connection; peer:"
                     << m_stats.peerAddress();
-        m_inBuffer.clear();
-        m_outBuffer.clear();
-        m_outBufferOffset = 0;
-        m_socket->abort();
+        dropPeer();
+        return;
+    }
+    // The connection that would pass the budget goes, not a newcomer's reads that wait: what is
+    // held here is an unfinished frame, which a well-behaved client before login never leaves
+    // between reads, and a paused holder would keep the budget until its ping time-out.
+    if (!m_isUserSessionBound && !holdBeforeLogin(m_inBuffer.bufferedSize())) {
+        qWarning() << "Unfinished frames of connections without a session fill their budget;"
+                   << m_inBuffer.bufferedSize() << "bytes; closing the connection; peer:"
+                   << m_stats.peerAddress();
+        dropPeer();
     }
 }
 
@@ -149,6 +211,10 @@ void TcpSocketWorker::sendToClientWithDeletion(QSharedPointer<NetworkMessage> me
         // Nothing written now would reach the peer: the connection is closing or gone.
         return;
     }
+    if (!m_isUserSessionBound && announcesBoundSession(*message)) {
+        // Before the answer leaves: the client may send a large request as soon as it reads it.
+        onUserSessionBound();
+    }
     const QByteArray framed = DataFrame(message->toByteArray(m_isCompressionAllowed)).toByteArray();
     message.reset();
     // What the socket still holds counts too: the socket accepts every write, so without it a
@@ -170,6 +236,19 @@ void TcpSocketWorker::closeAfterFlush()
 {
     m_isCloseAfterFlushRequested = true;
     closeIfFlushed();
+}
+
+void TcpSocketWorker::onUserSessionBound()
+{
+    if (m_isUserSessionBound) {
+        return;
+    }
+    m_isUserSessionBound = true;
+    m_inBuffer.setAcceptedDataSize(MaxDataFrameSize);
+    holdBeforeLogin(0);
+    if (m_socket) {
+        m_socket->setReadBufferSize(0);
+    }
 }
 
 void TcpSocketWorker::flushOutBuffer()
@@ -219,12 +298,38 @@ void TcpSocketWorker::onPingTimeout()
     qDebug() << "Ping timeout; timeout:"
              << QDateTime::currentMSecsSinceEpoch() - m_lastReadyReadUtcMillis
              << ", peer:" << m_stats.peerAddress();
+    dropPeer();
+}
+
+void TcpSocketWorker::dropPeer()
+{
     if (m_socket) {
         m_socket->abort();
     }
     m_inBuffer.clear();
     m_outBuffer.clear();
     m_outBufferOffset = 0;
+    holdBeforeLogin(0);
+}
+
+bool TcpSocketWorker::holdBeforeLogin(qint64 heldBytes)
+{
+    const qint64 delta = heldBytes - m_preLoginHeldBytes;
+    if (delta > 0) {
+        // Never past the bound, not even for a moment: concurrent charges each see the sum.
+        const qint64 budget = s_preLoginReceiveBudget.load(std::memory_order_relaxed);
+        qint64 total = s_preLoginHeldBytes.load(std::memory_order_relaxed);
+        do {
+            if (total + delta > budget) {
+                return false;
+            }
+        } while (!s_preLoginHeldBytes.compare_exchange_weak(
+            total, total + delta, std::memory_order_relaxed));
+    } else if (delta < 0) {
+        s_preLoginHeldBytes.fetch_add(delta, std::memory_order_relaxed);
+    }
+    m_preLoginHeldBytes = heldBytes;
+    return true;
 }
 
 void TcpSocketWorker::onSocketDisconnectedFromHost()

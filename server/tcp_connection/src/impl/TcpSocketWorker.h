@@ -27,6 +27,37 @@ class TcpSocketWorker : public QObject
 
 public:
     static constexpr int MaxDataFrameSize = 0x800000;
+    /// The largest frame a connection without a session may announce; a larger one closes it.
+    /// Before login only the requests that need no session are served (handshake, TCP ping,
+    /// login, connection init, user-name availability, self-registration requirements,
+    /// self-registration, sending and checking an e-mail verification code); any other message
+    /// gets the same short refusal whatever its size. Their largest bodies, in argument-list
+    /// bytes (a tag, and a 4-byte length before strings, byte arrays and lists; strings in UTF-8,
+    /// at most 3 bytes per UTF-16 unit):
+    /// - handshake: request id and version 2 x 5, the server's host name (a host name of at most
+    ///   253 units) 5 + 759, port 3, the set of supported message types (distinct 16-bit values,
+    ///   so at most 65,536 of them) 5 + 131,072: 131,854, the largest;
+    /// - login: request id 5, user name and password (at most 128 units each) 2 x (5 + 384),
+    ///   client type 2, device token (push services issue 64 to about 200 characters; even 4,096
+    ///   units) 5 + 12,288, production flag 2: 13,080;
+    /// - self-registration: name and password as above, e-mail address (at most 253 units)
+    ///   5 + 759, verification code (16 hex digits) 5 + 16: 1,568; the e-mail verification
+    ///   requests, user-name availability, connection init (a 32-byte session id), ping and
+    ///   self-registration requirements are smaller still.
+    /// The message frame adds its 2-byte type; a compressed body (accepted before login) adds
+    /// the 2-byte mark, the 4-byte length and zlib's bound over incompressible input
+    /// (n/4096 + n/16384 + 13 bytes): 131,854 + 8 + 32 + 8 + 13 = 131,915. Rounded up to 132 KiB.
+    static constexpr int MaxDataFrameSizeBeforeLogin = 0x21000;
+    /// What the unfinished frames of all connections without a session may hold together. The
+    /// per-connection bound times the connections that may be open is far more (65,536 of them
+    /// would be 8 GiB); a well-behaved client's frames before login are small and complete
+    /// within one read, so it holds nothing between reads, and 64 MiB still lets about 500 peers
+    /// send the largest such frame in pieces at once, no more than eight logged-in connections
+    /// may hold.
+    static constexpr qint64 PreLoginReceiveBudget = 0x4000000;
+    /// What the socket itself may buffer for a connection without a session: one TLS record,
+    /// the most that one decryption step yields anyway.
+    static constexpr qint64 PreLoginReadBufferSize = 16384;
     static constexpr qsizetype MaxOutBufferSize = 0x2800000;
     static constexpr qint64 PingTimeoutMillis = 45000;
     static constexpr qint64 FlushRetryMillis = 100;
@@ -36,6 +67,11 @@ public:
     /// The ping time-out of the workers initialised from now on (PingTimeoutMillis for 0 or
     /// less); tests shorten it.
     static void setPingTimeoutMillis(qint64 millis);
+    /// The budget of unfinished frames before login (PreLoginReceiveBudget for 0 or less); tests
+    /// make it small.
+    static void setPreLoginReceiveBudget(qint64 bytes);
+    /// What the unfinished frames of connections without a session hold now, all threads.
+    static qint64 preLoginHeldBytes();
 
     /// Takes the socket over as its child.
     explicit TcpSocketWorker(QTcpSocket* socket);
@@ -46,6 +82,9 @@ public:
     void sendToClientWithDeletion(QSharedPointer<client_server_protocol::NetworkMessage> message);
     /// Closes the socket once everything queued so far is written.
     void closeAfterFlush();
+    /// The connection carries a session from now on: the frame limit and read buffer of a
+    /// logged-in connection apply, and its bytes leave the budget of those without one.
+    void onUserSessionBound();
     void onNetworkMessageCreated(QSharedPointer<client_server_protocol::NetworkMessage> message);
     void onPingTimeout();
 
@@ -63,6 +102,11 @@ private slots:
 
 private:
     void closeIfFlushed();
+    /// Aborts the connection and lets go of everything held for it.
+    void dropPeer();
+    /// Charges the budget before login with what this connection now holds; false, charging
+    /// nothing more, when that would take the budget past its bound.
+    bool holdBeforeLogin(qint64 heldBytes);
 
     QTcpSocket* m_socket;
     TcpSocketWorkerStats m_stats;
@@ -73,8 +117,13 @@ private:
     GreenTimer* m_pingTimeoutTimer = nullptr;
     qint64 m_lastReadyReadUtcMillis = 0;
     bool m_isCloseAfterFlushRequested = false;
+    bool m_isUserSessionBound = false;
+    // This connection's share of s_preLoginHeldBytes.
+    qint64 m_preLoginHeldBytes = 0;
 
     static std::atomic<qint64> s_pingTimeoutMillis;
+    static std::atomic<qint64> s_preLoginReceiveBudget;
+    static std::atomic<qint64> s_preLoginHeldBytes;
 };
 
 } // namespace tcp_connection_impl

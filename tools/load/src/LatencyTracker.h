@@ -9,6 +9,14 @@
 
 namespace load_tool {
 
+/// One timed exchange of a measured phase: when it ended and how long it took, on the clock of
+/// LatencyTracker::nowNs().
+struct TimedEvent
+{
+    qint64 atNs = 0;
+    qint64 tookNs = 0;
+};
+
 /// Follows every sent text message from its send to its acknowledgement and to its arrival at
 /// each expected receiver. Safe from any thread: the workers' senders and receivers share it
 /// under one lock, held only for a hash look-up.

@@ -49,6 +49,11 @@ bool isAcceptableSelfSignedError(const QSslError& error)
     }
 }
 
+TcpPingRequest pingRequest()
+{
+    return TcpPingRequest(Request::nextRequestId(), QDateTime::currentMSecsSinceEpoch(), 0);
+}
+
 } // namespace
 
 LoadClient::LoadClient(const ConnectionSettings& settings, LatencyTracker* tracker, QObject* context)
@@ -102,6 +107,28 @@ void LoadClient::connectAndLogin(const QString& userName, const QString& passwor
     m_userName = userName;
     m_password = password;
     m_loginHandler = std::move(done);
+    connectAndHandshake([this](const QString& errorText) {
+        if (!errorText.isEmpty()) {
+            finishLogin(-1, errorText);
+            return;
+        }
+        sendLoginRequest(
+            m_userName, m_password, [this](const QSharedPointer<NetworkMessage>& message) {
+                const auto response = message.dynamicCast<LoginResponse>();
+                if (!response) {
+                    finishLogin(-1, QStringLiteral("no login answer"));
+                } else if (response->status() != LoginResponseStatus::Success) {
+                    finishLogin(-1, QStringLiteral("login refused: ") + response->status().name());
+                } else {
+                    finishLogin(response->userId(), QString());
+                }
+            });
+    });
+}
+
+void LoadClient::connectAndHandshake(HandshakeHandler done)
+{
+    m_handshakeHandler = std::move(done);
     m_isLost = false;
     m_socket->connectToHostEncrypted(m_settings.host, m_settings.port);
 }
@@ -128,26 +155,30 @@ void LoadClient::onEncrypted()
     sendRequest(handshake, [this](const QSharedPointer<NetworkMessage>& message) {
         const auto response = message.dynamicCast<HandshakeResponse>();
         if (!response) {
-            finishLogin(-1, QStringLiteral("no handshake answer"));
-            return;
+            finishHandshake(QStringLiteral("no handshake answer"));
+        } else if (response->error().hasError()) {
+            finishHandshake(QStringLiteral("handshake refused: ") + response->error().errorText());
+        } else {
+            finishHandshake(QString());
         }
-        if (response->error().hasError()) {
-            finishLogin(-1, QStringLiteral("handshake refused: ") + response->error().errorText());
-            return;
-        }
-        const LoginRequest login(Request::nextRequestId(), m_userName, m_password,
-            ClientType::LinuxDesktop, QString(), true);
-        sendRequest(login, [this](const QSharedPointer<NetworkMessage>& message) {
-            const auto response = message.dynamicCast<LoginResponse>();
-            if (!response) {
-                finishLogin(-1, QStringLiteral("no login answer"));
-            } else if (response->status() != LoginResponseStatus::Success) {
-                finishLogin(-1, QStringLiteral("login refused: ") + response->status().name());
-            } else {
-                finishLogin(response->userId(), QString());
-            }
-        });
     });
+}
+
+void LoadClient::sendLoginRequest(
+    const QString& userName, const QString& password, ResponseHandler handler)
+{
+    sendRequest(LoginRequest(Request::nextRequestId(), userName, password, ClientType::LinuxDesktop,
+                    QString(), true),
+        std::move(handler));
+}
+
+void LoadClient::finishHandshake(const QString& errorText)
+{
+    if (m_handshakeHandler) {
+        HandshakeHandler handler = std::move(m_handshakeHandler);
+        m_handshakeHandler = nullptr;
+        handler(errorText);
+    }
 }
 
 void LoadClient::finishLogin(qint64 userId, const QString& errorText)
@@ -204,8 +235,13 @@ void LoadClient::sendTrackedTextMessage(qint64 roomId, quint64 sendId)
 void LoadClient::sendKeepAlive()
 {
     if (m_socket->isEncrypted() && !m_isLost) {
-        write(TcpPingRequest(Request::nextRequestId(), QDateTime::currentMSecsSinceEpoch(), 0));
+        write(pingRequest());
     }
+}
+
+void LoadClient::sendPing(ResponseHandler handler)
+{
+    sendRequest(pingRequest(), std::move(handler));
 }
 
 void LoadClient::disconnectFromServer()
@@ -269,7 +305,7 @@ void LoadClient::onMessage(const QByteArray& frameData)
 
 void LoadClient::onLost(const QString& reason)
 {
-    if (m_isLost && !m_loginHandler && m_handlers.isEmpty()) {
+    if (m_isLost && !m_handshakeHandler && !m_loginHandler && m_handlers.isEmpty()) {
         return;
     }
     m_isLost = true;
@@ -278,6 +314,7 @@ void LoadClient::onLost(const QString& reason)
     }
     m_trackedSends.clear();
     const QHash<int, ResponseHandler> handlers = std::exchange(m_handlers, {});
+    finishHandshake(reason);
     if (m_loginHandler) {
         finishLogin(-1, reason);
     }

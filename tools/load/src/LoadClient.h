@@ -41,6 +41,8 @@ public:
     using ResponseHandler = std::function<void(const QSharedPointer<Message>& response)>;
     /// Called once: the user id on success, else -1 with the reason.
     using LoginHandler = std::function<void(qint64 userId, const QString& errorText)>;
+    /// Called once: an empty text once the handshake is accepted, else the reason.
+    using HandshakeHandler = std::function<void(const QString& errorText)>;
 
     LoadClient(const ConnectionSettings& settings, LatencyTracker* tracker, QObject* context);
     ~LoadClient();
@@ -48,6 +50,12 @@ public:
     LoadClient& operator=(const LoadClient&) = delete;
 
     void connectAndLogin(const QString& userName, const QString& password, LoginHandler done);
+    /// Connects and makes the protocol handshake only: logins follow with sendLoginRequest.
+    void connectAndHandshake(HandshakeHandler done);
+    /// One login request as a desktop client; the handler gets its answer (null when the
+    /// connection is lost). A refused login leaves the connection open for another.
+    void sendLoginRequest(
+        const QString& userName, const QString& password, ResponseHandler handler);
     /// Sends the request; the handler gets its response (null when the connection is lost).
     void sendRequest(const client_server_protocol::Request& request, ResponseHandler handler);
     /// A text message whose arrival at the other members the tracker follows.
@@ -55,6 +63,8 @@ public:
     void disconnectFromServer();
     /// A ping, as real clients send between requests: a connection silent for long is closed.
     void sendKeepAlive();
+    /// A ping whose response goes to the handler (null when the connection is lost).
+    void sendPing(ResponseHandler handler);
 
     bool isLoggedIn() const { return m_userId > 0 && !m_isLost; }
     qint64 userId() const { return m_userId; }
@@ -71,6 +81,7 @@ private:
     void onReadyRead();
     void onMessage(const QByteArray& frameData);
     void onLost(const QString& reason);
+    void finishHandshake(const QString& errorText);
     void finishLogin(qint64 userId, const QString& errorText);
     void write(const Message& message);
 
@@ -81,6 +92,7 @@ private:
     QString m_userName;
     QString m_password;
     LoginHandler m_loginHandler;
+    HandshakeHandler m_handshakeHandler;
     QHash<int, ResponseHandler> m_handlers;
     QHash<int, quint64> m_trackedSends; // request id -> send id
     qint64 m_userId = -1;

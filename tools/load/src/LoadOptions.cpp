@@ -65,7 +65,9 @@ bool LoadOptions::parse(const QStringList& arguments, QString* errorText)
         QStringLiteral("SHARE"));
     option(QStringLiteral("rate"), QStringLiteral("Text messages per second in total (default 100)."),
         QStringLiteral("N"));
-    option(QStringLiteral("duration"), QStringLiteral("Seconds of sending (default 30)."), QStringLiteral("S"));
+    option(QStringLiteral("duration"),
+        QStringLiteral("Seconds of sending, or of the relogins with --relogin (default 30)."),
+        QStringLiteral("S"));
     option(QStringLiteral("settle"),
         QStringLiteral("Seconds to wait after the set-up before sending (default 3)."), QStringLiteral("S"));
     option(QStringLiteral("drain"),
@@ -75,6 +77,16 @@ bool LoadOptions::parse(const QStringList& arguments, QString* errorText)
     option(QStringLiteral("hold"),
         QStringLiteral("Idle mode: seconds to hold the sessions before measuring (default 10)."),
         QStringLiteral("S"));
+    parser.addOption(QCommandLineOption(QStringLiteral("relogin"),
+        QStringLiteral("Every user connects, makes the handshake, logs in and closes, again and "
+                       "again: handshakes and logins per second, with a TCP ping probe.")));
+    option(QStringLiteral("flood-connections"),
+        QStringLiteral("Relogin mode: this many more connections send wrong-password logins for "
+                       "--flood-user throughout, each the next as soon as its answer is in."),
+        QStringLiteral("N"));
+    option(QStringLiteral("flood-user"),
+        QStringLiteral("Relogin mode: the user name of the flood's logins (an existing user)."),
+        QStringLiteral("NAME"));
     option(QStringLiteral("threads"), QStringLiteral("Client threads (default 4)."), QStringLiteral("N"));
     option(QStringLiteral("connect-window"),
         QStringLiteral("Connections being opened at once per thread (default 32)."), QStringLiteral("N"));
@@ -138,6 +150,7 @@ bool LoadOptions::parse(const QStringList& arguments, QString* errorText)
     number(QStringLiteral("settle"), &settleSeconds, 0);
     number(QStringLiteral("drain"), &drainSeconds, 0);
     number(QStringLiteral("hold"), &holdSeconds, 0);
+    number(QStringLiteral("flood-connections"), &floodConnections, 0);
     number(QStringLiteral("threads"), &threads, 1);
     number(QStringLiteral("connect-window"), &connectWindow, 1);
     number(QStringLiteral("server-pid"), &serverPid, 1);
@@ -153,6 +166,20 @@ bool LoadOptions::parse(const QStringList& arguments, QString* errorText)
         return false;
     }
     isIdleMode = parser.isSet(QStringLiteral("idle"));
+    isReloginMode = parser.isSet(QStringLiteral("relogin"));
+    floodUserName = parser.value(QStringLiteral("flood-user")).trimmed();
+    if (isIdleMode && isReloginMode) {
+        *errorText = QStringLiteral("--idle and --relogin exclude each other");
+        return false;
+    }
+    if ((floodConnections > 0 || !floodUserName.isEmpty()) && !isReloginMode) {
+        *errorText = QStringLiteral("--flood-connections and --flood-user need --relogin");
+        return false;
+    }
+    if (floodConnections > 0 && floodUserName.isEmpty()) {
+        *errorText = QStringLiteral("--flood-connections needs --flood-user");
+        return false;
+    }
     jsonFile = parser.value(QStringLiteral("json"));
 
     // Passwords come from files or the environment, never from the command line, where every

@@ -28,6 +28,9 @@ struct LoadOptions
     double drainSeconds = 10;
     bool isIdleMode = false;
     double holdSeconds = 10;
+    bool isReloginMode = false;
+    int floodConnections = 0;
+    QString floodUserName;
 
     int threads = 4;
     int connectWindow = 32;

@@ -79,6 +79,31 @@ QJsonArray toJsonArray(const QList<int>& values)
     return array;
 }
 
+QList<qint64> durationsOf(const QList<TimedEvent>& events)
+{
+    QList<qint64> durations;
+    durations.reserve(events.size());
+    for (const TimedEvent& event : events) {
+        durations.append(event.tookNs);
+    }
+    return durations;
+}
+
+QList<int> perSecondOf(const QList<TimedEvent>& events, qint64 startNs)
+{
+    QList<int> perSecond;
+    for (const TimedEvent& event : events) {
+        const qsizetype second = qMax<qint64>(0, (event.atNs - startNs) / 1000000000);
+        if (perSecond.size() <= second) {
+            perSecond.resize(second + 1, 0);
+        }
+        ++perSecond[second];
+    }
+    return perSecond;
+}
+
+double rateOf(qsizetype count, double seconds) { return seconds > 0 ? double(count) / seconds : 0; }
+
 QString line(const QString& name, const QString& value)
 {
     return name.leftJustified(34, QLatin1Char(' ')) + value + QLatin1Char('\n');
@@ -99,6 +124,204 @@ QString ms(const Percentiles& p)
 }
 
 } // namespace
+
+void LoadReport::ReloginFigures::add(const ReloginFigures& other)
+{
+    completed += other.completed;
+    failed += other.failed;
+    if (firstErrorText.isEmpty()) {
+        firstErrorText = other.firstErrorText;
+    }
+    logins += other.logins;
+}
+
+void LoadReport::FloodFigures::add(const FloodFigures& other)
+{
+    handshakeFailures += other.handshakeFailures;
+    connectionsLost += other.connectionsLost;
+    otherAnswers += other.otherAnswers;
+    if (firstOtherAnswer.isEmpty()) {
+        firstOtherAnswer = other.firstOtherAnswer;
+    }
+    answers += other.answers;
+}
+
+QJsonObject LoadReport::reloginJson() const
+{
+    const Throughput throughput
+        = throughputOf(fullSeconds(perSecondOf(relogin.logins, reloginStartNs), sendSeconds));
+    return QJsonObject { { QStringLiteral("completed"), relogin.completed },
+        { QStringLiteral("failed"), relogin.failed },
+        { QStringLiteral("first_error"), relogin.firstErrorText },
+        { QStringLiteral("seconds"), sendSeconds },
+        { QStringLiteral("per_second"), rateOf(relogin.completed, sendSeconds) },
+        { QStringLiteral("per_second_min"), throughput.min },
+        { QStringLiteral("per_second_median"), throughput.median },
+        { QStringLiteral("per_second_max"), throughput.max },
+        { QStringLiteral("completed_per_second"),
+            toJsonArray(perSecondOf(relogin.logins, reloginStartNs)) },
+        { QStringLiteral("connect_to_login_answer"),
+            load_tool::toJson(percentilesOf(durationsOf(relogin.logins))) },
+        { QStringLiteral("server_cpu_cores"), serverCpuCoresWhileSending },
+        { QStringLiteral("load_tool_cpu_cores"), loadToolCpuCoresWhileSending } };
+}
+
+QJsonObject LoadReport::floodJson() const
+{
+    return QJsonObject { { QStringLiteral("connections"), options.floodConnections },
+        { QStringLiteral("user"), options.floodUserName },
+        { QStringLiteral("answers"), double(flood.answers.size()) },
+        { QStringLiteral("answers_per_second"), rateOf(flood.answers.size(), sendSeconds) },
+        { QStringLiteral("answers_in_second"),
+            toJsonArray(perSecondOf(flood.answers, reloginStartNs)) },
+        { QStringLiteral("answer_gap"),
+            load_tool::toJson(percentilesOf(durationsOf(flood.answers))) },
+        { QStringLiteral("other_answers"), flood.otherAnswers },
+        { QStringLiteral("first_other_answer"), flood.firstOtherAnswer },
+        { QStringLiteral("connections_lost"), flood.connectionsLost },
+        { QStringLiteral("handshake_failures"), flood.handshakeFailures } };
+}
+
+QJsonObject LoadReport::pingJson() const
+{
+    return QJsonObject { { QStringLiteral("interval_ms"), PingFigures::kIntervalMs },
+        { QStringLiteral("sent"), pings.sent },
+        { QStringLiteral("answered"), double(pings.answered.size()) },
+        { QStringLiteral("round_trip"),
+            load_tool::toJson(percentilesOf(durationsOf(pings.answered))) } };
+}
+
+QString LoadReport::reloginModeText() const
+{
+    const QString text = QStringLiteral("%1 users relogging in for %2 s")
+                             .arg(options.users)
+                             .arg(options.durationSeconds);
+    if (options.floodConnections == 0) {
+        return text;
+    }
+    return text
+        + QStringLiteral(", %1 connections flooding %2")
+              .arg(options.floodConnections)
+              .arg(options.floodUserName);
+}
+
+QString LoadReport::reloginTable() const
+{
+    QString table;
+    table += line(QStringLiteral("handshakes+logins"),
+        QStringLiteral("%1 completed, %2 failed in %3 s: %4 per second")
+            .arg(relogin.completed)
+            .arg(relogin.failed)
+            .arg(sendSeconds, 0, 'f', 1)
+            .arg(rateOf(relogin.completed, sendSeconds), 0, 'f', 1));
+    const Throughput throughput
+        = throughputOf(fullSeconds(perSecondOf(relogin.logins, reloginStartNs), sendSeconds));
+    table += line(QStringLiteral("relogins per second min/med/max"),
+        QStringLiteral("%1 / %2 / %3")
+            .arg(throughput.min)
+            .arg(throughput.median)
+            .arg(throughput.max));
+    table += line(
+        QStringLiteral("connect to login answer"), ms(percentilesOf(durationsOf(relogin.logins))));
+    if (!relogin.firstErrorText.isEmpty()) {
+        table += line(QStringLiteral("first relogin error"), relogin.firstErrorText);
+    }
+    if (options.floodConnections > 0) {
+        table += line(QStringLiteral("flood answers"),
+            QStringLiteral("%1 in %2 s: %3 per second")
+                .arg(flood.answers.size())
+                .arg(sendSeconds, 0, 'f', 1)
+                .arg(rateOf(flood.answers.size(), sendSeconds), 0, 'f', 1));
+        table += line(QStringLiteral("flood gap between answers"),
+            ms(percentilesOf(durationsOf(flood.answers))));
+        table += line(QStringLiteral("flood lost / handshake failures"),
+            QStringLiteral("%1 / %2").arg(flood.connectionsLost).arg(flood.handshakeFailures));
+        if (flood.otherAnswers > 0) {
+            table += line(QStringLiteral("flood answers not a refusal"),
+                QStringLiteral("%1 (first: %2)")
+                    .arg(flood.otherAnswers)
+                    .arg(flood.firstOtherAnswer));
+        }
+    }
+    table += line(QStringLiteral("TCP ping every %1 ms").arg(PingFigures::kIntervalMs),
+        ms(percentilesOf(durationsOf(pings.answered))));
+    table += line(QStringLiteral("TCP pings sent / answered"),
+        QStringLiteral("%1 / %2").arg(pings.sent).arg(pings.answered.size()));
+    if (serverPid > 0) {
+        table += line(QStringLiteral("server RSS peak / end"),
+            mb(peakRssKb) + QStringLiteral(" / ") + mb(endRssKb));
+        table += line(QStringLiteral("server CPU during the relogins"),
+            QString::number(serverCpuCoresWhileSending * 100, 'f', 0)
+                + QStringLiteral(" % of a core"));
+    } else {
+        table += line(QStringLiteral("server process"),
+            QStringLiteral("not found: no memory or CPU figures"));
+    }
+    table += line(QStringLiteral("load tool CPU during the relogins"),
+        QString::number(loadToolCpuCoresWhileSending * 100, 'f', 0)
+            + QStringLiteral(" % of a core"));
+    return table;
+}
+
+QString LoadReport::sessionTable() const
+{
+    QString table;
+    table += line(QStringLiteral("logged in / failed"),
+        QStringLiteral("%1 / %2 in %3 s")
+            .arg(loggedIn)
+            .arg(loginFailures)
+            .arg(loginSeconds, 0, 'f', 1));
+    if (!firstLoginError.isEmpty()) {
+        table += line(QStringLiteral("first login error"), firstLoginError);
+    }
+    table
+        += line(QStringLiteral("still logged in at the end"), QString::number(stillLoggedInAtEnd));
+    if (serverPid > 0) {
+        table += line(QStringLiteral("server RSS empty / logged in"),
+            mb(emptyServerRssKb) + QStringLiteral(" / ") + mb(loggedInRssKb));
+        table += line(QStringLiteral("server RSS per session"),
+            QString::number(rssPerSessionKb(), 'f', 1) + QStringLiteral(" KB"));
+        table += line(QStringLiteral("server RSS peak / end"),
+            mb(peakRssKb) + QStringLiteral(" / ") + mb(endRssKb));
+    } else {
+        table += line(QStringLiteral("server process"),
+            QStringLiteral("not found: no memory or CPU figures"));
+    }
+    if (!options.isIdleMode) {
+        table += line(QStringLiteral("rooms created / senders"),
+            QStringLiteral("%1 / %2").arg(roomsCreated).arg(senders));
+        table += line(QStringLiteral("sent / acknowledged / errors"),
+            QStringLiteral("%1 / %2 / %3")
+                .arg(messages.sent)
+                .arg(messages.acknowledged)
+                .arg(messages.acknowledgeErrors));
+        if (!messages.firstErrorText.isEmpty()) {
+            table += line(QStringLiteral("first error"), messages.firstErrorText);
+        }
+        table += line(QStringLiteral("delivered to every member"),
+            QStringLiteral("%1 (not complete: %2)").arg(messages.delivered).arg(messages.pending));
+        table += line(QStringLiteral("delivery to the last member"),
+            ms(percentilesOf(messages.deliveryLatenciesNs)));
+        table += line(
+            QStringLiteral("acknowledgement"), ms(percentilesOf(messages.acknowledgeLatenciesNs)));
+        const Throughput throughput
+            = throughputOf(fullSeconds(messages.deliveredPerSecond, sendSeconds));
+        table += line(QStringLiteral("delivered per second min/med/max"),
+            QStringLiteral("%1 / %2 / %3")
+                .arg(throughput.min)
+                .arg(throughput.median)
+                .arg(throughput.max));
+        if (serverPid > 0) {
+            table += line(QStringLiteral("server CPU while sending"),
+                QString::number(serverCpuCoresWhileSending * 100, 'f', 0)
+                    + QStringLiteral(" % of a core"));
+        }
+        table += line(QStringLiteral("load tool CPU while sending"),
+            QString::number(loadToolCpuCoresWhileSending * 100, 'f', 0)
+                + QStringLiteral(" % of a core"));
+    }
+    return table;
+}
 
 double LoadReport::rssPerSessionKb() const
 {
@@ -165,7 +388,17 @@ QJsonObject LoadReport::toJson() const
         { QStringLiteral("load_tool_cpu_cores_while_sending"), loadToolCpuCoresWhileSending } };
     QJsonObject result { { QStringLiteral("config"), config }, { QStringLiteral("setup"), setup },
         { QStringLiteral("server"), server } };
-    if (!options.isIdleMode) {
+    if (options.isReloginMode) {
+        config.insert(QStringLiteral("relogin"), true);
+        config.insert(QStringLiteral("flood_connections"), options.floodConnections);
+        config.insert(QStringLiteral("flood_user"), options.floodUserName);
+        result.insert(QStringLiteral("config"), config);
+        result.insert(QStringLiteral("relogin"), reloginJson());
+        if (options.floodConnections > 0) {
+            result.insert(QStringLiteral("flood"), floodJson());
+        }
+        result.insert(QStringLiteral("tcp_ping"), pingJson());
+    } else if (!options.isIdleMode) {
         result.insert(QStringLiteral("text_messages"), text);
     }
     if (!failure.isEmpty()) {
@@ -178,57 +411,19 @@ QString LoadReport::toTable() const
 {
     QString table;
     table += line(QStringLiteral("mode"),
-        options.isIdleMode ? QStringLiteral("idle sessions")
-                           : QStringLiteral("%1 users, rooms of %2, %3 msg/s for %4 s")
-                                 .arg(options.users)
-                                 .arg(options.roomSize)
-                                 .arg(options.ratePerSecond)
-                                 .arg(options.durationSeconds));
+        options.isIdleMode          ? QStringLiteral("idle sessions")
+            : options.isReloginMode ? reloginModeText()
+                                    : QStringLiteral("%1 users, rooms of %2, %3 msg/s for %4 s")
+                                          .arg(options.users)
+                                          .arg(options.roomSize)
+                                          .arg(options.ratePerSecond)
+                                          .arg(options.durationSeconds));
     table += line(QStringLiteral("client threads / cores here"),
         QStringLiteral("%1 / %2").arg(options.threads).arg(idealThreadCount));
     table += line(QStringLiteral("users created / reused"),
         options.createUsersOneByOne ? QStringLiteral("%1 / %2").arg(usersCreated).arg(usersReused)
                                     : QStringLiteral("by import, which keeps existing names"));
-    table += line(QStringLiteral("logged in / failed"),
-        QStringLiteral("%1 / %2 in %3 s").arg(loggedIn).arg(loginFailures).arg(loginSeconds, 0, 'f', 1));
-    if (!firstLoginError.isEmpty()) {
-        table += line(QStringLiteral("first login error"), firstLoginError);
-    }
-    table += line(QStringLiteral("still logged in at the end"), QString::number(stillLoggedInAtEnd));
-    if (serverPid > 0) {
-        table += line(QStringLiteral("server RSS empty / logged in"),
-            mb(emptyServerRssKb) + QStringLiteral(" / ") + mb(loggedInRssKb));
-        table += line(QStringLiteral("server RSS per session"),
-            QString::number(rssPerSessionKb(), 'f', 1) + QStringLiteral(" KB"));
-        table += line(QStringLiteral("server RSS peak / end"), mb(peakRssKb) + QStringLiteral(" / ") + mb(endRssKb));
-    } else {
-        table += line(QStringLiteral("server process"), QStringLiteral("not found: no memory or CPU figures"));
-    }
-    if (!options.isIdleMode) {
-        table += line(QStringLiteral("rooms created / senders"),
-            QStringLiteral("%1 / %2").arg(roomsCreated).arg(senders));
-        table += line(QStringLiteral("sent / acknowledged / errors"),
-            QStringLiteral("%1 / %2 / %3")
-                .arg(messages.sent)
-                .arg(messages.acknowledged)
-                .arg(messages.acknowledgeErrors));
-        if (!messages.firstErrorText.isEmpty()) {
-            table += line(QStringLiteral("first error"), messages.firstErrorText);
-        }
-        table += line(QStringLiteral("delivered to every member"),
-            QStringLiteral("%1 (not complete: %2)").arg(messages.delivered).arg(messages.pending));
-        table += line(QStringLiteral("delivery to the last member"), ms(percentilesOf(messages.deliveryLatenciesNs)));
-        table += line(QStringLiteral("acknowledgement"), ms(percentilesOf(messages.acknowledgeLatenciesNs)));
-        const Throughput throughput = throughputOf(fullSeconds(messages.deliveredPerSecond, sendSeconds));
-        table += line(QStringLiteral("delivered per second min/med/max"),
-            QStringLiteral("%1 / %2 / %3").arg(throughput.min).arg(throughput.median).arg(throughput.max));
-        if (serverPid > 0) {
-            table += line(QStringLiteral("server CPU while sending"),
-                QString::number(serverCpuCoresWhileSending * 100, 'f', 0) + QStringLiteral(" % of a core"));
-        }
-        table += line(QStringLiteral("load tool CPU while sending"),
-            QString::number(loadToolCpuCoresWhileSending * 100, 'f', 0) + QStringLiteral(" % of a core"));
-    }
+    table += options.isReloginMode ? reloginTable() : sessionTable();
     if (!failure.isEmpty()) {
         table += line(QStringLiteral("FAILED"), failure);
     }

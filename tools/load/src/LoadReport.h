@@ -19,6 +19,37 @@ struct LoadReport
         double cpuSeconds = 0;
     };
 
+    /// The relogin mode's cycles of connection, handshake, login and close.
+    struct ReloginFigures
+    {
+        int completed = 0;
+        int failed = 0;
+        QString firstErrorText;
+        QList<TimedEvent> logins; // from the connect to the login's answer
+
+        void add(const ReloginFigures& other);
+    };
+    /// The wrong-password logins of the flood connections.
+    struct FloodFigures
+    {
+        int handshakeFailures = 0;
+        int connectionsLost = 0;
+        int otherAnswers = 0; // answers other than a refused password
+        QString firstOtherAnswer;
+        QList<TimedEvent> answers; // from a login's send to its answer
+
+        void add(const FloodFigures& other);
+    };
+    /// The TCP pings of the probe client.
+    struct PingFigures
+    {
+        // Often enough for a p99 from a run of 20 s, rarely enough to add no load of its own.
+        static constexpr int kIntervalMs = 100;
+
+        int sent = 0;
+        QList<TimedEvent> answered; // from the send to the response
+    };
+
     LoadOptions options;
     int idealThreadCount = 0;
     qint64 serverPid = 0;
@@ -40,17 +71,31 @@ struct LoadReport
     qint64 loggedInRssKb = 0;    // with every session held, before any message
     qint64 peakRssKb = 0;
     qint64 endRssKb = 0;
+    // The measured phase: the sending, or the relogins.
     double sendSeconds = 0;
     double serverCpuCoresWhileSending = 0;
     double loadToolCpuCoresWhileSending = 0;
 
     LatencyTracker::Snapshot messages;
+    qint64 reloginStartNs = 0;
+    qint64 reloginEndNs = 0;
+    ReloginFigures relogin;
+    FloodFigures flood;
+    PingFigures pings;
     QList<ServerSample> serverSamples;
 
     double rssPerSessionKb() const;
     QJsonObject toJson() const;
     /// The table printed at the end of a run.
     QString toTable() const;
+
+private:
+    QString sessionTable() const;
+    QString reloginModeText() const;
+    QString reloginTable() const;
+    QJsonObject reloginJson() const;
+    QJsonObject floodJson() const;
+    QJsonObject pingJson() const;
 };
 
 } // namespace load_tool

@@ -1,6 +1,7 @@
 #include "tools/load/src/LoadRun.h"
 
 #include "client_server_protocol/src/core/Response.h"
+#include "client_server_protocol/src/diagnostics/ping/TcpPingResponse.h"
 #include "client_server_protocol/src/room/CreatePublicRoomRequest.h"
 #include "client_server_protocol/src/room/CreatePublicRoomResponse.h"
 #include "client_server_protocol/src/user/create/CreateUserRequest.h"
@@ -64,6 +65,7 @@ LoadRun::LoadRun(const LoadOptions& options)
 LoadRun::~LoadRun()
 {
     m_admin.reset();
+    m_pingProbe.reset();
     m_workers.clear();
 }
 
@@ -238,7 +240,7 @@ void LoadRun::ensureUsers()
 void LoadRun::importUsers(int from)
 {
     if (from >= m_options.users) {
-        logInUsers();
+        continueAfterUsers();
         return;
     }
     // An import skips the names that exist already, so users of an earlier run are kept.
@@ -281,8 +283,60 @@ void LoadRun::createUsersOneByOne()
                 fail(QStringLiteral("user creation: ") + *firstError);
                 return;
             }
-            logInUsers();
+            continueAfterUsers();
         });
+}
+
+void LoadRun::continueAfterUsers()
+{
+    if (m_options.isReloginMode) {
+        logInPingProbe();
+    } else {
+        logInUsers();
+    }
+}
+
+QList<QList<LoadWorker::Account>> LoadRun::accountsByWorker() const
+{
+    QList<QList<LoadWorker::Account>> accounts(qsizetype(m_workers.size()));
+    for (int i = 0; i < m_options.users; ++i) {
+        accounts[i % accounts.size()].append({ i, userName(i) });
+    }
+    return accounts;
+}
+
+std::function<void(std::function<void()>)> LoadRun::gatherOnThisThread(
+    int count, std::function<void()> done)
+{
+    auto remaining = std::make_shared<int>(count);
+    return [this, remaining, done = std::move(done)](std::function<void()> gather) {
+        QMetaObject::invokeMethod(&m_context, [remaining, done, gather = std::move(gather)] {
+            gather();
+            if (--*remaining == 0) {
+                done();
+            }
+        });
+    };
+}
+
+void LoadRun::startMeasuring()
+{
+    m_measureStartedAt = double(m_clock.elapsed()) / 1000.0;
+    m_serverCpuAtMeasureStart = m_probe.isValid() ? m_probe.sample().cpuSeconds : 0;
+    m_ownCpuAtMeasureStart = ownCpuSeconds();
+}
+
+void LoadRun::stopMeasuring()
+{
+    m_report.sendSeconds = double(m_clock.elapsed()) / 1000.0 - m_measureStartedAt;
+    if (m_probe.isValid() && m_report.sendSeconds > 0) {
+        m_report.serverCpuCoresWhileSending
+            = (m_probe.sample().cpuSeconds - m_serverCpuAtMeasureStart) / m_report.sendSeconds;
+    }
+    if (m_report.sendSeconds > 0) {
+        m_report.loadToolCpuCoresWhileSending
+            = (ownCpuSeconds() - m_ownCpuAtMeasureStart) / m_report.sendSeconds;
+    }
 }
 
 void LoadRun::logInUsers()
@@ -294,16 +348,30 @@ void LoadRun::logInUsers()
     printProgress(QStringLiteral("Logging in %1 users on %2 threads").arg(m_options.users).arg(m_workers.size()));
     const double startedAt = double(m_clock.elapsed()) / 1000.0;
     m_report.setupSeconds = startedAt;
-    const int workerCount = int(m_workers.size());
-    QList<QList<LoadWorker::Account>> accounts(workerCount);
-    for (int i = 0; i < m_options.users; ++i) {
-        accounts[i % workerCount].append({ i, userName(i) });
-    }
-    auto remaining = std::make_shared<int>(workerCount);
-    for (int w = 0; w < workerCount; ++w) {
-        m_workers[w]->logIn(accounts.at(w), m_options.userPassword, m_options.connectWindow,
-            [this, remaining, startedAt](const QList<LoadWorker::LoginResult>& results) {
-                QMetaObject::invokeMethod(&m_context, [this, remaining, startedAt, results] {
+    const QList<QList<LoadWorker::Account>> accounts = accountsByWorker();
+    const auto arrived = gatherOnThisThread(int(m_workers.size()), [this, startedAt] {
+        m_report.loginSeconds = double(m_clock.elapsed()) / 1000.0 - startedAt;
+        printProgress(QStringLiteral("Logged in %1, failed %2 in %3 s")
+                          .arg(m_report.loggedIn)
+                          .arg(m_report.loginFailures)
+                          .arg(m_report.loginSeconds, 0, 'f', 1));
+        if (m_probe.isValid() && !m_options.isIdleMode) {
+            // Before any room or membership: what the sessions alone cost.
+            m_report.loggedInRssKb = m_probe.sample().rssKb;
+        }
+        if (m_report.loggedIn == 0) {
+            fail(QStringLiteral("no user logged in"));
+        } else if (m_options.isIdleMode) {
+            holdIdle();
+        } else {
+            createRooms();
+        }
+    });
+    for (size_t w = 0; w < m_workers.size(); ++w) {
+        m_workers[w]->logIn(accounts.at(qsizetype(w)), m_options.userPassword,
+            m_options.connectWindow,
+            [this, arrived](const QList<LoadWorker::LoginResult>& results) {
+                arrived([this, results] {
                     for (const LoadWorker::LoginResult& result : results) {
                         if (result.userId > 0) {
                             m_userIds[result.index] = result.userId;
@@ -316,27 +384,109 @@ void LoadRun::logInUsers()
                             }
                         }
                     }
-                    if (--*remaining > 0) {
-                        return;
-                    }
-                    m_report.loginSeconds = double(m_clock.elapsed()) / 1000.0 - startedAt;
-                    printProgress(QStringLiteral("Logged in %1, failed %2 in %3 s")
-                                      .arg(m_report.loggedIn)
-                                      .arg(m_report.loginFailures)
-                                      .arg(m_report.loginSeconds, 0, 'f', 1));
-                    if (m_probe.isValid() && !m_options.isIdleMode) {
-                        // Before any room or membership: what the sessions alone cost.
-                        m_report.loggedInRssKb = m_probe.sample().rssKb;
-                    }
-                    if (m_report.loggedIn == 0) {
-                        fail(QStringLiteral("no user logged in"));
-                    } else if (m_options.isIdleMode) {
-                        holdIdle();
-                    } else {
-                        createRooms();
-                    }
                 });
             });
+    }
+}
+
+void LoadRun::logInPingProbe()
+{
+    // The administrator's session would only hear of every login.
+    m_admin->disconnectFromServer();
+    m_report.setupSeconds = double(m_clock.elapsed()) / 1000.0;
+    printProgress(QStringLiteral("Logging in the ping probe as %1").arg(userName(0)));
+    m_pingProbe = std::make_unique<LoadClient>(m_settings, &m_tracker, &m_context);
+    m_pingProbe->connectAndLogin(
+        userName(0), m_options.userPassword, [this](qint64 userId, const QString& errorText) {
+            if (userId <= 0) {
+                fail(QStringLiteral("ping probe login: ") + errorText);
+                return;
+            }
+            startFlood();
+        });
+}
+
+void LoadRun::startFlood()
+{
+    if (m_options.floodConnections == 0) {
+        startRelogins();
+        return;
+    }
+    printProgress(QStringLiteral("Opening %1 connections flooding %2 with wrong passwords")
+                      .arg(m_options.floodConnections)
+                      .arg(m_options.floodUserName));
+    // Wrong for the load users for certain; any other user's password is another text anyway.
+    const QString wrongPassword = m_options.userPassword + QStringLiteral("-wrong");
+    const int workerCount = int(m_workers.size());
+    const auto arrived = gatherOnThisThread(workerCount, [this] { startRelogins(); });
+    for (int w = 0; w < workerCount; ++w) {
+        const int connections = m_options.floodConnections / workerCount
+            + (w < m_options.floodConnections % workerCount ? 1 : 0);
+        m_workers[w]->startFlood(
+            connections, m_options.floodUserName, wrongPassword, [arrived] { arrived([] {}); });
+    }
+}
+
+void LoadRun::startRelogins()
+{
+    printProgress(QStringLiteral("Relogging in %1 users for %2 s")
+                      .arg(m_options.users)
+                      .arg(m_options.durationSeconds));
+    startMeasuring();
+    m_report.reloginStartNs = LatencyTracker::nowNs();
+    m_pingTimer = new QTimer(&m_context);
+    m_pingTimer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(m_pingTimer, &QTimer::timeout, &m_context, [this] { sendPing(); });
+    m_pingTimer->start(LoadReport::PingFigures::kIntervalMs);
+    const QList<QList<LoadWorker::Account>> accounts = accountsByWorker();
+    const auto arrived = gatherOnThisThread(int(m_workers.size()), [this] {
+        stopMeasuring();
+        m_report.reloginEndNs = LatencyTracker::nowNs();
+        m_pingTimer->stop();
+        stopFlood();
+    });
+    for (size_t w = 0; w < m_workers.size(); ++w) {
+        m_workers[w]->relogin(accounts.at(qsizetype(w)), m_options.userPassword,
+            m_options.durationSeconds, [this, arrived](const LoadReport::ReloginFigures& figures) {
+                arrived([this, figures] { m_report.relogin.add(figures); });
+            });
+    }
+}
+
+void LoadRun::sendPing()
+{
+    ++m_report.pings.sent;
+    const qint64 sentNs = LatencyTracker::nowNs();
+    m_pingProbe->sendPing([this, sentNs](const QSharedPointer<LoadClient::Message>& answer) {
+        if (answer.dynamicCast<TcpPingResponse>()) {
+            const qint64 nowNs = LatencyTracker::nowNs();
+            m_report.pings.answered.append({ nowNs, nowNs - sentNs });
+        }
+    });
+}
+
+void LoadRun::stopFlood()
+{
+    if (m_options.floodConnections == 0) {
+        finish();
+        return;
+    }
+    const auto arrived = gatherOnThisThread(int(m_workers.size()), [this] { finish(); });
+    for (const auto& worker : m_workers) {
+        worker->stopFlood([this, arrived](const LoadReport::FloodFigures& figures) {
+            arrived([this, figures] {
+                // Only the answers of the measured phase: not those of the flood's ramp and end.
+                LoadReport::FloodFigures measured = figures;
+                measured.answers.clear();
+                for (const TimedEvent& answer : figures.answers) {
+                    if (answer.atNs >= m_report.reloginStartNs
+                        && answer.atNs <= m_report.reloginEndNs) {
+                        measured.answers.append(answer);
+                    }
+                }
+                m_report.flood.add(measured);
+            });
+        });
     }
 }
 
@@ -426,30 +576,15 @@ void LoadRun::send()
                       .arg(m_report.senders)
                       .arg(m_options.durationSeconds));
     m_tracker.start();
-    m_sendStartedAt = double(m_clock.elapsed()) / 1000.0;
-    m_serverCpuAtSendStart = m_probe.isValid() ? m_probe.sample().cpuSeconds : 0;
-    m_ownCpuAtSendStart = ownCpuSeconds();
-    auto remaining = std::make_shared<int>(workerCount);
+    startMeasuring();
+    const auto arrived = gatherOnThisThread(workerCount, [this] {
+        stopMeasuring();
+        drain();
+    });
     for (int w = 0; w < workerCount; ++w) {
         const double share = double(senders.at(w).size()) / double(m_report.senders);
-        m_workers[w]->send(senders.at(w), m_options.ratePerSecond * share, m_options.durationSeconds,
-            [this, remaining] {
-                QMetaObject::invokeMethod(&m_context, [this, remaining] {
-                    if (--*remaining == 0) {
-                        const double now = double(m_clock.elapsed()) / 1000.0;
-                        m_report.sendSeconds = now - m_sendStartedAt;
-                        if (m_probe.isValid() && m_report.sendSeconds > 0) {
-                            m_report.serverCpuCoresWhileSending
-                                = (m_probe.sample().cpuSeconds - m_serverCpuAtSendStart) / m_report.sendSeconds;
-                        }
-                        if (m_report.sendSeconds > 0) {
-                            m_report.loadToolCpuCoresWhileSending
-                                = (ownCpuSeconds() - m_ownCpuAtSendStart) / m_report.sendSeconds;
-                        }
-                        drain();
-                    }
-                });
-            });
+        m_workers[w]->send(senders.at(w), m_options.ratePerSecond * share,
+            m_options.durationSeconds, [arrived] { arrived([] {}); });
     }
 }
 
@@ -491,7 +626,6 @@ void LoadRun::finish()
     m_sampleTimer->stop();
     m_report.messages = m_tracker.snapshot();
     // How many sessions the server kept to the end.
-    auto remaining = std::make_shared<int>(int(m_workers.size()));
     const auto report = [this] {
         std::fputs(qPrintable(m_report.toTable()), stdout);
         std::fflush(stdout);
@@ -509,14 +643,10 @@ void LoadRun::finish()
         report();
         return;
     }
+    const auto arrived = gatherOnThisThread(int(m_workers.size()), report);
     for (const auto& worker : m_workers) {
-        worker->countLoggedIn([this, remaining, report](int count) {
-            QMetaObject::invokeMethod(&m_context, [this, remaining, report, count] {
-                m_report.stillLoggedInAtEnd += count;
-                if (--*remaining == 0) {
-                    report();
-                }
-            });
+        worker->countLoggedIn([this, arrived](int count) {
+            arrived([this, count] { m_report.stillLoggedInAtEnd += count; });
         });
     }
 }

@@ -36,7 +36,13 @@ private:
     void ensureUsers();
     void importUsers(int from);
     void createUsersOneByOne();
+    void continueAfterUsers();
     void logInUsers();
+    void logInPingProbe();
+    void startFlood();
+    void startRelogins();
+    void sendPing();
+    void stopFlood();
     void createRooms();
     void addMembers();
     void settleThenSend();
@@ -60,6 +66,14 @@ private:
     struct PipelineState;
     void pump(const std::shared_ptr<PipelineState>& state);
     void afterSeconds(double seconds, std::function<void()> call);
+    /// The users' accounts, spread over the workers.
+    QList<QList<LoadWorker::Account>> accountsByWorker() const;
+    /// For count answers that arrive on other threads: each passes its gather, which runs on
+    /// this thread, and done follows the last one.
+    std::function<void(std::function<void()> gather)> gatherOnThisThread(
+        int count, std::function<void()> done);
+    void startMeasuring();
+    void stopMeasuring();
 
     LoadOptions m_options;
     ConnectionSettings m_settings;
@@ -70,6 +84,8 @@ private:
     QTimer* m_sampleTimer = nullptr;
     QElapsedTimer m_clock;
     std::unique_ptr<LoadClient> m_admin;
+    std::unique_ptr<LoadClient> m_pingProbe;
+    QTimer* m_pingTimer = nullptr;
     std::vector<std::unique_ptr<LoadWorker>> m_workers;
 
     QList<qint64> m_userIds;     // by user index; -1 when not logged in
@@ -77,9 +93,10 @@ private:
     int m_samplesSinceKeepAlive = 0;
     int m_exitCode = 0;
     bool m_isFinished = false;
-    double m_sendStartedAt = 0;
-    double m_serverCpuAtSendStart = 0;
-    double m_ownCpuAtSendStart = 0;
+    // The start of the measured phase: the sending, or the relogins.
+    double m_measureStartedAt = 0;
+    double m_serverCpuAtMeasureStart = 0;
+    double m_ownCpuAtMeasureStart = 0;
 };
 
 } // namespace load_tool

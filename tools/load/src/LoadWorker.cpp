@@ -1,5 +1,6 @@
 #include "tools/load/src/LoadWorker.h"
 
+#include "client_server_protocol/src/handshake_login_logout/LoginResponse.h"
 #include "tools/load/src/LatencyTracker.h"
 
 #include <QTimer>
@@ -12,6 +13,9 @@ namespace {
 
 // Well inside the server's 45 s without a byte from the client.
 constexpr int kKeepAliveTicks = 15;
+// Pause before a failed connection of a relogin or a flood is tried again: a server that
+// refuses is not hammered in a tight loop, and 100 ms is short against a run of seconds.
+constexpr int kRetryAfterFailureMs = 100;
 
 } // namespace
 
@@ -136,6 +140,189 @@ void LoadWorker::send(const QList<Sender>& senders, double ratePerSecond, double
     });
 }
 
+struct LoadWorker::ReloginState
+{
+    QList<Account> accounts;
+    QString password;
+    qint64 endNs = 0;
+    int running = 0; // accounts whose last cycle has not ended
+    // Per account: the client of the cycle under way, and the one before it, closing.
+    std::vector<std::unique_ptr<LoadClient>> clients;
+    std::vector<std::unique_ptr<LoadClient>> closing;
+    LoadReport::ReloginFigures figures;
+    std::function<void(LoadReport::ReloginFigures)> done;
+};
+
+void LoadWorker::relogin(const QList<Account>& accounts, const QString& password,
+    double durationSeconds, std::function<void(LoadReport::ReloginFigures)> done)
+{
+    post([this, accounts, password, durationSeconds, done = std::move(done)]() mutable {
+        m_relogin = std::make_unique<ReloginState>();
+        m_relogin->accounts = accounts;
+        m_relogin->password = password;
+        m_relogin->endNs = LatencyTracker::nowNs() + qint64(durationSeconds * 1e9);
+        m_relogin->running = int(accounts.size());
+        m_relogin->clients.resize(accounts.size());
+        m_relogin->closing.resize(accounts.size());
+        m_relogin->done = std::move(done);
+        if (accounts.isEmpty()) {
+            m_relogin->done({});
+            m_relogin.reset();
+            return;
+        }
+        for (int slot = 0; slot < accounts.size(); ++slot) {
+            startRelogin(slot);
+        }
+    });
+}
+
+void LoadWorker::startRelogin(int slot)
+{
+    ReloginState& state = *m_relogin;
+    // The client before the last has had a whole cycle to close its connection.
+    state.closing[slot] = std::move(state.clients[slot]);
+    if (LatencyTracker::nowNs() >= state.endNs) {
+        if (--state.running == 0) {
+            const auto done = std::move(state.done);
+            const LoadReport::ReloginFigures figures = std::move(state.figures);
+            m_relogin.reset();
+            done(figures);
+        }
+        return;
+    }
+    state.clients[slot] = std::make_unique<LoadClient>(m_settings, m_tracker, m_context);
+    const qint64 startedNs = LatencyTracker::nowNs();
+    state.clients[slot]->connectAndLogin(state.accounts.at(slot).userName, state.password,
+        [this, slot, startedNs](qint64 userId, const QString& errorText) {
+            ReloginState& state = *m_relogin;
+            const qint64 nowNs = LatencyTracker::nowNs();
+            int pauseMs = 0;
+            if (userId > 0) {
+                ++state.figures.completed;
+                state.figures.logins.append({ nowNs, nowNs - startedNs });
+            } else {
+                ++state.figures.failed;
+                if (state.figures.firstErrorText.isEmpty()) {
+                    state.figures.firstErrorText
+                        = state.accounts.at(slot).userName + QStringLiteral(": ") + errorText;
+                }
+                pauseMs = kRetryAfterFailureMs;
+            }
+            state.clients[slot]->disconnectFromServer();
+            // Not from inside the client's own signal.
+            QTimer::singleShot(pauseMs, m_context, [this, slot] {
+                if (m_relogin) {
+                    startRelogin(slot);
+                }
+            });
+        });
+}
+
+struct LoadWorker::FloodState
+{
+    QString userName;
+    QString password;
+    std::vector<std::unique_ptr<LoadClient>> clients;
+    std::vector<bool> isHandshakePending; // until the first handshake of the slot ended
+    int pendingHandshakes = 0;
+    LoadReport::FloodFigures figures;
+    std::function<void()> ready;
+};
+
+void LoadWorker::startFlood(
+    int connections, const QString& userName, const QString& password, std::function<void()> ready)
+{
+    post([this, connections, userName, password, ready = std::move(ready)]() mutable {
+        m_flood = std::make_unique<FloodState>();
+        m_flood->userName = userName;
+        m_flood->password = password;
+        m_flood->clients.resize(size_t(connections));
+        m_flood->isHandshakePending.assign(size_t(connections), true);
+        m_flood->pendingHandshakes = connections;
+        if (connections == 0) {
+            ready();
+            return;
+        }
+        m_flood->ready = std::move(ready);
+        for (int slot = 0; slot < connections; ++slot) {
+            connectFlooder(slot);
+        }
+    });
+}
+
+void LoadWorker::connectFlooder(int slot)
+{
+    FloodState& flood = *m_flood;
+    // A lost connection's client goes here, outside its own signals.
+    flood.clients[slot] = std::make_unique<LoadClient>(m_settings, m_tracker, m_context);
+    flood.clients[slot]->connectAndHandshake([this, slot](const QString& errorText) {
+        FloodState& flood = *m_flood;
+        if (flood.isHandshakePending[slot]) {
+            flood.isHandshakePending[slot] = false;
+            if (--flood.pendingHandshakes == 0) {
+                const auto ready = std::move(flood.ready);
+                flood.ready = nullptr;
+                ready();
+            }
+        }
+        if (!errorText.isEmpty()) {
+            ++flood.figures.handshakeFailures;
+            reconnectFlooderLater(slot);
+            return;
+        }
+        sendFloodLogin(slot);
+    });
+}
+
+void LoadWorker::reconnectFlooderLater(int slot)
+{
+    QTimer::singleShot(kRetryAfterFailureMs, m_context, [this, slot] {
+        if (m_flood) {
+            connectFlooder(slot);
+        }
+    });
+}
+
+void LoadWorker::sendFloodLogin(int slot)
+{
+    FloodState& flood = *m_flood;
+    const qint64 sentNs = LatencyTracker::nowNs();
+    flood.clients[slot]->sendLoginRequest(flood.userName, flood.password,
+        [this, slot, sentNs](const QSharedPointer<LoadClient::Message>& message) {
+            FloodState& flood = *m_flood;
+            if (!message) {
+                ++flood.figures.connectionsLost;
+                reconnectFlooderLater(slot);
+                return;
+            }
+            const qint64 nowNs = LatencyTracker::nowNs();
+            flood.figures.answers.append({ nowNs, nowNs - sentNs });
+            const auto response = message.dynamicCast<client_server_protocol::LoginResponse>();
+            if (!response || response->status() != LoginResponseStatus::InvalidPasswordError) {
+                ++flood.figures.otherAnswers;
+                if (flood.figures.firstOtherAnswer.isEmpty()) {
+                    flood.figures.firstOtherAnswer = response
+                        ? response->status().name()
+                        : QStringLiteral("not a login answer");
+                }
+            }
+            // The flood follows the server's answers: the next login as soon as this one is in.
+            sendFloodLogin(slot);
+        });
+}
+
+void LoadWorker::stopFlood(std::function<void(LoadReport::FloodFigures)> done)
+{
+    post([this, done = std::move(done)] {
+        LoadReport::FloodFigures figures;
+        if (m_flood) {
+            figures = std::move(m_flood->figures);
+            m_flood.reset();
+        }
+        done(figures);
+    });
+}
+
 void LoadWorker::countLoggedIn(std::function<void(int)> done)
 {
     post([this, done = std::move(done)] {
@@ -160,6 +347,8 @@ void LoadWorker::stop()
             m_sendTimer = nullptr;
             delete m_keepAliveTimer;
             m_keepAliveTimer = nullptr;
+            m_relogin.reset();
+            m_flood.reset();
             m_clientsByIndex.clear();
             m_clients.clear();
             m_thread.quit();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/load/src/LoadClient.h"
+#include "tools/load/src/LoadReport.h"
 
 #include <QList>
 #include <QObject>
@@ -50,6 +51,17 @@ public:
     /// Spreads ratePerSecond text messages over the senders for the duration, then calls done.
     void send(const QList<Sender>& senders, double ratePerSecond, double durationSeconds,
         std::function<void()> done);
+    /// Every account connects, makes the handshake, logs in and closes, again and again, one
+    /// connection at a time each, until the duration has passed; then done gets the figures.
+    void relogin(const QList<Account>& accounts, const QString& password, double durationSeconds,
+        std::function<void(LoadReport::ReloginFigures)> done);
+    /// Opens the connections of a flood: each makes the handshake, then sends logins for the
+    /// user with the password, each as soon as the previous one is answered, until stopFlood.
+    /// ready is called once every connection made its handshake or failed to.
+    void startFlood(int connections, const QString& userName, const QString& password,
+        std::function<void()> ready);
+    /// Closes the flood's connections; done gets what they saw.
+    void stopFlood(std::function<void(LoadReport::FloodFigures)> done);
     /// How many of its clients are still logged in.
     void countLoggedIn(std::function<void(int)> done);
     /// Closes every client and ends the thread.
@@ -58,6 +70,12 @@ public:
 private:
     void post(std::function<void()> call);
     void startNextLogins();
+    struct ReloginState;
+    void startRelogin(int slot);
+    struct FloodState;
+    void connectFlooder(int slot);
+    void reconnectFlooderLater(int slot);
+    void sendFloodLogin(int slot);
 
     QThread m_thread;
     QObject* m_context; // lives on m_thread
@@ -74,6 +92,9 @@ private:
     int m_loginsInFlight = 0;
     QList<LoginResult> m_loginResults;
     std::function<void(QList<LoginResult>)> m_loginDone;
+
+    std::unique_ptr<ReloginState> m_relogin;
+    std::unique_ptr<FloodState> m_flood;
 
     // The sending under way.
     QTimer* m_sendTimer = nullptr;

@@ -22,8 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -679,9 +679,8 @@ TEST_F(TcpListenerTest, StalledHandshakesDoNotStopANormalClient)
     EXPECT_TRUE(std::all_of(neverFinished.cbegin(), neverFinished.cend(), connected));
     EXPECT_TRUE(std::all_of(midHandshake.cbegin(), midHandshake.cend(), connected));
     EXPECT_LT(residentGrowth, MaxResidentGrowthKiB);
-    std::printf("served in %lld ms; resident growth %lld KiB for %d stalled connections\n",
-        static_cast<long long>(servedMs), static_cast<long long>(residentGrowth),
-        2 * StalledPerKind);
+    RecordProperty("servedMs", std::to_string(servedMs));
+    RecordProperty("residentGrowthKiB", std::to_string(residentGrowth));
 }
 
 TEST_F(TcpListenerTest, ListenFailureEndsTheProcess)

@@ -1,5 +1,7 @@
 # The main-port listener and protocol resolver, and the network log texts and request ids.
 list(APPEND QTAUX_NETWORK_SOURCES
+    src/DenyList.cpp
+    src/DenyList.h
     src/NetworkToStringHelper.cpp
     src/NetworkToStringHelper.h
     src/NetworkUtil.cpp
@@ -14,6 +16,7 @@ list(APPEND QTAUX_NETWORK_SOURCES
     src/TcpSocketProtocolResolver.h
 )
 list(APPEND QTAUX_NETWORK_TEST_SOURCES
+    tests/DenyListTest.cpp
     tests/NetworkToStringHelperTest.cpp
     tests/TcpListenerTest.cpp
     tests/TcpSocketProtocolResolverTest.cpp

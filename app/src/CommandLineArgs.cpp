@@ -15,6 +15,7 @@ const QString kStorageDir = QStringLiteral("storage-dir");
 const QString kSslCertificate = QStringLiteral("ssl-certificate");
 const QString kSslPrivateKey = QStringLiteral("ssl-private-key");
 const QString kLogDir = QStringLiteral("log-dir");
+const QString kDenyList = QStringLiteral("deny-list");
 const QString kWebApiSessionTimeout = QStringLiteral("web-api-session-timeout");
 const QString kMobileSessionTimeout = QStringLiteral("mobile-session-timeout");
 const QString kCloudMode = QStringLiteral("cloud-mode");
@@ -93,6 +94,12 @@ bool CommandLineArgs::parse(const QStringList& arguments)
             QStringLiteral("FILE") },
         { kLogDir, QStringLiteral("Directory of the log files (default: no log files)."),
             QStringLiteral("DIR") },
+        { kDenyList,
+            QStringLiteral("File of peers to turn away, read at start: one IPv4 address "
+                           "(192.0.2.7), IPv4 network (10.0.0.0/8) or IPv6 address a line; '#' "
+                           "starts a comment. A line that is none of these stops the start "
+                           "(default: nobody is turned away)."),
+            QStringLiteral("FILE") },
         { kWebApiSessionTimeout, QStringLiteral("Idle time-out of web sessions (default 1800)."),
             QStringLiteral("SECONDS") },
         { kMobileSessionTimeout,
@@ -167,6 +174,11 @@ bool CommandLineArgs::parse(const QStringList& arguments)
 
     if (parser.isSet(kLogDir))
         m_logDirPath = parser.value(kLogDir);
+    m_denyListFilePath = parser.value(kDenyList);
+    if (parser.isSet(kDenyList) && m_denyListFilePath.isEmpty()) {
+        m_errorText = QStringLiteral("Empty value of --deny-list");
+        return false;
+    }
     if (!readSeconds(parser, kWebApiSessionTimeout, &m_webApiSessionTimeoutInSeconds, &m_errorText)
         || !readSeconds(
             parser, kMobileSessionTimeout, &m_mobileSessionTimeoutInSeconds, &m_errorText)
@@ -198,11 +210,11 @@ QString CommandLineArgs::toString() const
 {
     return QStringLiteral("CommandLineArgs[listen=%1, storageDir=%2, ssl=%3, logDir=%4, "
                           "webApiSessionTimeout=%5, mobileSessionTimeout=%6, cloudMode=%7, "
-                          "cloudIdleTimeout=%8, createAdmin=%9, changePassword=%10]")
+                          "cloudIdleTimeout=%8, createAdmin=%9, changePassword=%10, denyList=%11]")
         .arg(m_listenHostPort.toHostPortString(), m_storageDirPath, m_sslArgs.toString(),
             m_logDirPath, QString::number(m_webApiSessionTimeoutInSeconds),
             QString::number(m_mobileSessionTimeoutInSeconds),
             m_isCloudModeEnabled ? QStringLiteral("true") : QStringLiteral("false"),
             QString::number(m_cloudIdleTimeoutInSeconds), m_createAdminUserName)
-        .arg(m_changePasswordUserName);
+        .arg(m_changePasswordUserName, m_denyListFilePath);
 }

@@ -32,6 +32,8 @@ public:
     const SslArgs& sslArgs() const { return m_sslArgs; }
     /// Empty: no log files.
     const QString& logDirPath() const { return m_logDirPath; }
+    /// Empty: nobody is denied.
+    const QString& denyListFilePath() const { return m_denyListFilePath; }
     int webApiSessionTimeoutInSeconds() const { return m_webApiSessionTimeoutInSeconds; }
     int mobileSessionTimeoutInSeconds() const { return m_mobileSessionTimeoutInSeconds; }
     bool isCloudModeEnabled() const { return m_isCloudModeEnabled; }
@@ -62,6 +64,7 @@ private:
     QString m_storageDirPath;
     SslArgs m_sslArgs;
     QString m_logDirPath;
+    QString m_denyListFilePath;
     int m_webApiSessionTimeoutInSeconds = 1800;
     int m_mobileSessionTimeoutInSeconds = 604800;
     bool m_isCloudModeEnabled = false;

@@ -15,6 +15,8 @@
 #include "push_notification_sender/src/PushTokenServiceSettings.h"
 #include "push_notification_sender/src/impl/ApnsClient.h"
 #include "push_notification_sender/src/impl/FcmClient.h"
+#include "qtaux_network/src/DenyList.h"
+#include "qtaux_network/src/TcpListener.h"
 #include "server/src/OrlimoServer.h"
 #include "server/src/OrlimoServerConfig.h"
 #include "server/src/OrlimoServerIdleDetector.h"
@@ -87,6 +89,9 @@ int OrlimoServerApp::start()
                       << m_args.toString();
     m_terminationSignalWatcher = new app_impl::TerminationSignalWatcher(nullptr);
 
+    const int denyListResult = readDenyList();
+    if (denyListResult >= 0)
+        return denyListResult;
     const int dataResult = openDataStack();
     if (dataResult >= 0)
         return dataResult;
@@ -94,6 +99,24 @@ int OrlimoServerApp::start()
     if (commandsResult >= 0)
         return commandsResult;
     startServer();
+    return -1;
+}
+
+int OrlimoServerApp::readDenyList()
+{
+    const QString& path = m_args.denyListFilePath();
+    if (path.isEmpty())
+        return -1;
+    DenyList list;
+    QStringList errors;
+    // A line that is skipped would leave its peers admitted unnoticed; the operator fixes the
+    // file instead.
+    if (!DenyList::readFile(path, &list, &errors)) {
+        for (const QString& error : std::as_const(errors))
+            qCritical().noquote() << error + QStringLiteral(" (") + path + QLatin1Char(')');
+        return 1;
+    }
+    TcpListener::installDenyList(list);
     return -1;
 }
 

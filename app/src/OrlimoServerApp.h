@@ -37,6 +37,8 @@ public:
 private:
     /// Steps before the event loop; a non-negative value ends the process with that code.
     int start();
+    /// Reads the file of "--deny-list" into the listeners' deny list.
+    int readDenyList();
     int openDataStack();
     int runAdministratorCommands();
     void startServer();

@@ -133,4 +133,18 @@ TEST(CommandLineArgsTest, HelpNamesEveryOptionAndTheValidatorRequirements)
     EXPECT_TRUE(args.helpText().contains(QStringLiteral("must be unique")));
 }
 
+TEST(CommandLineArgsTest, DenyListFileIsOptional)
+{
+    bool ok = false;
+    EXPECT_TRUE(parsed({}, &ok).denyListFilePath().isEmpty());
+    const CommandLineArgs args = parsed({ QStringLiteral("--deny-list=/etc/deny.txt") }, &ok);
+    ASSERT_TRUE(ok) << args.errorText().toStdString();
+    EXPECT_EQ(args.denyListFilePath(), QStringLiteral("/etc/deny.txt"));
+    EXPECT_FALSE(parsed({ QStringLiteral("--deny-list=") }, &ok).errorText().isEmpty());
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(parsed({ QStringLiteral("--help") }, &ok)
+                    .helpText()
+                    .contains(QStringLiteral("--deny-list")));
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFile>
 #include <QSslCertificate>
 #include <QTcpSocket>
 
@@ -193,6 +194,37 @@ TEST_F(ServerProcessTest, BadCommandLineEndsWithExitCodeOne)
     ASSERT_TRUE(server.waitForExit());
     EXPECT_EQ(server.process().exitCode(), 1);
     EXPECT_TRUE(server.output().contains(QStringLiteral("--listen"))) << server.output().toStdString();
+}
+
+// The operator's deny list is read at start: its peers get no byte, and a bad line stops the
+// start with its number named.
+TEST_F(ServerProcessTest, DenyListFileTurnsPeersAwayAndABadLineStopsTheStart)
+{
+    const QString path = m_storage.filePath(QStringLiteral("deny.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("# this host\n127.0.0.0/8\n");
+    file.close();
+    {
+        ServerProcess server(m_storage.path(), { QStringLiteral("--deny-list=") + path });
+        const quint16 port = server.waitForPort();
+        ASSERT_NE(port, 0) << server.output().toStdString();
+        EXPECT_TRUE(plainAnswer(port, "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n").isEmpty());
+        EXPECT_TRUE(test_support::waitUntil([&] {
+            return server.output().contains(QStringLiteral("Blocked: 127.0.0.1"));
+        })) << server.output().toStdString();
+        EXPECT_TRUE(server.terminateCleanly()) << server.output().toStdString();
+    }
+
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("10.0.0.0/8\n10.0.0.300\n");
+    file.close();
+    ServerProcess server(m_storage.path(), { QStringLiteral("--deny-list=") + path });
+    ASSERT_TRUE(server.waitForExit());
+    EXPECT_EQ(server.process().exitCode(), 1);
+    EXPECT_TRUE(
+        server.output().contains(QStringLiteral("Invalid deny list entry on line 2: 10.0.0.300")))
+        << server.output().toStdString();
 }
 
 } // namespace

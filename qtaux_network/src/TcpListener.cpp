@@ -1,9 +1,9 @@
 #include "qtaux_network/src/TcpListener.h"
 
 #include "foundation/misc/src/IpV4Address.h"
+#include "qtaux_network/src/DenyList.h"
 #include "qtaux_network/src/SslSocketLogger.h"
 #include "qtaux_network/src/TcpSocketProtocolResolver.h"
-#include "serialization/src/FlatSet.h"
 
 #include <QDebug>
 #include <QHostAddress>
@@ -11,14 +11,10 @@
 
 #include <cstdlib>
 
-namespace {
+#include <fcntl.h>
+#include <unistd.h>
 
-struct DenyList
-{
-    FlatSet<quint32> ipV4;
-    // IPv6 addresses as their 16 network-order bytes.
-    FlatSet<QByteArray> ipV6;
-};
+namespace {
 
 DenyList& denyList()
 {
@@ -26,10 +22,11 @@ DenyList& denyList()
     return list;
 }
 
-QByteArray ipV6Bytes(const QHostAddress& address)
+// The socket as its next owner gets it: with the unlimited read buffer of a fresh socket.
+QSslSocket* handedOver(QSslSocket* socket)
 {
-    const Q_IPV6ADDR raw = address.toIPv6Address();
-    return QByteArray(reinterpret_cast<const char*>(raw.c), 16);
+    socket->setReadBufferSize(0);
+    return socket;
 }
 
 QString addressText(const QHostAddress& address)
@@ -73,43 +70,16 @@ void TcpListener::startListening(const HostPort& hostPort)
 
 bool TcpListener::setDenyList(const QStringList& entries)
 {
-    QList<quint32> ipV4;
-    QList<QByteArray> ipV6;
-    bool allValid = true;
-    for (const QString& entry : entries) {
-        const IpV4Address dotted = IpV4Address::fromDotSeparatedString(entry);
-        if (!dotted.isNull()) {
-            ipV4.append(dotted.value());
-            continue;
-        }
-        const QHostAddress address(entry.trimmed());
-        if (address.protocol() != QAbstractSocket::IPv6Protocol) {
-            qCritical().noquote() << QStringLiteral("Invalid deny list entry: ") + entry;
-            allValid = false;
-            continue;
-        }
-        bool isIpV4 = false;
-        const quint32 mapped = address.toIPv4Address(&isIpV4);
-        if (isIpV4)
-            ipV4.append(mapped);
-        else
-            ipV6.append(ipV6Bytes(address));
-    }
-    denyList().ipV4 = FlatSet<quint32>(ipV4);
-    denyList().ipV6 = FlatSet<QByteArray>(ipV6);
-    return allValid;
+    QStringList invalid;
+    installDenyList(DenyList::fromEntries(entries, &invalid));
+    for (const QString& entry : std::as_const(invalid))
+        qCritical().noquote() << QStringLiteral("Invalid deny list entry: ") + entry;
+    return invalid.isEmpty();
 }
 
-bool TcpListener::isDenied(const QHostAddress& address)
-{
-    bool isIpV4 = false;
-    const quint32 ipV4 = address.toIPv4Address(&isIpV4);
-    if (isIpV4)
-        return denyList().ipV4.contains(ipV4);
-    if (address.protocol() == QAbstractSocket::IPv6Protocol)
-        return denyList().ipV6.contains(ipV6Bytes(address));
-    return false;
-}
+void TcpListener::installDenyList(const DenyList& list) { denyList() = list; }
+
+bool TcpListener::isDenied(const QHostAddress& address) { return denyList().contains(address); }
 
 void TcpListener::setMaxUnclassifiedConnections(int maxConnections)
 {
@@ -131,6 +101,10 @@ void TcpListener::incomingConnection(qintptr socketDescriptor)
             << QStringLiteral(
                    "Failed to call QSslSocket::setSocketDescriptor(), socket descriptor: ")
                 + QString::number(socketDescriptor);
+        // A descriptor the socket refused is nobody's; one that the framework already closed
+        // (or that was never open) is left alone, so no descriptor number is closed twice.
+        if (::fcntl(int(socketDescriptor), F_GETFD) != -1)
+            ::close(int(socketDescriptor));
         socket->deleteLater();
         return;
     }
@@ -170,7 +144,7 @@ void TcpListener::onIncomingConnectionProtocolResolved()
     switch (protocol) {
     case TcpSocketProtocolResolver::DataFrame:
         if (socket->isEncrypted()) {
-            emit newDataFrameConnection(socket);
+            emit newDataFrameConnection(handedOver(socket));
         } else {
             qCritical().noquote()
                 << QStringLiteral("DataFrame protocol on non-encrypted socket is not supported ")
@@ -179,10 +153,10 @@ void TcpListener::onIncomingConnectionProtocolResolved()
         }
         return;
     case TcpSocketProtocolResolver::Http:
-        emit newHttpConnection(socket);
+        emit newHttpConnection(handedOver(socket));
         return;
     case TcpSocketProtocolResolver::WebSocket:
-        emit newWebSocketConnection(socket);
+        emit newWebSocketConnection(handedOver(socket));
         return;
     case TcpSocketProtocolResolver::SslHandshake:
         if (socket->isEncrypted()) {

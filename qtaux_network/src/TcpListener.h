@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTcpServer>
 
+class DenyList;
 class QHostAddress;
 class QSslSocket;
 class QTcpSocket;
@@ -32,9 +33,12 @@ public:
     TcpListener(const HostPort& hostPort, QObject* parent);
 
     /// Replaces the process-wide deny list, shared by all listeners: IPv4 addresses in dotted
-    /// form and IPv6 addresses. Returns false, logs each malformed entry and keeps the valid
-    /// ones when an entry is not an address. Call it on the listeners' thread.
+    /// form, IPv4 networks ("10.0.0.0/8") and IPv6 addresses. Returns false, logs each malformed
+    /// entry and keeps the valid ones when an entry is not an address. Call it on the
+    /// listeners' thread.
     static bool setDenyList(const QStringList& entries);
+    /// Replaces it with a list already read (IPv4 networks among its entries).
+    static void installDenyList(const DenyList& list);
     /// Whether a peer of this address is turned away; an IPv4-mapped IPv6 address is judged by
     /// its IPv4 address.
     static bool isDenied(const QHostAddress& address);

@@ -53,6 +53,9 @@ TcpSocketProtocolResolver::TcpSocketProtocolResolver(QTcpSocket* socket, QObject
     : QObject(parent)
     , m_socket(socket)
 {
+    // Bytes the kernel holds beyond this stay there, so a peer that never gets classified costs
+    // at most this much memory.
+    socket->setReadBufferSize(UnresolvedReadBufferSize);
     if (tryResolveProtocol())
         return;
     connect(socket, &QObject::destroyed, this, &QObject::deleteLater);
@@ -113,7 +116,7 @@ TcpSocketProtocolResolver::Protocol TcpSocketProtocolResolver::isWebsocketOrHttp
     QTcpSocket* socket)
 {
     if (!socket->canReadLine())
-        return Undetermined;
+        return socket->bytesAvailable() > MaxGetHeaderBlockSize ? Unknown : Undetermined;
     return resolveGetHeaderBlock(socket->peek(socket->bytesAvailable()));
 }
 
@@ -128,8 +131,6 @@ TcpSocketProtocolResolver::Protocol TcpSocketProtocolResolver::resolveBytes(cons
 TcpSocketProtocolResolver::Protocol TcpSocketProtocolResolver::resolveGetHeaderBlock(
     const QByteArray& bytes)
 {
-    if (!bytes.contains('\n'))
-        return Undetermined;
     QBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly))

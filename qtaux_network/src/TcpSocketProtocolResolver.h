@@ -9,7 +9,8 @@ class QTcpSocket;
 /// Tells, by peeking at the first bytes of one accepted socket and without consuming any, which
 /// protocol its peer speaks. Lives on the socket's thread as a child of the listener. While it
 /// holds the socket it owns it: a resolver that goes away (time-out after 10 s, peer disconnect,
-/// parent destroyed) destroys a socket it still holds.
+/// parent destroyed) destroys a socket it still holds. The socket's read buffer is limited to
+/// UnresolvedReadBufferSize from construction on; whoever takes the socket for good lifts it.
 class TcpSocketProtocolResolver : public QObject
 {
     Q_OBJECT
@@ -28,6 +29,9 @@ public:
     static constexpr int ResolveTimeoutMs = 10000;
     /// A GET header block still without its end past this many buffered bytes is refused.
     static constexpr qsizetype MaxGetHeaderBlockSize = 0x8000;
+    /// 32,769: what a socket may buffer until its protocol is known (TLS handshake included);
+    /// one byte past the GET bound, so that a peer passing it shows.
+    static constexpr qint64 UnresolvedReadBufferSize = MaxGetHeaderBlockSize + 1;
 
     TcpSocketProtocolResolver(QTcpSocket* socket, QObject* parent);
     ~TcpSocketProtocolResolver() override;

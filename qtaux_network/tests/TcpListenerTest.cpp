@@ -1,7 +1,9 @@
 #include "qtaux_network/src/TcpListener.h"
 
+#include "qtaux_network/src/DenyList.h"
 #include "qtaux_network/src/TcpSocketProtocolResolver.h"
 #include "test_support/src/LogCapture.h"
+#include "test_support/src/TempDir.h"
 #include "test_support/src/TestCertificate.h"
 #include "test_support/src/TestNames.h"
 #include "test_support/src/WaitUntil.h"
@@ -19,7 +21,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -130,6 +139,9 @@ void expectOutcome(Harness* harness, QAbstractSocket* client, const QByteArray& 
 
 QByteArray clientHello() { return QByteArray("\x16\x03\x01\x00\x10\x01\x00\x00", 8); }
 
+// A request line that never ends, far past the header-block bound.
+QByteArray unendingGetLine() { return "GET /" + QByteArray(100000, 'a'); }
+
 QByteArray oversizedGet()
 {
     QByteArray bytes = "GET / HTTP/1.1\r\n";
@@ -179,6 +191,10 @@ const StreamCase plainCases[] = {
     { "garbage", "\x01garbage-bytes", Outcome::Closed, "Unknown protocol on 127.0.0.1" },
     { "oversized get header block", oversizedGet(), Outcome::Closed,
         "Unknown protocol on 127.0.0.1" },
+    { "get line without a line feed", unendingGetLine(), Outcome::Closed,
+        "Unknown protocol on 127.0.0.1" },
+    { "megabyte without a protocol", QByteArray(1 << 20, 'x'), Outcome::Closed,
+        "Unknown protocol on 127.0.0.1" },
 };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -223,6 +239,8 @@ const StreamCase tlsCases[] = {
     { "second client hello", clientHello(), Outcome::Closed,
         "Trying to initiate SSL-Handshake on already encrypted socket, aborting connection..." },
     { "garbage", "\x01garbage-bytes", Outcome::Closed, "Unknown protocol on 127.0.0.1" },
+    { "get line without a line feed", unendingGetLine(), Outcome::Closed,
+        "Unknown protocol on 127.0.0.1" },
 };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -439,6 +457,8 @@ const DenyCase denyCases[] = {
     { "ipv4 mapped entry", "127.0.0.1", { "::ffff:127.0.0.1" }, true, "Blocked: 127.0.0.1" },
     { "ipv6 entry", "::1", { "127.0.0.1", "::1" }, true, "Blocked: ::1" },
     { "ipv6 peer not listed", "::1", { "127.0.0.1", "0.0.0.1", "::2" }, false, "" },
+    { "ipv4 network entry", "127.0.0.1", { "127.0.0.0/8" }, true, "Blocked: 127.0.0.1" },
+    { "ipv4 networks without the peer", "127.0.0.1", { "10.0.0.0/8", "128.0.0.0/1" }, false, "" },
 };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -457,6 +477,210 @@ TEST_F(TcpListenerTest, DenyListEntries)
     EXPECT_FALSE(TcpListener::isDenied(QHostAddress("192.0.2.8")));
     EXPECT_TRUE(TcpListener::setDenyList({}));
     EXPECT_FALSE(TcpListener::isDenied(QHostAddress("192.0.2.7")));
+}
+
+// A deny list read from an operator's file turns the peer away before any protocol, TLS included;
+// a list without the peer lets it through.
+TEST_F(TcpListenerTest, DenyListFileTurnsPeersAwayBeforeAnyProtocol)
+{
+    test_support::TempDir dir;
+    const QString path = dir.filePath(QStringLiteral("deny.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("# local peers\n127.0.0.0/8\n");
+    file.close();
+    DenyList list;
+    QStringList errors;
+    ASSERT_TRUE(DenyList::readFile(path, &list, &errors)) << errors.join('\n').toStdString();
+    TcpListener::installDenyList(list);
+
+    Harness harness;
+    LogCapture log;
+    QTcpSocket plain;
+    plain.connectToHost("127.0.0.1", harness.port());
+    QSslSocket encrypted;
+    connectEncrypted(&encrypted, harness.port());
+    plain.write("GET / HTTP/1.1\r\n\r\n");
+    EXPECT_TRUE(waitUntil([&] {
+        return plain.state() == QAbstractSocket::UnconnectedState
+            && encrypted.state() == QAbstractSocket::UnconnectedState;
+    }));
+    EXPECT_EQ(plain.bytesAvailable(), 0);
+    EXPECT_FALSE(encrypted.isEncrypted());
+    EXPECT_EQ(encrypted.bytesAvailable(), 0);
+    EXPECT_EQ(harness.handedOver(), 0);
+    EXPECT_EQ(log.count(QtDebugMsg, "Blocked: 127.0.0.1"), 2);
+
+    QStringList invalid;
+    TcpListener::installDenyList(DenyList::fromEntries({ "10.0.0.0/8" }, &invalid));
+    QSslSocket allowed;
+    connectEncrypted(&allowed, harness.port());
+    ASSERT_TRUE(waitUntil([&] { return allowed.isEncrypted(); }));
+    const QByteArray frame("QLNARDF:\x00\x00\x00\x04ping", 16);
+    allowed.write(frame);
+    expectOutcome(&harness, &allowed, frame, Outcome::DataFrame, true, QString(), log);
+}
+
+// Later owners get the socket with an unlimited read buffer: a body past the bound that held
+// while the protocol was unknown arrives whole.
+TEST_F(TcpListenerTest, HandedOverSocketReadsPastTheClassificationBound)
+{
+    Harness harness;
+    const QByteArray body(4 * TcpSocketProtocolResolver::UnresolvedReadBufferSize, 'b');
+    const QByteArray post = "POST /upload HTTP/1.1\r\nContent-Length: "
+        + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    const QByteArray frame = "QLNARDF:" + body;
+    QTcpSocket plain;
+    plain.connectToHost("127.0.0.1", harness.port());
+    plain.write(post);
+    QSslSocket encrypted;
+    connectEncrypted(&encrypted, harness.port());
+    ASSERT_TRUE(waitUntil([&] { return encrypted.isEncrypted(); }));
+    encrypted.write(frame);
+    ASSERT_TRUE(
+        waitUntil([&] { return harness.http.size() == 1 && harness.dataFrame.size() == 1; }));
+    for (const auto& [socket, sent] :
+        { std::pair(harness.http.at(0), post), std::pair(harness.dataFrame.at(0), frame) }) {
+        EXPECT_EQ(socket->readBufferSize(), 0);
+        QByteArray received;
+        EXPECT_TRUE(waitUntil([&] {
+            received += socket->readAll();
+            return received.size() >= sent.size();
+        }));
+        EXPECT_EQ(received, sent);
+    }
+}
+
+// Lets a test hand the listener a descriptor as if the system had accepted it.
+class AdoptingListener : public TcpListener
+{
+public:
+    using TcpListener::incomingConnection;
+    using TcpListener::TcpListener;
+};
+
+// What the descriptor names: the target of its /proc entry, empty once it is closed.
+QString descriptorTarget(int descriptor)
+{
+    return QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(descriptor));
+}
+
+TEST_F(TcpListenerTest, DescriptorThatCannotBeAdoptedIsClosed)
+{
+    AdoptingListener listener(HostPort("127.0.0.1", 0), nullptr);
+    // A path-only descriptor is open but answers every socket call as a bad descriptor, so the
+    // socket cannot adopt it.
+    test_support::TempDir dir;
+    const QString path = dir.filePath(QStringLiteral("not-a-socket"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_PATH | O_CLOEXEC);
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(descriptorTarget(descriptor), path);
+    LogCapture log;
+    listener.incomingConnection(descriptor);
+    EXPECT_TRUE(log.texts(QtCriticalMsg)
+                    .contains(QStringLiteral("Failed to call QSslSocket::setSocketDescriptor(), "
+                                             "socket descriptor: ")
+                        + QString::number(descriptor)));
+    // Another thread may have reused the number since; it no longer names the file.
+    EXPECT_NE(descriptorTarget(descriptor), path);
+    EXPECT_TRUE(waitUntil([&] { return listener.findChildren<QSslSocket*>().isEmpty(); }));
+}
+
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// The first TLS record of a real client: its whole ClientHello, recorded by a plain server.
+QByteArray recordedClientHello()
+{
+    QTcpServer recorder;
+    if (!recorder.listen(QHostAddress::LocalHost, 0))
+        return QByteArray();
+    QSslSocket client;
+    client.connectToHostEncrypted("127.0.0.1", recorder.serverPort());
+    if (!waitUntil([&] { return recorder.hasPendingConnections(); }))
+        return QByteArray();
+    std::unique_ptr<QTcpSocket> server(recorder.nextPendingConnection());
+    QByteArray record;
+    waitUntil([&] {
+        record += server->readAll();
+        return record.size() >= 5
+            && record.size() >= 5 + ((quint8(record.at(3)) << 8) | quint8(record.at(4)));
+    });
+    client.abort();
+    return record;
+}
+
+// Peers that stall TLS, before their ClientHello is whole or after the server answered it,
+// hold the server's memory within a bound and do not keep a normal client from being served.
+TEST_F(TcpListenerTest, StalledHandshakesDoNotStopANormalClient)
+{
+    constexpr int StalledPerKind = 300;
+    // Generous: a stalled TLS connection costs some tens of KiB in the TLS library.
+    constexpr qint64 MaxResidentGrowthKiB = 2 * StalledPerKind * 256;
+    const QByteArray hello = recordedClientHello();
+    ASSERT_GT(hello.size(), 64);
+    Harness harness;
+    const qint64 residentBefore = residentKiB();
+    ASSERT_GT(residentBefore, 0);
+
+    std::vector<std::unique_ptr<QTcpSocket>> neverFinished;
+    std::vector<std::unique_ptr<QTcpSocket>> midHandshake;
+    for (int i = 0; i < StalledPerKind; ++i) {
+        auto& partial = neverFinished.emplace_back(std::make_unique<QTcpSocket>());
+        partial->connectToHost("127.0.0.1", harness.port());
+        // Half of them say nothing at all, the others stop inside their ClientHello.
+        if (i % 2 == 1)
+            partial->write(hello.left(hello.size() / 2));
+        auto& whole = midHandshake.emplace_back(std::make_unique<QTcpSocket>());
+        whole->connectToHost("127.0.0.1", harness.port());
+        whole->write(hello);
+        // In steps that the listen backlog holds, so that no connection waits for a retry.
+        if (i % 10 == 9) {
+            ASSERT_TRUE(waitUntil([&] { return harness.resolvers() == 2 * (i + 1); }, 10000))
+                << harness.resolvers();
+        }
+    }
+    // Each mid-handshake peer has the server's answer and never replies.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return harness.resolvers() == 2 * StalledPerKind
+                && std::all_of(midHandshake.cbegin(), midHandshake.cend(),
+                    [](const auto& socket) { return socket->bytesAvailable() > 0; });
+        },
+        20000))
+        << harness.resolvers();
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QSslSocket client;
+    connectEncrypted(&client, harness.port());
+    ASSERT_TRUE(waitUntil([&] { return client.isEncrypted(); }))
+        << client.errorString().toStdString();
+    client.write(QByteArray("QLNARDF:\x00\x00\x00\x05login", 17));
+    ASSERT_TRUE(waitUntil([&] { return harness.dataFrame.size() == 1; }));
+    const qint64 servedMs = elapsed.elapsed();
+    const qint64 residentGrowth = residentKiB() - residentBefore;
+    EXPECT_LT(servedMs, 5000);
+    // Served beside the stalled peers, not after their time-out dropped them.
+    const auto connected
+        = [](const auto& socket) { return socket->state() == QAbstractSocket::ConnectedState; };
+    EXPECT_TRUE(std::all_of(neverFinished.cbegin(), neverFinished.cend(), connected));
+    EXPECT_TRUE(std::all_of(midHandshake.cbegin(), midHandshake.cend(), connected));
+    EXPECT_LT(residentGrowth, MaxResidentGrowthKiB);
+    RecordProperty("servedMs", std::to_string(servedMs));
+    RecordProperty("residentGrowthKiB", std::to_string(residentGrowth));
 }
 
 TEST_F(TcpListenerTest, ListenFailureEndsTheProcess)

@@ -1,8 +1,13 @@
 #include "qtaux_network/src/TcpSocketProtocolResolver.h"
 
 #include "test_support/src/TestNames.h"
+#include "test_support/src/WaitUntil.h"
 
 #include <QByteArray>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -86,5 +91,39 @@ const ResolveCase resolveCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ResolveBytesTest, testing::ValuesIn(resolveCases), test_support::CaseName());
+
+// A request line that never ends waits up to the bound and is refused one byte past it, and the
+// socket under inspection never holds more than its read-buffer bound however much is sent.
+TEST(TcpSocketProtocolResolverTest, UnendingRequestLineIsRefusedPastTheBound)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    ASSERT_TRUE(test_support::waitUntil([&] { return server.hasPendingConnections(); }));
+    QPointer<QTcpSocket> accepted = server.nextPendingConnection();
+    accepted->setParent(nullptr);
+    QObject listener;
+    auto* resolver = new TcpSocketProtocolResolver(accepted, &listener);
+    QSignalSpy resolved(resolver, &TcpSocketProtocolResolver::resolved);
+
+    const QByteArray atBound
+        = "GET /" + QByteArray(TcpSocketProtocolResolver::MaxGetHeaderBlockSize - 5, 'a');
+    client.write(atBound);
+    ASSERT_TRUE(test_support::waitUntil([&] {
+        return accepted->bytesAvailable() == TcpSocketProtocolResolver::MaxGetHeaderBlockSize;
+    }));
+    EXPECT_EQ(resolved.count(), 0);
+    EXPECT_EQ(resolver->m_protocol, TcpSocketProtocolResolver::Undetermined);
+
+    client.write(QByteArray(1 << 20, 'a'));
+    ASSERT_TRUE(test_support::waitUntil([&] { return resolved.count() == 1; }));
+    EXPECT_EQ(resolver->m_protocol, TcpSocketProtocolResolver::Unknown);
+    ASSERT_FALSE(accepted.isNull());
+    EXPECT_EQ(accepted->readBufferSize(), TcpSocketProtocolResolver::UnresolvedReadBufferSize);
+    EXPECT_EQ(accepted->bytesAvailable(), TcpSocketProtocolResolver::UnresolvedReadBufferSize);
+    // Nothing was consumed: the request line is still there from its first byte.
+    EXPECT_EQ(accepted->peek(atBound.size()), atBound);
+}
 
 } // namespace

@@ -130,6 +130,8 @@ void LoadClient::connectAndHandshake(HandshakeHandler done)
 {
     m_handshakeHandler = std::move(done);
     m_isLost = false;
+    if (!m_settings.sourceAddress.isNull())
+        m_socket->bind(m_settings.sourceAddress);
     m_socket->connectToHostEncrypted(m_settings.host, m_settings.port);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QHostAddress>
 #include <QSharedPointer>
 #include <QSslCertificate>
 #include <QString>
@@ -29,6 +30,8 @@ struct ConnectionSettings
     /// that very certificate is.
     bool acceptSelfSigned = false;
     QSslCertificate pinnedCertificate;
+    /// The local address connections leave from; null lets the system choose.
+    QHostAddress sourceAddress;
 };
 
 /// One protocol connection over TLS: handshake, login, requests with their answers and the

@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QFile>
+#include <QHostAddress>
 #include <QProcessEnvironment>
 
 #include <cstdio>
@@ -87,6 +88,11 @@ bool LoadOptions::parse(const QStringList& arguments, QString* errorText)
     option(QStringLiteral("flood-user"),
         QStringLiteral("Relogin mode: the user name of the flood's logins (an existing user)."),
         QStringLiteral("NAME"));
+    option(QStringLiteral("flood-source"),
+        QStringLiteral("Relogin mode: the local address the flood's connections leave from, such "
+                       "as 127.0.0.2, so that a server that counts failures per address tells "
+                       "them from the measured clients (default: the system's choice)."),
+        QStringLiteral("ADDRESS"));
     option(QStringLiteral("threads"), QStringLiteral("Client threads (default 4)."), QStringLiteral("N"));
     option(QStringLiteral("connect-window"),
         QStringLiteral("Connections being opened at once per thread (default 32)."), QStringLiteral("N"));
@@ -168,6 +174,11 @@ bool LoadOptions::parse(const QStringList& arguments, QString* errorText)
     isIdleMode = parser.isSet(QStringLiteral("idle"));
     isReloginMode = parser.isSet(QStringLiteral("relogin"));
     floodUserName = parser.value(QStringLiteral("flood-user")).trimmed();
+    floodSource = parser.value(QStringLiteral("flood-source")).trimmed();
+    if (!floodSource.isEmpty() && QHostAddress(floodSource).isNull()) {
+        *errorText = QStringLiteral("Invalid value of --flood-source: ") + floodSource;
+        return false;
+    }
     if (isIdleMode && isReloginMode) {
         *errorText = QStringLiteral("--idle and --relogin exclude each other");
         return false;

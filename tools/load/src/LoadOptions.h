@@ -31,6 +31,7 @@ struct LoadOptions
     bool isReloginMode = false;
     int floodConnections = 0;
     QString floodUserName;
+    QString floodSource;
 
     int threads = 4;
     int connectWindow = 32;

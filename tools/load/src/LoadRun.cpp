@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QSslCertificate>
 #include <QTextStream>
@@ -422,8 +423,8 @@ void LoadRun::startFlood()
     for (int w = 0; w < workerCount; ++w) {
         const int connections = m_options.floodConnections / workerCount
             + (w < m_options.floodConnections % workerCount ? 1 : 0);
-        m_workers[w]->startFlood(
-            connections, m_options.floodUserName, wrongPassword, [arrived] { arrived([] {}); });
+        m_workers[w]->startFlood(connections, m_options.floodUserName, wrongPassword,
+            QHostAddress(m_options.floodSource), [arrived] { arrived([] {}); });
     }
 }
 

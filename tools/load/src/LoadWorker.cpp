@@ -220,6 +220,7 @@ void LoadWorker::startRelogin(int slot)
 
 struct LoadWorker::FloodState
 {
+    ConnectionSettings settings;
     QString userName;
     QString password;
     std::vector<std::unique_ptr<LoadClient>> clients;
@@ -229,11 +230,13 @@ struct LoadWorker::FloodState
     std::function<void()> ready;
 };
 
-void LoadWorker::startFlood(
-    int connections, const QString& userName, const QString& password, std::function<void()> ready)
+void LoadWorker::startFlood(int connections, const QString& userName, const QString& password,
+    const QHostAddress& source, std::function<void()> ready)
 {
-    post([this, connections, userName, password, ready = std::move(ready)]() mutable {
+    post([this, connections, userName, password, source, ready = std::move(ready)]() mutable {
         m_flood = std::make_unique<FloodState>();
+        m_flood->settings = m_settings;
+        m_flood->settings.sourceAddress = source;
         m_flood->userName = userName;
         m_flood->password = password;
         m_flood->clients.resize(size_t(connections));
@@ -254,7 +257,7 @@ void LoadWorker::connectFlooder(int slot)
 {
     FloodState& flood = *m_flood;
     // A lost connection's client goes here, outside its own signals.
-    flood.clients[slot] = std::make_unique<LoadClient>(m_settings, m_tracker, m_context);
+    flood.clients[slot] = std::make_unique<LoadClient>(flood.settings, m_tracker, m_context);
     flood.clients[slot]->connectAndHandshake([this, slot](const QString& errorText) {
         FloodState& flood = *m_flood;
         if (flood.isHandshakePending[slot]) {

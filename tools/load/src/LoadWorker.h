@@ -57,9 +57,10 @@ public:
         std::function<void(LoadReport::ReloginFigures)> done);
     /// Opens the connections of a flood: each makes the handshake, then sends logins for the
     /// user with the password, each as soon as the previous one is answered, until stopFlood.
-    /// ready is called once every connection made its handshake or failed to.
+    /// ready is called once every connection made its handshake or failed to. The connections
+    /// leave from source unless it is null.
     void startFlood(int connections, const QString& userName, const QString& password,
-        std::function<void()> ready);
+        const QHostAddress& source, std::function<void()> ready);
     /// Closes the flood's connections; done gets what they saw.
     void stopFlood(std::function<void(LoadReport::FloodFigures)> done);
     /// How many of its clients are still logged in.

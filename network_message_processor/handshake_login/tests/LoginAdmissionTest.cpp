@@ -9,6 +9,7 @@
 #include "engine/src/PasswordWorkPool.h"
 #include "network_message_processor/handshake_login/src/impl/login/LoginThrottle.h"
 #include "network_message_processor/handshake_login/tests/LoginServerFixture.h"
+#include "serialization/src/ArgList.h"
 #include "server/tcp_connection/src/TcpConnection.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/WaitUntil.h"

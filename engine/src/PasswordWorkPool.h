@@ -24,8 +24,6 @@
 /// before its turn is not run at all.
 class PasswordWorkPool : public QObject
 {
-    Q_OBJECT
-
 public:
     // Running or queued on the threads at once: enough to keep every thread busy from one turn
     // of the event loop to the next, few enough that a job whose caller left is still skipped.

@@ -24,8 +24,6 @@ class LoginRequestHandler;
 /// so that none outlives the server. One per server, a child of it; main thread only.
 class LoginAdmission : public QObject
 {
-    Q_OBJECT
-
 public:
     // Logins of one connection waiting behind its login in progress: more than a client that
     // waits for its answers ever sends; past it the connection is closed.

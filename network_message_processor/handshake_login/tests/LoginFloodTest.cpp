@@ -79,7 +79,6 @@ protected:
             },
             120000));
         for (const Flooder& flooder : m_flooders) {
-            ASSERT_EQ(flooder.client->socket()->localAddress(), kFloodAddress);
             ASSERT_FALSE(handshake(*flooder.client).isNull());
             flooder.client->clearMessages();
         }

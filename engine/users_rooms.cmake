@@ -3,6 +3,8 @@
 list(APPEND ENGINE_SOURCES
     src/PasswordHashing.cpp
     src/PasswordHashing.h
+    src/PasswordWorkPool.cpp
+    src/PasswordWorkPool.h
     src/impl/RoomEngineImpl.cpp
     src/impl/RoomEngineImpl.h
     src/impl/RoomPictureEngineImpl.cpp
@@ -16,6 +18,7 @@ list(APPEND ENGINE_SOURCES
 )
 list(APPEND ENGINE_TEST_SOURCES
     tests/PasswordHashingTest.cpp
+    tests/PasswordWorkPoolTest.cpp
     tests/RoomEngineTest.cpp
     tests/RoomPictureEngineTest.cpp
     tests/UserEnginePasswordTest.cpp

@@ -16,8 +16,12 @@ list(APPEND NMP_SOURCES
     ${nmp_hl}/src/impl/SetPushNotificationEncryptionKeyRequestHandler.cpp
     ${nmp_hl}/src/impl/SetUserPushNotificationOptionsRequestHandler.h
     ${nmp_hl}/src/impl/SetUserPushNotificationOptionsRequestHandler.cpp
+    ${nmp_hl}/src/impl/login/LoginAdmission.h
+    ${nmp_hl}/src/impl/login/LoginAdmission.cpp
     ${nmp_hl}/src/impl/login/LoginRequestHandler.h
     ${nmp_hl}/src/impl/login/LoginRequestHandler.cpp
+    ${nmp_hl}/src/impl/login/LoginThrottle.h
+    ${nmp_hl}/src/impl/login/LoginThrottle.cpp
     ${nmp_hl}/src/impl/login/LoginViaLocalDatabaseRoutine.h
     ${nmp_hl}/src/impl/login/LoginViaLocalDatabaseRoutine.cpp
     ${nmp_hl}/src/impl/login/LoginViaDirectoryServerRoutine.h
@@ -30,4 +34,12 @@ list(APPEND NMP_TEST_SOURCES
     ${nmp_hl}/tests/SessionRequestHandlersTest.cpp
     ${nmp_hl}/tests/LoginTest.cpp
     ${nmp_hl}/tests/DirectoryLoginTest.cpp
+    ${nmp_hl}/tests/LoginAdmissionTest.cpp
+    ${nmp_hl}/tests/LoginThrottleTest.cpp
+)
+# A flood of failed logins beside other users' work, for half a minute.
+list(APPEND NMP_SLOW_TEST_SOURCES
+    ${nmp_hl}/tests/LoginServerFixture.h
+    ${nmp_hl}/tests/LoginServerFixture.cpp
+    ${nmp_hl}/tests/LoginFloodTest.cpp
 )

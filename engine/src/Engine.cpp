@@ -1,9 +1,12 @@
 #include "engine/src/Engine.h"
 
+#include "engine/src/PasswordWorkPool.h"
+
 #include <QCoreApplication>
 
 Engine::Engine(QObject* parent)
     : QObject(parent)
+    , m_passwordWorkPool(new PasswordWorkPool(this))
 { }
 
 bool Engine::isServerSide() { return !isClientSide(); }

@@ -8,6 +8,7 @@ class AttachmentEngine;
 class AttachmentUploadTaskEngine;
 class EngineEvent;
 class LocalDataItemEngine;
+class PasswordWorkPool;
 class RoomEngine;
 class RoomPictureEngine;
 class ServerPropertyEngine;
@@ -43,6 +44,9 @@ public:
     virtual UserSessionSnapshotEngine* userSessionSnapshotEngine() const = 0;
     /// Empties the storage's caches; stored data stays, later reads fill them again.
     virtual void clearStorageCache() = 0;
+    /// Where every password stretch and check of this engine's users runs; lives as long as the
+    /// engine.
+    PasswordWorkPool* passwordWorkPool() const { return m_passwordWorkPool; }
 
     /// Whether the process runs a GUI application (a client) or not (the server). Only while
     /// the application object exists.
@@ -53,4 +57,7 @@ signals:
     /// Every event of every sub-engine, emitted after its writes and delivered to each listener
     /// directly, in connect order, before the emitting operation returns.
     void engineEvent(const EngineEvent& event);
+
+private:
+    PasswordWorkPool* m_passwordWorkPool;
 };

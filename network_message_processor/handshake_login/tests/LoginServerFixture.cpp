@@ -39,15 +39,21 @@ qint64 LoginServerFixture::addUserWithPassword(
 QSharedPointer<HandshakeResponse> LoginServerFixture::handshake(
     const Client& client, int version, bool isCompressionSupported)
 {
+    return handshake(*client.client, version, isCompressionSupported);
+}
+
+QSharedPointer<HandshakeResponse> LoginServerFixture::handshake(
+    TestProtocolClient& client, int version, bool isCompressionSupported)
+{
     FlatSet<short> types;
     types.insert(short(NetworkMessageType::HandshakeResponse));
     types.insert(short(NetworkMessageType::LoginResponse));
     if (isCompressionSupported) {
         types.insert(short(NetworkMessageType::NetworkMessageWithCompressedArgsDataMark));
     }
-    client.client->send(HandshakeRequest(
+    client.send(HandshakeRequest(
         nextRequestId(), version, HostPort(QStringLiteral("127.0.0.1"), m_port), types));
-    return client.client->waitFor<HandshakeResponse>(NetworkMessageType::HandshakeResponse);
+    return client.waitFor<HandshakeResponse>(NetworkMessageType::HandshakeResponse);
 }
 
 QSharedPointer<LoginResponse> LoginServerFixture::login(const Client& client,

@@ -29,6 +29,8 @@ protected:
     /// for its answer.
     QSharedPointer<client_server_protocol::HandshakeResponse> handshake(
         const Client& client, int version = 21, bool isCompressionSupported = false);
+    QSharedPointer<client_server_protocol::HandshakeResponse> handshake(
+        TestProtocolClient& client, int version = 21, bool isCompressionSupported = false);
     /// Sends a login and waits for its answer (null when none came).
     QSharedPointer<client_server_protocol::LoginResponse> login(const Client& client,
         const QString& userName, const QString& password,

@@ -7,6 +7,7 @@
 #include "model/src/DirectoryServerOptions.h"
 #include "model/src/User.h"
 #include "model/src/UserProperties.h"
+#include "network_message_processor/handshake_login/src/impl/login/LoginAdmission.h"
 #include "network_message_processor/handshake_login/src/impl/login/LoginViaDirectoryServerRoutine.h"
 #include "network_message_processor/handshake_login/src/impl/login/LoginViaLocalDatabaseRoutine.h"
 #include "server/src/OrlimoServer.h"
@@ -27,7 +28,27 @@ LoginRequestHandler::LoginRequestHandler(const LoginRequest& request)
 
 void LoginRequestHandler::startAndDeleteLater()
 {
-    QTimer::singleShot(0, this, &LoginRequestHandler::doStartLoginRoutine);
+    QTimer::singleShot(0, this, &LoginRequestHandler::askForAdmission);
+}
+
+void LoginRequestHandler::askForAdmission()
+{
+    if (TcpConnection* connection = findRequesterConnection()) {
+        m_peerAddress = connection->peerAddress();
+    }
+    LoginAdmission::instance(server())->admit(this);
+}
+
+void LoginRequestHandler::startLoginRoutineAfter(qint64 delayMillis)
+{
+    if (delayMillis <= 0) {
+        doStartLoginRoutine();
+        return;
+    }
+    // Held before the check: a throttled guess costs a timer, not a stretch, and the hold is the
+    // same whether the password is right or not.
+    QTimer::singleShot(
+        int(delayMillis), Qt::PreciseTimer, this, &LoginRequestHandler::doStartLoginRoutine);
 }
 
 bool LoginRequestHandler::isDirectoryLogin(Engine* engine, const QString& userName)
@@ -49,11 +70,13 @@ void LoginRequestHandler::doStartLoginRoutine()
 {
     if (isDirectoryLogin(server()->engine(), m_request.userName())) {
         auto* routine = new LoginViaDirectoryServerRoutine(m_request, server());
+        routine->setParent(this);
         connect(routine, &LoginViaDirectoryServerRoutine::done, this,
             &LoginRequestHandler::onLoginRoutineDone);
         routine->startAndDeleteLater();
     } else {
         auto* routine = new LoginViaLocalDatabaseRoutine(m_request, server());
+        routine->setParent(this);
         connect(routine, &LoginViaLocalDatabaseRoutine::done, this,
             &LoginRequestHandler::onLoginRoutineDone);
         routine->startAndDeleteLater();
@@ -67,7 +90,15 @@ void LoginRequestHandler::onLoginRoutineDone(
         return;
     }
     m_isAnswered = true;
+    LoginAdmission* admission = LoginAdmission::instance(server());
+    admission->recordOutcome(this, response.status());
     finalize(new LoginResponse(response));
+    bindConnection(userSession);
+    admission->finish(this);
+}
+
+void LoginRequestHandler::bindConnection(UserSession* userSession)
+{
     if (!userSession || connectionId().isEmpty()) {
         return;
     }

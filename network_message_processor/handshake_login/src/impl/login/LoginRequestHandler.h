@@ -4,6 +4,8 @@
 #include "client_server_protocol/src/handshake_login_logout/LoginResponse.h"
 #include "network_message_processor/src/RequestHandler.h"
 
+#include <QHostAddress>
+
 class Engine;
 class UserSession;
 
@@ -11,7 +13,9 @@ namespace network_message_processor_impl {
 
 /// Logs a user in against the local database or the organisation's directory server, answers
 /// once with a LoginResponse and binds the requesting connection to the session. Serves binary
-/// clients and the web API alike (the latter has no connection to bind).
+/// clients and the web API alike (the latter has no connection to bind). The server's
+/// `LoginAdmission` lets it in: after its connection's earlier login has answered and after
+/// the hold the failed-login throttle asks for; it owns the routine it runs.
 class LoginRequestHandler : public RequestHandler
 {
     Q_OBJECT
@@ -19,19 +23,30 @@ class LoginRequestHandler : public RequestHandler
 public:
     explicit LoginRequestHandler(const client_server_protocol::LoginRequest& request);
 
-    /// Starts on the next turn of the event loop.
+    /// Asks for admission on the next turn of the event loop.
     void startAndDeleteLater() override;
 
     /// Whether the request goes to the directory server rather than the local database.
     static bool isDirectoryLogin(Engine* engine, const QString& userName);
 
+    const client_server_protocol::LoginRequest& request() const { return m_request; }
+    /// The requester's address; null for the web API.
+    const QHostAddress& peerAddress() const { return m_peerAddress; }
+    /// Called by the admission: starts the routine after the given hold (0: at once).
+    void startLoginRoutineAfter(qint64 delayMillis);
+
 private slots:
+    void askForAdmission();
     void doStartLoginRoutine();
     void onLoginRoutineDone(
         const client_server_protocol::LoginResponse& response, UserSession* userSession);
 
 private:
+    /// Binds the requester's connection to the session of a successful login.
+    void bindConnection(UserSession* userSession);
+
     client_server_protocol::LoginRequest m_request;
+    QHostAddress m_peerAddress;
     bool m_isAnswered = false;
 };
 

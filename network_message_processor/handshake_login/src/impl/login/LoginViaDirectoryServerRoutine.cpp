@@ -173,6 +173,7 @@ void LoginViaDirectoryServerRoutine::onDirectoryServerUserSessionStateChanged()
     }
     m_isAnswered = true;
     auto* localRoutine = new LoginViaLocalDatabaseRoutine(m_request, m_server, userName);
+    localRoutine->setParent(this);
     connect(localRoutine, &LoginViaLocalDatabaseRoutine::done, this,
         &LoginViaDirectoryServerRoutine::onLocalLoginDone);
     localRoutine->startAndDeleteLater();

@@ -2,6 +2,7 @@
 
 #include "engine/src/Engine.h"
 #include "engine/src/PasswordHashing.h"
+#include "engine/src/PasswordWorkPool.h"
 #include "engine/src/UserEngine.h"
 #include "model/src/User.h"
 #include "model/src/UserStatus.h"
@@ -11,11 +12,6 @@
 #include "server/src/UserSessionUtil.h"
 
 #include <QDebug>
-#include <QFutureWatcher>
-#include <QPromise>
-#include <QThreadPool>
-
-#include <memory>
 
 namespace network_message_processor_impl {
 
@@ -54,21 +50,16 @@ void LoginViaLocalDatabaseRoutine::startAndDeleteLater()
     if (isRefusedAsMissingOrInactive(user)) {
         return;
     }
-    // The stretch costs tens of milliseconds: on a pool thread, so that logins run side by side
-    // and the event loop serves everyone else meanwhile.
+    // The stretch costs tens of milliseconds: on the password pool's threads, so that logins run
+    // side by side and the event loop serves everyone else meanwhile.
     m_userId = user.userId();
     m_checkedPasswordHash = user.passwordHash();
-    auto promise = std::make_shared<QPromise<bool>>();
-    auto* watcher = new QFutureWatcher<bool>(this);
-    connect(watcher, &QFutureWatcher<bool>::finished, this,
-        [this, watcher] { onPasswordChecked(watcher->future().result()); });
-    watcher->setFuture(promise->future());
-    promise->start();
-    QThreadPool::globalInstance()->start(
-        [promise, stored = m_checkedPasswordHash, sent = m_request.password()] {
-            promise->addResult(isPasswordAccepted(stored, sent));
-            promise->finish();
-        });
+    m_server->engine()->passwordWorkPool()->submit(
+        this,
+        [stored = m_checkedPasswordHash, sent = m_request.password()] {
+            return isPasswordAccepted(stored, sent);
+        },
+        [this](bool isAccepted) { onPasswordChecked(isAccepted); });
 }
 
 void LoginViaLocalDatabaseRoutine::onPasswordChecked(bool isAccepted)

@@ -16,9 +16,9 @@ namespace network_message_processor_impl {
 
 /// Checks a login against the local database and, on success, creates the user session or
 /// reuses a mobile device's one. The password is compared only through the engine's hashing,
-/// never with the stored text, on a pool thread; the routine answers on the main thread and
-/// deletes itself afterwards. A child of the server, so that a check still running when the
-/// server goes answers nobody.
+/// never with the stored text, on the engine's password pool; the routine answers on the main
+/// thread and deletes itself afterwards. A child of the server until its caller takes it over,
+/// so that a check still running when its owner goes answers nobody.
 class LoginViaLocalDatabaseRoutine : public QObject
 {
     Q_OBJECT

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QThreadPool>
+
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+/// Runs password stretches and checks, tens of milliseconds of CPU each, on threads of its own:
+/// apart from the global pool that page lists, charts and file checksums share, so that a flood
+/// of logins neither starves those nor is starved by them. One per engine (`Engine`).
+///
+/// At most `kMaxQueuedJobs` jobs are handed to the threads at a time; later ones wait in one
+/// first-in first-out list on the pool's thread and move on as earlier ones finish. No job is
+/// ever dropped: each caller bounds what it submits (the login submits one job per connection).
+///
+/// Call it on the thread it lives in (the main thread). A job runs on one of the pool's threads
+/// and must touch nothing but its own copies; its result is handed to `done` on the pool's own
+/// thread, through the event loop, and only while `context` exists. A job whose context has gone
+/// before its turn is not run at all.
+class PasswordWorkPool : public QObject
+{
+public:
+    // Running or queued on the threads at once: enough to keep every thread busy from one turn
+    // of the event loop to the next, few enough that a job whose caller left is still skipped.
+    static constexpr int kMaxQueuedJobs = 16;
+
+    /// `threadCount` 0 takes `defaultThreadCount()`.
+    explicit PasswordWorkPool(QObject* parent = nullptr, int threadCount = 0);
+    /// Waits for the jobs that are running; the waiting ones and every result are dropped.
+    ~PasswordWorkPool() override;
+
+    /// Half the processor's threads, at least one: the stretches are pure CPU, and the other
+    /// half stays with the event loop, the connections' worker threads and the global pool
+    /// however long a flood of logins lasts.
+    static int defaultThreadCount();
+
+    int threadCount() const { return m_threads.maxThreadCount(); }
+    /// Jobs handed to the threads and not yet reported back.
+    int queuedJobCount() const { return m_queuedJobCount; }
+    /// Jobs waiting for a place on the threads.
+    int waitingJobCount() const { return int(m_waiting.size()); }
+
+    /// Runs `job()` on a pool thread, then `done(result)` as described above.
+    template <typename Job, typename Done> void submit(QObject* context, Job job, Done done)
+    {
+        using Result = std::invoke_result_t<Job&>;
+        enqueue(context, [job = std::move(job), done = std::move(done)]() mutable {
+            Result result = job();
+            return std::function<void()>(
+                [done = std::move(done), result = std::move(result)] { done(result); });
+        });
+    }
+
+    /// Whether `sha1Hex` is the password behind `stored` (`PasswordHashing::matches`).
+    void verify(QObject* context, const QString& stored, const QString& sha1Hex,
+        std::function<void(bool)> done);
+    /// The value to store for `sha1Hex` (`PasswordHashing::storedForm`).
+    void stretch(QObject* context, const QString& sha1Hex, std::function<void(QString)> done);
+
+private:
+    /// Runs on a pool thread; what it returns runs on the pool's own thread.
+    using Work = std::function<std::function<void()>()>;
+
+    struct WaitingJob
+    {
+        QPointer<QObject> context;
+        Work work;
+    };
+
+    void enqueue(QObject* context, Work work);
+    /// Hands waiting jobs to the threads while there is room.
+    void feed();
+
+    QThreadPool m_threads;
+    QList<WaitingJob> m_waiting;
+    int m_queuedJobCount = 0;
+};

@@ -1,0 +1,149 @@
+#include "engine/src/PasswordWorkPool.h"
+
+#include "engine/src/PasswordHashing.h"
+#include "model/src/User.h"
+#include "test_support/src/WaitUntil.h"
+
+#include <QList>
+#include <QMutex>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TEST(PasswordWorkPoolTest, ResultsArriveOnTheCallersThreadFromThreadsOfItsOwn)
+{
+    PasswordWorkPool pool;
+    QObject context;
+    const QString sha1 = User::passwordHash(QStringLiteral("pw"));
+    QString stored;
+    bool isMatch = false;
+    bool isOtherMatch = true;
+    QThread* stretchThread = nullptr;
+    QThread* doneThread = nullptr;
+    pool.stretch(&context, sha1, [&](const QString& value) {
+        stored = value;
+        doneThread = QThread::currentThread();
+    });
+    ASSERT_TRUE(test_support::waitUntil([&] { return !stored.isEmpty(); }));
+    EXPECT_TRUE(PasswordHashing::isStretchedHash(stored));
+    EXPECT_EQ(doneThread, QThread::currentThread());
+
+    int answers = 0;
+    pool.verify(&context, stored, sha1, [&](bool value) {
+        isMatch = value;
+        ++answers;
+    });
+    pool.verify(&context, stored, User::passwordHash(QStringLiteral("other")), [&](bool value) {
+        isOtherMatch = value;
+        ++answers;
+    });
+    pool.submit(
+        &context, [] { return QThread::currentThread(); },
+        [&](QThread* thread) {
+            stretchThread = thread;
+            ++answers;
+        });
+    ASSERT_TRUE(test_support::waitUntil([&] { return answers == 3; }));
+    EXPECT_TRUE(isMatch);
+    EXPECT_FALSE(isOtherMatch);
+    EXPECT_NE(stretchThread, QThread::currentThread());
+    // Not a thread of the global pool: a busy global pool must not hold a login up.
+    QSemaphore globalBlocked;
+    QSemaphore release;
+    const int globalThreads = QThreadPool::globalInstance()->maxThreadCount();
+    for (int i = 0; i < globalThreads; ++i) {
+        QThreadPool::globalInstance()->start([&] {
+            globalBlocked.release();
+            release.acquire();
+        });
+    }
+    globalBlocked.acquire(globalThreads);
+    bool isDone = false;
+    pool.submit(
+        &context, [] { return 1; }, [&](int) { isDone = true; });
+    EXPECT_TRUE(test_support::waitUntil([&] { return isDone; }));
+    release.release(globalThreads);
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+// Past the bound of jobs on the threads, jobs wait their turn in order and every one is done.
+TEST(PasswordWorkPoolTest, JobsPastTheBoundWaitInOrderAndAllFinish)
+{
+    PasswordWorkPool pool(nullptr, 1);
+    QObject context;
+    QSemaphore gate;
+    const int count = 3 * PasswordWorkPool::kMaxQueuedJobs;
+    QList<int> started;
+    QMutex startedLock;
+    QList<int> finished;
+    for (int i = 0; i < count; ++i) {
+        pool.submit(
+            &context,
+            [&, i] {
+                {
+                    QMutexLocker locker(&startedLock);
+                    started.append(i);
+                }
+                gate.acquire();
+                return i;
+            },
+            [&](int value) { finished.append(value); });
+    }
+    EXPECT_EQ(pool.queuedJobCount(), PasswordWorkPool::kMaxQueuedJobs);
+    EXPECT_EQ(pool.waitingJobCount(), count - PasswordWorkPool::kMaxQueuedJobs);
+    gate.release(count);
+    ASSERT_TRUE(test_support::waitUntil([&] { return finished.size() == count; }, 20000));
+    EXPECT_EQ(pool.queuedJobCount(), 0);
+    EXPECT_EQ(pool.waitingJobCount(), 0);
+    // One thread runs them as they were handed over: the waiting list is first in, first out.
+    QList<int> expected;
+    for (int i = 0; i < count; ++i) {
+        expected.append(i);
+    }
+    EXPECT_EQ(started, expected);
+    EXPECT_EQ(finished, expected);
+}
+
+// A caller that went is not answered, and its job, still waiting, is never run.
+TEST(PasswordWorkPoolTest, JobOfAGoneContextIsSkippedAndNotAnswered)
+{
+    PasswordWorkPool pool(nullptr, 1);
+    QObject keeper;
+    auto gone = std::make_unique<QObject>();
+    QSemaphore gate;
+    QAtomicInt runs = 0;
+    int keeperAnswers = 0;
+    int goneAnswers = 0;
+    for (int i = 0; i < PasswordWorkPool::kMaxQueuedJobs; ++i) {
+        pool.submit(
+            &keeper,
+            [&] {
+                gate.acquire();
+                return 0;
+            },
+            [&](int) { ++keeperAnswers; });
+    }
+    // One of them on the threads (whose answer is dropped), one still waiting (never run).
+    pool.submit(
+        gone.get(), [&] { return runs.fetchAndAddRelaxed(1); }, [&](int) { ++goneAnswers; });
+    ASSERT_EQ(pool.waitingJobCount(), 1);
+    gone.reset();
+    gate.release(PasswordWorkPool::kMaxQueuedJobs);
+    ASSERT_TRUE(
+        test_support::waitUntil([&] { return keeperAnswers == PasswordWorkPool::kMaxQueuedJobs; }));
+    EXPECT_TRUE(test_support::waitUntil([&] { return pool.waitingJobCount() == 0; }));
+    bool isLaterDone = false;
+    pool.submit(
+        &keeper, [] { return 0; }, [&](int) { isLaterDone = true; });
+    ASSERT_TRUE(test_support::waitUntil([&] { return isLaterDone; }));
+    EXPECT_EQ(runs.loadRelaxed(), 0);
+    EXPECT_EQ(goneAnswers, 0);
+}
+
+} // namespace

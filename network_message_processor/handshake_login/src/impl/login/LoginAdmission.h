@@ -1,0 +1,69 @@
+#pragma once
+
+#include "client_server_protocol/src/handshake_login_logout/LoginResponseStatus.h"
+#include "network_message_processor/handshake_login/src/impl/login/LoginThrottle.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QQueue>
+
+class OrlimoServer;
+
+namespace network_message_processor_impl {
+
+class LoginRequestHandler;
+
+/// Lets the logins of one server in: one at a time per connection (a later one waits until the
+/// earlier one is answered, so answers keep their order and one connection keeps at most one
+/// password check busy), each held first for as long as the failed-login throttle asks. It
+/// counts every outcome, logs once when a name or an address starts to be throttled, and drops
+/// the logins of a connection that closed. It owns the handlers it has let in or keeps waiting,
+/// so that none outlives the server. One per server, a child of it; main thread only.
+class LoginAdmission : public QObject
+{
+public:
+    // Logins of one connection waiting behind its login in progress: more than a client that
+    // waits for its answers ever sends; past it the connection is closed.
+    static constexpr int kMaxWaitingLoginsPerConnection = 8;
+
+    static LoginAdmission* instance(OrlimoServer* server);
+    ~LoginAdmission() override;
+
+    /// Starts the handler's routine (after its hold) or queues it behind its connection's login
+    /// in progress.
+    void admit(LoginRequestHandler* handler);
+    /// Counts the handler's outcome; call once, right before it answers.
+    void recordOutcome(LoginRequestHandler* handler, LoginResponseStatus status);
+    /// Lets the handler's connection's next login in; call once, after it answered.
+    void finish(LoginRequestHandler* handler);
+
+    LoginThrottle& throttle() { return m_throttle; }
+
+private:
+    explicit LoginAdmission(OrlimoServer* server);
+
+    struct Line
+    {
+        QPointer<LoginRequestHandler> inProgress;
+        QQueue<QPointer<LoginRequestHandler>> waiting;
+        QMetaObject::Connection connectionGone;
+    };
+
+    static QByteArray lineKey(LoginRequestHandler* handler);
+    void start(LoginRequestHandler* handler);
+    /// Starts the line's next waiting login, or forgets the line when none waits.
+    void startNext(const QByteArray& key);
+    void dropLine(const QByteArray& key);
+
+    OrlimoServer* m_server;
+    LoginThrottle m_throttle;
+    QElapsedTimer m_clock;
+    // One line per connection (or per web API login) with a login in progress; a connection
+    // has at most one, so the table is bounded by the connection count.
+    QHash<QByteArray, Line> m_lines;
+};
+
+} // namespace network_message_processor_impl

@@ -9,12 +9,10 @@
 #include "network_message_processor/handshake_login/src/impl/login/LoginAdmission.h"
 #include "network_message_processor/handshake_login/src/impl/login/LoginThrottle.h"
 #include "network_message_processor/handshake_login/tests/LoginServerFixture.h"
-#include "test_support/src/TestCertificate.h"
 #include "test_support/src/WaitUntil.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
-#include <QSslConfiguration>
 
 #include <algorithm>
 #include <iostream>
@@ -56,31 +54,31 @@ protected:
         int failuresSeenAtSend;
     };
 
-    /// Connects all flooders at once, from the flood address.
+    /// Connects the flooders from the flood address, a batch at a time: a connection whose
+    /// first frame does not come within the server's classification time-out is dropped, so
+    /// each makes its handshake soon after its TLS handshake.
     void connectFlooders()
     {
-        const auto& certificate = test_support::TestCertificate::instance();
-        for (int i = 0; i < kFlooders; ++i) {
-            Flooder flooder;
-            flooder.client = std::make_unique<TestProtocolClient>();
-            QSslSocket* socket = flooder.client->socket();
-            QSslConfiguration configuration = socket->sslConfiguration();
-            configuration.setCaCertificates({ certificate.certificate });
-            configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
-            socket->setSslConfiguration(configuration);
-            ASSERT_TRUE(socket->bind(kFloodAddress)) << socket->errorString().toStdString();
-            socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), m_port);
-            m_flooders.push_back(std::move(flooder));
-        }
-        ASSERT_TRUE(test_support::waitUntil(
-            [&] {
-                return std::all_of(m_flooders.begin(), m_flooders.end(),
-                    [](const Flooder& f) { return f.client->socket()->isEncrypted(); });
-            },
-            120000));
-        for (const Flooder& flooder : m_flooders) {
-            ASSERT_FALSE(handshake(*flooder.client).isNull());
-            flooder.client->clearMessages();
+        constexpr int kBatch = 20;
+        for (int first = 0; first < kFlooders; first += kBatch) {
+            const size_t batchStart = m_flooders.size();
+            for (int i = first; i < qMin(first + kBatch, kFlooders); ++i) {
+                Flooder flooder;
+                flooder.client = std::make_unique<TestProtocolClient>();
+                flooder.client->startConnectFrom(kFloodAddress, m_port);
+                m_flooders.push_back(std::move(flooder));
+            }
+            ASSERT_TRUE(test_support::waitUntil(
+                [&] {
+                    return std::all_of(m_flooders.begin() + qsizetype(batchStart), m_flooders.end(),
+                        [](const Flooder& f) { return f.client->socket()->isEncrypted(); });
+                },
+                60000));
+            for (size_t i = batchStart; i < m_flooders.size(); ++i) {
+                ASSERT_FALSE(handshake(*m_flooders[i].client).isNull())
+                    << m_flooders[i].client->errorText().toStdString();
+                m_flooders[i].client->clearMessages();
+            }
         }
     }
 

@@ -7,7 +7,10 @@
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QSslConfiguration>
+#include <QTcpSocket>
 #include <QtEndian>
+
+#include <unistd.h>
 
 namespace tcp_connection_test {
 
@@ -30,7 +33,7 @@ TestProtocolClient::~TestProtocolClient()
     m_socket.abort();
 }
 
-bool TestProtocolClient::connectToServer(quint16 port, int timeoutMs)
+bool TestProtocolClient::trustTestCertificate()
 {
     const test_support::TestCertificate& certificate = test_support::TestCertificate::instance();
     if (!certificate.isValid()) {
@@ -42,6 +45,45 @@ bool TestProtocolClient::connectToServer(quint16 port, int timeoutMs)
     configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
     m_socket.setSslConfiguration(configuration);
     m_wasDisconnected = false;
+    return true;
+}
+
+void TestProtocolClient::startConnectFrom(const QHostAddress& source, quint16 port)
+{
+    if (!trustTestCertificate())
+        return;
+    // A TLS socket bound before its connect gets no data here, so a plain socket makes the
+    // connection and the TLS socket takes over a duplicate of its descriptor.
+    auto* plain = new QTcpSocket(this);
+    connect(plain, &QAbstractSocket::connected, this, [this, plain] {
+        const int descriptor = ::dup(int(plain->socketDescriptor()));
+        plain->abort();
+        plain->deleteLater();
+        if (descriptor < 0 || !m_socket.setSocketDescriptor(descriptor)) {
+            m_errorText = QStringLiteral("the connected descriptor was not taken");
+            m_wasDisconnected = true;
+            return;
+        }
+        m_socket.setPeerVerifyName(QStringLiteral("127.0.0.1"));
+        m_socket.startClientEncryption();
+    });
+    connect(plain, &QAbstractSocket::errorOccurred, this, [this, plain] {
+        m_errorText = plain->errorString();
+        m_wasDisconnected = true;
+        plain->deleteLater();
+    });
+    if (!plain->bind(source)) {
+        m_errorText = plain->errorString();
+        m_wasDisconnected = true;
+        return;
+    }
+    plain->connectToHost(QStringLiteral("127.0.0.1"), port);
+}
+
+bool TestProtocolClient::connectToServer(quint16 port, int timeoutMs)
+{
+    if (!trustTestCertificate())
+        return false;
     m_socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
     const bool encrypted = test_support::waitUntil(
         [this] { return m_socket.isEncrypted() || m_wasDisconnected; }, timeoutMs);
@@ -52,10 +94,7 @@ bool TestProtocolClient::connectToServer(quint16 port, int timeoutMs)
     return true;
 }
 
-void TestProtocolClient::disconnectFromServer()
-{
-    m_socket.disconnectFromHost();
-}
+void TestProtocolClient::disconnectFromServer() { m_socket.disconnectFromHost(); }
 
 bool TestProtocolClient::isConnected() const
 {
@@ -144,7 +183,9 @@ bool TestProtocolClient::waitForMessageCount(int count, int timeoutMs)
 bool TestProtocolClient::waitForDisconnected(int timeoutMs)
 {
     return test_support::waitUntil(
-        [this] { return m_wasDisconnected || m_socket.state() == QAbstractSocket::UnconnectedState; },
+        [this] {
+            return m_wasDisconnected || m_socket.state() == QAbstractSocket::UnconnectedState;
+        },
         timeoutMs);
 }
 

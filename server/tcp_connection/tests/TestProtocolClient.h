@@ -9,6 +9,8 @@
 #include <QSharedPointer>
 #include <QSslSocket>
 
+class QHostAddress;
+
 namespace tcp_connection_test {
 
 /// A binary-protocol client for tests: a TLS connection to 127.0.0.1 that trusts the test
@@ -27,6 +29,9 @@ public:
 
     /// Connects and completes the TLS handshake; false (with errorText()) on failure or timeout.
     bool connectToServer(quint16 port, int timeoutMs = 10000);
+    /// Starts connecting from the given local address (another loopback address, say) and then
+    /// the TLS handshake, without waiting: isConnected() tells when both are done.
+    void startConnectFrom(const QHostAddress& source, quint16 port);
     void disconnectFromServer();
     bool isConnected() const;
     QString errorText() const { return m_errorText; }
@@ -77,6 +82,9 @@ private slots:
     void onReadyRead();
 
 private:
+    /// Sets up the socket to trust the test certificate alone; false without one.
+    bool trustTestCertificate();
+
     QSslSocket m_socket;
     QByteArray m_inBuffer;
     QList<QSharedPointer<NetworkMessage>> m_messages;

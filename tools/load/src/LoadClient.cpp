@@ -22,7 +22,10 @@
 #include <QDateTime>
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QTcpSocket>
 #include <QTimer>
+
+#include <unistd.h>
 
 namespace load_tool {
 
@@ -56,7 +59,8 @@ TcpPingRequest pingRequest()
 
 } // namespace
 
-LoadClient::LoadClient(const ConnectionSettings& settings, LatencyTracker* tracker, QObject* context)
+LoadClient::LoadClient(
+    const ConnectionSettings& settings, LatencyTracker* tracker, QObject* context)
     : m_settings(settings)
     , m_tracker(tracker)
     , m_socket(new QSslSocket(context))
@@ -73,8 +77,8 @@ LoadClient::LoadClient(const ConnectionSettings& settings, LatencyTracker* track
         [this] { onLost(QStringLiteral("disconnected by the server")); });
     QObject::connect(m_socket, &QAbstractSocket::errorOccurred, m_socket,
         [this](QAbstractSocket::SocketError) { onLost(m_socket->errorString()); });
-    QObject::connect(m_socket, &QSslSocket::sslErrors, m_socket,
-        [this](const QList<QSslError>& errors) {
+    QObject::connect(
+        m_socket, &QSslSocket::sslErrors, m_socket, [this](const QList<QSslError>& errors) {
             if (!m_settings.acceptSelfSigned) {
                 return;
             }
@@ -102,7 +106,8 @@ LoadClient::~LoadClient()
     delete m_socket;
 }
 
-void LoadClient::connectAndLogin(const QString& userName, const QString& password, LoginHandler done)
+void LoadClient::connectAndLogin(
+    const QString& userName, const QString& password, LoginHandler done)
 {
     m_userName = userName;
     m_password = password;
@@ -130,15 +135,39 @@ void LoadClient::connectAndHandshake(HandshakeHandler done)
 {
     m_handshakeHandler = std::move(done);
     m_isLost = false;
-    if (!m_settings.sourceAddress.isNull())
-        m_socket->bind(m_settings.sourceAddress);
-    m_socket->connectToHostEncrypted(m_settings.host, m_settings.port);
+    if (m_settings.sourceAddress.isNull()) {
+        m_socket->connectToHostEncrypted(m_settings.host, m_settings.port);
+        return;
+    }
+    // A TLS socket bound before its connect gets no data, so a plain socket makes the
+    // connection from the source address and the TLS socket takes over a duplicate of its
+    // descriptor.
+    auto* plain = new QTcpSocket(m_socket);
+    QObject::connect(plain, &QAbstractSocket::connected, m_socket, [this, plain] {
+        const int descriptor = ::dup(int(plain->socketDescriptor()));
+        plain->disconnect();
+        plain->abort();
+        plain->deleteLater();
+        if (descriptor < 0 || !m_socket->setSocketDescriptor(descriptor)) {
+            onLost(QStringLiteral("the connected descriptor was not taken"));
+            return;
+        }
+        m_socket->setPeerVerifyName(m_settings.host);
+        m_socket->startClientEncryption();
+    });
+    QObject::connect(plain, &QAbstractSocket::errorOccurred, m_socket, [this, plain] {
+        plain->disconnect();
+        plain->deleteLater();
+        onLost(plain->errorString());
+    });
+    if (!plain->bind(m_settings.sourceAddress)) {
+        onLost(plain->errorString());
+        return;
+    }
+    plain->connectToHost(m_settings.host, m_settings.port);
 }
 
-QSslCertificate LoadClient::peerCertificate() const
-{
-    return m_socket->peerCertificate();
-}
+QSslCertificate LoadClient::peerCertificate() const { return m_socket->peerCertificate(); }
 
 void LoadClient::write(const NetworkMessage& message)
 {
@@ -326,4 +355,3 @@ void LoadClient::onLost(const QString& reason)
 }
 
 } // namespace load_tool
-

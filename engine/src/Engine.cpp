@@ -6,8 +6,10 @@
 
 Engine::Engine(QObject* parent)
     : QObject(parent)
-    , m_passwordWorkPool(new PasswordWorkPool(this))
+    , m_passwordWorkPool(std::make_unique<PasswordWorkPool>())
 { }
+
+Engine::~Engine() = default;
 
 bool Engine::isServerSide() { return !isClientSide(); }
 

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class AttachmentDownloadTaskEngine;
 class AttachmentEngine;
 class AttachmentUploadTaskEngine;
@@ -27,6 +29,7 @@ class Engine : public QObject
 
 public:
     explicit Engine(QObject* parent);
+    ~Engine() override;
 
     virtual UserEngine* userEngine() const = 0;
     virtual UserPictureEngine* userPictureEngine() const = 0;
@@ -46,7 +49,7 @@ public:
     virtual void clearStorageCache() = 0;
     /// Where every password stretch and check of this engine's users runs; lives as long as the
     /// engine.
-    PasswordWorkPool* passwordWorkPool() const { return m_passwordWorkPool; }
+    PasswordWorkPool* passwordWorkPool() const { return m_passwordWorkPool.get(); }
 
     /// Whether the process runs a GUI application (a client) or not (the server). Only while
     /// the application object exists.
@@ -59,5 +62,7 @@ signals:
     void engineEvent(const EngineEvent& event);
 
 private:
-    PasswordWorkPool* m_passwordWorkPool;
+    // Not a child object: the engine's children are its storage and its sub-engines. Goes
+    // before them, once its running jobs are done; the jobs touch only their own copies.
+    std::unique_ptr<PasswordWorkPool> m_passwordWorkPool;
 };

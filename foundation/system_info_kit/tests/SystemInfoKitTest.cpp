@@ -127,6 +127,22 @@ TEST(DiskUseInfoMonitor, FilesAndMissingPaths)
     EXPECT_TRUE(missing->info().isNull());
 }
 
+TEST(DiskUseInfoWorker, DirectoryWalksPauseInProportionToTheirCost)
+{
+    struct Case
+    {
+        qint64 walkMs, pauseMs;
+    };
+    const Case cases[] = {
+        { 0, 0 }, // a small directory is walked at every sample
+        { 5, 500 },
+        { 200, 20000 },
+        { 9000, DiskUseInfoWorker::kMaxWalkPauseMs }, // capped, so the sum is never hours old
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DiskUseInfoWorker::pauseAfterWalkMs(c.walkMs), c.pauseMs) << c.walkMs;
+}
+
 TEST(RamInfo, FetchAndLogForm)
 {
     EXPECT_EQ(RamInfo(1, 2, 3).toString(),

@@ -49,9 +49,31 @@ void DiskUseInfoWorker::onStoppedForLackOfMonitors()
     deleteLater();
 }
 
+qint64 DiskUseInfoWorker::pauseAfterWalkMs(qint64 walkMs)
+{
+    return qBound(qint64(0), walkMs * kWalkPauseFactor, kMaxWalkPauseMs);
+}
+
 void DiskUseInfoWorker::sampleAndEmit()
 {
+    if (m_lastWalkSum >= 0 && m_sinceLastWalk.elapsed() < m_walkPauseMs) {
+        const QFileInfo fileInfo(m_path);
+        if (fileInfo.isDir()) {
+            const QStorageInfo storage(fileInfo.dir());
+            emit diskUseInfoChanged(
+                DiskUseInfo(m_path, storage.bytesTotal(), storage.bytesFree(), m_lastWalkSum));
+            return;
+        }
+    }
+    QElapsedTimer walk;
+    walk.start();
     const DiskUseInfo info = fetch();
+    m_lastWalkSum = -1;
+    if (!info.isNull() && QFileInfo(m_path).isDir()) {
+        m_lastWalkSum = info.pathSpaceUseInBytes();
+        m_walkPauseMs = pauseAfterWalkMs(walk.elapsed());
+        m_sinceLastWalk.start();
+    }
     // A walk cut short by a stop request is no sample at all.
     if (isInterruptionRequested())
         return;

@@ -3,6 +3,8 @@
 #include "foundation/system_info_kit/src/DiskUseInfo.h"
 #include "foundation/system_info_kit/src/impl/SamplingThread.h"
 
+#include <QElapsedTimer>
+
 namespace system_info_kit_impl {
 
 class DiskUseInfoMonitorImpl;
@@ -22,6 +24,17 @@ public:
     /// was requested during the directory walk (the sample is then given up).
     DiskUseInfo fetch() const;
 
+    // A walk of a directory stats every file below it, so its cost grows with the files kept
+    // there; after a walk of W ms the next one waits W times this factor, which keeps the walks
+    // under 1% of one (lowest-priority) core however many files there are. The samples between
+    // walks refresh the volume's figures and repeat the last sum.
+    static constexpr qint64 kWalkPauseFactor = 100;
+    // The longest a directory's sum may go unrefreshed: a quarter of an hour, so an operator
+    // still sees a filling disk the same day even where one walk takes many seconds.
+    static constexpr qint64 kMaxWalkPauseMs = 15 * 60 * 1000;
+    /// How long the sums of a directory are reused after a walk that took `walkMs`.
+    static qint64 pauseAfterWalkMs(qint64 walkMs);
+
 signals:
     void diskUseInfoChanged(const DiskUseInfo& info);
 
@@ -34,6 +47,10 @@ private:
     explicit DiskUseInfoWorker(const QString& path);
 
     QString m_path;
+    // The sampling thread's own: the last walk's sum and when the next walk is due.
+    qint64 m_lastWalkSum = -1;
+    QElapsedTimer m_sinceLastWalk;
+    qint64 m_walkPauseMs = 0;
 };
 
 } // namespace system_info_kit_impl

@@ -93,6 +93,12 @@ bool LoadOptions::parse(const QStringList& arguments, QString* errorText)
                        "as 127.0.0.2, so that a server that counts failures per address tells "
                        "them from the measured clients (default: the system's choice)."),
         QStringLiteral("ADDRESS"));
+    option(QStringLiteral("stall"),
+        QStringLiteral("Run one scenario while a probe sends a TCP ping every 10 ms: import "
+                       "(500 new users in one import), logins (the --users users log in at "
+                       "once), pin (1,000 pin toggles of one room, one after the other), "
+                       "thumbnails (one request for the thumbnails of user ids 1 to --users)."),
+        QStringLiteral("SCENARIO"));
     option(QStringLiteral("threads"), QStringLiteral("Client threads (default 4)."), QStringLiteral("N"));
     option(QStringLiteral("connect-window"),
         QStringLiteral("Connections being opened at once per thread (default 32)."), QStringLiteral("N"));
@@ -177,6 +183,18 @@ bool LoadOptions::parse(const QStringList& arguments, QString* errorText)
     floodSource = parser.value(QStringLiteral("flood-source")).trimmed();
     if (!floodSource.isEmpty() && QHostAddress(floodSource).isNull()) {
         *errorText = QStringLiteral("Invalid value of --flood-source: ") + floodSource;
+        return false;
+    }
+    stallScenario = parser.value(QStringLiteral("stall")).trimmed();
+    if (!stallScenario.isEmpty()
+        && !QStringList { QStringLiteral("import"), QStringLiteral("logins"), QStringLiteral("pin"),
+            QStringLiteral("thumbnails") }
+                .contains(stallScenario)) {
+        *errorText = QStringLiteral("Invalid value of --stall: ") + stallScenario;
+        return false;
+    }
+    if (!stallScenario.isEmpty() && (isIdleMode || isReloginMode)) {
+        *errorText = QStringLiteral("--stall excludes --idle and --relogin");
         return false;
     }
     if (isIdleMode && isReloginMode) {

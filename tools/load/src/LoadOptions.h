@@ -32,6 +32,9 @@ struct LoadOptions
     int floodConnections = 0;
     QString floodUserName;
     QString floodSource;
+    // A scenario run while a probe pings the server (import, logins, pin, thumbnails); empty
+    // for the other modes.
+    QString stallScenario;
 
     int threads = 4;
     int connectWindow = 32;

@@ -184,7 +184,7 @@ QJsonObject LoadReport::floodJson() const
 
 QJsonObject LoadReport::pingJson() const
 {
-    return QJsonObject { { QStringLiteral("interval_ms"), PingFigures::kIntervalMs },
+    return QJsonObject { { QStringLiteral("interval_ms"), pings.intervalMs },
         { QStringLiteral("sent"), pings.sent },
         { QStringLiteral("answered"), double(pings.answered.size()) },
         { QStringLiteral("round_trip"),
@@ -243,23 +243,41 @@ QString LoadReport::reloginTable() const
                     .arg(flood.firstOtherAnswer));
         }
     }
-    table += line(QStringLiteral("TCP ping every %1 ms").arg(PingFigures::kIntervalMs),
+    table += pingAndServerTable(QStringLiteral("the relogins"));
+    return table;
+}
+
+QString LoadReport::pingAndServerTable(const QString& phase) const
+{
+    QString table;
+    table += line(QStringLiteral("TCP ping every %1 ms").arg(pings.intervalMs),
         ms(percentilesOf(durationsOf(pings.answered))));
     table += line(QStringLiteral("TCP pings sent / answered"),
         QStringLiteral("%1 / %2").arg(pings.sent).arg(pings.answered.size()));
     if (serverPid > 0) {
         table += line(QStringLiteral("server RSS peak / end"),
             mb(peakRssKb) + QStringLiteral(" / ") + mb(endRssKb));
-        table += line(QStringLiteral("server CPU during the relogins"),
+        table += line(QStringLiteral("server CPU during ") + phase,
             QString::number(serverCpuCoresWhileSending * 100, 'f', 0)
                 + QStringLiteral(" % of a core"));
     } else {
         table += line(QStringLiteral("server process"),
             QStringLiteral("not found: no memory or CPU figures"));
     }
-    table += line(QStringLiteral("load tool CPU during the relogins"),
+    table += line(QStringLiteral("load tool CPU during ") + phase,
         QString::number(loadToolCpuCoresWhileSending * 100, 'f', 0)
             + QStringLiteral(" % of a core"));
+    return table;
+}
+
+QString LoadReport::stallTable() const
+{
+    QString table;
+    table += line(QStringLiteral("scenario"),
+        QStringLiteral("%1: %2 in %3 s")
+            .arg(options.stallScenario, stallOutcome)
+            .arg(stallScenarioSeconds, 0, 'f', 2));
+    table += pingAndServerTable(QStringLiteral("the scenario"));
     return table;
 }
 
@@ -398,6 +416,14 @@ QJsonObject LoadReport::toJson() const
             result.insert(QStringLiteral("flood"), floodJson());
         }
         result.insert(QStringLiteral("tcp_ping"), pingJson());
+    } else if (!options.stallScenario.isEmpty()) {
+        config.insert(QStringLiteral("stall"), options.stallScenario);
+        result.insert(QStringLiteral("config"), config);
+        result.insert(QStringLiteral("stall"),
+            QJsonObject { { QStringLiteral("seconds"), stallScenarioSeconds },
+                { QStringLiteral("outcome"), stallOutcome },
+                { QStringLiteral("server_cpu_cores"), serverCpuCoresWhileSending } });
+        result.insert(QStringLiteral("tcp_ping"), pingJson());
     } else if (!options.isIdleMode) {
         result.insert(QStringLiteral("text_messages"), text);
     }
@@ -411,8 +437,9 @@ QString LoadReport::toTable() const
 {
     QString table;
     table += line(QStringLiteral("mode"),
-        options.isIdleMode          ? QStringLiteral("idle sessions")
-            : options.isReloginMode ? reloginModeText()
+        options.isIdleMode                   ? QStringLiteral("idle sessions")
+            : options.isReloginMode          ? reloginModeText()
+            : !options.stallScenario.isEmpty() ? QStringLiteral("stall probe")
                                     : QStringLiteral("%1 users, rooms of %2, %3 msg/s for %4 s")
                                           .arg(options.users)
                                           .arg(options.roomSize)
@@ -423,7 +450,9 @@ QString LoadReport::toTable() const
     table += line(QStringLiteral("users created / reused"),
         options.createUsersOneByOne ? QStringLiteral("%1 / %2").arg(usersCreated).arg(usersReused)
                                     : QStringLiteral("by import, which keeps existing names"));
-    table += options.isReloginMode ? reloginTable() : sessionTable();
+    table += options.isReloginMode           ? reloginTable()
+        : !options.stallScenario.isEmpty() ? stallTable()
+                                           : sessionTable();
     if (!failure.isEmpty()) {
         table += line(QStringLiteral("FAILED"), failure);
     }

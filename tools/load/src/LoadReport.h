@@ -45,7 +45,11 @@ struct LoadReport
     {
         // Often enough for a p99 from a run of 20 s, rarely enough to add no load of its own.
         static constexpr int kIntervalMs = 100;
+        // A stall scenario lasts a few seconds at most once the loop is free: a ping every
+        // 10 ms still gives a few hundred samples.
+        static constexpr int kStallIntervalMs = 10;
 
+        int intervalMs = kIntervalMs;
         int sent = 0;
         QList<TimedEvent> answered; // from the send to the response
     };
@@ -82,6 +86,9 @@ struct LoadReport
     ReloginFigures relogin;
     FloodFigures flood;
     PingFigures pings;
+    // The stall scenario: how long it took and how it ended.
+    double stallScenarioSeconds = 0;
+    QString stallOutcome;
     QList<ServerSample> serverSamples;
 
     double rssPerSessionKb() const;
@@ -96,6 +103,9 @@ private:
     QJsonObject reloginJson() const;
     QJsonObject floodJson() const;
     QJsonObject pingJson() const;
+    QString stallTable() const;
+    /// The probe's pings and the server's CPU and memory, in relogin and stall modes.
+    QString pingAndServerTable(const QString& phase) const;
 };
 
 } // namespace load_tool

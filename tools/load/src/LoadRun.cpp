@@ -8,6 +8,9 @@
 #include "client_server_protocol/src/user/create/CreateUserResponse.h"
 #include "client_server_protocol/src/user/import_users/ImportUsersRequest.h"
 #include "client_server_protocol/src/user/import_users/UserToImport.h"
+#include "client_server_protocol/src/user_picture/UserThumbnailsRequest.h"
+#include "client_server_protocol/src/user_picture/UserThumbnailsResponse.h"
+#include "client_server_protocol/src/user_to_room_relation/SetRoomPinnedRequest.h"
 #include "client_server_protocol/src/user_to_room_relation/AddUserToPublicRoomRequest.h"
 #include "model/src/UserProperties.h"
 #include "model/src/UserStatus.h"
@@ -26,6 +29,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace load_tool {
 
@@ -35,6 +39,10 @@ namespace {
 
 constexpr int kImportBatchSize = 500;
 constexpr int kAdminWindow = 64;
+// What the stall scenarios ask of the server: one import of this many new users, and this
+// many pin toggles one after the other.
+constexpr int kStallImportSize = 500;
+constexpr int kStallPinToggles = 1000;
 
 double ownCpuSeconds()
 {
@@ -290,7 +298,7 @@ void LoadRun::createUsersOneByOne()
 
 void LoadRun::continueAfterUsers()
 {
-    if (m_options.isReloginMode) {
+    if (m_options.isReloginMode || !m_options.stallScenario.isEmpty()) {
         logInPingProbe();
     } else {
         logInUsers();
@@ -392,8 +400,10 @@ void LoadRun::logInUsers()
 
 void LoadRun::logInPingProbe()
 {
-    // The administrator's session would only hear of every login.
-    m_admin->disconnectFromServer();
+    // The administrator's session would only hear of every login; a stall scenario needs it.
+    if (m_options.stallScenario.isEmpty()) {
+        m_admin->disconnectFromServer();
+    }
     m_report.setupSeconds = double(m_clock.elapsed()) / 1000.0;
     printProgress(QStringLiteral("Logging in the ping probe as %1").arg(userName(0)));
     m_pingProbe = std::make_unique<LoadClient>(m_settings, &m_tracker, &m_context);
@@ -401,6 +411,10 @@ void LoadRun::logInPingProbe()
         userName(0), m_options.userPassword, [this](qint64 userId, const QString& errorText) {
             if (userId <= 0) {
                 fail(QStringLiteral("ping probe login: ") + errorText);
+                return;
+            }
+            if (!m_options.stallScenario.isEmpty()) {
+                startStall();
                 return;
             }
             startFlood();
@@ -435,10 +449,7 @@ void LoadRun::startRelogins()
                       .arg(m_options.durationSeconds));
     startMeasuring();
     m_report.reloginStartNs = LatencyTracker::nowNs();
-    m_pingTimer = new QTimer(&m_context);
-    m_pingTimer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(m_pingTimer, &QTimer::timeout, &m_context, [this] { sendPing(); });
-    m_pingTimer->start(LoadReport::PingFigures::kIntervalMs);
+    startPingProbe();
     const QList<QList<LoadWorker::Account>> accounts = accountsByWorker();
     const auto arrived = gatherOnThisThread(int(m_workers.size()), [this] {
         stopMeasuring();
@@ -452,6 +463,143 @@ void LoadRun::startRelogins()
                 arrived([this, figures] { m_report.relogin.add(figures); });
             });
     }
+}
+
+void LoadRun::startPingProbe()
+{
+    m_pingTimer = new QTimer(&m_context);
+    m_pingTimer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(m_pingTimer, &QTimer::timeout, &m_context, [this] { sendPing(); });
+    m_pingTimer->start(m_report.pings.intervalMs);
+}
+
+void LoadRun::stopPingProbe(std::function<void()> done)
+{
+    m_pingTimer->stop();
+    const double deadline = double(m_clock.elapsed()) / 1000.0 + m_options.drainSeconds;
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [this, deadline, done = std::move(done), weakPoll = std::weak_ptr(poll)] {
+        if (m_report.pings.answered.size() >= m_report.pings.sent
+            || double(m_clock.elapsed()) / 1000.0 >= deadline) {
+            done();
+            return;
+        }
+        if (const auto poll = weakPoll.lock()) {
+            afterSeconds(0.05, [poll] { (*poll)(); });
+        }
+    };
+    (*poll)();
+}
+
+void LoadRun::startStall()
+{
+    printProgress(QStringLiteral("Stall scenario %1 under a TCP ping every %2 ms")
+                      .arg(m_options.stallScenario)
+                      .arg(LoadReport::PingFigures::kStallIntervalMs));
+    m_report.pings.intervalMs = LoadReport::PingFigures::kStallIntervalMs;
+    startMeasuring();
+    startPingProbe();
+    const qint64 startedNs = LatencyTracker::nowNs();
+    runStallScenario([this, startedNs](const QString& outcome) {
+        m_report.stallScenarioSeconds = double(LatencyTracker::nowNs() - startedNs) / 1e9;
+        m_report.stallOutcome = outcome;
+        stopMeasuring();
+        stopPingProbe([this] { finish(); });
+    });
+}
+
+void LoadRun::runStallScenario(std::function<void(const QString& outcome)> done)
+{
+    const QString& scenario = m_options.stallScenario;
+    const auto answered = [this, done](const QString& step) {
+        return [this, done, step](const QSharedPointer<LoadClient::Message>& answer) {
+            done(isAnswerOk(step, answer) ? QStringLiteral("answered") : m_report.failure);
+        };
+    };
+    if (scenario == QLatin1String("import")) {
+        // New names every run, so that every entry is really created.
+        const QString tag = QString::number(QDateTime::currentMSecsSinceEpoch());
+        QList<UserToImport> users;
+        for (int i = 0; i < kStallImportSize; ++i) {
+            users.append(UserToImport(m_options.userPrefix + QStringLiteral("-i") + tag
+                    + QLatin1Char('-') + QString::number(i),
+                m_options.userPassword, UserStatus::Active, false, UserProperties(), {}, {}));
+        }
+        m_admin->sendRequest(ImportUsersRequest(Request::nextRequestId(), users),
+            answered(QStringLiteral("user import")));
+    } else if (scenario == QLatin1String("logins")) {
+        const QList<QList<LoadWorker::Account>> accounts = accountsByWorker();
+        auto failed = std::make_shared<int>(0);
+        const auto arrived = gatherOnThisThread(int(m_workers.size()), [this, failed, done] {
+            done(QStringLiteral("%1 logged in, %2 failed").arg(m_report.loggedIn).arg(*failed));
+        });
+        for (size_t w = 0; w < m_workers.size(); ++w) {
+            // All at once: the window is every account of the thread.
+            m_workers[w]->logIn(accounts.at(qsizetype(w)), m_options.userPassword,
+                int(qMax<qsizetype>(1, accounts.at(qsizetype(w)).size())),
+                [this, arrived, failed](const QList<LoadWorker::LoginResult>& results) {
+                    arrived([this, results, failed] {
+                        for (const LoadWorker::LoginResult& result : results) {
+                            if (result.userId > 0) {
+                                ++m_report.loggedIn;
+                            } else {
+                                ++*failed;
+                            }
+                        }
+                    });
+                });
+        }
+    } else if (scenario == QLatin1String("pin")) {
+        m_admin->sendRequest(CreatePublicRoomRequest(Request::nextRequestId(),
+                                 m_options.userPrefix + QStringLiteral("-pin-")
+                                     + QString::number(QDateTime::currentMSecsSinceEpoch())),
+            [this, done](const QSharedPointer<LoadClient::Message>& answer) {
+                const auto response = answer.dynamicCast<CreatePublicRoomResponse>();
+                if (!isAnswerOk(QStringLiteral("room creation"), answer) || !response) {
+                    done(m_report.failure);
+                    return;
+                }
+                stallPins(response->createdRoomId(), 0, done);
+            });
+    } else {
+        FlatSet<qint64> userIds;
+        for (qint64 id = 1; id <= m_options.users; ++id) {
+            userIds.insert(id);
+        }
+        // An answer too big for one frame never comes: the drain time bounds the wait.
+        auto isDone = std::make_shared<bool>(false);
+        m_admin->sendRequest(UserThumbnailsRequest(Request::nextRequestId(), userIds),
+            [this, done, isDone](const QSharedPointer<LoadClient::Message>& answer) {
+                if (std::exchange(*isDone, true)) {
+                    return;
+                }
+                const auto response = answer.dynamicCast<UserThumbnailsResponse>();
+                done(isAnswerOk(QStringLiteral("thumbnails"), answer) && response
+                        ? QStringLiteral("%1 thumbnails").arg(response->userThumbnails().size())
+                        : m_report.failure);
+            });
+        afterSeconds(m_options.drainSeconds, [done, isDone] {
+            if (!std::exchange(*isDone, true)) {
+                done(QStringLiteral("no answer"));
+            }
+        });
+    }
+}
+
+void LoadRun::stallPins(qint64 roomId, int toggle, std::function<void(const QString&)> done)
+{
+    if (toggle == kStallPinToggles) {
+        done(QStringLiteral("%1 toggles answered").arg(kStallPinToggles));
+        return;
+    }
+    m_admin->sendRequest(SetRoomPinnedRequest(Request::nextRequestId(), roomId, toggle % 2 == 0),
+        [this, roomId, toggle, done](const QSharedPointer<LoadClient::Message>& answer) {
+            if (!isAnswerOk(QStringLiteral("pin toggle"), answer)) {
+                done(m_report.failure);
+                return;
+            }
+            stallPins(roomId, toggle + 1, done);
+        });
 }
 
 void LoadRun::sendPing()

@@ -43,6 +43,13 @@ private:
     void startRelogins();
     void sendPing();
     void stopFlood();
+    void startStall();
+    /// The stall scenario's requests; done gets the outcome's text.
+    void runStallScenario(std::function<void(const QString& outcome)> done);
+    void stallPins(qint64 roomId, int toggle, std::function<void(const QString&)> done);
+    void startPingProbe();
+    /// Stops the probe once its last ping is answered, or after the drain time.
+    void stopPingProbe(std::function<void()> done);
     void createRooms();
     void addMembers();
     void settleThenSend();

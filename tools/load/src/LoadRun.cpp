@@ -8,6 +8,7 @@
 #include "client_server_protocol/src/user/create/CreateUserResponse.h"
 #include "client_server_protocol/src/user/import_users/ImportUsersRequest.h"
 #include "client_server_protocol/src/user/import_users/UserToImport.h"
+#include "client_server_protocol/src/user_picture/SetUserPictureRequest.h"
 #include "client_server_protocol/src/user_picture/UserThumbnailsRequest.h"
 #include "client_server_protocol/src/user_picture/UserThumbnailsResponse.h"
 #include "client_server_protocol/src/user_to_room_relation/SetRoomPinnedRequest.h"
@@ -18,7 +19,10 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QBuffer>
 #include <QHostAddress>
+#include <QImage>
+#include <QRandomGenerator>
 #include <QJsonDocument>
 #include <QSslCertificate>
 #include <QTextStream>
@@ -43,6 +47,9 @@ constexpr int kAdminWindow = 64;
 // many pin toggles one after the other.
 constexpr int kStallImportSize = 500;
 constexpr int kStallPinToggles = 1000;
+// The users' pictures in the thumbnail scenario: noise, so that neither the picture nor its
+// thumbnail compresses to nothing.
+constexpr int kPictureSide = 256;
 
 double ownCpuSeconds()
 {
@@ -493,6 +500,13 @@ void LoadRun::stopPingProbe(std::function<void()> done)
 
 void LoadRun::startStall()
 {
+    if (m_options.stallScenario == QLatin1String("thumbnails") && !m_picturesSet) {
+        setPictures([this] {
+            m_picturesSet = true;
+            startStall();
+        });
+        return;
+    }
     printProgress(QStringLiteral("Stall scenario %1 under a TCP ping every %2 ms")
                       .arg(m_options.stallScenario)
                       .arg(LoadReport::PingFigures::kStallIntervalMs));
@@ -584,6 +598,31 @@ void LoadRun::runStallScenario(std::function<void(const QString& outcome)> done)
             }
         });
     }
+}
+
+void LoadRun::setPictures(std::function<void()> done)
+{
+    printProgress(QStringLiteral("Setting the pictures of user ids 1 to %1").arg(m_options.users));
+    QImage image(kPictureSide, kPictureSide, QImage::Format_RGB32);
+    for (int y = 0; y < kPictureSide; ++y) {
+        for (int x = 0; x < kPictureSide; ++x) {
+            image.setPixel(x, y, QRandomGenerator::global()->generate() | 0xff000000u);
+        }
+    }
+    QByteArray picture;
+    QBuffer buffer(&picture);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    pipeline(
+        m_options.users, kAdminWindow,
+        [picture](int i) {
+            return std::make_unique<SetUserPictureRequest>(
+                Request::nextRequestId(), qint64(i + 1), picture, UserPictureProperties());
+        },
+        [](int, const QSharedPointer<LoadClient::Message>&) {
+            // Ids without a user are refused; the scenario asks for their thumbnails anyway.
+        },
+        std::move(done));
 }
 
 void LoadRun::stallPins(qint64 roomId, int toggle, std::function<void(const QString&)> done)

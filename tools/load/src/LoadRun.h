@@ -47,6 +47,8 @@ private:
     /// The stall scenario's requests; done gets the outcome's text.
     void runStallScenario(std::function<void(const QString& outcome)> done);
     void stallPins(qint64 roomId, int toggle, std::function<void(const QString&)> done);
+    /// Gives the users of ids 1 to --users a picture each, so that their thumbnails are real.
+    void setPictures(std::function<void()> done);
     void startPingProbe();
     /// Stops the probe once its last ping is answered, or after the drain time.
     void stopPingProbe(std::function<void()> done);
@@ -100,6 +102,7 @@ private:
     int m_samplesSinceKeepAlive = 0;
     int m_exitCode = 0;
     bool m_isFinished = false;
+    bool m_picturesSet = false;
     // The start of the measured phase: the sending, or the relogins.
     double m_measureStartedAt = 0;
     double m_serverCpuAtMeasureStart = 0;

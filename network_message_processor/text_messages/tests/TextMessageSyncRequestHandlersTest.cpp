@@ -11,9 +11,7 @@
 #include "model/src/EntityIdToLastModifiedMap.h"
 #include "model/src/EntityPage.h"
 #include "model/src/EntityPageList.h"
-#include "network_message_processor/text_messages/src/impl/AnswerSizeBudget.h"
-#include "network_message_processor/text_messages/src/impl/TextMessageChecksumRequestHandlers.h"
-#include "network_message_processor/text_messages/src/impl/TextMessagePagesRequestHandler.h"
+#include "network_message_processor/src/impl/AnswerSizeBudget.h"
 #include "network_message_processor/text_messages/tests/TextMessagesServerFixture.h"
 
 #include <QCryptographicHash>
@@ -21,8 +19,6 @@
 
 using namespace client_server_protocol;
 using network_message_processor_impl::AnswerSizeLimits;
-using network_message_processor_impl::TextMessageIdToLastModifiedRequestHandler;
-using network_message_processor_impl::TextMessagePagesRequestHandler;
 
 namespace text_messages_test {
 
@@ -213,7 +209,7 @@ TEST(TextMessageHandlersAnswerSizeTest, IdMapBeyondOneFrameIsCutAndItsRangeNarro
     }
     EntityIdToLastModifiedMap map(entries);
     EntityIdRange range(1, count * 2 + 100);
-    TextMessageIdToLastModifiedRequestHandler::cropToAnswerSize(&map, &range);
+    network_message_processor_impl::cropToAnswerSize(&map, &range);
     EXPECT_EQ(map.size(), AnswerSizeLimits::MaxIdToLastModifiedEntries);
     EXPECT_EQ(map.lastKey(), AnswerSizeLimits::MaxIdToLastModifiedEntries * 2);
     EXPECT_EQ(range.minEntityId(), 1);
@@ -225,7 +221,7 @@ TEST(TextMessageHandlersAnswerSizeTest, IdMapBeyondOneFrameIsCutAndItsRangeNarro
     // A map that fits stays whole with its range.
     EntityIdToLastModifiedMap small(QMap<qint64, qint64> { { 4, 1 }, { 9, 2 } });
     EntityIdRange wide(0, 100);
-    TextMessageIdToLastModifiedRequestHandler::cropToAnswerSize(&small, &wide);
+    network_message_processor_impl::cropToAnswerSize(&small, &wide);
     EXPECT_EQ(small.size(), 2);
     EXPECT_EQ(wide.maxEntityId(), 100);
 }
@@ -249,8 +245,8 @@ TEST(TextMessageHandlersAnswerSizeTest, PageSizeIsRaisedOnlyWherePagesWouldOverf
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.messages);
-        EXPECT_EQ(
-            TextMessagePagesRequestHandler::answerPageSize(c.requested, c.messages), c.expected);
+        EXPECT_EQ(network_message_processor_impl::pageSizeWithinAnswer(c.requested, c.messages),
+            c.expected);
     }
     // The largest page list fits one frame.
     QMap<qint64, qint64> entries;

@@ -25,6 +25,7 @@
 #include "model/src/UserToRoomRelationSet.h"
 #include "network_message_processor/attachments/tests/SyncTestSupport.h"
 #include "network_message_processor/src/impl/AnswerSizeBudget.h"
+#include "network_message_processor/tests/FrameDataSize.h"
 #include "network_message_processor/tests/ProcessorServerFixture.h"
 
 #include <QBuffer>
@@ -39,16 +40,8 @@ namespace network_message_processor_test {
 
 namespace {
 
-// The data of one frame at most, and the frame's own header (magic, length, checksum).
-constexpr qint64 kMaxFrameDataSize = 8388608;
-constexpr qint64 kFrameHeaderSize = 16;
 // Six entities of this many bytes are more than one frame, five of them less.
 constexpr qsizetype kLargeTextSize = 1500000;
-
-qint64 frameDataSize(const NetworkMessage& message)
-{
-    return tcp_connection_test::TestProtocolClient::frame(message).size() - kFrameHeaderSize;
-}
 
 QString largeText(qint64 tag)
 {
@@ -59,7 +52,7 @@ QString largeText(qint64 tag)
 struct Answer
 {
     QList<qint64> ids;
-    qint64 frameDataSize = 0;
+    qint64 dataSize = 0;
 };
 
 class AnswersWithinOneFrameTest : public ProcessorServerFixture
@@ -118,7 +111,7 @@ TEST_F(AnswersWithinOneFrameTest, AnswersByIdKeepTheLowestIdsAndTheRestComesWhen
                         userId, pngImage(i), UserPictureProperties());
                     ids.append(userId);
                 }
-                const qint64 unknownIds = kMaxFrameDataSize / 14 + 1000;
+                const qint64 unknownIds = MaxFrameDataSize / 14 + 1000;
                 for (qint64 id = 1; id <= unknownIds; ++id) {
                     ids.append(1000000 + id);
                 }
@@ -229,7 +222,7 @@ TEST_F(AnswersWithinOneFrameTest, AnswersByIdKeepTheLowestIdsAndTheRestComesWhen
         const QList<qint64> asked = c.make();
         const Answer first = c.ask(FlatSet<qint64>(asked));
         ASSERT_FALSE(first.ids.isEmpty());
-        EXPECT_LE(first.frameDataSize, kMaxFrameDataSize);
+        EXPECT_LE(first.dataSize, MaxFrameDataSize);
         ASSERT_LT(first.ids.size(), asked.size());
         // The boundary side, without a gap.
         EXPECT_EQ(first.ids, asked.mid(0, first.ids.size()));
@@ -241,7 +234,7 @@ TEST_F(AnswersWithinOneFrameTest, AnswersByIdKeepTheLowestIdsAndTheRestComesWhen
             }
         }
         const Answer second = c.ask(FlatSet<qint64>(rest));
-        EXPECT_LE(second.frameDataSize, kMaxFrameDataSize);
+        EXPECT_LE(second.dataSize, MaxFrameDataSize);
         EXPECT_EQ(first.ids + second.ids, asked);
     }
 }
@@ -249,7 +242,7 @@ TEST_F(AnswersWithinOneFrameTest, AnswersByIdKeepTheLowestIdsAndTheRestComesWhen
 TEST(AnswersWithinOneFrameLimitsTest, RoomChecksumsOfTooManyRoomsKeepTheLowestRoomIds)
 {
     // A checksum entry is 34 encoded bytes; far more rooms than one frame holds.
-    const qint64 roomCount = kMaxFrameDataSize / 34 + 1000;
+    const qint64 roomCount = MaxFrameDataSize / 34 + 1000;
     QList<qint64> roomIds;
     for (qint64 id = 1; id <= roomCount; ++id) {
         roomIds.append(id * 3);
@@ -267,8 +260,8 @@ TEST(AnswersWithinOneFrameLimitsTest, RoomChecksumsOfTooManyRoomsKeepTheLowestRo
     EXPECT_EQ(checksums.lastKey(), kept * 3);
     // Nothing is computed past the answer's end but the one entry that did not fit.
     EXPECT_EQ(asked, kept + 1);
-    EXPECT_LE(frameDataSize(TextMessageSummaryChecksumsResponse(1, checksums)), kMaxFrameDataSize);
-    EXPECT_LE(frameDataSize(AttachmentSummaryChecksumsResponse(1, checksums)), kMaxFrameDataSize);
+    EXPECT_LE(frameDataSize(TextMessageSummaryChecksumsResponse(1, checksums)), MaxFrameDataSize);
+    EXPECT_LE(frameDataSize(AttachmentSummaryChecksumsResponse(1, checksums)), MaxFrameDataSize);
 }
 
 TEST(AnswersWithinOneFrameLimitsTest, AttachmentIdMapAndPagesOfAHugeRoomFitOneFrame)
@@ -281,17 +274,17 @@ TEST(AnswersWithinOneFrameLimitsTest, AttachmentIdMapAndPagesOfAHugeRoomFitOneFr
     EntityIdToLastModifiedMap map(entries);
     EntityIdRange range(0, std::numeric_limits<qint64>::max());
     EXPECT_GT(
-        frameDataSize(AttachmentIdToLastModifiedResponse(1, 2, range, map)), kMaxFrameDataSize);
+        frameDataSize(AttachmentIdToLastModifiedResponse(1, 2, range, map)), MaxFrameDataSize);
     network_message_processor_impl::cropToAnswerSize(&map, &range);
     EXPECT_EQ(map.firstKey(), entries.firstKey());
     EXPECT_EQ(range.maxEntityId(), map.lastKey());
     EXPECT_LE(
-        frameDataSize(AttachmentIdToLastModifiedResponse(1, 2, range, map)), kMaxFrameDataSize);
+        frameDataSize(AttachmentIdToLastModifiedResponse(1, 2, range, map)), MaxFrameDataSize);
 
     const EntityPageList pages = EntityIdToLastModifiedMap(entries).paginate(
         network_message_processor_impl::pageSizeWithinAnswer(1, count));
     EXPECT_LE(pages.size(), AnswerSizeLimits::MaxPages);
-    EXPECT_LE(frameDataSize(AttachmentPagesResponse(1, 2, pages)), kMaxFrameDataSize);
+    EXPECT_LE(frameDataSize(AttachmentPagesResponse(1, 2, pages)), MaxFrameDataSize);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "model/src/EntityPage.h"
 #include "model/src/EntityPageList.h"
 #include "network_message_processor/src/impl/AnswerSizeBudget.h"
+#include "network_message_processor/tests/FrameDataSize.h"
 #include "network_message_processor/text_messages/tests/TextMessagesServerFixture.h"
 
 #include <QCryptographicHash>
@@ -24,9 +25,8 @@ namespace text_messages_test {
 
 namespace {
 
-// The data of one frame at most, and the frame's own header (magic, length, checksum).
-constexpr qint64 kMaxFrameDataSize = 8388608;
-constexpr qint64 kFrameHeaderSize = 16;
+using network_message_processor_test::frameDataSize;
+using network_message_processor_test::MaxFrameDataSize;
 
 struct ExpectedPage
 {
@@ -215,8 +215,7 @@ TEST(TextMessageHandlersAnswerSizeTest, IdMapBeyondOneFrameIsCutAndItsRangeNarro
     EXPECT_EQ(range.minEntityId(), 1);
     EXPECT_EQ(range.maxEntityId(), map.lastKey());
     const TextMessageIdToLastModifiedResponse response(1, 2, range, map);
-    EXPECT_LE(tcp_connection_test::TestProtocolClient::frame(response).size() - kFrameHeaderSize,
-        kMaxFrameDataSize);
+    EXPECT_LE(frameDataSize(response), MaxFrameDataSize);
 
     // A map that fits stays whole with its range.
     EntityIdToLastModifiedMap small(QMap<qint64, qint64> { { 4, 1 }, { 9, 2 } });
@@ -256,8 +255,7 @@ TEST(TextMessageHandlersAnswerSizeTest, PageSizeIsRaisedOnlyWherePagesWouldOverf
     const TextMessagePagesResponse response(
         1, std::numeric_limits<qint64>::max(), EntityIdToLastModifiedMap(entries).paginate(1));
     ASSERT_EQ(response.textMessagePages().size(), maxPages);
-    EXPECT_LE(tcp_connection_test::TestProtocolClient::frame(response).size() - kFrameHeaderSize,
-        kMaxFrameDataSize);
+    EXPECT_LE(frameDataSize(response), MaxFrameDataSize);
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 set(nmp_tm ${CMAKE_CURRENT_SOURCE_DIR}/text_messages)
 list(APPEND NMP_SOURCES
     ${nmp_tm}/src/impl/TextMessagesRequestHandlers.cpp
-    ${nmp_tm}/src/impl/AnswerSizeBudget.h
-    ${nmp_tm}/src/impl/AnswerSizeBudget.cpp
+    ${nmp_tm}/src/impl/TextMessagesWithAttachments.h
+    ${nmp_tm}/src/impl/TextMessagesWithAttachments.cpp
     ${nmp_tm}/src/impl/CreateTextMessageRequestHandler.h
     ${nmp_tm}/src/impl/CreateTextMessageRequestHandler.cpp
     ${nmp_tm}/src/impl/DeleteTextMessageRequestHandler.h

@@ -11,9 +11,8 @@
 #include "model/src/EntityIdToLastModifiedMap.h"
 #include "model/src/EntityPage.h"
 #include "model/src/EntityPageList.h"
-#include "network_message_processor/text_messages/src/impl/AnswerSizeBudget.h"
-#include "network_message_processor/text_messages/src/impl/TextMessageChecksumRequestHandlers.h"
-#include "network_message_processor/text_messages/src/impl/TextMessagePagesRequestHandler.h"
+#include "network_message_processor/src/impl/AnswerSizeBudget.h"
+#include "network_message_processor/tests/FrameDataSize.h"
 #include "network_message_processor/text_messages/tests/TextMessagesServerFixture.h"
 
 #include <QCryptographicHash>
@@ -21,16 +20,13 @@
 
 using namespace client_server_protocol;
 using network_message_processor_impl::AnswerSizeLimits;
-using network_message_processor_impl::TextMessageIdToLastModifiedRequestHandler;
-using network_message_processor_impl::TextMessagePagesRequestHandler;
 
 namespace text_messages_test {
 
 namespace {
 
-// The data of one frame at most, and the frame's own header (magic, length, checksum).
-constexpr qint64 kMaxFrameDataSize = 8388608;
-constexpr qint64 kFrameHeaderSize = 16;
+using network_message_processor_test::frameDataSize;
+using network_message_processor_test::MaxFrameDataSize;
 
 struct ExpectedPage
 {
@@ -213,19 +209,18 @@ TEST(TextMessageHandlersAnswerSizeTest, IdMapBeyondOneFrameIsCutAndItsRangeNarro
     }
     EntityIdToLastModifiedMap map(entries);
     EntityIdRange range(1, count * 2 + 100);
-    TextMessageIdToLastModifiedRequestHandler::cropToAnswerSize(&map, &range);
+    network_message_processor_impl::cropToAnswerSize(&map, &range);
     EXPECT_EQ(map.size(), AnswerSizeLimits::MaxIdToLastModifiedEntries);
     EXPECT_EQ(map.lastKey(), AnswerSizeLimits::MaxIdToLastModifiedEntries * 2);
     EXPECT_EQ(range.minEntityId(), 1);
     EXPECT_EQ(range.maxEntityId(), map.lastKey());
     const TextMessageIdToLastModifiedResponse response(1, 2, range, map);
-    EXPECT_LE(tcp_connection_test::TestProtocolClient::frame(response).size() - kFrameHeaderSize,
-        kMaxFrameDataSize);
+    EXPECT_LE(frameDataSize(response), MaxFrameDataSize);
 
     // A map that fits stays whole with its range.
     EntityIdToLastModifiedMap small(QMap<qint64, qint64> { { 4, 1 }, { 9, 2 } });
     EntityIdRange wide(0, 100);
-    TextMessageIdToLastModifiedRequestHandler::cropToAnswerSize(&small, &wide);
+    network_message_processor_impl::cropToAnswerSize(&small, &wide);
     EXPECT_EQ(small.size(), 2);
     EXPECT_EQ(wide.maxEntityId(), 100);
 }
@@ -249,8 +244,8 @@ TEST(TextMessageHandlersAnswerSizeTest, PageSizeIsRaisedOnlyWherePagesWouldOverf
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.messages);
-        EXPECT_EQ(
-            TextMessagePagesRequestHandler::answerPageSize(c.requested, c.messages), c.expected);
+        EXPECT_EQ(network_message_processor_impl::pageSizeWithinAnswer(c.requested, c.messages),
+            c.expected);
     }
     // The largest page list fits one frame.
     QMap<qint64, qint64> entries;
@@ -260,8 +255,7 @@ TEST(TextMessageHandlersAnswerSizeTest, PageSizeIsRaisedOnlyWherePagesWouldOverf
     const TextMessagePagesResponse response(
         1, std::numeric_limits<qint64>::max(), EntityIdToLastModifiedMap(entries).paginate(1));
     ASSERT_EQ(response.textMessagePages().size(), maxPages);
-    EXPECT_LE(tcp_connection_test::TestProtocolClient::frame(response).size() - kFrameHeaderSize,
-        kMaxFrameDataSize);
+    EXPECT_LE(frameDataSize(response), MaxFrameDataSize);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "client_server_protocol/src/attachment/AttachmentIdToLastModifiedResponse.h"
 #include "engine/src/AttachmentEngine.h"
 #include "engine/src/Engine.h"
+#include "model/src/EntityIdRange.h"
 #include "model/src/EntityIdToLastModifiedMap.h"
+#include "network_message_processor/src/impl/AnswerSizeBudget.h"
 #include "permissions/src/ReadRoomContentPermissionWatcher.h"
 #include "server/src/OrlimoServer.h"
 
@@ -21,15 +23,16 @@ Response* AttachmentIdToLastModifiedRequestHandler::handle()
     Engine* const engine = server()->engine();
     // Every logged-in user passes the permission rules here, yet the map names a room's files
     // and when they changed: only those who may read the room learn it.
+    EntityIdRange range = m_request.attachmentIdRange();
     EntityIdToLastModifiedMap map;
     if (ReadRoomContentPermissionWatcher(m_request.roomId(), userId(), engine)
             .permission()
             .isGranted()) {
-        map = engine->attachmentEngine()->attachmentIdToLastModifiedMap(
-            m_request.roomId(), m_request.attachmentIdRange());
+        map = engine->attachmentEngine()->attachmentIdToLastModifiedMap(m_request.roomId(), range);
+        cropToAnswerSize(&map, &range);
     }
     return new AttachmentIdToLastModifiedResponse(
-        m_request.requestId(), m_request.roomId(), m_request.attachmentIdRange(), map);
+        m_request.requestId(), m_request.roomId(), range, map);
 }
 
 } // namespace network_message_processor_impl

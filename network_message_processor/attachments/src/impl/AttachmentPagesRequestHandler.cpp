@@ -3,6 +3,9 @@
 #include "client_server_protocol/src/attachment/AttachmentPagesResponse.h"
 #include "engine/src/AttachmentEngine.h"
 #include "engine/src/Engine.h"
+#include "model/src/EntityIdToLastModifiedMap.h"
+#include "model/src/EntityPageList.h"
+#include "network_message_processor/src/impl/AnswerSizeBudget.h"
 #include "server/src/OrlimoServer.h"
 
 namespace network_message_processor_impl {
@@ -15,9 +18,12 @@ AttachmentPagesRequestHandler::AttachmentPagesRequestHandler(const AttachmentPag
 
 Response* AttachmentPagesRequestHandler::handle()
 {
+    const AttachmentEngine* const attachments = server()->engine()->attachmentEngine();
+    const qint64 attachmentCount
+        = attachments->attachmentIdToLastModifiedMap(m_request.roomId()).size();
     return new AttachmentPagesResponse(m_request.requestId(), m_request.roomId(),
-        EntityPageList(server()->engine()->attachmentEngine()->paginateAttachmentsByRoomId(
-            m_request.roomId(), m_request.attachmentsPerPage())));
+        EntityPageList(attachments->paginateAttachmentsByRoomId(m_request.roomId(),
+            int(pageSizeWithinAnswer(m_request.attachmentsPerPage(), attachmentCount)))));
 }
 
 } // namespace network_message_processor_impl

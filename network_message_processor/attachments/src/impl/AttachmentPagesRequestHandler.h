@@ -5,7 +5,8 @@
 
 namespace network_message_processor_impl {
 
-/// The synchronisation pages of a room's attachments.
+/// The synchronisation pages of a room's attachments, with pages made larger than asked where
+/// a room has too many attachments for its pages to fit one answer.
 class AttachmentPagesRequestHandler : public RequestHandler
 {
 public:

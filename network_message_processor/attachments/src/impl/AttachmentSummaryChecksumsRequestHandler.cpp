@@ -4,10 +4,8 @@
 #include "engine/src/AttachmentEngine.h"
 #include "engine/src/Engine.h"
 #include "engine/src/UserToRoomRelationEngine.h"
-#include "serialization/src/FlatSet.h"
+#include "network_message_processor/src/impl/AnswerSizeBudget.h"
 #include "server/src/OrlimoServer.h"
-
-#include <QMap>
 
 namespace network_message_processor_impl {
 
@@ -21,13 +19,13 @@ AttachmentSummaryChecksumsRequestHandler::AttachmentSummaryChecksumsRequestHandl
 Response* AttachmentSummaryChecksumsRequestHandler::handle()
 {
     Engine* const engine = server()->engine();
-    AttachmentEngine* const attachments = engine->attachmentEngine();
-    QMap<qint64, QByteArray> roomIdToChecksum;
-    for (const qint64 roomId : engine->userToRoomRelationEngine()->roomIdsByUserId(userId())) {
-        roomIdToChecksum.insert(roomId,
-            attachments->attachmentsSummaryChecksum(roomId, m_request.attachmentsPerPage()));
-    }
-    return new AttachmentSummaryChecksumsResponse(m_request.requestId(), roomIdToChecksum);
+    const AttachmentEngine* const attachments = engine->attachmentEngine();
+    const int pageSize = m_request.attachmentsPerPage();
+    return new AttachmentSummaryChecksumsResponse(m_request.requestId(),
+        idToBytesWithinAnswerSize(engine->userToRoomRelationEngine()->roomIdsByUserId(userId()),
+            [attachments, pageSize](qint64 roomId) {
+                return attachments->attachmentsSummaryChecksum(roomId, pageSize);
+            }));
 }
 
 } // namespace network_message_processor_impl

@@ -5,7 +5,8 @@
 
 namespace network_message_processor_impl {
 
-/// The summary checksum of the attachments of every room of the requester.
+/// The summary checksum of the attachments of every room of the requester; the rooms of the
+/// lowest ids when their checksums do not all fit one answer.
 class AttachmentSummaryChecksumsRequestHandler : public RequestHandler
 {
 public:

@@ -3,7 +3,9 @@
 #include "client_server_protocol/src/attachment/AttachmentsResponse.h"
 #include "engine/src/AttachmentEngine.h"
 #include "engine/src/Engine.h"
+#include "model/src/Attachment.h"
 #include "model/src/AttachmentSet.h"
+#include "network_message_processor/src/impl/AnswerSizeBudget.h"
 #include "server/src/OrlimoServer.h"
 
 namespace network_message_processor_impl {
@@ -16,9 +18,12 @@ AttachmentsRequestHandler::AttachmentsRequestHandler(const AttachmentsRequest& r
 
 Response* AttachmentsRequestHandler::handle()
 {
+    const AttachmentSet attachments
+        = server()->engine()->attachmentEngine()->attachmentsByAttachmentIds(
+            m_request.attachmentIds());
     return new AttachmentsResponse(m_request.requestId(),
-        server()->engine()->attachmentEngine()->attachmentsByAttachmentIds(
-            m_request.attachmentIds()));
+        AttachmentSet(takeWithinAnswerSize(attachments.attachments(),
+            [](const Attachment& attachment) { return EncodedSize::of(attachment); })));
 }
 
 } // namespace network_message_processor_impl

@@ -5,7 +5,8 @@
 
 namespace network_message_processor_impl {
 
-/// The attachments of the given ids that exist.
+/// The attachments of the given ids that exist, in ascending id for as long as they fit one
+/// answer.
 class AttachmentsRequestHandler : public RequestHandler
 {
 public:

@@ -6,7 +6,9 @@
 #include "engine/src/UserToRoomRelationEngine.h"
 #include "model/src/Room.h"
 #include "model/src/RoomSet.h"
+#include "model/src/UserToRoomRelation.h"
 #include "model/src/UserToRoomRelationSet.h"
+#include "network_message_processor/src/impl/AnswerSizeBudget.h"
 #include "serialization/src/FlatSet.h"
 #include "server/src/OrlimoServer.h"
 
@@ -27,12 +29,25 @@ Response* RoomsByRoomIdsRequestHandler::handle()
     const RoomSet rooms = engine->roomEngine()
                               ->roomsByRoomIds(m_request.roomIds())
                               .roomsByRoomIds(relations->roomIdsByUserId(userId()));
+    // A room travels with all its memberships or not at all, in ascending room id.
+    AnswerSizeBudget budget;
+    QList<Room> keptRooms;
     QList<UserToRoomRelation> roomRelations;
     for (const Room& room : rooms.rooms()) {
-        roomRelations.append(relations->userToRoomRelationsByRoomId(room.roomId()).relations());
+        const QList<UserToRoomRelation> members
+            = relations->userToRoomRelationsByRoomId(room.roomId()).relations();
+        qint64 size = EncodedSize::of(room);
+        for (const UserToRoomRelation& relation : members) {
+            size += EncodedSize::of(relation);
+        }
+        if (!budget.trySpend(size)) {
+            break;
+        }
+        keptRooms.append(room);
+        roomRelations.append(members);
     }
     return new RoomsByRoomIdsResponse(
-        m_request.requestId(), rooms, UserToRoomRelationSet(roomRelations));
+        m_request.requestId(), RoomSet(keptRooms), UserToRoomRelationSet(roomRelations));
 }
 
 } // namespace network_message_processor_impl

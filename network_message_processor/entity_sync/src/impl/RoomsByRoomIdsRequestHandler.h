@@ -5,7 +5,8 @@
 
 namespace network_message_processor_impl {
 
-/// The asked-for rooms that the requester is a member of, with all their memberships.
+/// The asked-for rooms that the requester is a member of, with all their memberships; in
+/// ascending id for as long as they fit one answer.
 class RoomsByRoomIdsRequestHandler : public RequestHandler
 {
 public:

@@ -3,8 +3,10 @@
 #include "client_server_protocol/src/user/UsersByUserIdsResponse.h"
 #include "engine/src/Engine.h"
 #include "engine/src/UserEngine.h"
+#include "model/src/User.h"
 #include "model/src/UserList.h"
 #include "model/src/UserSet.h"
+#include "network_message_processor/src/impl/AnswerSizeBudget.h"
 #include "permissions/src/CanSeeOtherUsersPropertiesPersonalDetailsPermissionWatcher.h"
 #include "serialization/src/FlatSet.h"
 #include "server/src/OrlimoServer.h"
@@ -27,7 +29,10 @@ Response* UsersByUserIdsRequestHandler::handle()
             .isDenied()) {
         users.clearPersonalDetailsForAllUsers({ userId() });
     }
-    return new UsersByUserIdsResponse(m_request.requestId(), UserSet(users.users()));
+    // Measured as they travel: without hashes and, where hidden, without personal details.
+    return new UsersByUserIdsResponse(m_request.requestId(),
+        UserSet(takeWithinAnswerSize(
+            users.users(), [](const User& user) { return EncodedSize::of(user); })));
 }
 
 } // namespace network_message_processor_impl

@@ -6,7 +6,7 @@
 namespace network_message_processor_impl {
 
 /// The asked-for users without password hashes, and without the personal details of others
-/// when the requester may not see them.
+/// when the requester may not see them; in ascending id for as long as they fit one answer.
 class UsersByUserIdsRequestHandler : public RequestHandler
 {
 public:

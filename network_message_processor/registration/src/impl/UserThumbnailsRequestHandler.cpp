@@ -3,9 +3,8 @@
 #include "client_server_protocol/src/user_picture/UserThumbnailsResponse.h"
 #include "engine/src/Engine.h"
 #include "engine/src/UserPictureEngine.h"
+#include "network_message_processor/src/impl/AnswerSizeBudget.h"
 #include "server/src/OrlimoServer.h"
-
-#include <QMap>
 
 namespace network_message_processor_impl {
 
@@ -18,11 +17,9 @@ UserThumbnailsRequestHandler::UserThumbnailsRequestHandler(const UserThumbnailsR
 Response* UserThumbnailsRequestHandler::handle()
 {
     const UserPictureEngine* pictures = server()->engine()->userPictureEngine();
-    QMap<qint64, QByteArray> thumbnails;
-    for (const qint64 userId : m_request.userIds()) {
-        thumbnails.insert(userId, pictures->findUserThumbnailByUserId(userId));
-    }
-    return new UserThumbnailsResponse(m_request.requestId(), thumbnails);
+    return new UserThumbnailsResponse(m_request.requestId(),
+        idToBytesWithinAnswerSize(m_request.userIds(),
+            [pictures](qint64 userId) { return pictures->findUserThumbnailByUserId(userId); }));
 }
 
 } // namespace network_message_processor_impl

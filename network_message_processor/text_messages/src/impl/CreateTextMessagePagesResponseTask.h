@@ -18,7 +18,7 @@ class CreateTextMessagePagesResponseTask : public QObject, public QRunnable
 
 public:
     /// The page size is the one the answer is computed with (see
-    /// TextMessagePagesRequestHandler::answerPageSize).
+    /// pageSizeWithinAnswer).
     CreateTextMessagePagesResponseTask(
         const client_server_protocol::TextMessagePagesRequest& request,
         const EntityIdToLastModifiedMap& textMessageIdToLastModifiedMap, qint64 pageSize);

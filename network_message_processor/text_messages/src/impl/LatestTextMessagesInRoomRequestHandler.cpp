@@ -3,7 +3,7 @@
 #include "client_server_protocol/src/text_message/sync/LatestTextMessagesInRoomResponse.h"
 #include "engine/src/Engine.h"
 #include "engine/src/TextMessageEngine.h"
-#include "network_message_processor/text_messages/src/impl/AnswerSizeBudget.h"
+#include "network_message_processor/text_messages/src/impl/TextMessagesWithAttachments.h"
 #include "server/src/OrlimoServer.h"
 
 namespace network_message_processor_impl {

@@ -8,7 +8,7 @@
 #include "engine/src/UserToRoomRelationEngine.h"
 #include "model/src/DiscussionChart.h"
 #include "model/src/TextMessage.h"
-#include "network_message_processor/text_messages/src/impl/AnswerSizeBudget.h"
+#include "network_message_processor/text_messages/src/impl/TextMessagesWithAttachments.h"
 #include "serialization/src/FlatSet.h"
 #include "server/src/OrlimoServer.h"
 

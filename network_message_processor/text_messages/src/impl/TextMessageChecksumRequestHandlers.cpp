@@ -7,11 +7,9 @@
 #include "engine/src/UserToRoomRelationEngine.h"
 #include "model/src/EntityIdRange.h"
 #include "model/src/EntityIdToLastModifiedMap.h"
-#include "network_message_processor/text_messages/src/impl/AnswerSizeBudget.h"
-#include "serialization/src/FlatSet.h"
+#include "network_message_processor/src/impl/AnswerSizeBudget.h"
+#include "network_message_processor/text_messages/src/impl/TextMessagesWithAttachments.h"
 #include "server/src/OrlimoServer.h"
-
-#include <QMap>
 
 namespace network_message_processor_impl {
 
@@ -21,21 +19,6 @@ TextMessageIdToLastModifiedRequestHandler::TextMessageIdToLastModifiedRequestHan
     const TextMessageIdToLastModifiedRequest& request)
     : m_request(request)
 { }
-
-void TextMessageIdToLastModifiedRequestHandler::cropToAnswerSize(
-    EntityIdToLastModifiedMap* map, EntityIdRange* range)
-{
-    if (map->size() <= AnswerSizeLimits::MaxIdToLastModifiedEntries) {
-        return;
-    }
-    QMap<qint64, qint64> kept;
-    auto it = map->cbegin();
-    for (qint64 i = 0; i < AnswerSizeLimits::MaxIdToLastModifiedEntries; ++i, ++it) {
-        kept.insert(kept.cend(), it.key(), it.value());
-    }
-    *range = EntityIdRange(range->minEntityId(), kept.lastKey());
-    *map = EntityIdToLastModifiedMap(kept);
-}
 
 Response* TextMessageIdToLastModifiedRequestHandler::handle()
 {
@@ -58,14 +41,13 @@ TextMessageSummaryChecksumsRequestHandler::TextMessageSummaryChecksumsRequestHan
 Response* TextMessageSummaryChecksumsRequestHandler::handle()
 {
     Engine* const engine = server()->engine();
-    QMap<qint64, QByteArray> checksums;
-    const FlatSet<qint64> roomIds = engine->userToRoomRelationEngine()->roomIdsByUserId(userId());
-    for (const qint64 roomId : roomIds.list()) {
-        checksums.insert(checksums.cend(), roomId,
-            engine->textMessageEngine()->textMessageSummaryChecksum(
-                roomId, m_request.textMessagesPerPage()));
-    }
-    return new TextMessageSummaryChecksumsResponse(m_request.requestId(), checksums);
+    const TextMessageEngine* const textMessages = engine->textMessageEngine();
+    const int pageSize = m_request.textMessagesPerPage();
+    return new TextMessageSummaryChecksumsResponse(m_request.requestId(),
+        idToBytesWithinAnswerSize(engine->userToRoomRelationEngine()->roomIdsByUserId(userId()),
+            [textMessages, pageSize](qint64 roomId) {
+                return textMessages->textMessageSummaryChecksum(roomId, pageSize);
+            }));
 }
 
 } // namespace network_message_processor_impl

@@ -5,8 +5,9 @@
 #include "engine/src/TextMessageEngine.h"
 #include "model/src/EntityIdToLastModifiedMap.h"
 #include "model/src/EntityPageList.h"
-#include "network_message_processor/text_messages/src/impl/AnswerSizeBudget.h"
+#include "network_message_processor/src/impl/AnswerSizeBudget.h"
 #include "network_message_processor/text_messages/src/impl/CreateTextMessagePagesResponseTask.h"
+#include "network_message_processor/text_messages/src/impl/TextMessagesWithAttachments.h"
 #include "server/src/OrlimoServer.h"
 
 #include <QThreadPool>
@@ -20,17 +21,6 @@ TextMessagePagesRequestHandler::TextMessagePagesRequestHandler(
     : m_request(request)
 { }
 
-qint64 TextMessagePagesRequestHandler::answerPageSize(
-    qint32 requestedPageSize, qint64 textMessageCount)
-{
-    const qint64 smallestFitting
-        = (textMessageCount + AnswerSizeLimits::MaxPages - 1) / AnswerSizeLimits::MaxPages;
-    if (textMessageCount > AnswerSizeLimits::MaxPages && requestedPageSize < smallestFitting) {
-        return smallestFitting;
-    }
-    return requestedPageSize;
-}
-
 void TextMessagePagesRequestHandler::startAndDeleteLater()
 {
     Engine* const engine = server()->engine();
@@ -42,7 +32,7 @@ void TextMessagePagesRequestHandler::startAndDeleteLater()
     const EntityIdToLastModifiedMap map
         = engine->textMessageEngine()->textMessageIdToLastModifiedMap(m_request.roomId());
     auto* task = new CreateTextMessagePagesResponseTask(
-        m_request, map, answerPageSize(m_request.textMessagesPerPage(), map.size()));
+        m_request, map, pageSizeWithinAnswer(m_request.textMessagesPerPage(), map.size()));
     connect(task, &CreateTextMessagePagesResponseTask::done, this,
         &TextMessagePagesRequestHandler::finalize);
     QThreadPool::globalInstance()->start(task);

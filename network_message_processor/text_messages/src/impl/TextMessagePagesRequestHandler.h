@@ -15,10 +15,6 @@ public:
 
     void startAndDeleteLater() override;
 
-    /// The requested page size, raised where a room has so many messages that its pages would
-    /// not fit one answer (AnswerSizeLimits::MaxPages).
-    static qint64 answerPageSize(qint32 requestedPageSize, qint64 textMessageCount);
-
 private:
     client_server_protocol::TextMessagePagesRequest m_request;
 };

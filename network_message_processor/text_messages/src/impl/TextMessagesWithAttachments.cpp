@@ -1,7 +1,5 @@
-#include "network_message_processor/text_messages/src/impl/AnswerSizeBudget.h"
+#include "network_message_processor/text_messages/src/impl/TextMessagesWithAttachments.h"
 
-#include "client_server_protocol/src/impl/AttachmentSerializer.h"
-#include "client_server_protocol/src/impl/TextMessageSerializer.h"
 #include "engine/src/AttachmentEngine.h"
 #include "engine/src/Engine.h"
 #include "engine/src/UserToRoomRelationEngine.h"
@@ -9,24 +7,7 @@
 #include "model/src/TextMessage.h"
 #include "model/src/UserToRoomRelation.h"
 
-#include <algorithm>
-
 namespace network_message_processor_impl {
-
-using client_server_protocol::AttachmentSerializer;
-using client_server_protocol::TextMessageSerializer;
-
-namespace {
-
-// Each message and attachment travels as one ByteArray element: a tag and a 32-bit length.
-constexpr qint64 kElementOverhead = 5;
-
-} // namespace
-
-int AnswerSizeLimits::clampTextMessageCount(qint32 requested)
-{
-    return std::clamp<qint32>(requested, 0, MaxTextMessages);
-}
 
 bool TextMessagesWithAttachments::tryAdd(
     const TextMessage& textMessage, const AttachmentSet& attachments)
@@ -34,14 +15,13 @@ bool TextMessagesWithAttachments::tryAdd(
     if (m_textMessages.size() >= AnswerSizeLimits::MaxTextMessages) {
         return false;
     }
-    qint64 size = kElementOverhead + TextMessageSerializer::toByteArray(textMessage).size();
+    qint64 size = EncodedSize::of(textMessage);
     for (const Attachment& attachment : attachments.attachments()) {
-        size += kElementOverhead + AttachmentSerializer::toByteArray(attachment).size();
+        size += EncodedSize::of(attachment);
     }
-    if (m_encodedSize + size > AnswerSizeLimits::MaxEncodedTextMessagesAndAttachments) {
+    if (!m_budget.trySpend(size)) {
         return false;
     }
-    m_encodedSize += size;
     m_textMessages.insert(textMessage);
     m_attachments.insert(attachments);
     return true;

@@ -1,0 +1,84 @@
+#include "network_message_processor/src/impl/AnswerSizeBudget.h"
+
+#include "client_server_protocol/src/impl/AttachmentSerializer.h"
+#include "client_server_protocol/src/impl/NetworkMessageUtil.h"
+#include "client_server_protocol/src/impl/RoomSerializer.h"
+#include "client_server_protocol/src/impl/TextMessageSerializer.h"
+#include "client_server_protocol/src/impl/UserSerializer.h"
+#include "model/src/Attachment.h"
+#include "model/src/EntityIdRange.h"
+#include "model/src/EntityIdToLastModifiedMap.h"
+#include "model/src/Room.h"
+#include "model/src/TextMessage.h"
+#include "model/src/User.h"
+#include "model/src/UserToRoomRelation.h"
+
+#include <algorithm>
+
+namespace network_message_processor_impl {
+
+int AnswerSizeLimits::clampTextMessageCount(qint32 requested)
+{
+    return std::clamp<qint32>(requested, 0, MaxTextMessages);
+}
+
+qint64 EncodedSize::of(const Attachment& attachment)
+{
+    return byteArray(client_server_protocol::AttachmentSerializer::toByteArray(attachment).size());
+}
+
+qint64 EncodedSize::of(const Room& room)
+{
+    return byteArray(client_server_protocol_impl::RoomSerializer::toByteArray(room).size());
+}
+
+qint64 EncodedSize::of(const TextMessage& textMessage)
+{
+    return byteArray(
+        client_server_protocol::TextMessageSerializer::toByteArray(textMessage).size());
+}
+
+qint64 EncodedSize::of(const User& user)
+{
+    return byteArray(client_server_protocol_impl::UserSerializer::toByteArray(user).size());
+}
+
+qint64 EncodedSize::of(const UserToRoomRelation& relation)
+{
+    return byteArray(client_server_protocol_impl::NetworkMessageUtil::toByteArray(relation).size());
+}
+
+bool AnswerSizeBudget::trySpend(qint64 encodedSize)
+{
+    if (m_spent + encodedSize > AnswerSizeLimits::MaxEncodedEntities) {
+        return false;
+    }
+    m_spent += encodedSize;
+    return true;
+}
+
+void cropToAnswerSize(EntityIdToLastModifiedMap* map, EntityIdRange* range)
+{
+    if (map->size() <= AnswerSizeLimits::MaxIdToLastModifiedEntries) {
+        return;
+    }
+    QMap<qint64, qint64> kept;
+    auto it = map->cbegin();
+    for (qint64 i = 0; i < AnswerSizeLimits::MaxIdToLastModifiedEntries; ++i, ++it) {
+        kept.insert(kept.cend(), it.key(), it.value());
+    }
+    *range = EntityIdRange(range->minEntityId(), kept.lastKey());
+    *map = EntityIdToLastModifiedMap(kept);
+}
+
+qint64 pageSizeWithinAnswer(qint32 requestedPageSize, qint64 entityCount)
+{
+    const qint64 smallestFitting
+        = (entityCount + AnswerSizeLimits::MaxPages - 1) / AnswerSizeLimits::MaxPages;
+    if (entityCount > AnswerSizeLimits::MaxPages && requestedPageSize < smallestFitting) {
+        return smallestFitting;
+    }
+    return requestedPageSize;
+}
+
+} // namespace network_message_processor_impl

@@ -22,6 +22,10 @@ public:
     virtual void deleteUserPictureByUserId(qint64 userId) = 0;
     virtual UserPicture findUserPictureByUserId(qint64 userId) const = 0;
     virtual QByteArray findUserThumbnailByUserId(qint64 userId) const = 0;
+    /// Whether findUserThumbnailByUserId answers from memory, without decoding a picture.
+    virtual bool isUserThumbnailCached(qint64 userId) const = 0;
+    /// How many pictures findUserThumbnailByUserId has decoded to make thumbnails so far.
+    virtual qint64 madeThumbnailCount() const = 0;
     virtual QByteArray usersPicturesChecksumByUsersIds(const FlatSet<qint64>& userIds) const = 0;
     virtual qint64 userPictureLastModifiedUtcMillisByUserId(qint64 userId) const = 0;
     virtual qint64 userPictureCount() const = 0;

@@ -24,6 +24,7 @@
 #include "model/src/UserSet.h"
 #include "model/src/UserToRoomRelationSet.h"
 #include "network_message_processor/attachments/tests/SyncTestSupport.h"
+#include "network_message_processor/registration/src/impl/UserThumbnailsRequestHandler.h"
 #include "network_message_processor/src/impl/AnswerSizeBudget.h"
 #include "network_message_processor/tests/FrameDataSize.h"
 #include "network_message_processor/tests/ProcessorServerFixture.h"
@@ -237,6 +238,44 @@ TEST_F(AnswersWithinOneFrameTest, AnswersByIdKeepTheLowestIdsAndTheRestComesWhen
         EXPECT_LE(second.dataSize, MaxFrameDataSize);
         EXPECT_EQ(first.ids + second.ids, asked);
     }
+}
+
+TEST_F(AnswersWithinOneFrameTest, ThumbnailsToMakeAreFewPerAnswerAndCachedOnesAreNotCounted)
+{
+    const int perAnswer = network_message_processor_impl::UserThumbnailsRequestHandler::
+        MaxThumbnailsMadePerAnswer;
+    QList<qint64> pictured;
+    for (int i = 0; i < 2 * perAnswer + 3; ++i) {
+        pictured.append(addUser(QStringLiteral("face%1").arg(i)));
+        engine()->userPictureEngine()->createOrUpdateUserPicture(
+            pictured.last(), pngImage(i), UserPictureProperties());
+    }
+    const auto thumbnailIds = [this](const QList<qint64>& ids) {
+        const auto response = ask<UserThumbnailsResponse>(
+            UserThumbnailsRequest(++m_requestId, FlatSet<qint64>(ids)),
+            NetworkMessageType::UserThumbnailsResponse);
+        EXPECT_TRUE(response);
+        QList<qint64> answered;
+        if (response) {
+            for (auto it = response->userThumbnails().cbegin();
+                 it != response->userThumbnails().cend(); ++it) {
+                EXPECT_EQ(it.value().isEmpty(), it.key() == m_alice) << it.key();
+                answered.append(it.key());
+            }
+        }
+        return answered;
+    };
+    // Unknown ids and the requester without a picture cost no decoding: they do not count.
+    const QList<qint64> first = thumbnailIds(QList<qint64> { m_alice } + pictured);
+    ASSERT_EQ(first.size(), perAnswer + 1);
+    EXPECT_EQ(first, (QList<qint64> { m_alice } + pictured.mid(0, perAnswer)));
+
+    const QList<qint64> second = thumbnailIds(pictured.mid(perAnswer));
+    EXPECT_EQ(second, pictured.mid(perAnswer, perAnswer));
+    const QList<qint64> third = thumbnailIds(pictured.mid(2 * perAnswer));
+    EXPECT_EQ(third, pictured.mid(2 * perAnswer));
+    // Once made, every thumbnail comes in one answer.
+    EXPECT_EQ(thumbnailIds(pictured), pictured);
 }
 
 TEST(AnswersWithinOneFrameLimitsTest, RoomChecksumsOfTooManyRoomsKeepTheLowestRoomIds)

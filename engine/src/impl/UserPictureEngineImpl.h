@@ -27,6 +27,8 @@ public:
     void deleteUserPictureByUserId(qint64 userId) override;
     UserPicture findUserPictureByUserId(qint64 userId) const override;
     QByteArray findUserThumbnailByUserId(qint64 userId) const override;
+    bool isUserThumbnailCached(qint64 userId) const override;
+    qint64 madeThumbnailCount() const override { return m_madeThumbnailCount; }
     QByteArray usersPicturesChecksumByUsersIds(const FlatSet<qint64>& userIds) const override;
     qint64 userPictureLastModifiedUtcMillisByUserId(qint64 userId) const override;
     qint64 userPictureCount() const override;
@@ -41,6 +43,7 @@ private:
     Engine* m_engine;
     // Empty bytes record a user without a usable picture.
     mutable QHash<qint64, QByteArray> m_thumbnailCache;
+    mutable qint64 m_madeThumbnailCount = 0;
 };
 
 } // namespace engine_impl

@@ -80,14 +80,18 @@ QList<Entity> takeWithinAnswerSize(const QList<Entity>& entities, EncodedSizeOf 
 }
 
 /// One byte array per id, taken in ascending id order for as long as the entries (the id and its
-/// bytes) fit one answer. valueOf is asked only for the ids it reaches, so the work stays within
-/// the answer too.
-template <typename ValueOf>
-QMap<qint64, QByteArray> idToBytesWithinAnswerSize(const FlatSet<qint64>& ids, ValueOf valueOf)
+/// bytes) fit one answer and mayTake(id) allows the next. valueOf is asked only for the ids it
+/// reaches, so the work stays within the answer too.
+template <typename ValueOf, typename MayTake>
+QMap<qint64, QByteArray> idToBytesWithinAnswerSize(
+    const FlatSet<qint64>& ids, ValueOf valueOf, MayTake mayTake)
 {
     AnswerSizeBudget budget;
     QMap<qint64, QByteArray> kept;
     for (const qint64 id : ids.list()) {
+        if (!mayTake(id)) {
+            break;
+        }
         QByteArray value = valueOf(id);
         if (!budget.trySpend(EncodedSize::Int64 + EncodedSize::byteArray(value.size()))) {
             break;
@@ -95,6 +99,12 @@ QMap<qint64, QByteArray> idToBytesWithinAnswerSize(const FlatSet<qint64>& ids, V
         kept.insert(kept.cend(), id, std::move(value));
     }
     return kept;
+}
+
+template <typename ValueOf>
+QMap<qint64, QByteArray> idToBytesWithinAnswerSize(const FlatSet<qint64>& ids, ValueOf valueOf)
+{
+    return idToBytesWithinAnswerSize(ids, std::move(valueOf), [](qint64) { return true; });
 }
 
 /// A map longer than AnswerSizeLimits::MaxIdToLastModifiedEntries is cut to its lowest entries

@@ -17,9 +17,15 @@ UserThumbnailsRequestHandler::UserThumbnailsRequestHandler(const UserThumbnailsR
 Response* UserThumbnailsRequestHandler::handle()
 {
     const UserPictureEngine* pictures = server()->engine()->userPictureEngine();
+    const qint64 madeBefore = pictures->madeThumbnailCount();
     return new UserThumbnailsResponse(m_request.requestId(),
-        idToBytesWithinAnswerSize(m_request.userIds(),
-            [pictures](qint64 userId) { return pictures->findUserThumbnailByUserId(userId); }));
+        idToBytesWithinAnswerSize(
+            m_request.userIds(),
+            [pictures](qint64 userId) { return pictures->findUserThumbnailByUserId(userId); },
+            [pictures, madeBefore](qint64 userId) {
+                return pictures->isUserThumbnailCached(userId)
+                    || pictures->madeThumbnailCount() - madeBefore < MaxThumbnailsMadePerAnswer;
+            }));
 }
 
 } // namespace network_message_processor_impl

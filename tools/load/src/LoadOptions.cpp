@@ -35,15 +35,18 @@ bool LoadOptions::parse(const QStringList& arguments, QString* errorText)
     const auto option = [&parser](const QString& name, const QString& text, const QString& value) {
         parser.addOption(QCommandLineOption(name, text, value));
     };
-    option(QStringLiteral("host"), QStringLiteral("Server address (default 127.0.0.1)."), QStringLiteral("HOST"));
-    option(QStringLiteral("port"), QStringLiteral("Server port (default 30000)."), QStringLiteral("PORT"));
+    option(QStringLiteral("host"), QStringLiteral("Server address (default 127.0.0.1)."),
+        QStringLiteral("HOST"));
+    option(QStringLiteral("port"), QStringLiteral("Server port (default 30000)."),
+        QStringLiteral("PORT"));
     option(QStringLiteral("ca-certificate"),
-        QStringLiteral("PEM file of a certificate to trust besides the system's."), QStringLiteral("FILE"));
+        QStringLiteral("PEM file of a certificate to trust besides the system's."),
+        QStringLiteral("FILE"));
     parser.addOption(QCommandLineOption(QStringLiteral("accept-self-signed"),
         QStringLiteral("Accept the server's self-signed certificate: the one the administrator's "
                        "connection sees first, and only that one.")));
-    option(QStringLiteral("admin-user"), QStringLiteral("Administrator's user name (default admin)."),
-        QStringLiteral("NAME"));
+    option(QStringLiteral("admin-user"),
+        QStringLiteral("Administrator's user name (default admin)."), QStringLiteral("NAME"));
     option(QStringLiteral("admin-password-file"),
         QStringLiteral("File whose first line is the administrator's password (such as the "
                        "storage directory's admin_password.txt); else ORLIMO_ADMIN_PASSWORD."),
@@ -58,21 +61,25 @@ bool LoadOptions::parse(const QStringList& arguments, QString* errorText)
         QStringLiteral("FILE"));
     parser.addOption(QCommandLineOption(QStringLiteral("create-one-by-one"),
         QStringLiteral("Create missing users with one create request each instead of imports.")));
-    option(QStringLiteral("users"), QStringLiteral("Number of users logged in (default 100)."), QStringLiteral("N"));
+    option(QStringLiteral("users"), QStringLiteral("Number of users logged in (default 100)."),
+        QStringLiteral("N"));
     option(QStringLiteral("room-size"),
         QStringLiteral("Members per public room, the administrator not counted (default 10)."),
         QStringLiteral("N"));
-    option(QStringLiteral("senders"), QStringLiteral("Share of the users that send, 0 to 1 (default 1)."),
+    option(QStringLiteral("senders"),
+        QStringLiteral("Share of the users that send, 0 to 1 (default 1)."),
         QStringLiteral("SHARE"));
-    option(QStringLiteral("rate"), QStringLiteral("Text messages per second in total (default 100)."),
-        QStringLiteral("N"));
+    option(QStringLiteral("rate"),
+        QStringLiteral("Text messages per second in total (default 100)."), QStringLiteral("N"));
     option(QStringLiteral("duration"),
         QStringLiteral("Seconds of sending, or of the relogins with --relogin (default 30)."),
         QStringLiteral("S"));
     option(QStringLiteral("settle"),
-        QStringLiteral("Seconds to wait after the set-up before sending (default 3)."), QStringLiteral("S"));
+        QStringLiteral("Seconds to wait after the set-up before sending (default 3)."),
+        QStringLiteral("S"));
     option(QStringLiteral("drain"),
-        QStringLiteral("Seconds to wait at most for the last deliveries (default 10)."), QStringLiteral("S"));
+        QStringLiteral("Seconds to wait at most for the last deliveries (default 10)."),
+        QStringLiteral("S"));
     parser.addOption(QCommandLineOption(QStringLiteral("idle"),
         QStringLiteral("Only log the users in and hold the sessions: memory per session.")));
     option(QStringLiteral("hold"),
@@ -97,16 +104,20 @@ bool LoadOptions::parse(const QStringList& arguments, QString* errorText)
         QStringLiteral("Run one scenario while a probe sends a TCP ping every 10 ms: import "
                        "(500 new users in one import), logins (the --users users log in at "
                        "once), pin (1,000 pin toggles of one room, one after the other), "
-                       "thumbnails (one request for the thumbnails of user ids 1 to --users)."),
+                       "thumbnails (the thumbnails of user ids 1 to --users, asked again past the "
+                       "end of each answer)."),
         QStringLiteral("SCENARIO"));
-    option(QStringLiteral("threads"), QStringLiteral("Client threads (default 4)."), QStringLiteral("N"));
+    option(QStringLiteral("threads"), QStringLiteral("Client threads (default 4)."),
+        QStringLiteral("N"));
     option(QStringLiteral("connect-window"),
-        QStringLiteral("Connections being opened at once per thread (default 32)."), QStringLiteral("N"));
+        QStringLiteral("Connections being opened at once per thread (default 32)."),
+        QStringLiteral("N"));
     option(QStringLiteral("server-pid"),
         QStringLiteral("Server process for memory and CPU figures (default: the process that "
                        "listens on the port, if it is this machine's)."),
         QStringLiteral("PID"));
-    option(QStringLiteral("json"), QStringLiteral("Also write the results as JSON."), QStringLiteral("FILE"));
+    option(QStringLiteral("json"), QStringLiteral("Also write the results as JSON."),
+        QStringLiteral("FILE"));
 
     if (!parser.parse(arguments)) {
         *errorText = parser.errorText();
@@ -170,7 +181,8 @@ bool LoadOptions::parse(const QStringList& arguments, QString* errorText)
         return false;
     }
     if (senderShare > 1) {
-        *errorText = QStringLiteral("Invalid value of --senders (0 to 1): ") + QString::number(senderShare);
+        *errorText = QStringLiteral("Invalid value of --senders (0 to 1): ")
+            + QString::number(senderShare);
         return false;
     }
     if (userPrefix.isEmpty()) {
@@ -215,7 +227,8 @@ bool LoadOptions::parse(const QStringList& arguments, QString* errorText)
     // local user could read them.
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (parser.isSet(QStringLiteral("admin-password-file"))) {
-        if (!readSecretFile(parser.value(QStringLiteral("admin-password-file")), &adminPassword, errorText)) {
+        if (!readSecretFile(
+                parser.value(QStringLiteral("admin-password-file")), &adminPassword, errorText)) {
             return false;
         }
     } else {
@@ -227,7 +240,8 @@ bool LoadOptions::parse(const QStringList& arguments, QString* errorText)
         return false;
     }
     if (parser.isSet(QStringLiteral("user-password-file"))) {
-        if (!readSecretFile(parser.value(QStringLiteral("user-password-file")), &userPassword, errorText)) {
+        if (!readSecretFile(
+                parser.value(QStringLiteral("user-password-file")), &userPassword, errorText)) {
             return false;
         }
     } else {

@@ -11,19 +11,19 @@
 #include "client_server_protocol/src/user_picture/SetUserPictureRequest.h"
 #include "client_server_protocol/src/user_picture/UserThumbnailsRequest.h"
 #include "client_server_protocol/src/user_picture/UserThumbnailsResponse.h"
-#include "client_server_protocol/src/user_to_room_relation/SetRoomPinnedRequest.h"
 #include "client_server_protocol/src/user_to_room_relation/AddUserToPublicRoomRequest.h"
+#include "client_server_protocol/src/user_to_room_relation/SetRoomPinnedRequest.h"
 #include "model/src/UserProperties.h"
 #include "model/src/UserStatus.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
-#include <QBuffer>
 #include <QHostAddress>
 #include <QImage>
-#include <QRandomGenerator>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QSslCertificate>
 #include <QTextStream>
 #include <QThread>
@@ -95,8 +95,9 @@ int LoadRun::exec()
             return 2;
         }
     }
-    const qint64 pid = m_options.serverPid > 0 ? m_options.serverPid
-                                               : ServerProcessProbe::findListeningProcess(m_options.port);
+    const qint64 pid = m_options.serverPid > 0
+        ? m_options.serverPid
+        : ServerProcessProbe::findListeningProcess(m_options.port);
     m_probe = ServerProcessProbe(pid);
     m_report.serverPid = pid;
     m_sampleTimer = new QTimer(&m_context);
@@ -121,7 +122,8 @@ void LoadRun::sample()
     if (!sample.isValid) {
         return;
     }
-    m_report.serverSamples.append({ double(m_clock.elapsed()) / 1000.0, sample.rssKb, sample.cpuSeconds });
+    m_report.serverSamples.append(
+        { double(m_clock.elapsed()) / 1000.0, sample.rssKb, sample.cpuSeconds });
     m_report.peakRssKb = qMax(m_report.peakRssKb, sample.rssKb);
     m_report.endRssKb = sample.rssKb;
 }
@@ -248,7 +250,9 @@ void LoadRun::ensureUsers()
     if (m_options.createUsersOneByOne) {
         createUsersOneByOne();
     } else {
-        printProgress(QStringLiteral("Importing up to %1 users named %2-N").arg(m_options.users).arg(m_options.userPrefix));
+        printProgress(QStringLiteral("Importing up to %1 users named %2-N")
+                          .arg(m_options.users)
+                          .arg(m_options.userPrefix));
         importUsers(0);
     }
 }
@@ -275,7 +279,9 @@ void LoadRun::importUsers(int from)
 
 void LoadRun::createUsersOneByOne()
 {
-    printProgress(QStringLiteral("Creating up to %1 users named %2-N").arg(m_options.users).arg(m_options.userPrefix));
+    printProgress(QStringLiteral("Creating up to %1 users named %2-N")
+                      .arg(m_options.users)
+                      .arg(m_options.userPrefix));
     auto firstError = std::make_shared<QString>();
     pipeline(
         m_options.users, kAdminWindow,
@@ -287,7 +293,8 @@ void LoadRun::createUsersOneByOne()
             const auto response = answer.dynamicCast<CreateUserResponse>();
             if (response && !response->error().hasError()) {
                 ++m_report.usersCreated;
-            } else if (response && response->error().errorText().contains(QStringLiteral("already taken"))) {
+            } else if (response
+                && response->error().errorText().contains(QStringLiteral("already taken"))) {
                 ++m_report.usersReused;
             } else if (firstError->isEmpty()) {
                 *firstError = userName(i) + QStringLiteral(": ")
@@ -361,7 +368,9 @@ void LoadRun::logInUsers()
         sample();
         m_report.emptyServerRssKb = m_probe.sample().rssKb;
     }
-    printProgress(QStringLiteral("Logging in %1 users on %2 threads").arg(m_options.users).arg(m_workers.size()));
+    printProgress(QStringLiteral("Logging in %1 users on %2 threads")
+                      .arg(m_options.users)
+                      .arg(m_workers.size()));
     const double startedAt = double(m_clock.elapsed()) / 1000.0;
     m_report.setupSeconds = startedAt;
     const QList<QList<LoadWorker::Account>> accounts = accountsByWorker();
@@ -395,8 +404,8 @@ void LoadRun::logInUsers()
                         } else {
                             ++m_report.loginFailures;
                             if (m_report.firstLoginError.isEmpty()) {
-                                m_report.firstLoginError = userName(result.index) + QStringLiteral(": ")
-                                    + result.errorText;
+                                m_report.firstLoginError = userName(result.index)
+                                    + QStringLiteral(": ") + result.errorText;
                             }
                         }
                     }
@@ -576,28 +585,45 @@ void LoadRun::runStallScenario(std::function<void(const QString& outcome)> done)
                 stallPins(response->createdRoomId(), 0, done);
             });
     } else {
-        FlatSet<qint64> userIds;
-        for (qint64 id = 1; id <= m_options.users; ++id) {
-            userIds.insert(id);
-        }
-        // An answer too big for one frame never comes: the drain time bounds the wait.
         auto isDone = std::make_shared<bool>(false);
-        m_admin->sendRequest(UserThumbnailsRequest(Request::nextRequestId(), userIds),
-            [this, done, isDone](const QSharedPointer<LoadClient::Message>& answer) {
-                if (std::exchange(*isDone, true)) {
-                    return;
-                }
-                const auto response = answer.dynamicCast<UserThumbnailsResponse>();
-                done(isAnswerOk(QStringLiteral("thumbnails"), answer) && response
-                        ? QStringLiteral("%1 thumbnails").arg(response->userThumbnails().size())
-                        : m_report.failure);
-            });
+        askThumbnails(1, 0, 0, [done, isDone](const QString& outcome) {
+            if (!std::exchange(*isDone, true)) {
+                done(outcome);
+            }
+        });
+        // An answer too big for one frame never comes: the drain time bounds the wait.
         afterSeconds(m_options.drainSeconds, [done, isDone] {
             if (!std::exchange(*isDone, true)) {
                 done(QStringLiteral("no answer"));
             }
         });
     }
+}
+
+void LoadRun::askThumbnails(
+    qint64 fromId, int received, int requests, std::function<void(const QString&)> done)
+{
+    if (fromId > m_options.users) {
+        done(QStringLiteral("%1 thumbnails in %2 requests").arg(received).arg(requests));
+        return;
+    }
+    FlatSet<qint64> userIds;
+    for (qint64 id = fromId; id <= m_options.users; ++id) {
+        userIds.insert(id);
+    }
+    // As a client does: an answer cut short is followed by a request for the ids past its end.
+    m_admin->sendRequest(UserThumbnailsRequest(Request::nextRequestId(), userIds),
+        [this, received, requests, done](const QSharedPointer<LoadClient::Message>& answer) {
+            const auto response = answer.dynamicCast<UserThumbnailsResponse>();
+            if (!isAnswerOk(QStringLiteral("thumbnails"), answer) || !response
+                || response->userThumbnails().isEmpty()) {
+                done(
+                    m_report.failure.isEmpty() ? QStringLiteral("empty answer") : m_report.failure);
+                return;
+            }
+            askThumbnails(response->userThumbnails().lastKey() + 1,
+                received + int(response->userThumbnails().size()), requests + 1, done);
+        });
 }
 
 void LoadRun::setPictures(std::function<void()> done)
@@ -689,7 +715,8 @@ void LoadRun::createRooms()
         roomCount, kAdminWindow,
         [this, runTag](int i) {
             return std::make_unique<CreatePublicRoomRequest>(Request::nextRequestId(),
-                m_options.userPrefix + QLatin1Char('-') + runTag + QLatin1Char('-') + QString::number(i));
+                m_options.userPrefix + QLatin1Char('-') + runTag + QLatin1Char('-')
+                    + QString::number(i));
         },
         [this](int i, const QSharedPointer<LoadClient::Message>& answer) {
             const auto response = answer.dynamicCast<CreatePublicRoomResponse>();
@@ -794,7 +821,9 @@ void LoadRun::drain()
 
 void LoadRun::holdIdle()
 {
-    printProgress(QStringLiteral("Holding %1 sessions for %2 s").arg(m_report.loggedIn).arg(m_options.holdSeconds));
+    printProgress(QStringLiteral("Holding %1 sessions for %2 s")
+                      .arg(m_report.loggedIn)
+                      .arg(m_options.holdSeconds));
     m_admin->disconnectFromServer();
     afterSeconds(m_options.holdSeconds, [this] {
         if (m_probe.isValid()) {
@@ -821,7 +850,8 @@ void LoadRun::finish()
             QFile file(m_options.jsonFile);
             if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
                 || file.write(QJsonDocument(m_report.toJson()).toJson()) < 0) {
-                printProgress(QStringLiteral("Cannot write %1: %2").arg(m_options.jsonFile, file.errorString()));
+                printProgress(QStringLiteral("Cannot write %1: %2")
+                                  .arg(m_options.jsonFile, file.errorString()));
                 m_exitCode = 1;
             }
         }

@@ -47,6 +47,9 @@ private:
     /// The stall scenario's requests; done gets the outcome's text.
     void runStallScenario(std::function<void(const QString& outcome)> done);
     void stallPins(qint64 roomId, int toggle, std::function<void(const QString&)> done);
+    /// Asks for the thumbnails of ids fromId to --users, again and again past each answer's end.
+    void askThumbnails(
+        qint64 fromId, int received, int requests, std::function<void(const QString&)> done);
     /// Gives the users of ids 1 to --users a picture each, so that their thumbnails are real.
     void setPictures(std::function<void()> done);
     void startPingProbe();

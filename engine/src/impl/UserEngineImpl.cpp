@@ -5,6 +5,7 @@
 #include "engine/src/Engine.h"
 #include "engine/src/EngineError.h"
 #include "engine/src/PasswordHashing.h"
+#include "engine/src/PasswordWorkPool.h"
 #include "engine/src/RoomEngine.h"
 #include "engine/src/UserCreatedEngineEvent.h"
 #include "engine/src/UserDeletedEngineEvent.h"

@@ -96,9 +96,9 @@ bool AdministratorCommands::changePassword(
         return false;
     const QString stored = storedPasswordHash(engine, password, user.userId());
     if (!stored.isEmpty()) {
-        users->updateUser(User(user.userId(), user.userName(), stored, user.status(),
-            user.isAdmin(), user.properties(), user.createdUtcMillis(),
-            QDateTime::currentMSecsSinceEpoch()));
+        users->updateUser(
+            User(user.userId(), user.userName(), stored, user.status(), user.isAdmin(),
+                user.properties(), user.createdUtcMillis(), QDateTime::currentMSecsSinceEpoch()));
     }
     qInfo().noquote() << "Password changed for user:" << userName;
     return true;

@@ -329,8 +329,8 @@ TEST_F(NetworkMessageProcessorTest, AConnectionSendingPastTheBoundWhileHeldIsClo
 {
     if (!hasHoldingHandler())
         GTEST_SKIP() << "the password change handler is not part of this build";
-    constexpr int kBound
-        = network_message_processor_impl::NetworkMessageProcessorImpl::kMaxHeldMessagesPerConnection;
+    constexpr int kBound = network_message_processor_impl::NetworkMessageProcessorImpl::
+        kMaxHeldMessagesPerConnection;
     Client client = connectLoggedIn(m_user);
     Client other = connectLoggedIn(m_other);
     PasswordPoolGate gate(engine()->passwordWorkPool());
@@ -357,7 +357,8 @@ TEST_F(NetworkMessageProcessorTest, AConnectionSendingPastTheBoundWhileHeldIsClo
     // The others are not affected, before and after the held work runs.
     gate.open();
     other.client->send(SetUserAdminRoleRequest(42, m_user, true));
-    EXPECT_TRUE(next<SetUserAdminRoleResponse>(other, NetworkMessageType::SetUserAdminRoleResponse));
+    EXPECT_TRUE(
+        next<SetUserAdminRoleResponse>(other, NetworkMessageType::SetUserAdminRoleResponse));
 }
 
 } // namespace

@@ -26,7 +26,7 @@ public:
                     gate->acquire();
                     return 0;
                 },
-                [](int) { });
+                [](int) {});
         }
         // The jobs start on the pool's threads without the event loop.
         m_isClosed = m_started->tryAcquire(m_threadCount, kStartTimeoutMs);

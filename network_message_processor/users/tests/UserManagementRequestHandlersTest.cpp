@@ -678,9 +678,9 @@ TEST_F(UsersRequestHandlersTest, EveryPasswordOfARequestIsStretchedAndCheckedOff
     const Client bobClient = connectLoggedIn(bob);
     QList<UserToImport> entries;
     for (int i = 0; i < 20; ++i) {
-        entries.append(UserToImport(QStringLiteral("imported%1").arg(i),
-            QStringLiteral("pw-%1").arg(i), UserStatus::Active, false, UserProperties(),
-            FlatSet<qint64>(), FlatSet<qint64>()));
+        entries.append(
+            UserToImport(QStringLiteral("imported%1").arg(i), QStringLiteral("pw-%1").arg(i),
+                UserStatus::Active, false, UserProperties(), FlatSet<qint64>(), FlatSet<qint64>()));
     }
     struct Case
     {
@@ -742,18 +742,19 @@ TEST_F(UsersRequestHandlersTest, AnswersAreForTheUsersAsTheyAreWhenThePasswordWo
     const Client admin = connectLoggedIn(m_adminId);
     const Client bobClient = connectLoggedIn(bob);
     PasswordWorkPool* pool = engine()->passwordWorkPool();
-    const auto stalledUntilChanged = [&](const Client& client, const NetworkMessage& request,
-                                         NetworkMessageType responseType,
-                                         const std::function<void()>& change) {
-        network_message_processor_test::PasswordPoolGate gate(pool);
-        EXPECT_TRUE(gate.isClosed());
-        client.client->send(request);
-        EXPECT_TRUE(test_support::waitUntil(
-            [&] { return pool->waitingJobCount() + pool->queuedJobCount() > pool->threadCount(); }));
-        change();
-        gate.open();
-        return client.client->waitForMessage(responseType);
-    };
+    const auto stalledUntilChanged
+        = [&](const Client& client, const NetworkMessage& request, NetworkMessageType responseType,
+              const std::function<void()>& change) {
+              network_message_processor_test::PasswordPoolGate gate(pool);
+              EXPECT_TRUE(gate.isClosed());
+              client.client->send(request);
+              EXPECT_TRUE(test_support::waitUntil([&] {
+                  return pool->waitingJobCount() + pool->queuedJobCount() > pool->threadCount();
+              }));
+              change();
+              gate.open();
+              return client.client->waitForMessage(responseType);
+          };
 
     // A name taken while the stretch ran.
     const int countBefore = userCount();
@@ -803,14 +804,14 @@ TEST_F(UsersRequestHandlersTest, AnswersAreForTheUsersAsTheyAreWhenThePasswordWo
         NetworkMessageType::ImportUsersResponse,
         [&] { addUserWithPassword(QStringLiteral("erin"), QStringLiteral("first")); });
     ASSERT_TRUE(imported);
-    EXPECT_EQ(log.count(QtCriticalMsg, QStringLiteral("The user \"erin\" already exists. Ignored.")),
-        1);
-    EXPECT_TRUE(passwordIs(
-        engine()->userEngine()->findUserByUserName(QStringLiteral("erin")).userId(),
-        QStringLiteral("first")));
-    EXPECT_TRUE(passwordIs(
-        engine()->userEngine()->findUserByUserName(QStringLiteral("fred")).userId(),
-        QStringLiteral("pw")));
+    EXPECT_EQ(
+        log.count(QtCriticalMsg, QStringLiteral("The user \"erin\" already exists. Ignored.")), 1);
+    EXPECT_TRUE(
+        passwordIs(engine()->userEngine()->findUserByUserName(QStringLiteral("erin")).userId(),
+            QStringLiteral("first")));
+    EXPECT_TRUE(
+        passwordIs(engine()->userEngine()->findUserByUserName(QStringLiteral("fred")).userId(),
+            QStringLiteral("pw")));
 }
 
 } // namespace

@@ -35,8 +35,7 @@ void UserSelfRegistrationRequestHandler::startAndDeleteLater()
         answer(error);
         return;
     }
-    server()->engine()->passwordWorkPool()->stretch(this,
-        User::passwordHash(m_request.password()),
+    server()->engine()->passwordWorkPool()->stretch(this, User::passwordHash(m_request.password()),
         [this](const QString& storedPasswordHash) { answer(registerUser(storedPasswordHash)); });
 }
 

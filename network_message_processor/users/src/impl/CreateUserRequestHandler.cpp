@@ -28,8 +28,7 @@ void CreateUserRequestHandler::startAndDeleteLater()
         finalize(response);
         return;
     }
-    server()->engine()->passwordWorkPool()->stretch(this,
-        User::passwordHash(m_request.password()),
+    server()->engine()->passwordWorkPool()->stretch(this, User::passwordHash(m_request.password()),
         [this](const QString& storedPasswordHash) { createWith(storedPasswordHash); });
 }
 
@@ -62,8 +61,8 @@ void CreateUserRequestHandler::createWith(const QString& storedPasswordHash)
         qCritical() << "Cannot stretch the password hash of userId=" << userId;
     } else {
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
-        users->createUser(User(userId, m_request.userName(), storedPasswordHash,
-            UserStatus::Active, false, m_request.userProperties(), now, now));
+        users->createUser(User(userId, m_request.userName(), storedPasswordHash, UserStatus::Active,
+            false, m_request.userProperties(), now, now));
     }
 
     // The engine only logs a refused creation, so the stored user is the one proof of success.

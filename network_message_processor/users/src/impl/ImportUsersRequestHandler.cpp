@@ -52,7 +52,10 @@ void addMembership(qint64 userId, qint64 roomId, bool isModerator, Engine* engin
         UserToRoomRelation(userId, roomId, properties));
 }
 
-QString normalizedUserName(const UserToImport& entry) { return entry.userName().toLower().trimmed(); }
+QString normalizedUserName(const UserToImport& entry)
+{
+    return entry.userName().toLower().trimmed();
+}
 
 void importOne(const ImportUsersRequestHandler::PreparedUser& prepared, Engine* engine)
 {

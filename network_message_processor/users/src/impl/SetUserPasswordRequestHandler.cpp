@@ -76,7 +76,8 @@ void SetUserPasswordRequestHandler::startAndDeleteLater()
             current = User::passwordHash(m_request.currentPassword()),
             fresh = isNewValid ? User::passwordHash(m_request.newPassword()) : QString()] {
             PasswordWork work;
-            work.isCurrentPasswordAccepted = !isChecked || PasswordHashing::matches(stored, current);
+            work.isCurrentPasswordAccepted
+                = !isChecked || PasswordHashing::matches(stored, current);
             if (work.isCurrentPasswordAccepted && !fresh.isEmpty())
                 work.storedNewPasswordHash = PasswordHashing::storedForm(fresh);
             return work;
@@ -94,7 +95,8 @@ void SetUserPasswordRequestHandler::onPasswordWorkDone(const PasswordWork& work)
     const qint64 targetUserId = m_request.userId();
     if (m_isCurrentPasswordChecked) {
         // A password changed meanwhile is not the one that was proven.
-        const QString storedNow = engine->userEngine()->findUserByUserId(targetUserId).passwordHash();
+        const QString storedNow
+            = engine->userEngine()->findUserByUserId(targetUserId).passwordHash();
         if (!work.isCurrentPasswordAccepted || storedNow != m_checkedPasswordHash) {
             finalize(answer(kPasswordMismatchText));
             return;

@@ -1,6 +1,7 @@
 #include "app/src/AdministratorCommands.h"
 
 #include "engine/src/Engine.h"
+#include "engine/src/PasswordWorkPool.h"
 #include "engine/src/UserEngine.h"
 #include "foundation/input_validators/src/PasswordInputValidator.h"
 #include "foundation/prime/src/RandomUtil.h"
@@ -19,6 +20,19 @@ namespace {
 
 /// Long enough that guessing it is hopeless, and within what the strict validator accepts.
 constexpr int kFirstAdminPasswordLength = 24;
+
+/// The value to store for the password, stretched on the engine's password pool while this
+/// thread waits: nothing serves clients yet. Empty, after the engine's critical line, when the
+/// stretch failed.
+QString storedPasswordHash(Engine* engine, const QString& password, qint64 userId)
+{
+    const QString stored = engine->passwordWorkPool()
+                               ->stretchAllAndWait({ User::passwordHash(password) })
+                               .constFirst();
+    if (stored.isEmpty())
+        qCritical() << "Cannot stretch the password hash of userId=" << userId;
+    return stored;
+}
 
 bool isPasswordAccepted(const QString& password)
 {
@@ -56,8 +70,11 @@ bool AdministratorCommands::createAdmin(
     UserEngine* users = engine->userEngine();
     const qint64 userId = users->nextUserId();
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    users->createUser(User(userId, userName, User::passwordHash(password), UserStatus::Active,
-        true, UserProperties(), now, now));
+    const QString stored = storedPasswordHash(engine, password, userId);
+    if (!stored.isEmpty()) {
+        users->createUser(
+            User(userId, userName, stored, UserStatus::Active, true, UserProperties(), now, now));
+    }
     if (users->findUserByUserId(userId).isNull()) {
         qWarning().noquote() << "The administrator was not created:" << userName;
         return false;
@@ -77,9 +94,12 @@ bool AdministratorCommands::changePassword(
     }
     if (!isPasswordAccepted(password))
         return false;
-    users->updateUser(User(user.userId(), user.userName(), User::passwordHash(password),
-        user.status(), user.isAdmin(), user.properties(), user.createdUtcMillis(),
-        QDateTime::currentMSecsSinceEpoch()));
+    const QString stored = storedPasswordHash(engine, password, user.userId());
+    if (!stored.isEmpty()) {
+        users->updateUser(
+            User(user.userId(), user.userName(), stored, user.status(), user.isAdmin(),
+                user.properties(), user.createdUtcMillis(), QDateTime::currentMSecsSinceEpoch()));
+    }
     qInfo().noquote() << "Password changed for user:" << userName;
     return true;
 }

@@ -36,7 +36,10 @@ TEST_F(AdministratorCommandsTest, FirstAdministratorGetsARandomPasswordInAnOwner
 {
     test_support::LogCapture log;
     QString path;
+    const int mainThreadDigests = PasswordHashing::digestCountOnThisThread();
     ASSERT_TRUE(AdministratorCommands::createFirstAdminIfNone(engine(), m_storageDir.path(), &path));
+    // Stretched on the engine's password pool, this thread only waited.
+    EXPECT_EQ(PasswordHashing::digestCountOnThisThread(), mainThreadDigests);
     EXPECT_EQ(path, m_storageDir.filePath(QStringLiteral("admin_password.txt")));
 
     QFile file(path);
@@ -143,8 +146,10 @@ TEST_F(AdministratorCommandsTest, ChangePasswordReplacesTheHashOnlyForAValidPass
     EXPECT_TRUE(hasPassword(QStringLiteral("boss"), QStringLiteral("Good-Secret-1")));
 
     test_support::LogCapture log;
+    const int mainThreadDigests = PasswordHashing::digestCountOnThisThread();
     ASSERT_TRUE(AdministratorCommands::changePassword(
         engine(), QStringLiteral("boss"), QStringLiteral("New-Secret-2")));
+    EXPECT_EQ(PasswordHashing::digestCountOnThisThread(), mainThreadDigests);
     EXPECT_TRUE(hasPassword(QStringLiteral("boss"), QStringLiteral("New-Secret-2")));
     EXPECT_FALSE(hasPassword(QStringLiteral("boss"), QStringLiteral("Good-Secret-1")));
     EXPECT_TRUE(user(QStringLiteral("boss")).isAdmin());

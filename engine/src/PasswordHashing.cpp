@@ -16,6 +16,7 @@ constexpr int kDigestSize = 32;
 constexpr int kLegacyHashLength = 40;
 // Bounds what a damaged or hostile stored value can make one verification cost.
 constexpr int kMaxIterations = 10000000;
+thread_local int t_digestCount = 0;
 
 bool isHexDigit(QChar ch)
 {
@@ -136,8 +137,11 @@ QByteArray PasswordHashing::randomSalt()
     return salt;
 }
 
+int PasswordHashing::digestCountOnThisThread() { return t_digestCount; }
+
 QByteArray PasswordHashing::digest(const QString& sha1Hex, const QByteArray& salt, int iterations)
 {
+    ++t_digestCount;
     const QByteArray password = normalizedSha1Hex(sha1Hex);
     QByteArray out(kDigestSize, Qt::Uninitialized);
     const int ok = PKCS5_PBKDF2_HMAC(password.constData(), static_cast<int>(password.size()),

@@ -39,6 +39,10 @@ public:
     /// bytes differ.
     static bool matches(const QString& stored, const QString& sha1Hex);
 
+    /// How many digests (stretches and checks alike) the calling thread has computed: lets a
+    /// test show that a thread, the main one above all, ran none.
+    static int digestCountOnThisThread();
+
 private:
     static QByteArray randomSalt();
     static QByteArray digest(const QString& sha1Hex, const QByteArray& salt, int iterations);

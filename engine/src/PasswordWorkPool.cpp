@@ -3,6 +3,7 @@
 #include "engine/src/PasswordHashing.h"
 
 #include <QMetaObject>
+#include <QSemaphore>
 #include <QThread>
 
 #include <algorithm>
@@ -36,6 +37,22 @@ void PasswordWorkPool::stretch(
 {
     submit(
         context, [sha1Hex] { return PasswordHashing::storedForm(sha1Hex); }, std::move(done));
+}
+
+QList<QString> PasswordWorkPool::stretchAllAndWait(const QList<QString>& sha1Hexes)
+{
+    QList<QString> results(sha1Hexes.size());
+    // Each job writes its own element only; the list is not touched otherwise until all are done.
+    QString* out = results.data();
+    QSemaphore finished;
+    for (qsizetype i = 0; i < sha1Hexes.size(); ++i) {
+        m_threads.start([&sha1Hexes, &finished, out, i] {
+            out[i] = PasswordHashing::storedForm(sha1Hexes.at(i));
+            finished.release();
+        });
+    }
+    finished.acquire(int(sha1Hexes.size()));
+    return results;
 }
 
 void PasswordWorkPool::enqueue(QObject* context, Work work)

@@ -62,6 +62,11 @@ public:
     /// The value to store for `sha1Hex` (`PasswordHashing::storedForm`).
     void stretch(QObject* context, const QString& sha1Hex, std::function<void(QString)> done);
 
+    /// The values to store for `sha1Hexes`, in their order, stretched side by side on the pool's
+    /// threads while the calling thread waits. Only for start-up, before the event loop serves
+    /// anyone: it blocks the caller for the whole batch.
+    QList<QString> stretchAllAndWait(const QList<QString>& sha1Hexes);
+
 private:
     /// Runs on a pool thread; what it returns runs on the pool's own thread.
     using Work = std::function<std::function<void()>()>;

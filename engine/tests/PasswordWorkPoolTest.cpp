@@ -146,4 +146,24 @@ TEST(PasswordWorkPoolTest, JobOfAGoneContextIsSkippedAndNotAnswered)
     EXPECT_EQ(goneAnswers, 0);
 }
 
+TEST(PasswordWorkPoolTest, StretchAllAndWaitKeepsTheOrderAndLeavesTheCallerNoStretch)
+{
+    PasswordWorkPool pool(nullptr, 2);
+    QList<QString> sha1Hexes;
+    for (int i = 0; i < 5; ++i)
+        sha1Hexes.append(User::passwordHash(QStringLiteral("pw %1").arg(i)));
+    // A value that is no SHA-1 hex comes back unchanged, in its place.
+    sha1Hexes.append(QString());
+    const int callerDigests = PasswordHashing::digestCountOnThisThread();
+    const QList<QString> stored = pool.stretchAllAndWait(sha1Hexes);
+    EXPECT_EQ(PasswordHashing::digestCountOnThisThread(), callerDigests);
+    ASSERT_EQ(stored.size(), sha1Hexes.size());
+    for (qsizetype i = 0; i + 1 < sha1Hexes.size(); ++i) {
+        EXPECT_TRUE(PasswordHashing::isStretchedHash(stored.at(i))) << i;
+        EXPECT_TRUE(PasswordHashing::matches(stored.at(i), sha1Hexes.at(i))) << i;
+    }
+    EXPECT_TRUE(stored.constLast().isEmpty());
+    EXPECT_TRUE(pool.stretchAllAndWait({}).isEmpty());
+}
+
 } // namespace

@@ -109,7 +109,10 @@ TEST_F(UserEnginePasswordTest, StartUpUpgradeRewritesLegacyHashesOnlyAndQuietly)
     LogCapture capture;
 
     auto* userEngine = static_cast<engine_impl::UserEngineImpl*>(users());
+    const int mainThreadDigests = PasswordHashing::digestCountOnThisThread();
     EXPECT_EQ(userEngine->upgradeLegacyPasswordHashes(), 2);
+    // The stretches ran on the pool's threads; this thread only waited and wrote.
+    EXPECT_EQ(PasswordHashing::digestCountOnThisThread(), mainThreadDigests);
     EngineTestStack::endPass();
 
     EXPECT_EQ(capture.texts(QtInfoMsg),

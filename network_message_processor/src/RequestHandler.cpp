@@ -74,5 +74,6 @@ void RequestHandler::finalize(client_server_protocol::Response* response)
     } else {
         qCritical() << "response == nullptr";
     }
+    emit finalized();
     deleteLater();
 }

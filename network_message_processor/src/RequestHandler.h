@@ -22,6 +22,11 @@ class Response;
 ///
 /// Synchronous handlers override handle(); handlers that wait for something override
 /// startAndDeleteLater() and call finalize() once when the answer is known.
+///
+/// A handler that waits for password work calls setHoldsConnection() in its constructor: while
+/// it has not answered, the processor keeps the later requests of its connection waiting, so
+/// that they are answered after it, in order, as if it had answered at once. A handler that
+/// waits for a mail or directory server must not: one slow peer would stall the connection.
 class RequestHandler : public QObject
 {
     Q_OBJECT
@@ -52,9 +57,17 @@ public:
     /// A new response owned by the caller; the default logs "Not implemented" and returns null.
     virtual client_server_protocol::Response* handle();
 
+    /// Whether the handler opted in to holding its connection and has not answered yet.
+    bool isHoldingConnection() const { return m_holdsConnection && !m_isFinalized; }
+
 signals:
     /// The one response of the request; the receiver owns it.
     void responseCreated(client_server_protocol::Response* response);
+    /// After the answer went to the receiver of responseCreated (or was dropped), once.
+    void finalized();
+
+protected:
+    void setHoldsConnection() { m_holdsConnection = true; }
 
 public slots:
     /// Emits a non-null response (a null one logs "response == nullptr") and deletes the
@@ -67,4 +80,5 @@ private:
     QByteArray m_connectionId;
     QByteArray m_userSessionId;
     bool m_isFinalized = false;
+    bool m_holdsConnection = false;
 };

@@ -15,9 +15,14 @@
 #include "client_server_protocol/src/invitations/SendInviteRequest.h"
 #include "client_server_protocol/src/room/DeleteRoomRequest.h"
 #include "client_server_protocol/src/user/update/SetUserAdminRoleRequest.h"
+#include "client_server_protocol/src/user/update/SetUserPasswordRequest.h"
+#include "client_server_protocol/src/user/update/SetUserPasswordResponse.h"
+#include "engine/src/Engine.h"
 #include "network_message_processor/src/RequestHandler.h"
+#include "network_message_processor/src/impl/NetworkMessageProcessorImpl.h"
 #include "network_message_processor/src/impl/PermissionChecker.h"
 #include "network_message_processor/src/impl/RequestHandlerFactory.h"
+#include "network_message_processor/tests/PasswordPoolGate.h"
 #include "network_message_processor/tests/ProcessorServerFixture.h"
 #include "serialization/src/FlatSet.h"
 #include "server/src/NetworkMessageStatistician.h"
@@ -47,6 +52,24 @@ protected:
         m_admin = addUser(QStringLiteral("alice"), true);
         m_user = addUser(QStringLiteral("bob"));
         m_other = addUser(QStringLiteral("carol"));
+    }
+
+    network_message_processor_impl::NetworkMessageProcessorImpl* processorImpl() const
+    {
+        return server()->findChild<network_message_processor_impl::NetworkMessageProcessorImpl*>();
+    }
+    /// Whether a request that waits for password work is part of this build.
+    static bool hasHoldingHandler()
+    {
+        return network_message_processor_impl::RequestHandlerFactory::tables().loggedIn.contains(
+            NetworkMessageType::SetUserPasswordRequest);
+    }
+    /// A wrong current password: the check runs on the password pool, and the answer is a
+    /// refusal that changes nothing.
+    SetUserPasswordRequest wrongPasswordChange(int requestId) const
+    {
+        return SetUserPasswordRequest(
+            requestId, m_user, QStringLiteral("not-the-password"), QStringLiteral("New-Secret-1"));
     }
 
     qint64 m_admin = -1;
@@ -252,6 +275,90 @@ TEST_F(NetworkMessageProcessorTest, MeasuresEveryMessageWithItsOwnStatistician)
     test_support::LogCapture log;
     statisticians.first()->dump();
     EXPECT_TRUE(log.contains(QStringLiteral("SendInviteRequest")));
+}
+
+TEST_F(NetworkMessageProcessorTest, RequestsBehindOneWaitingForPasswordWorkAreAnsweredAfterIt)
+{
+    if (!hasHoldingHandler())
+        GTEST_SKIP() << "the password change handler is not part of this build";
+    Client client = connectLoggedIn(m_user);
+    Client other = connectLoggedIn(m_other);
+    PasswordPoolGate gate(engine()->passwordWorkPool());
+    ASSERT_TRUE(gate.isClosed());
+
+    client.client->send(wrongPasswordChange(31));
+    client.client->send(SetUserAdminRoleRequest(32, m_other, true));
+    client.client->send(SetUserAdminRoleRequest(33, m_other, true));
+    ASSERT_TRUE(test_support::waitUntil([&] { return processorImpl()->heldMessageCount() == 2; }));
+    // A message that is no request is not held, and another connection is served meanwhile.
+    const LoginResponse notARequest(34, LoginResponseStatus::Success, QByteArray(), 7, false);
+    client.client->send(notARequest);
+    EXPECT_TRUE(nextServerError(client).endsWith(notARequest.toString() + QLatin1Char('.')));
+    other.client->send(SetUserAdminRoleRequest(35, m_user, true));
+    const auto otherAnswer
+        = next<SetUserAdminRoleResponse>(other, NetworkMessageType::SetUserAdminRoleResponse);
+    ASSERT_TRUE(otherAnswer);
+    EXPECT_EQ(otherAnswer->requestId(), 35);
+    EXPECT_EQ(client.client->countOfType(NetworkMessageType::SetUserPasswordResponse), 0);
+    EXPECT_EQ(client.client->countOfType(NetworkMessageType::SetUserAdminRoleResponse), 0);
+
+    gate.open();
+    ASSERT_TRUE(client.client->waitForMessageCount(4));
+    QList<int> answeredIds;
+    for (const auto& message : client.client->messages()) {
+        if (const auto* response = dynamic_cast<const Response*>(message.get()))
+            answeredIds.append(response->requestId());
+    }
+    EXPECT_EQ(answeredIds, (QList<int> { 31, 32, 33 }));
+    const auto refusal
+        = next<SetUserPasswordResponse>(client, NetworkMessageType::SetUserPasswordResponse);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->error().errorText(),
+        QStringLiteral("Provided current password and real current password do not match."));
+    EXPECT_TRUE(test_support::waitUntil([&] { return processorImpl()->heldMessageCount() == 0; }));
+
+    // Nothing held any more: the next request is answered at once.
+    client.client->send(SetUserAdminRoleRequest(36, m_other, true));
+    ASSERT_TRUE(client.client->waitForMessageCount(5));
+    const auto* last = dynamic_cast<const Response*>(client.client->messages().constLast().get());
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->requestId(), 36);
+}
+
+TEST_F(NetworkMessageProcessorTest, AConnectionSendingPastTheBoundWhileHeldIsClosed)
+{
+    if (!hasHoldingHandler())
+        GTEST_SKIP() << "the password change handler is not part of this build";
+    constexpr int kBound = network_message_processor_impl::NetworkMessageProcessorImpl::
+        kMaxHeldMessagesPerConnection;
+    Client client = connectLoggedIn(m_user);
+    Client other = connectLoggedIn(m_other);
+    PasswordPoolGate gate(engine()->passwordWorkPool());
+    ASSERT_TRUE(gate.isClosed());
+
+    client.client->send(wrongPasswordChange(41));
+    for (int i = 0; i < kBound; ++i)
+        client.client->send(SetUserAdminRoleRequest(100 + i, m_other, true));
+    ASSERT_TRUE(
+        test_support::waitUntil([&] { return processorImpl()->heldMessageCount() == kBound; }));
+    EXPECT_FALSE(client.client->wasDisconnected());
+
+    test_support::LogCapture log;
+    client.client->send(SetUserAdminRoleRequest(100 + kBound, m_other, true));
+    EXPECT_TRUE(client.client->waitForDisconnected());
+    EXPECT_EQ(log.count(QtWarningMsg,
+                  QStringLiteral("Closing a connection that sent more than %1 requests while one "
+                                 "of its requests was being handled")
+                      .arg(kBound)),
+        1);
+    EXPECT_EQ(client.client->countOfType(NetworkMessageType::SetUserAdminRoleResponse), 0);
+    EXPECT_EQ(processorImpl()->heldMessageCount(), 0);
+
+    // The others are not affected, before and after the held work runs.
+    gate.open();
+    other.client->send(SetUserAdminRoleRequest(42, m_user, true));
+    EXPECT_TRUE(
+        next<SetUserAdminRoleResponse>(other, NetworkMessageType::SetUserAdminRoleResponse));
 }
 
 } // namespace

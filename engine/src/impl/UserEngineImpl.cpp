@@ -5,6 +5,7 @@
 #include "engine/src/Engine.h"
 #include "engine/src/EngineError.h"
 #include "engine/src/PasswordHashing.h"
+#include "engine/src/PasswordWorkPool.h"
 #include "engine/src/RoomEngine.h"
 #include "engine/src/UserCreatedEngineEvent.h"
 #include "engine/src/UserDeletedEngineEvent.h"
@@ -184,13 +185,23 @@ FlatSet<qint64> UserEngineImpl::usersToNotifyAboutUserEvent(qint64 userId) const
 
 int UserEngineImpl::upgradeLegacyPasswordHashes()
 {
-    int count = 0;
     UserDao* dao = m_storage->userDao();
     const UserSet users = dao->selectAllUsers();
+    QList<User> legacyUsers;
+    QList<QString> legacyHashes;
     for (const User& user : users.users()) {
         if (!PasswordHashing::isLegacyHash(user.passwordHash()))
             continue;
-        const User upgraded = withStoredPasswordHash(user);
+        legacyUsers.append(user);
+        legacyHashes.append(user.passwordHash());
+    }
+    // One stretch after another would hold the start for the whole table; the pool's threads
+    // share them, and only the writes stay here.
+    const QList<QString> storedHashes
+        = m_engine->passwordWorkPool()->stretchAllAndWait(legacyHashes);
+    int count = 0;
+    for (qsizetype i = 0; i < legacyUsers.size(); ++i) {
+        const User upgraded = withStoredPasswordHash(legacyUsers.at(i), storedHashes.at(i));
         if (upgraded.isNull())
             continue;
         dao->insertOrReplaceUser(upgraded);
@@ -204,12 +215,16 @@ User UserEngineImpl::withStoredPasswordHash(const User& user)
 {
     if (!PasswordHashing::isLegacyHash(user.passwordHash()))
         return user;
-    const QString stored = PasswordHashing::storedForm(user.passwordHash());
-    if (stored.isEmpty()) {
+    return withStoredPasswordHash(user, PasswordHashing::storedForm(user.passwordHash()));
+}
+
+User UserEngineImpl::withStoredPasswordHash(const User& user, const QString& storedHash)
+{
+    if (storedHash.isEmpty()) {
         qCritical() << "Cannot stretch the password hash of userId=" << user.userId();
         return User();
     }
-    return User(user.userId(), user.userName(), stored, user.status(), user.isAdmin(),
+    return User(user.userId(), user.userName(), storedHash, user.status(), user.isAdmin(),
         user.properties(), user.createdUtcMillis(), user.lastModifiedUtcMillis());
 }
 

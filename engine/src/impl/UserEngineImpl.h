@@ -44,6 +44,9 @@ private:
     /// The user as it must be stored: the password hash in the stretched form. The null user
     /// (after a critical log line) when the stretch cannot be made.
     static User withStoredPasswordHash(const User& user);
+    /// The user with `storedHash`, stretched elsewhere, as its password hash; the null user
+    /// (after the same critical log line) when the stretch failed and left it empty.
+    static User withStoredPasswordHash(const User& user, const QString& storedHash);
 
     Storage* m_storage;
     Engine* m_engine;

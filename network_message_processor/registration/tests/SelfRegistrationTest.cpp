@@ -7,10 +7,14 @@
 #include "client_server_protocol/src/user_registration/UserSelfRegistrationRequirementsResponse.h"
 #include "client_server_protocol/src/user_registration/user_self_registration/UserSelfRegistrationRequest.h"
 #include "client_server_protocol/src/user_registration/user_self_registration/UserSelfRegistrationResponse.h"
+#include "engine/src/Engine.h"
 #include "engine/src/PasswordHashing.h"
+#include "engine/src/PasswordWorkPool.h"
 #include "model/src/User.h"
 #include "network_message_processor/registration/src/impl/EmailAddressVerificationDataPool.h"
 #include "network_message_processor/registration/tests/RegistrationServerFixture.h"
+#include "network_message_processor/tests/PasswordPoolGate.h"
+#include "test_support/src/WaitUntil.h"
 
 using namespace client_server_protocol;
 using test_support::SmtpServerFixture;
@@ -139,9 +143,12 @@ TEST_F(RegistrationSelfRegistrationTest, WithoutVerificationTheAddressAndCodeAre
 {
     setRegistrationOptions(true, false);
     const Client client = connectClient();
+    const int mainThreadDigests = PasswordHashing::digestCountOnThisThread();
     EXPECT_EQ(registerUser(client, QStringLiteral("Ivan"), QStringLiteral("Tr1cky&Long"),
                   QStringLiteral("ivan@example.org"), QStringLiteral("nonsense")),
         Error::NoError);
+    // Stretched on the engine's password pool.
+    EXPECT_EQ(PasswordHashing::digestCountOnThisThread(), mainThreadDigests);
     const User user = userNamed(QStringLiteral("Ivan"));
     ASSERT_FALSE(user.isNull());
     EXPECT_EQ(user.userName(), QStringLiteral("Ivan"));
@@ -149,6 +156,30 @@ TEST_F(RegistrationSelfRegistrationTest, WithoutVerificationTheAddressAndCodeAre
     EXPECT_TRUE(PasswordHashing::matches(
         user.passwordHash(), User::passwordHash(QStringLiteral("Tr1cky&Long"))));
     EXPECT_TRUE(pool()->findByEmailAddress(QStringLiteral("ivan@example.org")).isNull());
+}
+
+TEST_F(RegistrationSelfRegistrationTest, TheChecksHoldWhenTheStretchIsBack)
+{
+    setRegistrationOptions(true, false);
+    const Client client = connectClient();
+    PasswordWorkPool* passwords = engine()->passwordWorkPool();
+    {
+        network_message_processor_test::PasswordPoolGate gate(passwords);
+        ASSERT_TRUE(gate.isClosed());
+        client.client->send(UserSelfRegistrationRequest(nextRequestId(), QStringLiteral("judy"),
+            QStringLiteral("Tr1cky&Long"), QString(), QString()));
+        ASSERT_TRUE(test_support::waitUntil([&] {
+            return passwords->waitingJobCount() + passwords->queuedJobCount()
+                > passwords->threadCount();
+        }));
+        // Closed while the password was being stretched.
+        setRegistrationOptions(false, false);
+    }
+    const auto response = client.client->waitFor<UserSelfRegistrationResponse>(
+        NetworkMessageType::UserSelfRegistrationResponse);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->userSelfRegistrationError().value(), Error::UserSelfRegistrationDisabled);
+    EXPECT_TRUE(userNamed(QStringLiteral("judy")).isNull());
 }
 
 TEST_F(RegistrationSelfRegistrationTest, AnswersTheRequirementsAsStored)

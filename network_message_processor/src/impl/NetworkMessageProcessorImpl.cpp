@@ -69,7 +69,28 @@ RequestResult NetworkMessageProcessorImpl::handleStatelessRequest(
     return RequestResult(QStringLiteral("Unsupported"));
 }
 
+int NetworkMessageProcessorImpl::heldMessageCount() const
+{
+    int count = 0;
+    for (const HeldConnection& held : m_heldConnections)
+        count += int(held.waiting.size());
+    return count;
+}
+
 void NetworkMessageProcessorImpl::onNetworkMessage(
+    const NetworkMessage& networkMessage, TcpConnection* connection)
+{
+    if (connection && networkMessage.isRequest()) {
+        const auto held = m_heldConnections.find(connection->connectionId());
+        if (held != m_heldConnections.end()) {
+            holdBack(*held, networkMessage, connection);
+            return;
+        }
+    }
+    processMeasured(networkMessage, connection);
+}
+
+void NetworkMessageProcessorImpl::processMeasured(
     const NetworkMessage& networkMessage, TcpConnection* connection)
 {
     m_statistician->onProcessingStarted();
@@ -82,6 +103,76 @@ void NetworkMessageProcessorImpl::start(RequestHandler* handler, TcpConnection* 
     connect(handler, &RequestHandler::responseCreated, connection,
         &TcpConnection::sendToClientWithDeletion);
     handler->startAndDeleteLater();
+    // Still alive here: a handler that answered has only scheduled its deletion.
+    if (handler->isHoldingConnection())
+        hold(connection, handler);
+}
+
+void NetworkMessageProcessorImpl::hold(TcpConnection* connection, RequestHandler* handler)
+{
+    const QByteArray connectionId = connection->connectionId();
+    HeldConnection& held = m_heldConnections[connectionId];
+    held.holder = handler;
+    if (!held.connection) {
+        held.connection = connection;
+        held.connectionGone = connect(connection, &TcpConnection::isAboutToBeDestroyed, this,
+            [this, connectionId] { m_heldConnections.remove(connectionId); });
+    }
+    // Whichever comes first; the second finds the hold gone.
+    connect(handler, &RequestHandler::finalized, this,
+        [this, connectionId, handler] { release(connectionId, handler); });
+    connect(handler, &QObject::destroyed, this,
+        [this, connectionId, handler] { release(connectionId, handler); });
+}
+
+void NetworkMessageProcessorImpl::holdBack(
+    HeldConnection& held, const NetworkMessage& networkMessage, TcpConnection* connection)
+{
+    if (held.isClosing)
+        return;
+    if (held.waiting.size() >= kMaxHeldMessagesPerConnection) {
+        qWarning().noquote() << QStringLiteral(
+            "Closing a connection that sent more than %1 requests while one of its requests "
+            "was being handled")
+                                    .arg(kMaxHeldMessagesPerConnection);
+        held.isClosing = true;
+        held.waiting.clear();
+        connection->closeAfterFlush();
+        return;
+    }
+    held.waiting.append(QSharedPointer<NetworkMessage>(networkMessage.clone()));
+}
+
+void NetworkMessageProcessorImpl::release(
+    const QByteArray& connectionId, const RequestHandler* handler)
+{
+    const auto held = m_heldConnections.find(connectionId);
+    if (held == m_heldConnections.end() || held->holder != handler)
+        return;
+    held->holder = nullptr;
+    // On a later turn: the handler may be inside its own answer or its destructor. Requests
+    // that arrive meanwhile still queue behind the waiting ones.
+    QMetaObject::invokeMethod(
+        this, [this, connectionId] { processHeldMessages(connectionId); }, Qt::QueuedConnection);
+}
+
+void NetworkMessageProcessorImpl::processHeldMessages(const QByteArray& connectionId)
+{
+    auto held = m_heldConnections.find(connectionId);
+    while (held != m_heldConnections.end() && !held->holder && !held->isClosing) {
+        if (held->waiting.isEmpty()) {
+            disconnect(held->connectionGone);
+            m_heldConnections.erase(held);
+            return;
+        }
+        const QSharedPointer<NetworkMessage> message = held->waiting.takeFirst();
+        TcpConnection* connection = held->connection;
+        if (message)
+            processMeasured(*message, connection);
+        // The processing may have held the connection again (the entry moves nowhere, but the
+        // table is looked up afresh all the same).
+        held = m_heldConnections.find(connectionId);
+    }
 }
 
 void NetworkMessageProcessorImpl::processNetworkMessage(

@@ -4,7 +4,11 @@
 #include "permissions/src/Permission.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QSharedPointer>
 #include <QtGlobal>
 
 class NetworkMessageStatistician;
@@ -21,11 +25,19 @@ class Request;
 namespace network_message_processor_impl {
 
 /// The work of NetworkMessageProcessor; see there. Main thread only.
+///
+/// While a request handler of a connection holds it (RequestHandler::setHoldsConnection), the
+/// connection's later requests wait here and are processed in order once it has answered or
+/// has gone. Other messages are not held.
 class NetworkMessageProcessorImpl : public QObject
 {
     Q_OBJECT
 
 public:
+    // A client pipelines a few requests behind one that waits for password work; one that sends
+    // more meanwhile is flooding, and each waiting message can be a whole frame.
+    static constexpr int kMaxHeldMessagesPerConnection = 64;
+
     NetworkMessageProcessorImpl(OrlimoServer* server, QObject* parent);
     ~NetworkMessageProcessorImpl() override;
 
@@ -39,22 +51,46 @@ public:
         const client_server_protocol::NetworkMessage& message, qint64 userId) const;
     RequestResult handleStatelessRequest(
         const client_server_protocol::Request& request, qint64 userId) const;
+    /// Requests waiting behind a holding handler, over all connections.
+    int heldMessageCount() const;
 
 public slots:
     void onNetworkMessage(
         const client_server_protocol::NetworkMessage& networkMessage, TcpConnection* connection);
 
 private:
+    /// A connection whose requests wait behind a handler; by connection id.
+    struct HeldConnection
+    {
+        QPointer<TcpConnection> connection;
+        /// Compared only: null once the handler has answered or gone.
+        const RequestHandler* holder = nullptr;
+        QList<QSharedPointer<client_server_protocol::NetworkMessage>> waiting;
+        /// Past the bound the connection closes; it gets nothing processed any more.
+        bool isClosing = false;
+        QMetaObject::Connection connectionGone;
+    };
+
+    void processMeasured(
+        const client_server_protocol::NetworkMessage& networkMessage, TcpConnection* connection);
     void processNetworkMessage(
         const client_server_protocol::NetworkMessage& networkMessage, TcpConnection* connection);
-    /// Connects the handler's answer to the connection and starts it.
-    static void start(RequestHandler* handler, TcpConnection* connection);
+    /// Connects the handler's answer to the connection and starts it; holds the connection when
+    /// the handler asks for it.
+    void start(RequestHandler* handler, TcpConnection* connection);
+    void hold(TcpConnection* connection, RequestHandler* handler);
+    void holdBack(HeldConnection& held,
+        const client_server_protocol::NetworkMessage& networkMessage, TcpConnection* connection);
+    void release(const QByteArray& connectionId, const RequestHandler* handler);
+    /// Processes the waiting requests in order until one holds the connection again.
+    void processHeldMessages(const QByteArray& connectionId);
     /// A granted message that no request handler serves: its static handler, or "Unhandled case".
     void dispatchToStaticHandler(const client_server_protocol::NetworkMessage& networkMessage,
         UserSession* session, TcpConnection* connection);
 
     OrlimoServer* m_server;
     NetworkMessageStatistician* m_statistician;
+    QHash<QByteArray, HeldConnection> m_heldConnections;
 };
 
 } // namespace network_message_processor_impl

@@ -19,12 +19,14 @@
 #include "client_server_protocol/src/user/update/SetUserStatusRequest.h"
 #include "engine/src/EngineError.h"
 #include "engine/src/PasswordHashing.h"
+#include "engine/src/PasswordWorkPool.h"
 #include "engine/src/ServerPropertyEngine.h"
 #include "foundation/input_validators/src/PasswordInputValidator.h"
 #include "model/src/DirectoryFieldMapping.h"
 #include "model/src/DirectoryServerOptions.h"
 #include "model/src/GlobalPermissions.h"
 #include "model/src/UserSet.h"
+#include "network_message_processor/tests/PasswordPoolGate.h"
 #include "network_message_processor/tests/ProcessorServerFixture.h"
 #include "network_message_processor/users/tests/RunWithoutPermissionCheck.h"
 #include "server/src/UserSessionPool.h"
@@ -34,6 +36,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+
+#include <functional>
+#include <memory>
 
 using namespace client_server_protocol;
 
@@ -664,6 +669,150 @@ TEST_F(UsersRequestHandlersTest, ImportOfOnlySkippedEntriesStillAnswersAndAsksFo
     EXPECT_FALSE(response->error().hasError());
     EXPECT_EQ(userCount(), countBefore);
     EXPECT_EQ(countOfTypeUpToMarker(bobClient, NetworkMessageType::DataSyncRequiredEvent), 1);
+}
+
+TEST_F(UsersRequestHandlersTest, EveryPasswordOfARequestIsStretchedAndCheckedOffTheMainThread)
+{
+    const qint64 bob = addUserWithPassword(QStringLiteral("bob"), QStringLiteral("old-pw"));
+    const Client admin = connectLoggedIn(m_adminId);
+    const Client bobClient = connectLoggedIn(bob);
+    QList<UserToImport> entries;
+    for (int i = 0; i < 20; ++i) {
+        entries.append(
+            UserToImport(QStringLiteral("imported%1").arg(i), QStringLiteral("pw-%1").arg(i),
+                UserStatus::Active, false, UserProperties(), FlatSet<qint64>(), FlatSet<qint64>()));
+    }
+    struct Case
+    {
+        const char* name;
+        const Client* client;
+        std::shared_ptr<NetworkMessage> request;
+        NetworkMessageType responseType;
+    };
+    const QList<Case> cases = {
+        { "create", &admin,
+            std::make_shared<CreateUserRequest>(
+                1, QStringLiteral("dana"), QStringLiteral("dana-pw"), UserProperties()),
+            NetworkMessageType::CreateUserResponse },
+        { "import", &admin, std::make_shared<ImportUsersRequest>(2, entries),
+            NetworkMessageType::ImportUsersResponse },
+        { "wrong current password", &bobClient,
+            std::make_shared<SetUserPasswordRequest>(
+                3, bob, QStringLiteral("guess"), QStringLiteral("new-pw")),
+            NetworkMessageType::SetUserPasswordResponse },
+        { "administrator sets", &admin,
+            std::make_shared<SetUserPasswordRequest>(4, bob, QString(), QStringLiteral("given-pw")),
+            NetworkMessageType::SetUserPasswordResponse },
+        { "forced reset", &admin, std::make_shared<ForceUserToChangeItsPasswordRequest>(5, bob),
+            NetworkMessageType::ForceUserToChangeItsPasswordResponse },
+    };
+    QSharedPointer<NetworkMessage> lastResponse;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int mainThreadDigests = PasswordHashing::digestCountOnThisThread();
+        c.client->client->send(*c.request);
+        lastResponse = c.client->client->waitForMessage(c.responseType);
+        ASSERT_TRUE(lastResponse);
+        EXPECT_EQ(PasswordHashing::digestCountOnThisThread(), mainThreadDigests);
+    }
+    // What the requests stored is what they stored before, as the login checks it.
+    const User dana = engine()->userEngine()->findUserByUserName(QStringLiteral("dana"));
+    ASSERT_FALSE(dana.isNull());
+    EXPECT_TRUE(PasswordHashing::isStretchedHash(dana.passwordHash()));
+    EXPECT_TRUE(passwordIs(dana.userId(), QStringLiteral("dana-pw")));
+    for (int i = 0; i < 20; ++i) {
+        const User imported
+            = engine()->userEngine()->findUserByUserName(QStringLiteral("imported%1").arg(i));
+        ASSERT_FALSE(imported.isNull()) << i;
+        EXPECT_TRUE(passwordIs(imported.userId(), QStringLiteral("pw-%1").arg(i))) << i;
+    }
+    // In request order: the ids follow the entries.
+    EXPECT_LT(engine()->userEngine()->findUserByUserName(QStringLiteral("imported0")).userId(),
+        engine()->userEngine()->findUserByUserName(QStringLiteral("imported19")).userId());
+    // The forced reset is the last case.
+    const auto reset = lastResponse.dynamicCast<ForceUserToChangeItsPasswordResponse>();
+    ASSERT_TRUE(reset);
+    EXPECT_TRUE(passwordIs(bob, reset->newTemporaryPassword()));
+    EXPECT_TRUE(findUser(bob).properties().isUserForcedToChangeItsPassword());
+}
+
+TEST_F(UsersRequestHandlersTest, AnswersAreForTheUsersAsTheyAreWhenThePasswordWorkIsBack)
+{
+    const qint64 bob = addUserWithPassword(QStringLiteral("bob"), QStringLiteral("old-pw"));
+    const qint64 carol = addUserWithPassword(QStringLiteral("carol"), QStringLiteral("carol-pw"));
+    const Client admin = connectLoggedIn(m_adminId);
+    const Client bobClient = connectLoggedIn(bob);
+    PasswordWorkPool* pool = engine()->passwordWorkPool();
+    const auto stalledUntilChanged
+        = [&](const Client& client, const NetworkMessage& request, NetworkMessageType responseType,
+              const std::function<void()>& change) {
+              network_message_processor_test::PasswordPoolGate gate(pool);
+              EXPECT_TRUE(gate.isClosed());
+              client.client->send(request);
+              EXPECT_TRUE(test_support::waitUntil([&] {
+                  return pool->waitingJobCount() + pool->queuedJobCount() > pool->threadCount();
+              }));
+              change();
+              gate.open();
+              return client.client->waitForMessage(responseType);
+          };
+
+    // A name taken while the stretch ran.
+    const int countBefore = userCount();
+    const auto created = stalledUntilChanged(admin,
+        CreateUserRequest(1, QStringLiteral("dana"), QStringLiteral("dana-pw"), UserProperties()),
+        NetworkMessageType::CreateUserResponse,
+        [&] { addUserWithPassword(QStringLiteral("dana"), QStringLiteral("first")); });
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created.dynamicCast<CreateUserResponse>()->error().errorText(),
+        QStringLiteral("The \"dana\" username is already taken"));
+    EXPECT_EQ(userCount(), countBefore + 1);
+
+    // A password changed while the current one was checked: what was proven is gone. (The new
+    // one is invalid, so the check is the whole job and the answer beats the end of the
+    // session that the change brings.)
+    const auto changed = stalledUntilChanged(bobClient,
+        SetUserPasswordRequest(2, bob, QStringLiteral("old-pw"), QStringLiteral("a b")),
+        NetworkMessageType::SetUserPasswordResponse, [&] {
+            const User u = findUser(bob);
+            engine()->userEngine()->updateUser(User(u.userId(), u.userName(),
+                User::passwordHash(QStringLiteral("by-admin")), u.status(), u.isAdmin(),
+                u.properties(), u.createdUtcMillis(), u.lastModifiedUtcMillis()));
+        });
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed.dynamicCast<SetUserPasswordResponse>()->error().errorText(),
+        QStringLiteral("Provided current password and real current password do not match."));
+    EXPECT_TRUE(passwordIs(bob, QStringLiteral("by-admin")));
+
+    // A target deleted meanwhile.
+    const auto removed = stalledUntilChanged(admin,
+        SetUserPasswordRequest(3, carol, QString(), QStringLiteral("new-pw")),
+        NetworkMessageType::SetUserPasswordResponse,
+        [&] { engine()->userEngine()->deleteUserByUserId(carol); });
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(removed.dynamicCast<SetUserPasswordResponse>()->error().errorText(),
+        EngineError::msgUserNotFoundByUserId(carol));
+
+    // An imported name taken meanwhile is skipped with the usual line; the rest is created.
+    test_support::LogCapture log;
+    const auto imported = stalledUntilChanged(admin,
+        ImportUsersRequest(4,
+            QList<UserToImport> {
+                UserToImport(QStringLiteral("erin"), QStringLiteral("pw"), UserStatus::Active,
+                    false, UserProperties(), FlatSet<qint64>(), FlatSet<qint64>()),
+                UserToImport(QStringLiteral("fred"), QStringLiteral("pw"), UserStatus::Active,
+                    false, UserProperties(), FlatSet<qint64>(), FlatSet<qint64>()) }),
+        NetworkMessageType::ImportUsersResponse,
+        [&] { addUserWithPassword(QStringLiteral("erin"), QStringLiteral("first")); });
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(
+        log.count(QtCriticalMsg, QStringLiteral("The user \"erin\" already exists. Ignored.")), 1);
+    EXPECT_TRUE(
+        passwordIs(engine()->userEngine()->findUserByUserName(QStringLiteral("erin")).userId(),
+            QStringLiteral("first")));
+    EXPECT_TRUE(
+        passwordIs(engine()->userEngine()->findUserByUserName(QStringLiteral("fred")).userId(),
+            QStringLiteral("pw")));
 }
 
 } // namespace

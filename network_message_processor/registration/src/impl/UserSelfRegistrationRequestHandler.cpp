@@ -2,6 +2,7 @@
 
 #include "client_server_protocol/src/user_registration/user_self_registration/UserSelfRegistrationResponse.h"
 #include "engine/src/Engine.h"
+#include "engine/src/PasswordWorkPool.h"
 #include "engine/src/ServerPropertyEngine.h"
 #include "engine/src/UserEngine.h"
 #include "foundation/input_validators/src/PasswordInputValidator.h"
@@ -22,14 +23,29 @@ using namespace client_server_protocol;
 UserSelfRegistrationRequestHandler::UserSelfRegistrationRequestHandler(
     const UserSelfRegistrationRequest& request)
     : m_request(request)
-{ }
-
-Response* UserSelfRegistrationRequestHandler::handle()
 {
-    return new UserSelfRegistrationResponse(m_request.requestId(), registerUser());
+    setHoldsConnection();
 }
 
-UserSelfRegistrationError UserSelfRegistrationRequestHandler::registerUser() const
+void UserSelfRegistrationRequestHandler::startAndDeleteLater()
+{
+    UserProperties properties;
+    const UserSelfRegistrationError error = refusal(&properties);
+    if (error != UserSelfRegistrationError::NoError) {
+        answer(error);
+        return;
+    }
+    server()->engine()->passwordWorkPool()->stretch(this, User::passwordHash(m_request.password()),
+        [this](const QString& storedPasswordHash) { answer(registerUser(storedPasswordHash)); });
+}
+
+void UserSelfRegistrationRequestHandler::answer(UserSelfRegistrationError error)
+{
+    finalize(new UserSelfRegistrationResponse(m_request.requestId(), error));
+}
+
+UserSelfRegistrationError UserSelfRegistrationRequestHandler::refusal(
+    UserProperties* properties) const
 {
     Engine* engine = server()->engine();
     const UserSelfRegistrationOptions options
@@ -46,7 +62,6 @@ UserSelfRegistrationError UserSelfRegistrationRequestHandler::registerUser() con
         return UserSelfRegistrationError::InvalidPassword;
     }
 
-    UserProperties properties;
     if (options.isEmailVerificationRequired()) {
         const EmailAddressVerificationData record
             = EmailAddressVerificationDataPool::instance(server())->findByUserName(
@@ -55,14 +70,30 @@ UserSelfRegistrationError UserSelfRegistrationRequestHandler::registerUser() con
                 m_request.userName(), m_request.emailAddress(), m_request.verificationCode())) {
             return UserSelfRegistrationError::EmailAddressVerificationFailed;
         }
-        properties.setEmailAddress(record.emailAddress());
+        properties->setEmailAddress(record.emailAddress());
     }
+    return UserSelfRegistrationError::NoError;
+}
 
-    UserEngine* users = engine->userEngine();
+UserSelfRegistrationError UserSelfRegistrationRequestHandler::registerUser(
+    const QString& storedPasswordHash) const
+{
+    // Options, name and verification code may have changed while the stretch ran.
+    UserProperties properties;
+    const UserSelfRegistrationError error = refusal(&properties);
+    if (error != UserSelfRegistrationError::NoError) {
+        return error;
+    }
+    UserEngine* users = server()->engine()->userEngine();
     const qint64 userId = users->nextUserId();
+    if (storedPasswordHash.isEmpty()) {
+        // As the engine did when it stretched: logged and not stored.
+        qCritical() << "Cannot stretch the password hash of userId=" << userId;
+        return UserSelfRegistrationError::CannotCreateUserInDatabase;
+    }
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    users->createUser(User(userId, m_request.userName(), User::passwordHash(m_request.password()),
-        UserStatus::Active, false, properties, now, now));
+    users->createUser(User(userId, m_request.userName(), storedPasswordHash, UserStatus::Active,
+        false, properties, now, now));
     if (users->findUserByUserId(userId).isNull()) {
         return UserSelfRegistrationError::CannotCreateUserInDatabase;
     }

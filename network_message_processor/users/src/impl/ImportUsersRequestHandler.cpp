@@ -3,6 +3,7 @@
 #include "client_server_protocol/src/DataSyncRequiredEvent.h"
 #include "client_server_protocol/src/user/import_users/ImportUsersResponse.h"
 #include "engine/src/Engine.h"
+#include "engine/src/PasswordWorkPool.h"
 #include "engine/src/RoomEngine.h"
 #include "engine/src/UserEngine.h"
 #include "engine/src/UserToRoomRelationCreatedEngineEvent.h"
@@ -21,6 +22,8 @@
 
 #include <QDateTime>
 #include <QDebug>
+
+#include <utility>
 
 namespace network_message_processor_impl {
 
@@ -49,16 +52,15 @@ void addMembership(qint64 userId, qint64 roomId, bool isModerator, Engine* engin
         UserToRoomRelation(userId, roomId, properties));
 }
 
-void importOne(const UserToImport& entry, Engine* engine)
+QString normalizedUserName(const UserToImport& entry)
 {
-    const QString userName = entry.userName().toLower().trimmed();
-    QString password = entry.password().trimmed();
-    if (password.isEmpty()) {
-        // Told to nobody: the user logs in only after an administrator sets a password, or
-        // through the directory.
-        password = QString::fromLatin1(
-            RandomUtil::randomByteArray(kGeneratedPasswordRandomBytes).toHex());
-    }
+    return entry.userName().toLower().trimmed();
+}
+
+void importOne(const ImportUsersRequestHandler::PreparedUser& prepared, Engine* engine)
+{
+    const UserToImport& entry = prepared.entry;
+    const QString& userName = prepared.userName;
     if (userName.isEmpty()) {
         qCritical().noquote() << "The userName required";
         return;
@@ -69,8 +71,13 @@ void importOne(const UserToImport& entry, Engine* engine)
         return;
     }
     const qint64 userId = users->nextUserId();
+    if (prepared.storedPasswordHash.isEmpty()) {
+        // As the engine did when it stretched: logged and not stored.
+        qCritical() << "Cannot stretch the password hash of userId=" << userId;
+        return;
+    }
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    users->createUser(User(userId, userName, User::passwordHash(password), entry.userStatus(),
+    users->createUser(User(userId, userName, prepared.storedPasswordHash, entry.userStatus(),
         entry.isAdmin(), entry.properties(), now, now));
     // The engine only logs a refused user; memberships of a user that is not stored would
     // break the database's references.
@@ -91,13 +98,59 @@ void importOne(const UserToImport& entry, Engine* engine)
 
 ImportUsersRequestHandler::ImportUsersRequestHandler(const ImportUsersRequest& request)
     : m_request(request)
-{ }
+{
+    setHoldsConnection();
+}
 
-Response* ImportUsersRequestHandler::handle()
+void ImportUsersRequestHandler::startAndDeleteLater()
+{
+    const QList<UserToImport>& entries = m_request.usersToImport();
+    m_preparedUsers.reserve(entries.size());
+    m_sha1Hexes.reserve(entries.size());
+    for (const UserToImport& entry : entries) {
+        const QString userName = normalizedUserName(entry);
+        QString password = entry.password().trimmed();
+        if (password.isEmpty()) {
+            // Told to nobody: the user logs in only after an administrator sets a password, or
+            // through the directory.
+            password = QString::fromLatin1(
+                RandomUtil::randomByteArray(kGeneratedPasswordRandomBytes).toHex());
+        }
+        m_preparedUsers.append(PreparedUser { entry, userName, QString() });
+        // A nameless entry is skipped whatever happens meanwhile: no stretch for it.
+        m_sha1Hexes.append(userName.isEmpty() ? QString() : User::passwordHash(password));
+    }
+    while (m_stretchesInFlight < kMaxStretchesInFlight && m_nextToSubmit < m_sha1Hexes.size())
+        submitNextStretch();
+    if (m_stretchesInFlight == 0)
+        finish();
+}
+
+void ImportUsersRequestHandler::submitNextStretch()
+{
+    while (m_nextToSubmit < m_sha1Hexes.size()) {
+        const qsizetype index = m_nextToSubmit++;
+        const QString sha1Hex = std::exchange(m_sha1Hexes[index], QString());
+        if (sha1Hex.isEmpty())
+            continue;
+        ++m_stretchesInFlight;
+        server()->engine()->passwordWorkPool()->stretch(
+            this, sha1Hex, [this, index](const QString& storedPasswordHash) {
+                m_preparedUsers[index].storedPasswordHash = storedPasswordHash;
+                --m_stretchesInFlight;
+                submitNextStretch();
+                if (m_stretchesInFlight == 0)
+                    finish();
+            });
+        return;
+    }
+}
+
+void ImportUsersRequestHandler::finish()
 {
     Engine* engine = server()->engine();
     const FlatSet<qint64> earlierUserIds = engine->userEngine()->allUsers().userIds();
-    doImport(m_request.usersToImport(), engine);
+    doImport(m_preparedUsers, engine);
 
     // The relay follows memberships through the engine's events, which the import held back;
     // without the fresh set imported users could not hear each other until the next change.
@@ -109,15 +162,15 @@ Response* ImportUsersRequestHandler::handle()
     ConnectionSelector(server())
         .connectionsByUserIds(earlierUserIds)
         .sendToAll(DataSyncRequiredEvent(false));
-    return new ImportUsersResponse(m_request.requestId(), ResponseError());
+    finalize(new ImportUsersResponse(m_request.requestId(), ResponseError()));
 }
 
-void ImportUsersRequestHandler::doImport(const QList<UserToImport>& usersToImport, Engine* engine)
+void ImportUsersRequestHandler::doImport(const QList<PreparedUser>& preparedUsers, Engine* engine)
 {
     // No per-change events: no client traffic, no automatic room joins, no watcher refresh.
     const bool wereSignalsBlocked = engine->blockSignals(true);
-    for (const UserToImport& entry : usersToImport)
-        importOne(entry, engine);
+    for (const PreparedUser& prepared : preparedUsers)
+        importOne(prepared, engine);
     engine->blockSignals(wereSignalsBlocked);
 }
 

@@ -13,19 +13,44 @@ namespace network_message_processor_impl {
 /// are logged and skipped, never answered. The import's own changes raise no engine events;
 /// instead every connection of the users that existed before is told once to synchronise, and
 /// the UDP relay is handed the memberships afresh.
+///
+/// The passwords are stretched side by side on the engine's password pool first; the users are
+/// created when all are back, in request order, for the users as they are then. Holds its
+/// connection meanwhile.
 class ImportUsersRequestHandler : public RequestHandler
 {
 public:
+    // Enough to keep every thread of the pool busy, few enough that a login submitted meanwhile
+    // waits behind at most these and not behind the whole import.
+    static constexpr int kMaxStretchesInFlight = 8;
+
     explicit ImportUsersRequestHandler(const client_server_protocol::ImportUsersRequest& request);
 
-    client_server_protocol::Response* handle() override;
+    void startAndDeleteLater() override;
+
+    /// An entry with its password stretched; `storedPasswordHash` is empty when the entry is
+    /// skipped for its name anyway.
+    struct PreparedUser
+    {
+        UserToImport entry;
+        QString userName;
+        QString storedPasswordHash;
+    };
 
     /// Creates the entries in order with the engine's signals blocked, restoring their previous
     /// blocking state at the end. Main thread only.
-    static void doImport(const QList<UserToImport>& usersToImport, Engine* engine);
+    static void doImport(const QList<PreparedUser>& preparedUsers, Engine* engine);
 
 private:
+    void submitNextStretch();
+    void finish();
+
     client_server_protocol::ImportUsersRequest m_request;
+    QList<PreparedUser> m_preparedUsers;
+    /// The password, SHA-1 hex, of each entry still to stretch; cleared as it is submitted.
+    QList<QString> m_sha1Hexes;
+    qsizetype m_nextToSubmit = 0;
+    qsizetype m_stretchesInFlight = 0;
 };
 
 } // namespace network_message_processor_impl

@@ -4,6 +4,7 @@
 #include "engine/src/Engine.h"
 #include "engine/src/EngineError.h"
 #include "engine/src/PasswordHashing.h"
+#include "engine/src/PasswordWorkPool.h"
 #include "engine/src/UserEngine.h"
 #include "foundation/input_validators/src/PasswordInputValidator.h"
 #include "network_message_processor/users/src/impl/UserChange.h"
@@ -14,42 +15,115 @@ namespace network_message_processor_impl {
 
 using namespace client_server_protocol;
 
+namespace {
+
+const QString kPasswordMismatchText
+    = QStringLiteral("Provided current password and real current password do not match.");
+
+bool isNewPasswordValid(const QString& newPassword)
+{
+    return PasswordInputValidator(PasswordInputValidator::Strict).validate(newPassword).isValid();
+}
+
+} // namespace
+
 SetUserPasswordRequestHandler::SetUserPasswordRequestHandler(const SetUserPasswordRequest& request)
     : m_request(request)
-{ }
-
-Response* SetUserPasswordRequestHandler::handle()
 {
+    setHoldsConnection();
+}
+
+Response* SetUserPasswordRequestHandler::answer(const QString& errorText) const
+{
+    return new SetUserPasswordResponse(m_request.requestId(),
+        errorText.isEmpty() ? ResponseError() : ResponseError(errorText), m_request.userId());
+}
+
+Response* SetUserPasswordRequestHandler::refusalOfMissingUser() const
+{
+    UserEngine* users = server()->engine()->userEngine();
+    if (users->findUserByUserId(m_request.userId()).isNull())
+        return answer(EngineError::msgUserNotFoundByUserId(m_request.userId()));
+    if (users->findUserByUserId(userId()).isNull())
+        return answer(EngineError::msgUserNotFoundByUserId(userId()));
+    return nullptr;
+}
+
+bool SetUserPasswordRequestHandler::isRequesterActiveAdmin() const
+{
+    // A suspended administrator is no administrator here, as everywhere else in the rules.
+    return AdminActionPermissionWatcher(userId(), server()->engine()).permission().isGranted();
+}
+
+void SetUserPasswordRequestHandler::startAndDeleteLater()
+{
+    if (Response* response = refusalOfMissingUser()) {
+        finalize(response);
+        return;
+    }
+    m_isCurrentPasswordChecked = !isRequesterActiveAdmin();
+    const bool isNewValid = isNewPasswordValid(m_request.newPassword());
+    if (!m_isCurrentPasswordChecked && !isNewValid) {
+        onPasswordWorkDone(PasswordWork { true, QString() });
+        return;
+    }
+    m_checkedPasswordHash
+        = server()->engine()->userEngine()->findUserByUserId(m_request.userId()).passwordHash();
+    // One job, the check first: a wrong current password costs one stretch, not two.
+    server()->engine()->passwordWorkPool()->submit(
+        this,
+        [isChecked = m_isCurrentPasswordChecked, stored = m_checkedPasswordHash,
+            current = User::passwordHash(m_request.currentPassword()),
+            fresh = isNewValid ? User::passwordHash(m_request.newPassword()) : QString()] {
+            PasswordWork work;
+            work.isCurrentPasswordAccepted
+                = !isChecked || PasswordHashing::matches(stored, current);
+            if (work.isCurrentPasswordAccepted && !fresh.isEmpty())
+                work.storedNewPasswordHash = PasswordHashing::storedForm(fresh);
+            return work;
+        },
+        [this](const PasswordWork& work) { onPasswordWorkDone(work); });
+}
+
+void SetUserPasswordRequestHandler::onPasswordWorkDone(const PasswordWork& work)
+{
+    if (Response* response = refusalOfMissingUser()) {
+        finalize(response);
+        return;
+    }
     Engine* engine = server()->engine();
     const qint64 targetUserId = m_request.userId();
-    const auto answer = [this, targetUserId](const QString& errorText) {
-        return new SetUserPasswordResponse(m_request.requestId(),
-            errorText.isEmpty() ? ResponseError() : ResponseError(errorText), targetUserId);
-    };
-    UserChange change(targetUserId, engine);
-    if (change.isTargetMissing())
-        return answer(EngineError::msgUserNotFoundByUserId(targetUserId));
-    if (engine->userEngine()->findUserByUserId(userId()).isNull())
-        return answer(EngineError::msgUserNotFoundByUserId(userId()));
-
-    // A suspended administrator is no administrator here, as everywhere else in the rules.
-    const bool isRequesterActiveAdmin
-        = AdminActionPermissionWatcher(userId(), engine).permission().isGranted();
-    if (!isRequesterActiveAdmin
-        && !PasswordHashing::matches(
-            change.storedUser().passwordHash(), User::passwordHash(m_request.currentPassword()))) {
-        return answer(
-            QStringLiteral("Provided current password and real current password do not match."));
+    if (m_isCurrentPasswordChecked) {
+        // A password changed meanwhile is not the one that was proven.
+        const QString storedNow
+            = engine->userEngine()->findUserByUserId(targetUserId).passwordHash();
+        if (!work.isCurrentPasswordAccepted || storedNow != m_checkedPasswordHash) {
+            finalize(answer(kPasswordMismatchText));
+            return;
+        }
+    } else if (!isRequesterActiveAdmin()) {
+        // No longer an administrator: the request needs the proof after all.
+        startAndDeleteLater();
+        return;
     }
     const InputValidationResult passwordCheck
         = PasswordInputValidator(PasswordInputValidator::Strict).validate(m_request.newPassword());
-    if (!passwordCheck.isValid())
-        return answer(passwordCheck.message());
+    if (!passwordCheck.isValid()) {
+        finalize(answer(passwordCheck.message()));
+        return;
+    }
+    if (work.storedNewPasswordHash.isEmpty()) {
+        // As the engine did when it stretched: logged, nothing stored, the answer unchanged.
+        qCritical() << "Cannot stretch the password hash of userId=" << targetUserId;
+        finalize(answer(QString()));
+        return;
+    }
 
+    UserChange change(targetUserId, engine);
     UserProperties properties = change.properties();
     properties.setIsUserForcedToChangeItsPassword(false);
-    change.setPassword(m_request.newPassword()).setProperties(properties).apply();
-    return answer(QString());
+    change.setStoredPasswordHash(work.storedNewPasswordHash).setProperties(properties).apply();
+    finalize(answer(QString()));
 }
 
 } // namespace network_message_processor_impl

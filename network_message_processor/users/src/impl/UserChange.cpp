@@ -23,9 +23,9 @@ UserChange& UserChange::setUserName(const QString& userName)
     return *this;
 }
 
-UserChange& UserChange::setPassword(const QString& password)
+UserChange& UserChange::setStoredPasswordHash(const QString& storedPasswordHash)
 {
-    m_passwordHash = User::passwordHash(password);
+    m_passwordHash = storedPasswordHash;
     return *this;
 }
 

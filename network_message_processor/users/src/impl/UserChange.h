@@ -22,8 +22,8 @@ public:
     const User& storedUser() const { return m_storedUser; }
 
     UserChange& setUserName(const QString& userName);
-    /// The clear password; the stored hash is made from it here and the text is not kept.
-    UserChange& setPassword(const QString& password);
+    /// The finished value to store (`PasswordHashing::storedForm`, made on the password pool).
+    UserChange& setStoredPasswordHash(const QString& storedPasswordHash);
     UserChange& setStatus(const UserStatus& status);
     UserChange& setIsAdmin(bool isAdmin);
     UserChange& setProperties(const UserProperties& properties);

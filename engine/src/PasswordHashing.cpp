@@ -14,8 +14,6 @@ const QLatin1StringView kAlgorithm("pbkdf2-sha256");
 const QLatin1Char kSeparator('$');
 constexpr int kDigestSize = 32;
 constexpr int kLegacyHashLength = 40;
-// Bounds what a damaged or hostile stored value can make one verification cost.
-constexpr int kMaxIterations = 10000000;
 
 bool isHexDigit(QChar ch)
 {
@@ -56,7 +54,7 @@ StretchedHash parseStretchedHash(const QString& value)
         return result;
     bool ok = false;
     const int iterations = parts.at(1).toInt(&ok);
-    if (!ok || iterations < 1 || iterations > kMaxIterations)
+    if (!ok || iterations < 1 || iterations > PasswordHashing::kMaxIterations)
         return result;
     const auto salt = QByteArray::fromBase64Encoding(
         parts.at(2).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
@@ -89,10 +87,15 @@ bool PasswordHashing::isStretchedHash(const QString& value)
     return parseStretchedHash(value).isValid;
 }
 
+bool PasswordHashing::isStorable(const QString& value)
+{
+    return value.isEmpty() || isStretchedHash(value);
+}
+
 QString PasswordHashing::storedForm(const QString& passwordHash)
 {
     if (!isLegacyHash(passwordHash))
-        return passwordHash;
+        return isStorable(passwordHash) ? passwordHash : QString();
     return stretch(passwordHash, randomSalt(), kIterations);
 }
 

@@ -55,7 +55,7 @@ void UserEngineImpl::createUser(const User& user)
         qCritical() << "User already exists with userId=" << user.userId();
         return;
     }
-    const User stored = withStoredPasswordHash(user);
+    const User stored = withStoredPasswordHash(user, QString());
     if (stored.isNull())
         return;
     m_storage->userDao()->insertOrReplaceUser(stored);
@@ -70,7 +70,7 @@ void UserEngineImpl::updateUser(const User& user)
         qCritical() << EngineError::msgUserNotFoundByUserId(user.userId());
         return;
     }
-    const User newUser = withStoredPasswordHash(user);
+    const User newUser = withStoredPasswordHash(user, storedUser.passwordHash());
     if (newUser.isNull())
         return;
     m_storage->userDao()->insertOrReplaceUser(newUser);
@@ -190,7 +190,7 @@ int UserEngineImpl::upgradeLegacyPasswordHashes()
     for (const User& user : users.users()) {
         if (!PasswordHashing::isLegacyHash(user.passwordHash()))
             continue;
-        const User upgraded = withStoredPasswordHash(user);
+        const User upgraded = withStoredPasswordHash(user, QString());
         if (upgraded.isNull())
             continue;
         dao->insertOrReplaceUser(upgraded);
@@ -200,17 +200,27 @@ int UserEngineImpl::upgradeLegacyPasswordHashes()
     return count;
 }
 
-User UserEngineImpl::withStoredPasswordHash(const User& user)
+User UserEngineImpl::withStoredPasswordHash(const User& user, const QString& currentValue)
 {
-    if (!PasswordHashing::isLegacyHash(user.passwordHash()))
-        return user;
-    const QString stored = PasswordHashing::storedForm(user.passwordHash());
-    if (stored.isEmpty()) {
-        qCritical() << "Cannot stretch the password hash of userId=" << user.userId();
-        return User();
+    const QString& given = user.passwordHash();
+    if (PasswordHashing::isLegacyHash(given)) {
+        const QString stored = PasswordHashing::storedForm(given);
+        if (stored.isEmpty()) {
+            qCritical() << "Cannot stretch the password hash of userId=" << user.userId();
+            return User();
+        }
+        return User(user.userId(), user.userName(), stored, user.status(), user.isAdmin(),
+            user.properties(), user.createdUtcMillis(), user.lastModifiedUtcMillis());
     }
-    return User(user.userId(), user.userName(), stored, user.status(), user.isAdmin(),
-        user.properties(), user.createdUtcMillis(), user.lastModifiedUtcMillis());
+    // The value stored now goes back as it is, whatever it holds, so that a change of anything
+    // else of the user cannot fail on it; unreadable, it verifies no password anyway.
+    if (PasswordHashing::isStorable(given) || given == currentValue)
+        return user;
+    // Any other text may be a password in the clear: it is neither kept nor shown.
+    qCritical() << "Refused a password hash that is neither a SHA-1 hex nor a stretched value, "
+                   "userId="
+                << user.userId();
+    return User();
 }
 
 } // namespace engine_impl

@@ -211,8 +211,11 @@ void DirectoryServerSynchronizer::onDirectoryServerUsersSearchResultsStateChange
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const UserSet allUsers = users->allUsers();
     for (const User& user : allUsers.users()) {
+        // One who is suspended already has nothing to change: writing him again would announce
+        // him to everyone who sees him, and log him, at every synchronisation.
         if (!user.properties().isUserFromDirectoryServer()
-            || directoryUsers.contains(user.userName()))
+            || directoryUsers.contains(user.userName())
+            || user.status() == UserStatus(UserStatus::Suspended))
             continue;
         qInfo().noquote() << "Suspending User due to not being in Directory Server, userName: "
                 + user.userName();

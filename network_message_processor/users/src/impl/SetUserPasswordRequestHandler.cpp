@@ -48,7 +48,13 @@ Response* SetUserPasswordRequestHandler::handle()
 
     UserProperties properties = change.properties();
     properties.setIsUserForcedToChangeItsPassword(false);
-    change.setPassword(m_request.newPassword()).setProperties(properties).apply();
+    // The current password, just proven, given again as the new one keeps the stored value: a
+    // fresh stretch of it would end every session of the user as a real change does.
+    const bool isSamePassword
+        = !isRequesterActiveAdmin && m_request.newPassword() == m_request.currentPassword();
+    if (!isSamePassword)
+        change.setPassword(m_request.newPassword());
+    change.setProperties(properties).apply();
     return answer(QString());
 }
 

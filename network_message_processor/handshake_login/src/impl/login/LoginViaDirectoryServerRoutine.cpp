@@ -174,6 +174,12 @@ void LoginViaDirectoryServerRoutine::onDirectoryServerUserSessionStateChanged()
     m_isAnswered = true;
     auto* localRoutine = new LoginViaLocalDatabaseRoutine(m_request, m_server, userName);
     localRoutine->setParent(this);
+    // A new password in the directory replaced the stored value, and the sessions of the old
+    // one are ending: a mobile device's session among them would die right after this answer.
+    const User synchronized = m_server->engine()->userEngine()->findUserByUserName(userName);
+    if (!existing.isNull() && synchronized.passwordHash() != existing.passwordHash()) {
+        localRoutine->refuseSessionReuse();
+    }
     connect(localRoutine, &LoginViaLocalDatabaseRoutine::done, this,
         &LoginViaDirectoryServerRoutine::onLocalLoginDone);
     localRoutine->startAndDeleteLater();

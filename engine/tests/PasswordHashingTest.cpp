@@ -61,15 +61,15 @@ class PasswordHashingIterationTest : public ::testing::TestWithParam<IterationCa
 // Only read, never computed: a count above the limit makes the value unreadable.
 TEST_P(PasswordHashingIterationTest, CountIsReadWithinTheLimitOnly)
 {
-    const QString value = PasswordHashing::stretch(kSecretSha1, QByteArrayLiteral("salt"), 1)
-                              .replace(QStringLiteral("$1$"),
-                                  QStringLiteral("$%1$").arg(GetParam().iterations));
+    const QString value
+        = PasswordHashing::stretch(kSecretSha1, QByteArrayLiteral("salt"), 1)
+              .replace(QStringLiteral("$1$"), QStringLiteral("$%1$").arg(GetParam().iterations));
     EXPECT_EQ(PasswordHashing::isStretchedHash(value), GetParam().isStretched);
     EXPECT_EQ(PasswordHashing::isStorable(value), GetParam().isStretched);
     if (GetParam().iterations > PasswordHashing::kMaxIterations) {
         EXPECT_FALSE(PasswordHashing::matches(value, kSecretSha1));
-        EXPECT_TRUE(PasswordHashing::stretch(kSecretSha1, QByteArrayLiteral("salt"),
-            GetParam().iterations)
+        EXPECT_TRUE(
+            PasswordHashing::stretch(kSecretSha1, QByteArrayLiteral("salt"), GetParam().iterations)
                 .isEmpty());
     }
 }
@@ -79,9 +79,10 @@ INSTANTIATE_TEST_SUITE_P(PasswordHashingTest, PasswordHashingIterationTest,
         IterationCase { "OwnWorkFactor", PasswordHashing::kIterations, true },
         IterationCase { "AtTheLimit", PasswordHashing::kMaxIterations, true },
         IterationCase { "JustAboveTheLimit", PasswordHashing::kMaxIterations + 1, false },
-        IterationCase { "TenMillion", 10000000, false },
-        IterationCase { "Zero", 0, false }),
-    [](const ::testing::TestParamInfo<IterationCase>& info) { return std::string(info.param.name); });
+        IterationCase { "TenMillion", 10000000, false }, IterationCase { "Zero", 0, false }),
+    [](const ::testing::TestParamInfo<IterationCase>& info) {
+        return std::string(info.param.name);
+    });
 
 struct MatchCase
 {

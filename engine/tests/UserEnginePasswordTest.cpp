@@ -234,7 +234,9 @@ INSTANTIATE_TEST_SUITE_P(Values, UserEngineGivenHashTest,
             stretchedWithIterations(1000).replace(
                 QStringLiteral("pbkdf2-sha256"), QStringLiteral("pbkdf2-sha1")),
             false }),
-    [](const ::testing::TestParamInfo<GivenHashCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<GivenHashCase>& info) {
+        return std::string(info.param.name);
+    });
 
 // A value already stored that the engine would not take today (an older database) stays as it
 // is when something else of the user changes, so that the change is not lost.

@@ -225,8 +225,9 @@ TEST_F(DirectoryLoginTest, DirectoryUsersKeepTheirSessionsUntilTheirPasswordChan
 {
     const QString dn = s_slapd->userDn(QStringLiteral("dora"));
     const auto replace = [&](const QString& attribute, const QString& value) {
-        return s_slapd->modifyLdif(QStringLiteral("dn: %1\nchangetype: modify\nreplace: %2\n%2: %3\n")
-                                       .arg(dn, attribute, value));
+        return s_slapd->modifyLdif(
+            QStringLiteral("dn: %1\nchangetype: modify\nreplace: %2\n%2: %3\n")
+                .arg(dn, attribute, value));
     };
     const auto phoneNumbers
         = [&] { return localUser(QStringLiteral("dora")).properties().phoneNumbers(); };

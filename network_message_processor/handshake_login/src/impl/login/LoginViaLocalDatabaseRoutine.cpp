@@ -75,7 +75,7 @@ void LoginViaLocalDatabaseRoutine::onPasswordChecked(bool isAccepted)
     }
     UserSession* userSession = m_isSessionReuseAllowed
         ? findUserSessionForMobileDevice(
-              user.userId(), m_request.clientType(), m_request.clientDeviceToken(), m_server)
+            user.userId(), m_request.clientType(), m_request.clientDeviceToken(), m_server)
         : nullptr;
     if (userSession) {
         qDebug().noquote() << "UserSession found for" << m_request.clientType().name()

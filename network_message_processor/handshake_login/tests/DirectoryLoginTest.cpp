@@ -232,6 +232,14 @@ TEST_F(DirectoryLoginTest, DirectoryUsersKeepTheirSessionsUntilTheirPasswordChan
     const auto phoneNumbers
         = [&] { return localUser(QStringLiteral("dora")).properties().phoneNumbers(); };
     const QString token = QStringLiteral("device-token");
+    // The mobile device's login on that connection; null unless it succeeded.
+    const auto mobileLogin = [&](const Client& client, const QString& password) {
+        const auto response
+            = login(client, QStringLiteral("dora"), password, ClientType::Android, token);
+        return response && response->status() == LoginResponseStatus::Success
+            ? response
+            : QSharedPointer<LoginResponse>();
+    };
     const Client desktop = connectAndLogin(QStringLiteral("dora"), QStringLiteral("dora-dir-pw"));
     const Client mobile = connectAndLogin(
         QStringLiteral("dora"), QStringLiteral("dora-dir-pw"), ClientType::Android, token);
@@ -264,10 +272,8 @@ TEST_F(DirectoryLoginTest, DirectoryUsersKeepTheirSessionsUntilTheirPasswordChan
     ASSERT_TRUE(replace(QStringLiteral("telephoneNumber"), QStringLiteral("300")))
         << s_slapd->error().toStdString();
     const Client again = connectAndHandshake();
-    const auto relogin = login(
-        again, QStringLiteral("dora"), QStringLiteral("dora-dir-pw"), ClientType::Android, token);
+    const auto relogin = mobileLogin(again, QStringLiteral("dora-dir-pw"));
     ASSERT_FALSE(relogin.isNull());
-    ASSERT_EQ(relogin->status(), LoginResponseStatus::Success);
     EXPECT_EQ(relogin->userSessionId(), mobileSessionId);
     EXPECT_EQ(phoneNumbers(), QStringList { QStringLiteral("300") });
     EXPECT_EQ(localUser(QStringLiteral("dora")).passwordHash(), storedValue);
@@ -283,10 +289,8 @@ TEST_F(DirectoryLoginTest, DirectoryUsersKeepTheirSessionsUntilTheirPasswordChan
     ASSERT_TRUE(replace(QStringLiteral("userPassword"), QStringLiteral("dora-new-pw")))
         << s_slapd->error().toStdString();
     const Client renewed = connectAndHandshake();
-    const auto newLogin = login(
-        renewed, QStringLiteral("dora"), QStringLiteral("dora-new-pw"), ClientType::Android, token);
+    const auto newLogin = mobileLogin(renewed, QStringLiteral("dora-new-pw"));
     ASSERT_FALSE(newLogin.isNull());
-    ASSERT_EQ(newLogin->status(), LoginResponseStatus::Success);
     EXPECT_NE(newLogin->userSessionId(), mobileSessionId);
     EXPECT_NE(localUser(QStringLiteral("dora")).passwordHash(), storedValue);
     EXPECT_TRUE(desktop.client->waitForDisconnected(15000));

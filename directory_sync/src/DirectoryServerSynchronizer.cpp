@@ -5,11 +5,11 @@
 #include "engine/src/Engine.h"
 #include "engine/src/EngineEvent.h"
 #include "engine/src/EngineEventType.h"
+#include "engine/src/PasswordHashing.h"
 #include "engine/src/ServerPropertyChangedEngineEvent.h"
 #include "engine/src/ServerPropertyEngine.h"
 #include "engine/src/UserEngine.h"
 #include "foundation/green_timer/src/GreenTimer.h"
-#include "foundation/prime/src/RandomUtil.h"
 #include "ldap/src/LdapClient.h"
 #include "ldap/src/LdapSearchConfig.h"
 #include "ldap/src/LdapSearchPresentFilter.h"
@@ -31,14 +31,12 @@
 namespace {
 
 constexpr qint32 kSearchTimeLimitSeconds = 30;
-constexpr int kRandomPasswordBytes = 16;
-
 /// Nobody knows the password of a new directory user: he logs in through the directory, which
-/// replaces the hash with that of the password he types.
+/// replaces the value with the stretch of the password he types. Until then no password verifies
+/// against it, and making it costs no stretch, however many users a synchronisation creates.
 QString randomPasswordHash()
 {
-    const QByteArray password = RandomUtil::randomByteArray(kRandomPasswordBytes).toHex().toUpper();
-    return User::passwordHash(QString::fromLatin1(password));
+    return PasswordHashing::unmatchableStoredForm();
 }
 
 } // namespace
@@ -211,8 +209,11 @@ void DirectoryServerSynchronizer::onDirectoryServerUsersSearchResultsStateChange
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const UserSet allUsers = users->allUsers();
     for (const User& user : allUsers.users()) {
+        // One who is suspended already has nothing to change: writing him again would announce
+        // him to everyone who sees him, and log him, at every synchronisation.
         if (!user.properties().isUserFromDirectoryServer()
-            || directoryUsers.contains(user.userName()))
+            || directoryUsers.contains(user.userName())
+            || user.status() == UserStatus(UserStatus::Suspended))
             continue;
         qInfo().noquote() << "Suspending User due to not being in Directory Server, userName: "
                 + user.userName();

@@ -158,14 +158,19 @@ void DirectoryServerUserSynchronizerUtil::createOrUpdateUser()
 
     const UserProperties properties = fetchUserProperties();
     // The engine keeps a salted stretch of the hash, never the given text itself: a given value
-    // that verifies against the stored one is the same password, and rewriting it would change
-    // every unchanged user at every synchronisation. The cheap text comparison comes first, so
-    // the stretch is computed only for a hash that really differs from the stored text.
+    // that verifies against the stored one is the same password, and the stored value is kept.
+    // A fresh stretch of it would differ from the stored text and end every session of the user
+    // as a password change does. The cheap text comparison comes first, so the stretch is
+    // computed only for a hash that really differs from the stored text.
+    // A given value already stretched (the directory login stretches off this thread) is a new
+    // password when it is not the stored text.
     const bool isSamePassword = user.passwordHash() == m_passwordHash
-        || PasswordHashing::matches(user.passwordHash(), m_passwordHash);
+        || (PasswordHashing::isLegacyHash(m_passwordHash)
+            && PasswordHashing::matches(user.passwordHash(), m_passwordHash));
     if (isSamePassword && properties == user.properties())
         return;
-    users->updateUser(User(user.userId(), user.userName(), m_passwordHash, user.status(),
+    const QString passwordHash = isSamePassword ? user.passwordHash() : m_passwordHash;
+    users->updateUser(User(user.userId(), user.userName(), passwordHash, user.status(),
         user.isAdmin(), properties, user.createdUtcMillis(), now));
 }
 

@@ -80,6 +80,16 @@ protected:
         return waitUntil([&] { return !m_stack.user(QStringLiteral("carol")).isNull(); }, 15000);
     }
 
+    /// Runs one sync to its end (its session gone) once the one before has ended.
+    bool runSync() const
+    {
+        if (!waitUntil([&] { return session() == nullptr; }, 15000))
+            return false;
+        m_synchronizer->sync();
+        const QPointer<DirectoryServerSession> running = session();
+        return running && waitUntil([&] { return running.isNull(); }, 15000);
+    }
+
     /// Runs the event loop until the log holds the line `count` times.
     static bool waitForLine(const LogCapture& log, QtMsgType type, const QString& line, int count)
     {
@@ -100,10 +110,13 @@ TEST_F(DirectoryServerSynchronizerTest, FirstSyncFromTheEventLoopCreatesTheDirec
     m_stack.createUser(QStringLiteral("localonly"), false);
 
     LogCapture log;
+    const int mainThreadDigests = PasswordHashing::digestCountOnThisThread();
     makeSynchronizer();
     // Nothing happens inside the constructor.
     EXPECT_EQ(session(), nullptr);
     ASSERT_TRUE(waitForFirstSync());
+    // New users get a value no password verifies, made without a stretch on this thread.
+    EXPECT_EQ(PasswordHashing::digestCountOnThisThread(), mainThreadDigests);
 
     const User alice = m_stack.user(QStringLiteral("alice"));
     EXPECT_TRUE(alice.properties().isUserFromDirectoryServer());
@@ -126,37 +139,41 @@ TEST_F(DirectoryServerSynchronizerTest, FirstSyncFromTheEventLoopCreatesTheDirec
     EXPECT_TRUE(waitUntil([&] { return session() == nullptr; }));
 }
 
-TEST_F(DirectoryServerSynchronizerTest, UserDeletedFromTheDirectoryIsSuspendedAtEverySync)
+TEST_F(DirectoryServerSynchronizerTest, UserDeletedFromTheDirectoryIsSuspendedOnce)
 {
     startServer();
     m_stack.setOptions(DirectoryOptions::forServer(m_server));
     m_stack.createUser(QStringLiteral("localonly"), false);
-    LogCapture log;
     makeSynchronizer();
     ASSERT_TRUE(waitForFirstSync());
     ASSERT_TRUE(m_server.deleteEntry(m_server.userDn(QStringLiteral("Bob"))))
         << m_server.error().toStdString();
     ASSERT_TRUE(m_server.search(QStringLiteral("(uid=Bob)")).indexOf(QLatin1String("dn:")) < 0);
+    LogCapture log;
+    EngineEventRecorder events(m_stack.engine());
 
-    m_synchronizer->sync();
-    ASSERT_TRUE(waitForLine(log, QtInfoMsg, suspendLine(QStringLiteral("bob")), 1));
+    ASSERT_TRUE(runSync());
     EXPECT_EQ(m_stack.user(QStringLiteral("bob")).status(), UserStatus::Suspended);
     EXPECT_EQ(m_stack.user(QStringLiteral("alice")).status(), UserStatus::Active);
     EXPECT_EQ(m_stack.user(QStringLiteral("carol")).status(), UserStatus::Active);
     EXPECT_EQ(m_stack.user(QStringLiteral("localonly")).status(), UserStatus::Active);
+    const User suspended = m_stack.user(QStringLiteral("bob"));
 
-    // Still gone: suspended, and said so, again; never brought back by a sync.
-    m_synchronizer->sync();
-    ASSERT_TRUE(waitForLine(log, QtInfoMsg, suspendLine(QStringLiteral("bob")), 2));
-    EXPECT_EQ(m_stack.user(QStringLiteral("bob")).status(), UserStatus::Suspended);
-    EXPECT_EQ(log.count(QtInfoMsg, QStringLiteral("Suspending")), 2);
+    // Still gone: nothing left to change, so nothing is written, announced or said again; and
+    // never brought back by a sync.
+    ASSERT_TRUE(runSync());
+    EXPECT_EQ(m_stack.user(QStringLiteral("bob")), suspended);
+    EXPECT_EQ(events.types(), QList<EngineEventType::Value>({ EngineEventType::UserUpdated }))
+        << events.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(log.count(QtInfoMsg, QStringLiteral("Suspending")), 1);
+    EXPECT_EQ(log.count(QtInfoMsg, suspendLine(QStringLiteral("bob"))), 1);
 }
 
 TEST_F(DirectoryServerSynchronizerTest, UnchangedUsersAreNotRewritten)
 {
     startServer();
     m_stack.setOptions(DirectoryOptions::forServer(m_server));
-    // Flagged but not in the directory: suspended at every sync, which marks each one's end.
+    // Flagged but not in the directory: suspended by the first sync only.
     m_stack.createUser(QStringLiteral("ghost"), true);
     LogCapture log;
     makeSynchronizer();
@@ -165,27 +182,22 @@ TEST_F(DirectoryServerSynchronizerTest, UnchangedUsersAreNotRewritten)
     const User bob = m_stack.user(QStringLiteral("bob"));
 
     EngineEventRecorder events(m_stack.engine());
-    m_synchronizer->sync();
-    ASSERT_TRUE(waitForLine(log, QtInfoMsg, suspendLine(QStringLiteral("ghost")), 2));
-    EXPECT_EQ(events.types(), QList<EngineEventType::Value>({ EngineEventType::UserUpdated }))
-        << events.texts().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(runSync());
+    EXPECT_TRUE(events.types().isEmpty()) << events.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(m_stack.user(QStringLiteral("alice")), alice);
     EXPECT_EQ(m_stack.user(QStringLiteral("bob")), bob);
 
-    // A changed entry is written, and only that one.
-    events.clear();
+    // A changed entry is written, and only that one, with the stored password value as it is.
     ASSERT_TRUE(m_server.modifyLdif(QStringLiteral("dn: %1\nchangetype: modify\nreplace: "
                                                    "givenName\ngivenName: Alicia\n")
                                         .arg(m_server.userDn(QStringLiteral("alice")))))
         << m_server.error().toStdString();
-    m_synchronizer->sync();
-    ASSERT_TRUE(waitForLine(log, QtInfoMsg, suspendLine(QStringLiteral("ghost")), 3));
-    EXPECT_EQ(events.types(),
-        QList<EngineEventType::Value>(
-            { EngineEventType::UserUpdated, EngineEventType::UserUpdated }));
+    ASSERT_TRUE(runSync());
+    EXPECT_EQ(events.types(), QList<EngineEventType::Value>({ EngineEventType::UserUpdated }));
     EXPECT_EQ(
         m_stack.user(QStringLiteral("alice")).properties().firstName(), QStringLiteral("Alicia"));
     EXPECT_EQ(m_stack.user(QStringLiteral("alice")).passwordHash(), alice.passwordHash());
+    EXPECT_EQ(log.count(QtInfoMsg, QStringLiteral("Suspending")), 1);
 }
 
 TEST_F(DirectoryServerSynchronizerTest, NamesThatDifferInCaseOnlyAreOneUser)

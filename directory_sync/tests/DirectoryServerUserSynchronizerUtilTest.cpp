@@ -230,6 +230,24 @@ TEST_F(DirectoryServerUserSynchronizerUtilTest, UnchangedUserIsNotRewritten)
     EXPECT_EQ(updated.createdUtcMillis(), stored.createdUtcMillis());
 }
 
+// A stretch of the same password under fresh salt would differ from the stored text, and the
+// server takes a changed value for a changed password.
+TEST_F(DirectoryServerUserSynchronizerUtilTest, ChangedEntryWithTheSamePasswordKeepsTheStoredValue)
+{
+    ASSERT_TRUE(sync(QStringLiteral("jsmith"), fullEntry()));
+    const User stored = m_stack.user(QStringLiteral("jsmith"));
+    QList<LdapAttribute> entry = fullEntry();
+    entry[7] = attribute(QStringLiteral("telephoneNumber"), { "+1 555 0111" });
+
+    EngineEventRecorder events(m_stack.engine());
+    // As a directory login passes it: the hash of the password typed.
+    ASSERT_TRUE(sync(QStringLiteral("jsmith"), entry, kDirectoryPasswordHash));
+    EXPECT_EQ(events.types(), QList<EngineEventType::Value>({ EngineEventType::UserUpdated }));
+    const User updated = m_stack.user(QStringLiteral("jsmith"));
+    EXPECT_EQ(updated.properties().phoneNumbers(), QStringList { QStringLiteral("+1 555 0111") });
+    EXPECT_EQ(updated.passwordHash(), stored.passwordHash());
+}
+
 TEST_F(DirectoryServerUserSynchronizerUtilTest, StatusAdminAndLocalFlagAreKept)
 {
     // A local administrator whose name a directory entry also holds, and a suspended

@@ -14,8 +14,6 @@ const QLatin1StringView kAlgorithm("pbkdf2-sha256");
 const QLatin1Char kSeparator('$');
 constexpr int kDigestSize = 32;
 constexpr int kLegacyHashLength = 40;
-// Bounds what a damaged or hostile stored value can make one verification cost.
-constexpr int kMaxIterations = 10000000;
 thread_local int t_digestCount = 0;
 
 bool isHexDigit(QChar ch)
@@ -57,7 +55,7 @@ StretchedHash parseStretchedHash(const QString& value)
         return result;
     bool ok = false;
     const int iterations = parts.at(1).toInt(&ok);
-    if (!ok || iterations < 1 || iterations > kMaxIterations)
+    if (!ok || iterations < 1 || iterations > PasswordHashing::kMaxIterations)
         return result;
     const auto salt = QByteArray::fromBase64Encoding(
         parts.at(2).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
@@ -90,10 +88,15 @@ bool PasswordHashing::isStretchedHash(const QString& value)
     return parseStretchedHash(value).isValid;
 }
 
+bool PasswordHashing::isStorable(const QString& value)
+{
+    return value.isEmpty() || isStretchedHash(value);
+}
+
 QString PasswordHashing::storedForm(const QString& passwordHash)
 {
     if (!isLegacyHash(passwordHash))
-        return passwordHash;
+        return isStorable(passwordHash) ? passwordHash : QString();
     return stretch(passwordHash, randomSalt(), kIterations);
 }
 
@@ -135,6 +138,17 @@ QByteArray PasswordHashing::randomSalt()
             reinterpret_cast<quint32*>(salt.data()), kSaltSize / sizeof(quint32));
     }
     return salt;
+}
+
+QString PasswordHashing::unmatchableStoredForm()
+{
+    // A random digest of the full size: a password meets it with the chance of guessing 256
+    // random bits.
+    const QByteArray digest = randomSalt() + randomSalt();
+    static_assert(2 * kSaltSize == kDigestSize);
+    return kAlgorithm + kSeparator + QString::number(kIterations) + kSeparator
+        + QString::fromLatin1(randomSalt().toBase64()) + kSeparator
+        + QString::fromLatin1(digest.toBase64());
 }
 
 int PasswordHashing::digestCountOnThisThread() { return t_digestCount; }

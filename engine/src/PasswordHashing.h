@@ -19,15 +19,22 @@ public:
     /// The work factor of newly stretched values; stored values carry their own.
     static constexpr int kIterations = 100000;
     static constexpr int kSaltSize = 16;
+    // Ten times our own work factor: room to raise that one day, while a damaged or hostile stored
+    // value costs a verification at most ten ordinary ones (about a second) instead of minutes.
+    static constexpr int kMaxIterations = 1000000;
+    static_assert(kMaxIterations >= 10 * kIterations);
 
     /// True for the unsalted form: exactly 40 hexadecimal digits.
     static bool isLegacyHash(const QString& value);
-    /// True when the text has the layout of the stretched form (it is not checked further).
+    /// True when the text has the layout of the stretched form with at most `kMaxIterations`
+    /// (it is not checked further).
     static bool isStretchedHash(const QString& value);
+    /// True for what may be stored as it is: a stretched value or the empty text.
+    static bool isStorable(const QString& value);
 
     /// The value to store for `passwordHash`: the stretch of a legacy hash with fresh random salt;
-    /// anything else (a stretched value, an empty text) unchanged. Empty only when the input is
-    /// empty or when the stretch could not be computed.
+    /// a storable value unchanged. Empty when the input is empty, when it is neither a legacy hash
+    /// nor storable, or when the stretch could not be computed.
     static QString storedForm(const QString& passwordHash);
 
     /// The stretched form of a SHA-1 hex with the given salt and work factor; empty when the
@@ -38,6 +45,10 @@ public:
     /// unreadable stored value matches nothing. The final comparison takes the same time whatever
     /// bytes differ.
     static bool matches(const QString& stored, const QString& sha1Hex);
+
+    /// A value of the stretched form that no password verifies against (its digest is random,
+    /// not computed), for an account whose password nobody knows; it costs no stretch.
+    static QString unmatchableStoredForm();
 
     /// How many digests (stretches and checks alike) the calling thread has computed: lets a
     /// test show that a thread, the main one above all, ran none.

@@ -39,13 +39,50 @@ TEST(PasswordHashingTest, StoredFormOfALegacyHashIsSaltedAndStretched)
     EXPECT_EQ(salt.size(), PasswordHashing::kSaltSize);
 }
 
-TEST(PasswordHashingTest, StoredFormKeepsValuesThatAreNotLegacyHashes)
+TEST(PasswordHashingTest, StoredFormKeepsStorableValuesAndRefusesOtherText)
 {
     const QString stretched = PasswordHashing::stretch(kSecretSha1, QByteArrayLiteral("0123"), 10);
     EXPECT_EQ(PasswordHashing::storedForm(stretched), stretched);
     EXPECT_EQ(PasswordHashing::storedForm(QString()), QString());
-    EXPECT_EQ(PasswordHashing::storedForm(QStringLiteral("abc")), QStringLiteral("abc"));
+    EXPECT_EQ(PasswordHashing::storedForm(QStringLiteral("abc")), QString());
 }
+
+struct IterationCase
+{
+    const char* name;
+    int iterations;
+    bool isStretched;
+};
+
+class PasswordHashingIterationTest : public ::testing::TestWithParam<IterationCase>
+{
+};
+
+// Only read, never computed: a count above the limit makes the value unreadable.
+TEST_P(PasswordHashingIterationTest, CountIsReadWithinTheLimitOnly)
+{
+    const QString value
+        = PasswordHashing::stretch(kSecretSha1, QByteArrayLiteral("salt"), 1)
+              .replace(QStringLiteral("$1$"), QStringLiteral("$%1$").arg(GetParam().iterations));
+    EXPECT_EQ(PasswordHashing::isStretchedHash(value), GetParam().isStretched);
+    EXPECT_EQ(PasswordHashing::isStorable(value), GetParam().isStretched);
+    if (GetParam().iterations > PasswordHashing::kMaxIterations) {
+        EXPECT_FALSE(PasswordHashing::matches(value, kSecretSha1));
+        EXPECT_TRUE(
+            PasswordHashing::stretch(kSecretSha1, QByteArrayLiteral("salt"), GetParam().iterations)
+                .isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PasswordHashingTest, PasswordHashingIterationTest,
+    ::testing::Values(IterationCase { "One", 1, true },
+        IterationCase { "OwnWorkFactor", PasswordHashing::kIterations, true },
+        IterationCase { "AtTheLimit", PasswordHashing::kMaxIterations, true },
+        IterationCase { "JustAboveTheLimit", PasswordHashing::kMaxIterations + 1, false },
+        IterationCase { "TenMillion", 10000000, false }, IterationCase { "Zero", 0, false }),
+    [](const ::testing::TestParamInfo<IterationCase>& info) {
+        return std::string(info.param.name);
+    });
 
 struct MatchCase
 {
@@ -105,6 +142,21 @@ INSTANTIATE_TEST_SUITE_P(PasswordHashingTest, PasswordHashingMatchTest,
             kSecretSha1, false },
         MatchCase { "ExtraField", stretchedSecret() + QStringLiteral("$x"), kSecretSha1, false }),
     [](const ::testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
+
+TEST(PasswordHashingTest, UnmatchableValueIsStorableVerifiesNothingAndCostsNoStretch)
+{
+    const int digests = PasswordHashing::digestCountOnThisThread();
+    const QString first = PasswordHashing::unmatchableStoredForm();
+    const QString second = PasswordHashing::unmatchableStoredForm();
+    EXPECT_EQ(PasswordHashing::digestCountOnThisThread(), digests);
+    EXPECT_TRUE(PasswordHashing::isStretchedHash(first));
+    EXPECT_TRUE(PasswordHashing::isStorable(first));
+    EXPECT_EQ(PasswordHashing::storedForm(first), first);
+    EXPECT_NE(first, second);
+    for (const QString& password : { QString(), QStringLiteral("secret"), first }) {
+        EXPECT_FALSE(PasswordHashing::matches(first, User::passwordHash(password)));
+    }
+}
 
 TEST(PasswordHashingTest, RecognisesOnlyFortyHexDigitsAsLegacy)
 {

@@ -168,6 +168,102 @@ TEST(UserEnginePasswordStartTest, EngineStartUpgradesTheLegacyHashesOfTheDatabas
     EXPECT_EQ(reopened.userDao()->findUserByUserId(1).passwordHash(), stored);
 }
 
+QString stretchedWithIterations(int iterations)
+{
+    return PasswordHashing::stretch(kPasswordSha1, QByteArrayLiteral("sixteen byte slt"), 1)
+        .replace(QStringLiteral("$1$"), QStringLiteral("$%1$").arg(iterations));
+}
+
+struct GivenHashCase
+{
+    const char* name;
+    QString given;
+    bool isStored;
+};
+
+class UserEngineGivenHashTest : public UserEnginePasswordTest,
+                                public ::testing::WithParamInterface<GivenHashCase>
+{
+};
+
+// Whatever a caller hands the engine, what lands in the database is a stretched value or
+// nothing; anything else is refused without a trace of it in the log.
+TEST_P(UserEngineGivenHashTest, OnlyStretchedOrEmptyValuesAreStored)
+{
+    const GivenHashCase& c = GetParam();
+    const qint64 existingId = users()->nextUserId();
+    users()->createUser(makeUser(existingId, QStringLiteral("anna"), false, kPasswordSha1));
+    const User existing = users()->findUserByUserId(existingId);
+    EngineEventRecorder recorder(engine());
+    LogCapture capture;
+
+    const qint64 newId = users()->nextUserId();
+    users()->createUser(makeUser(newId, QStringLiteral("bert"), false, c.given));
+    users()->updateUser(withPasswordHash(existing, c.given));
+    EngineTestStack::endPass();
+
+    const User created = users()->findUserByUserId(newId);
+    const User updated = users()->findUserByUserId(existingId);
+    if (c.isStored) {
+        ASSERT_FALSE(created.isNull());
+        EXPECT_TRUE(PasswordHashing::isStorable(created.passwordHash()));
+        EXPECT_TRUE(PasswordHashing::isStorable(updated.passwordHash()));
+        EXPECT_EQ(recorder.count(), 2);
+        EXPECT_TRUE(capture.texts(QtCriticalMsg).isEmpty());
+        return;
+    }
+    EXPECT_TRUE(created.isNull());
+    EXPECT_TRUE(storage()->userDao()->findUserByUserId(newId).isNull());
+    EXPECT_EQ(updated, existing);
+    EXPECT_EQ(storedInDatabase(existingId), existing.passwordHash());
+    EXPECT_EQ(recorder.count(), 0);
+    EXPECT_EQ(capture.texts(QtCriticalMsg).size(), 2);
+    EXPECT_EQ(capture.criticalCount(QStringLiteral("Refused a password hash")), 2);
+    for (const QString& text : capture.texts())
+        EXPECT_FALSE(text.contains(c.given)) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, UserEngineGivenHashTest,
+    ::testing::Values(GivenHashCase { "Sha1Hex", kPasswordSha1, true },
+        GivenHashCase { "Empty", QString(), true },
+        GivenHashCase { "Stretched", stretchedWithIterations(1000), true },
+        GivenHashCase { "StretchedAtTheIterationLimit",
+            stretchedWithIterations(PasswordHashing::kMaxIterations), true },
+        GivenHashCase { "ClearPassword", QStringLiteral("s3cret"), false },
+        GivenHashCase { "Sha1HexCutShort", kPasswordSha1.left(39), false },
+        GivenHashCase { "StretchedAboveTheIterationLimit",
+            stretchedWithIterations(PasswordHashing::kMaxIterations + 1), false },
+        GivenHashCase { "OtherAlgorithm",
+            stretchedWithIterations(1000).replace(
+                QStringLiteral("pbkdf2-sha256"), QStringLiteral("pbkdf2-sha1")),
+            false }),
+    [](const ::testing::TestParamInfo<GivenHashCase>& info) {
+        return std::string(info.param.name);
+    });
+
+// A value already stored that the engine would not take today (an older database) stays as it
+// is when something else of the user changes, so that the change is not lost.
+TEST_F(UserEnginePasswordTest, UnreadableStoredValueDoesNotBlockOtherChanges)
+{
+    const QString unreadable = stretchedWithIterations(PasswordHashing::kMaxIterations + 1);
+    const qint64 userId = storage()->userDao()->nextUserId();
+    storage()->userDao()->insertOrReplaceUser(
+        makeUser(userId, QStringLiteral("old"), false, unreadable));
+    const User before = users()->findUserByUserId(userId);
+    LogCapture capture;
+
+    users()->updateUser(User(userId, before.userName(), before.passwordHash(),
+        UserStatus::Suspended, before.isAdmin(), before.properties(), before.createdUtcMillis(),
+        before.lastModifiedUtcMillis() + 1));
+
+    const User after = users()->findUserByUserId(userId);
+    EXPECT_EQ(after.status(), UserStatus::Suspended);
+    EXPECT_EQ(after.passwordHash(), unreadable);
+    EXPECT_TRUE(capture.texts(QtCriticalMsg).isEmpty());
+    // It verifies no password: its count is not even computed.
+    EXPECT_FALSE(PasswordHashing::matches(unreadable, kPasswordSha1));
+}
+
 TEST_F(UserEnginePasswordTest, NoLogLineShowsAPasswordHash)
 {
     LogCapture capture;

@@ -56,7 +56,7 @@ void UserEngineImpl::createUser(const User& user)
         qCritical() << "User already exists with userId=" << user.userId();
         return;
     }
-    const User stored = withStoredPasswordHash(user);
+    const User stored = withStoredPasswordHash(user, QString());
     if (stored.isNull())
         return;
     m_storage->userDao()->insertOrReplaceUser(stored);
@@ -71,7 +71,7 @@ void UserEngineImpl::updateUser(const User& user)
         qCritical() << EngineError::msgUserNotFoundByUserId(user.userId());
         return;
     }
-    const User newUser = withStoredPasswordHash(user);
+    const User newUser = withStoredPasswordHash(user, storedUser.passwordHash());
     if (newUser.isNull())
         return;
     m_storage->userDao()->insertOrReplaceUser(newUser);
@@ -201,7 +201,7 @@ int UserEngineImpl::upgradeLegacyPasswordHashes()
         = m_engine->passwordWorkPool()->stretchAllAndWait(legacyHashes);
     int count = 0;
     for (qsizetype i = 0; i < legacyUsers.size(); ++i) {
-        const User upgraded = withStoredPasswordHash(legacyUsers.at(i), storedHashes.at(i));
+        const User upgraded = withStretchedPasswordHash(legacyUsers.at(i), storedHashes.at(i));
         if (upgraded.isNull())
             continue;
         dao->insertOrReplaceUser(upgraded);
@@ -211,14 +211,24 @@ int UserEngineImpl::upgradeLegacyPasswordHashes()
     return count;
 }
 
-User UserEngineImpl::withStoredPasswordHash(const User& user)
+User UserEngineImpl::withStoredPasswordHash(const User& user, const QString& currentValue)
 {
-    if (!PasswordHashing::isLegacyHash(user.passwordHash()))
+    const QString& given = user.passwordHash();
+    if (PasswordHashing::isLegacyHash(given)) {
+        return withStretchedPasswordHash(user, PasswordHashing::storedForm(given));
+    }
+    // The value stored now goes back as it is, whatever it holds, so that a change of anything
+    // else of the user cannot fail on it; unreadable, it verifies no password anyway.
+    if (PasswordHashing::isStorable(given) || given == currentValue)
         return user;
-    return withStoredPasswordHash(user, PasswordHashing::storedForm(user.passwordHash()));
+    // Any other text may be a password in the clear: it is neither kept nor shown.
+    qCritical() << "Refused a password hash that is neither a SHA-1 hex nor a stretched value, "
+                   "userId="
+                << user.userId();
+    return User();
 }
 
-User UserEngineImpl::withStoredPasswordHash(const User& user, const QString& storedHash)
+User UserEngineImpl::withStretchedPasswordHash(const User& user, const QString& storedHash)
 {
     if (storedHash.isEmpty()) {
         qCritical() << "Cannot stretch the password hash of userId=" << user.userId();

@@ -9,8 +9,9 @@ class Storage;
 namespace engine_impl {
 
 /// User accounts over the storage's user table. A user's password hash is kept in the
-/// stretched form of `PasswordHashing`: whoever hands the engine the unsalted SHA-1 hex gets it
-/// stretched on the way in. Main thread only.
+/// stretched form of `PasswordHashing` or empty: whoever hands the engine the unsalted SHA-1 hex
+/// gets it stretched on the way in, and a user given any other text is not written. Main thread
+/// only.
 class UserEngineImpl : public UserEngine
 {
     Q_OBJECT
@@ -41,12 +42,13 @@ signals:
     void engineEvent(const EngineEvent& event);
 
 private:
-    /// The user as it must be stored: the password hash in the stretched form. The null user
-    /// (after a critical log line) when the stretch cannot be made.
-    static User withStoredPasswordHash(const User& user);
+    /// The user as it must be stored: a SHA-1 hex stretched, a stretched value, an empty one or
+    /// `currentValue` (what is stored for him now) as it is. The null user, after a critical log
+    /// line without the value, for any other text or when the stretch cannot be made.
+    static User withStoredPasswordHash(const User& user, const QString& currentValue);
     /// The user with `storedHash`, stretched elsewhere, as its password hash; the null user
     /// (after the same critical log line) when the stretch failed and left it empty.
-    static User withStoredPasswordHash(const User& user, const QString& storedHash);
+    static User withStretchedPasswordHash(const User& user, const QString& storedHash);
 
     Storage* m_storage;
     Engine* m_engine;

@@ -244,9 +244,9 @@ TEST_F(EntitySyncRequestHandlersTest, UsersByIdCarryNoHashAndOthersDetailsOnlyWh
         User user = users->findUserByUserId(userId);
         UserProperties properties = user.properties();
         properties.setFirstName(user.userName().toUpper());
-        users->updateUser(User(userId, user.userName(), QStringLiteral("stored-hash"),
-            user.status(), user.isAdmin(), properties, user.createdUtcMillis(),
-            user.lastModifiedUtcMillis() + 1));
+        users->updateUser(User(userId, user.userName(),
+            User::passwordHash(QStringLiteral("stored")), user.status(), user.isAdmin(), properties,
+            user.createdUtcMillis(), user.lastModifiedUtcMillis() + 1));
     }
     const Client alice = connectLoggedIn(m_alice);
     int requestId = 0;

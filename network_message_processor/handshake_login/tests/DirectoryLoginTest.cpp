@@ -3,6 +3,7 @@
 
 #include "client_server_protocol/src/handshake_login_logout/LoginRequest.h"
 #include "directory_sync/tests/DirectorySyncTestStack.h"
+#include "engine/src/PasswordHashing.h"
 #include "engine/src/ServerPropertyEngine.h"
 #include "model/src/User.h"
 #include "model/src/UserProperties.h"
@@ -15,6 +16,7 @@
 #include "test_support/src/SlapdFixture.h"
 #include "test_support/src/WaitUntil.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace handshake_login_test {
@@ -45,7 +47,9 @@ protected:
         ben.attributes.insert(QStringLiteral("cn"), { QByteArrayLiteral("Twin") });
         SlapdFixture::User loc { QStringLiteral("local"), QStringLiteral("local-dir-pw"), {} };
         SlapdFixture::User bad { QStringLiteral("bad name!"), QStringLiteral("bad-dir-pw"), {} };
-        if (!s_slapd->addUsers({ ann, bob, ben, loc, bad })) {
+        SlapdFixture::User dora { QStringLiteral("dora"), QStringLiteral("dora-dir-pw"), {} };
+        dora.attributes.insert(QStringLiteral("telephoneNumber"), { QByteArrayLiteral("100") });
+        if (!s_slapd->addUsers({ ann, bob, ben, loc, bad, dora })) {
             s_error = s_slapd->error();
         }
     }
@@ -154,10 +158,13 @@ TEST_F(DirectoryLoginTest, FirstLoginCreatesTheLowerCasedLocalUserAndLaterOnesFi
         { QStringLiteral("Ann"), QStringLiteral("ann"), QStringLiteral("ANN") }) {
         SCOPED_TRACE(name.toStdString());
         const Client client = connectAndHandshake();
+        // The check and the stretch of the directory's password run on the password pool.
+        const int mainThreadDigests = PasswordHashing::digestCountOnThisThread();
         const auto response = login(client, name, QStringLiteral("ann-dir-pw"));
         ASSERT_FALSE(response.isNull());
         ASSERT_EQ(response->status(), LoginResponseStatus::Success)
             << response->status().name().toStdString();
+        EXPECT_EQ(PasswordHashing::digestCountOnThisThread(), mainThreadDigests);
         const User user = localUser(QStringLiteral("ann"));
         ASSERT_FALSE(user.isNull());
         EXPECT_TRUE(user.properties().isUserFromDirectoryServer());
@@ -216,6 +223,85 @@ TEST_F(DirectoryLoginTest, LocalAccountsStayLocalWhateverTheCase)
     const User after = localUser(QStringLiteral("local"));
     EXPECT_FALSE(after.properties().isUserFromDirectoryServer());
     EXPECT_EQ(after.passwordHash(), storedBefore);
+}
+
+TEST_F(DirectoryLoginTest, DirectoryUsersKeepTheirSessionsUntilTheirPasswordChanges)
+{
+    const QString dn = s_slapd->userDn(QStringLiteral("dora"));
+    const auto replace = [&](const QString& attribute, const QString& value) {
+        return s_slapd->modifyLdif(
+            QStringLiteral("dn: %1\nchangetype: modify\nreplace: %2\n%2: %3\n")
+                .arg(dn, attribute, value));
+    };
+    const auto phoneNumbers
+        = [&] { return localUser(QStringLiteral("dora")).properties().phoneNumbers(); };
+    const QString token = QStringLiteral("device-token");
+    // The mobile device's login on that connection; null unless it succeeded.
+    const auto mobileLogin = [&](const Client& client, const QString& password) {
+        const auto response
+            = login(client, QStringLiteral("dora"), password, ClientType::Android, token);
+        return response && response->status() == LoginResponseStatus::Success
+            ? response
+            : QSharedPointer<LoginResponse>();
+    };
+    const Client desktop = connectAndLogin(QStringLiteral("dora"), QStringLiteral("dora-dir-pw"));
+    const Client mobile = connectAndLogin(
+        QStringLiteral("dora"), QStringLiteral("dora-dir-pw"), ClientType::Android, token);
+    ASSERT_FALSE(desktop.connection.isNull());
+    ASSERT_FALSE(mobile.connection.isNull());
+    const qint64 userId = localUser(QStringLiteral("dora")).userId();
+    const QByteArray mobileSessionId = mobile.connection->userSessionId();
+    const QString storedValue = localUser(QStringLiteral("dora")).passwordHash();
+    const auto sessionIds = [&] {
+        QList<QByteArray> ids;
+        for (const UserSession* session : pool()->userSessionsByUserId(userId)) {
+            ids.append(session->userSessionId());
+        }
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    const QList<QByteArray> sessionsBefore = sessionIds();
+    ASSERT_EQ(sessionsBefore.size(), 2);
+
+    // A new telephone number taken over by the synchronisation.
+    ASSERT_TRUE(replace(QStringLiteral("telephoneNumber"), QStringLiteral("200")))
+        << s_slapd->error().toStdString();
+    DirectoryOptions syncing = optionsForServer();
+    syncing.syncEnabled = true;
+    setOptions(syncing);
+    ASSERT_TRUE(test_support::waitUntil(
+        [&] { return phoneNumbers() == QStringList { QStringLiteral("200") }; }, 15000));
+
+    // Another one, taken over by the mobile device's next login.
+    ASSERT_TRUE(replace(QStringLiteral("telephoneNumber"), QStringLiteral("300")))
+        << s_slapd->error().toStdString();
+    const Client again = connectAndHandshake();
+    const auto relogin = mobileLogin(again, QStringLiteral("dora-dir-pw"));
+    ASSERT_FALSE(relogin.isNull());
+    EXPECT_EQ(relogin->userSessionId(), mobileSessionId);
+    EXPECT_EQ(phoneNumbers(), QStringList { QStringLiteral("300") });
+    EXPECT_EQ(localUser(QStringLiteral("dora")).passwordHash(), storedValue);
+
+    // Past the delay after which a changed password ends the sessions.
+    spin(2000);
+    EXPECT_FALSE(desktop.client->wasDisconnected());
+    EXPECT_FALSE(mobile.client->wasDisconnected());
+    EXPECT_EQ(sessionIds(), sessionsBefore);
+
+    // A new password in the directory, brought in by the mobile device's login, ends them all;
+    // the device gets a session of its own that lives on.
+    ASSERT_TRUE(replace(QStringLiteral("userPassword"), QStringLiteral("dora-new-pw")))
+        << s_slapd->error().toStdString();
+    const Client renewed = connectAndHandshake();
+    const auto newLogin = mobileLogin(renewed, QStringLiteral("dora-new-pw"));
+    ASSERT_FALSE(newLogin.isNull());
+    EXPECT_NE(newLogin->userSessionId(), mobileSessionId);
+    EXPECT_NE(localUser(QStringLiteral("dora")).passwordHash(), storedValue);
+    EXPECT_TRUE(desktop.client->waitForDisconnected(15000));
+    EXPECT_TRUE(mobile.client->waitForDisconnected(15000));
+    spin(500);
+    EXPECT_EQ(sessionIds(), QList<QByteArray> { newLogin->userSessionId() });
+    EXPECT_FALSE(renewed.client->wasDisconnected());
 }
 
 TEST_F(DirectoryLoginTest, ChangedOptionsDuringTheAttemptAnswerUnavailableOnce)

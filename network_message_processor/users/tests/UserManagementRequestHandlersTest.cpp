@@ -277,6 +277,25 @@ TEST_F(UsersRequestHandlersTest, SuccessfulOwnPasswordChangeEndsEverySessionOfTh
     EXPECT_FALSE(hasSessions(bob));
 }
 
+TEST_F(UsersRequestHandlersTest, OwnPasswordSetAgainKeepsTheStoredValueAndTheSessions)
+{
+    const qint64 bob = addUserWithPassword(QStringLiteral("bob"), QStringLiteral("old-pw"));
+    const QString storedBefore = findUser(bob).passwordHash();
+    const Client first = connectLoggedIn(bob);
+    const Client second = connectLoggedIn(bob);
+    const auto response = ask<SetUserPasswordResponse>(first,
+        SetUserPasswordRequest(7, bob, QStringLiteral("old-pw"), QStringLiteral("old-pw")),
+        NetworkMessageType::SetUserPasswordResponse);
+    ASSERT_TRUE(response);
+    EXPECT_FALSE(response->error().hasError());
+    EXPECT_EQ(findUser(bob).passwordHash(), storedBefore);
+    // Past the delay after which a changed password ends the sessions.
+    spin(2000);
+    EXPECT_FALSE(first.client->wasDisconnected());
+    EXPECT_FALSE(second.client->wasDisconnected());
+    EXPECT_TRUE(hasSessions(bob));
+}
+
 TEST_F(UsersRequestHandlersTest, AdminSetsAnotherUsersPasswordWithoutTheCurrentOne)
 {
     const qint64 bob = addUserWithPassword(QStringLiteral("bob"), QStringLiteral("old-pw"));

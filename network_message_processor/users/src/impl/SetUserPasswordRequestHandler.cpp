@@ -112,7 +112,11 @@ void SetUserPasswordRequestHandler::onPasswordWorkDone(const PasswordWork& work)
         finalize(answer(passwordCheck.message()));
         return;
     }
-    if (work.storedNewPasswordHash.isEmpty()) {
+    // The current password, just proven, given again as the new one keeps the stored value: a
+    // fresh stretch of it would end every session of the user as a real change does.
+    const bool isSamePassword
+        = m_isCurrentPasswordChecked && m_request.newPassword() == m_request.currentPassword();
+    if (!isSamePassword && work.storedNewPasswordHash.isEmpty()) {
         // As the engine did when it stretched: logged, nothing stored, the answer unchanged.
         qCritical() << "Cannot stretch the password hash of userId=" << targetUserId;
         finalize(answer(QString()));
@@ -122,7 +126,9 @@ void SetUserPasswordRequestHandler::onPasswordWorkDone(const PasswordWork& work)
     UserChange change(targetUserId, engine);
     UserProperties properties = change.properties();
     properties.setIsUserForcedToChangeItsPassword(false);
-    change.setStoredPasswordHash(work.storedNewPasswordHash).setProperties(properties).apply();
+    if (!isSamePassword)
+        change.setStoredPasswordHash(work.storedNewPasswordHash);
+    change.setProperties(properties).apply();
     finalize(answer(QString()));
 }
 

@@ -4,6 +4,8 @@
 #include "directory_sync/src/DirectoryServerUserSynchronizerUtil.h"
 #include "engine/src/Engine.h"
 #include "engine/src/EngineEvent.h"
+#include "engine/src/PasswordHashing.h"
+#include "engine/src/PasswordWorkPool.h"
 #include "engine/src/ServerPropertyChangedEngineEvent.h"
 #include "engine/src/ServerPropertyEngine.h"
 #include "engine/src/UserEngine.h"
@@ -156,17 +158,59 @@ void LoginViaDirectoryServerRoutine::onDirectoryServerUserSessionStateChanged()
             m_userSession->client(), LoginResponseStatus::DirectoryServerInvalidCredentialsError)) {
         return;
     }
+    preparePasswordValue();
+}
+
+User LoginViaDirectoryServerRoutine::findLocalAccount()
+{
     const QString userName = m_request.userName().toLower();
-    // The directory must not take over a local account whose name only differs in case.
     const User existing = m_server->engine()->userEngine()->findUserByUserName(userName);
+    // The directory must not take over a local account whose name only differs in case.
     if (!existing.isNull() && !existing.properties().isUserFromDirectoryServer()) {
         qWarning().noquote() << "A local user not from the directory server has the name"
                              << userName;
         replyWithError(LoginResponseStatus::DirectoryServerUnsupportedUserNameError);
+    }
+    return existing;
+}
+
+void LoginViaDirectoryServerRoutine::preparePasswordValue()
+{
+    const User existing = findLocalAccount();
+    if (m_isAnswered)
+        return;
+    // Whether the directory's password is the stored one, and otherwise its stretch: tens of
+    // milliseconds each, on the password pool, so that the event loop serves everyone meanwhile.
+    m_checkedPasswordHash = existing.passwordHash();
+    m_server->engine()->passwordWorkPool()->submit(
+        this,
+        [stored = m_checkedPasswordHash, sent = User::passwordHash(m_request.password())] {
+            PreparedPassword prepared;
+            prepared.isStored = !stored.isEmpty() && PasswordHashing::matches(stored, sent);
+            // Should the stretch fail, the engine is given the hash to stretch itself.
+            prepared.value = prepared.isStored ? stored : PasswordHashing::storedForm(sent);
+            if (prepared.value.isEmpty())
+                prepared.value = sent;
+            return prepared;
+        },
+        [this](const PreparedPassword& prepared) { onPasswordPrepared(prepared); });
+}
+
+void LoginViaDirectoryServerRoutine::onPasswordPrepared(const PreparedPassword& prepared)
+{
+    if (m_isAnswered)
+        return;
+    const User existing = findLocalAccount();
+    if (m_isAnswered)
+        return;
+    // Changed while the work ran: the check holds for the value as it is now.
+    if (existing.passwordHash() != m_checkedPasswordHash) {
+        preparePasswordValue();
         return;
     }
-    DirectoryServerUserSynchronizerUtil synchronizer(m_server->engine(), userName,
-        User::passwordHash(m_request.password()), m_userSession->attributes());
+    const QString userName = m_request.userName().toLower();
+    DirectoryServerUserSynchronizerUtil synchronizer(
+        m_server->engine(), userName, prepared.value, m_userSession->attributes());
     if (!synchronizer.sync()) {
         replyWithError(LoginResponseStatus::DirectoryServerUnsupportedUserNameError);
         return;
@@ -174,6 +218,12 @@ void LoginViaDirectoryServerRoutine::onDirectoryServerUserSessionStateChanged()
     m_isAnswered = true;
     auto* localRoutine = new LoginViaLocalDatabaseRoutine(m_request, m_server, userName);
     localRoutine->setParent(this);
+    // A new password in the directory replaced the stored value, and the sessions of the old
+    // one are ending: a mobile device's session among them would die right after this answer.
+    const User synchronized = m_server->engine()->userEngine()->findUserByUserName(userName);
+    if (!existing.isNull() && synchronized.passwordHash() != existing.passwordHash()) {
+        localRoutine->refuseSessionReuse();
+    }
     connect(localRoutine, &LoginViaLocalDatabaseRoutine::done, this,
         &LoginViaDirectoryServerRoutine::onLocalLoginDone);
     localRoutine->startAndDeleteLater();

@@ -3,6 +3,7 @@
 #include "client_server_protocol/src/handshake_login_logout/LoginRequest.h"
 #include "client_server_protocol/src/handshake_login_logout/LoginResponse.h"
 #include "client_server_protocol/src/handshake_login_logout/LoginResponseStatus.h"
+#include "model/src/User.h"
 
 #include <QObject>
 #include <QPointer>
@@ -48,6 +49,16 @@ private slots:
         const client_server_protocol::LoginResponse& response, UserSession* userSession);
 
 private:
+    struct PreparedPassword
+    {
+        bool isStored = false;
+        QString value; // what the user's password value is to be
+    };
+
+    /// The local user of the name; answers (and m_isAnswered) when he is a local account.
+    User findLocalAccount();
+    void preparePasswordValue();
+    void onPasswordPrepared(const PreparedPassword& prepared);
     void createDirectoryServerSession(
         DirectoryServerSession** session, const QString& dn, const QString& password);
     /// True once the client is bound; otherwise answers its failure (a refused bind with the
@@ -62,6 +73,7 @@ private:
     DirectoryServerSession* m_userSession = nullptr;
     QPointer<LdapSearchResults> m_searchResults;
     QString m_attrNameForUserAuth;
+    QString m_checkedPasswordHash;
     bool m_isAnswered = false;
 };
 

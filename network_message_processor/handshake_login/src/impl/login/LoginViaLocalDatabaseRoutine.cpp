@@ -73,8 +73,10 @@ void LoginViaLocalDatabaseRoutine::onPasswordChecked(bool isAccepted)
         replyWithError(LoginResponseStatus::InvalidPasswordError);
         return;
     }
-    UserSession* userSession = findUserSessionForMobileDevice(
-        user.userId(), m_request.clientType(), m_request.clientDeviceToken(), m_server);
+    UserSession* userSession = m_isSessionReuseAllowed
+        ? findUserSessionForMobileDevice(
+            user.userId(), m_request.clientType(), m_request.clientDeviceToken(), m_server)
+        : nullptr;
     if (userSession) {
         qDebug().noquote() << "UserSession found for" << m_request.clientType().name()
                            << "mobile device";

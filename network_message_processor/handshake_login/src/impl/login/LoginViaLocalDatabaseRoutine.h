@@ -30,6 +30,9 @@ public:
 
     /// Starts the check; done() follows exactly once, at once for an unknown or inactive user.
     void startAndDeleteLater();
+    /// For a user whose stored password value has just changed: his sessions are ending, so a
+    /// mobile device gets a new session instead of its old one. Call before starting.
+    void refuseSessionReuse() { m_isSessionReuseAllowed = false; }
 
     /// A mobile device's session of that user with exactly that device token; null for other
     /// client types or when there is none.
@@ -60,6 +63,7 @@ private:
     QString m_userName;
     qint64 m_userId = -1;
     QString m_checkedPasswordHash;
+    bool m_isSessionReuseAllowed = true;
 };
 
 } // namespace network_message_processor_impl

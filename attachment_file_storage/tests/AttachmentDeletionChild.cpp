@@ -9,9 +9,17 @@
 #include "model/src/Attachment.h"
 #include "model/src/AttachmentState.h"
 #include "model/src/Room.h"
+#include "model/src/RoomProperties.h"
+#include "model/src/RoomType.h"
+#include "model/src/TextMarkupType.h"
 #include "model/src/TextMessage.h"
+#include "model/src/TextMessageProperties.h"
+#include "model/src/TextMessageType.h"
 #include "model/src/User.h"
+#include "model/src/UserProperties.h"
+#include "model/src/UserStatus.h"
 #include "model/src/UserToRoomRelation.h"
+#include "model/src/UserToRoomRelationProperties.h"
 #include "model/src/UserToRoomRelationSet.h"
 
 #include <QCoreApplication>

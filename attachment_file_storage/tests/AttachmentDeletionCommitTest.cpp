@@ -127,8 +127,7 @@ TEST_F(AttachmentDeletionCommitTest, ALostPassRemovesNothingACommittedOneFileAnd
         movedRow.fileChecksum(), movedRow.properties(), movedRow.createdUtcMillis(),
         movedRow.lastModifiedUtcMillis() + 1));
     endPass();
-    ASSERT_GE(log.criticalCount(QStringLiteral("FOREIGN KEY constraint failed")), 1)
-        << allTexts(log);
+    ASSERT_GE(log.criticalCount(QStringLiteral("constraint failed; COMMIT")), 1) << allTexts(log);
     for (const Deletion& deletion : deletions) {
         for (const qint64 id : deletion.attachmentIds) {
             EXPECT_TRUE(attachmentExists(id)) << deletion.name;

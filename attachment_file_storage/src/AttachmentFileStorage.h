@@ -28,8 +28,8 @@ public:
 
     /// The absolute path of the attachment file; neither creates nor checks anything.
     virtual QString attachmentFilePathName(qint64 attachmentId) const = 0;
-    /// Deletes the attachment file (not its thumbnail) and the directories it leaves empty;
-    /// true also when there was no file.
+    /// Deletes the attachment file and its thumbnail at once, and the directories they leave
+    /// empty; true also when there was neither.
     virtual bool deleteAttachmentFileAlongWithThumbnail(qint64 attachmentId) = 0;
     /// Answered exactly once, later or within this call, through `appendAttachmentChunkDone`.
     virtual void appendAttachmentChunk(

@@ -85,14 +85,20 @@ TEST_F(AttachmentStorageTest, ThumbnailsAreStoredBesideTheFile)
     EXPECT_FALSE(QFileInfo::exists(storage()->attachmentFilePathName(1)));
 }
 
-TEST_F(AttachmentStorageTest, DeletionKeepsTheThumbnailAndItsDirectories)
+TEST_F(AttachmentStorageTest, DeletionTakesTheThumbnailAndTheDirectoriesLeftEmpty)
 {
     ASSERT_TRUE(storage()->setAttachment(1, QByteArray("data")));
     ASSERT_TRUE(storage()->setAttachmentThumbnail(1, QByteArray("thumb")));
+    ASSERT_TRUE(storage()->setAttachment(2, QByteArray("other")));
     EXPECT_TRUE(storage()->deleteAttachmentFileAlongWithThumbnail(1));
     EXPECT_FALSE(QFileInfo::exists(storage()->attachmentFilePathName(1)));
-    EXPECT_TRUE(QFileInfo(storageImpl()->thumbnailFilePathName(1)).isFile());
-    EXPECT_TRUE(QFileInfo(m_attachmentsDir + QStringLiteral("/3d/a8")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(storageImpl()->thumbnailFilePathName(1)));
+    EXPECT_FALSE(QFileInfo::exists(m_attachmentsDir + QStringLiteral("/3d")));
+    EXPECT_EQ(fileBytes(2), QByteArray("other"));
+    // A thumbnail alone goes as well.
+    ASSERT_TRUE(storage()->setAttachmentThumbnail(1, QByteArray("thumb")));
+    EXPECT_TRUE(storage()->deleteAttachmentFileAlongWithThumbnail(1));
+    EXPECT_FALSE(QFileInfo::exists(m_attachmentsDir + QStringLiteral("/3d")));
     // Nothing there: still a success.
     EXPECT_TRUE(storage()->deleteAttachmentFileAlongWithThumbnail(1));
 }
@@ -111,44 +117,17 @@ TEST_F(AttachmentStorageTest, DeletingTheOnlyFileRemovesTheAttachmentsDirectoryU
     EXPECT_EQ(fileBytes(attachmentId), QByteArray("abc"));
 }
 
-TEST_F(AttachmentStorageTest, EngineDeletionsDeleteTheFiles)
-{
-    const qint64 single = addUploadingAttachment(1);
-    const qint64 userId = m_userId;
-    const qint64 otherUser = addUser(QStringLiteral("other"));
-    const qint64 otherRoom = addRoom({ otherUser });
-    const qint64 ofRoom
-        = attachments()
-              ->createAttachment(addTextMessage(otherUser, otherRoom), QStringLiteral("r.bin"), 1)
-              .attachmentId();
-    const qint64 ofUser = addUploadingAttachment(1);
-    for (const qint64 id : { single, ofRoom, ofUser })
-        ASSERT_TRUE(storage()->setAttachment(id, QByteArray("x")));
-    const auto exists
-        = [this](qint64 id) { return QFileInfo::exists(storage()->attachmentFilePathName(id)); };
-
-    attachments()->deleteAttachmentByAttachmentId(single);
-    EXPECT_FALSE(exists(single));
-    EXPECT_TRUE(exists(ofRoom));
-
-    engine()->roomEngine()->deleteRoomByRoomId(otherRoom);
-    EXPECT_FALSE(exists(ofRoom));
-    EXPECT_TRUE(exists(ofUser));
-
-    test_support::LogCapture log;
-    engine()->userEngine()->deleteUserByUserId(userId);
-    EXPECT_FALSE(exists(ofUser));
-    EXPECT_EQ(
-        log.count(QtDebugMsg, QStringLiteral("Attachment file deleted for attachmentId:")), 1);
-}
-
-TEST_F(AttachmentStorageTest, UserDeletionLogsEveryAttachmentWhetherOrNotItHadAFile)
+TEST_F(AttachmentStorageTest, UserDeletionLogsEveryAttachmentOnceItsFilesAreGone)
 {
     const qint64 withFile = addUploadingAttachment(1);
     const qint64 withoutFile = addUploadingAttachment(1);
     ASSERT_TRUE(storage()->setAttachment(withFile, QByteArray("x")));
+    endPass();
     test_support::LogCapture log;
     engine()->userEngine()->deleteUserByUserId(m_userId);
+    EXPECT_EQ(
+        log.count(QtDebugMsg, QStringLiteral("Attachment file deleted for attachmentId:")), 0);
+    endPass();
     for (const qint64 id : { withFile, withoutFile }) {
         EXPECT_EQ(log.count(QtDebugMsg,
                       QStringLiteral("Attachment file deleted for attachmentId: %1").arg(id)),

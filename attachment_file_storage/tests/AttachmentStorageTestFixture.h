@@ -109,6 +109,8 @@ protected:
     ~AttachmentStorageTest() override { delete m_storage; }
 
     AttachmentFileStorage* storage() const { return m_storage; }
+    /// Ends the event-loop pass: its writes commit, and what waited for them runs.
+    static void endPass() { engine_test::EngineTestStack::endPass(); }
     attachment_file_storage_impl::AttachmentFileStorageImpl* storageImpl() const
     {
         return m_storage;

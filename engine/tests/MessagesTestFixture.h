@@ -170,14 +170,14 @@ protected:
         return userId;
     }
 
-    qint64 addRoom(const QList<qint64>& memberIds)
+    qint64 addRoom(const QList<qint64>& memberIds, RoomType::Value type = RoomType::Public)
     {
         const qint64 roomId = engine()->roomEngine()->nextRoomId();
         QList<UserToRoomRelation> relations;
         for (const qint64 userId : memberIds)
             relations.append(UserToRoomRelation(userId, roomId, UserToRoomRelationProperties()));
         engine()->roomEngine()->createRoom(
-            Room(roomId, RoomType::Public, QStringLiteral("room %1").arg(roomId), RoomProperties(),
+            Room(roomId, RoomType(type), QStringLiteral("room %1").arg(roomId), RoomProperties(),
                 10, 20),
             UserToRoomRelationSet(relations));
         EXPECT_FALSE(engine()->roomEngine()->findRoomByRoomId(roomId).isNull());

@@ -10,10 +10,13 @@
 #include "client_server_protocol/src/attachment/download/AttachmentChunkResponse.h"
 #include "client_server_protocol/src/attachment/upload/AppendAttachmentChunkRequest.h"
 #include "client_server_protocol/src/core/ResponseError.h"
+#include "foundation/misc/src/CommitGate.h"
 #include "foundation/misc/src/FileUtil.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace attachment_file_storage_impl {
 
@@ -55,14 +58,59 @@ void AttachmentFileStorageImpl::sendToRoom(
 
 QString AttachmentFileStorageImpl::thumbnailFilePathName(qint64 attachmentId) const
 {
-    return attachmentFilePathName(attachmentId) + QStringLiteral("_thumb.png");
+    return attachmentFilePathName(attachmentId) + kThumbnailSuffix;
 }
 
 bool AttachmentFileStorageImpl::deleteAttachmentFileAlongWithThumbnail(qint64 attachmentId)
 {
     // A pooled file would keep the deleted bytes readable until its idle timeout.
     m_attachmentFilePool->removeAttachmentFile(attachmentId);
-    return AttachmentStorageUtil::deleteFile(attachmentFilePathName(attachmentId));
+    return deleteFiles(attachmentFilePathName(attachmentId));
+}
+
+void AttachmentFileStorageImpl::deleteAttachmentFilesOnceCommitted(
+    const QList<qint64>& attachmentIds, bool isLogged)
+{
+    for (const qint64 attachmentId : attachmentIds)
+        m_idsAwaitingDeletion.insert(attachmentId);
+    // The commit may come after the storage is gone (the storage's own shutdown commits last);
+    // the files still go then, by their paths.
+    const QPointer<AttachmentFileStorageImpl> self(this);
+    const QString attachmentsDir = m_attachmentsDir;
+    CommitGate::ofThisThread().runWhenDurable(
+        [self, attachmentsDir, attachmentIds, isLogged] {
+            for (const qint64 attachmentId : attachmentIds) {
+                if (self) {
+                    self->m_idsAwaitingDeletion.remove(attachmentId);
+                    self->deleteAttachmentFileAlongWithThumbnail(attachmentId);
+                } else {
+                    deleteFiles(AttachmentStorageUtil::attachmentFilePathName(
+                        attachmentId, attachmentsDir));
+                }
+                if (isLogged)
+                    qDebug() << "Attachment file deleted for attachmentId:" << attachmentId;
+            }
+        },
+        [self, attachmentIds] {
+            if (!self)
+                return;
+            for (const qint64 attachmentId : attachmentIds)
+                self->m_idsAwaitingDeletion.remove(attachmentId);
+        });
+}
+
+void AttachmentFileStorageImpl::removeLeftoverFiles(qint64 attachmentId)
+{
+    if (!m_idsAwaitingDeletion.contains(attachmentId))
+        deleteAttachmentFileAlongWithThumbnail(attachmentId);
+}
+
+bool AttachmentFileStorageImpl::deleteFiles(const QString& filePathName)
+{
+    // Both are attempted; either left behind is a failure.
+    const bool isThumbnailDeleted
+        = AttachmentStorageUtil::deleteFile(filePathName + kThumbnailSuffix);
+    return AttachmentStorageUtil::deleteFile(filePathName) && isThumbnailDeleted;
 }
 
 void AttachmentFileStorageImpl::appendAttachmentChunk(

@@ -3,6 +3,8 @@
 #include "attachment_file_storage/src/AttachmentFileStorage.h"
 #include "attachment_file_storage/src/impl/AppendAttachmentChunkRoutineQueue.h"
 
+#include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -53,6 +55,16 @@ public:
 
     QString thumbnailFilePathName(qint64 attachmentId) const;
 
+    /// Deletes the files of attachments whose rows the current pass deleted, once that pass has
+    /// committed; a lost pass brings the rows back, so its files stay. With `isLogged`, a debug
+    /// line names each attachment after its deletion.
+    void deleteAttachmentFilesOnceCommitted(const QList<qint64>& attachmentIds, bool isLogged);
+    /// A new attachment may get the id of one whose rows a crash took away while its files
+    /// stayed on disk; whatever lies at the id's paths is not the new attachment's. Files whose
+    /// deletion waits for the current pass belong to the same attachment deleted and created
+    /// again, and are left to that deletion.
+    void removeLeftoverFiles(qint64 attachmentId);
+
     Engine* engine() const { return m_engine; }
     void sendToRoom(qint64 roomId, const client_server_protocol::NetworkMessage& message) const;
     AttachmentFilePool* attachmentFilePool() const { return m_attachmentFilePool; }
@@ -66,6 +78,11 @@ public:
     }
 
 private:
+    /// The thumbnail's path is the attachment file's with this appended.
+    static constexpr QLatin1String kThumbnailSuffix { "_thumb.png" };
+
+    /// Deletes the thumbnail and the attachment file at the file's path.
+    static bool deleteFiles(const QString& filePathName);
     /// Writes the whole file owner only, creating its directory.
     static bool writeWholeFile(const QString& filePathName, const QByteArray& data);
 
@@ -75,6 +92,8 @@ private:
     AttachmentFilePool* m_attachmentFilePool;
     AttachmentUploadProgressEventSender* m_uploadProgressEventSender;
     AppendAttachmentChunkRoutineQueue m_appendAttachmentChunkRoutineQueue;
+    /// The attachments whose file deletion waits for the open pass; emptied when it ends.
+    QSet<qint64> m_idsAwaitingDeletion;
 };
 
 } // namespace attachment_file_storage_impl

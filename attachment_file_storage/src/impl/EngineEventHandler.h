@@ -9,8 +9,9 @@ namespace attachment_file_storage_impl {
 
 class AttachmentFileStorageImpl;
 
-/// Deletes the files of the attachments that the engine deletes; the only deletions of
-/// attachment files. A child of the storage.
+/// Deletes the files of the attachments that the engine deletes, once their deletion is
+/// committed, and clears the paths of newly created ones; the only deletions of attachment
+/// files. A child of the storage.
 class EngineEventHandler : public QObject
 {
     Q_OBJECT

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 using attachment_file_storage_impl::AttachmentUploadProgressEventSender;
 using attachment_file_storage_impl::UploadProgressThrottle;
 
@@ -118,18 +120,25 @@ TEST_F(AttachmentStorageTest, LongHashingReportsItsProgressToTheRoom)
                 == AttachmentState::ChecksumVerificationOnServerSideMismatch;
         },
         60000));
+    // The completing chunk's report comes first; everything after it is the hashing's.
     ASSERT_GE(m_roomMessages.size(), 1);
     EXPECT_EQ(m_roomMessages.first(), (RoomMessage { m_roomId, 41, attachmentId, size }));
+    const QList<RoomMessage> hashing = m_roomMessages.mid(1);
+    // Hashing this much takes seconds, so at least one report falls inside the hashing.
+    EXPECT_TRUE(std::any_of(hashing.cbegin(), hashing.cend(),
+        [&](const RoomMessage& m) {
+            return m.numberOfBytesDone > 0 && m.numberOfBytesDone < size;
+        }))
+        << hashing.size() << " hashing reports";
     qint64 previous = 0;
-    for (qsizetype i = 1; i < m_roomMessages.size(); ++i) {
-        const RoomMessage& hashed = m_roomMessages.at(i);
-        EXPECT_EQ(hashed.attachmentId, attachmentId);
-        EXPECT_EQ(hashed.roomId, m_roomId);
+    for (const RoomMessage& hashed : hashing) {
+        EXPECT_EQ(hashed, (RoomMessage { m_roomId, 41, attachmentId, hashed.numberOfBytesDone }));
         EXPECT_GT(hashed.numberOfBytesDone, previous);
         EXPECT_LE(hashed.numberOfBytesDone, size);
-        EXPECT_EQ(
-            hashed.numberOfBytesDone % (10 * 1024 * 1024) == 0 || hashed.numberOfBytesDone == size,
-            true);
+        // Bytes hashed so far come in whole blocks, the file's end apart.
+        EXPECT_TRUE(
+            hashed.numberOfBytesDone % (10 * 1024 * 1024) == 0 || hashed.numberOfBytesDone == size)
+            << hashed.numberOfBytesDone;
         previous = hashed.numberOfBytesDone;
     }
 }

@@ -4,7 +4,12 @@
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/TempDir.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +38,45 @@ void writeFile(const QString& path, const QByteArray& bytes)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+MailMessageQueue queueOf(const QList<EmailMessage>& messages)
+{
+    MailMessageQueue queue;
+    for (const EmailMessage& message : messages) {
+        queue.append(MailMessageQueueEntry(message, QString()));
+    }
+    return queue;
+}
+
+/// Makes every write of this process that would grow a file past the limit fail (EFBIG), while
+/// it lives.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &m_previous), 0);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+
+private:
+    rlimit m_previous {};
+    void (*m_previousHandler)(int) = nullptr;
+};
 
 } // namespace
 
@@ -80,7 +124,12 @@ TEST(MailMessageQueueBackupperTest, ForeignContentTypeReadsBackUnchanged)
     ArgList message;
     message.appendString(QStringLiteral("a@b.org"));
     message.appendString(QString());
-    message.appendArgList(ArgList());
+    ArgList recipient;
+    recipient.appendString(QStringLiteral("c@d.org"));
+    recipient.appendString(QString());
+    ArgList recipients;
+    recipients.appendArgList(recipient);
+    message.appendArgList(recipients);
     message.appendString(QStringLiteral("s"));
     message.appendString(QStringLiteral("t"));
     message.appendInt8(7);
@@ -132,4 +181,53 @@ TEST(MailMessageQueueBackupperTest, EmptySessionNameOrQueueTouchesNoFile)
     MailMessageQueueBackupper::backup(QString(), queue);
     EXPECT_FALSE(QFile::exists(cwdFile));
     EXPECT_TRUE(MailMessageQueueBackupper::restore(QString()).isEmpty());
+}
+
+TEST(MailMessageQueueBackupperTest, NewBackupReplacesTheOldOneReadableByTheOwnerOnly)
+{
+    test_support::TempDir dir;
+    const QString session = dir.filePath(QStringLiteral("s"));
+    const QString path = session + QStringLiteral(".mail.backup");
+    writeFile(path, "old");
+    ASSERT_TRUE(QFile::setPermissions(path,
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+            | QFileDevice::ReadOther));
+
+    MailMessageQueueBackupper::backup(session, queueOf({ numbered(1), numbered(2) }));
+    struct stat status
+    {
+    };
+    ASSERT_EQ(stat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+        QStringList { QStringLiteral("s.mail.backup") });
+    const MailMessageQueue restored = MailMessageQueueBackupper::restore(session);
+    ASSERT_EQ(restored.size(), 2);
+    EXPECT_EQ(restored.entries().at(1).message().subject(), QStringLiteral("subject 2"));
+}
+
+TEST(MailMessageQueueBackupperTest, FailedWriteKeepsThePreviousBackupAndSaysSo)
+{
+    test_support::TempDir dir;
+    const QString session = dir.filePath(QStringLiteral("s"));
+    const QString path = session + QStringLiteral(".mail.backup");
+    MailMessageQueueBackupper::backup(session, queueOf({ numbered(1) }));
+    const QByteArray previous = readFile(path);
+    ASSERT_FALSE(previous.isEmpty());
+
+    EmailMessage large = numbered(2);
+    large.addAttachment(EmailAttachment(
+        QByteArray(1024 * 1024, 'a'), QStringLiteral("big.bin"), QStringLiteral("a/b")));
+    test_support::LogCapture log;
+    {
+        const FileSizeLimit limit(64 * 1024);
+        MailMessageQueueBackupper::backup(session, queueOf({ numbered(1), large }));
+    }
+    EXPECT_EQ(log.criticalCount(QStringLiteral("Failed to write SMTP backup file: ") + path
+                  + QStringLiteral(", any previous backup is kept: ")),
+        1);
+    EXPECT_EQ(readFile(path), previous);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+        QStringList { QStringLiteral("s.mail.backup") });
+    EXPECT_EQ(MailMessageQueueBackupper::restore(session).size(), 1);
 }

@@ -274,6 +274,25 @@ TEST_P(SmtpClientSendRefusalTest, RefusesWithoutQueueing)
     EXPECT_FALSE(log.texts().isEmpty());
 }
 
+TEST_P(SmtpClientSendRefusalTest, RestoreFromABackupLeavesItOut)
+{
+    // A backup written by a build that checked less: what send() refuses never comes back either.
+    test_support::TempDir dir;
+    const QString session = dir.filePath(QStringLiteral("s"));
+    email_kit_impl::MailMessageQueue queue;
+    queue.append(email_kit_impl::MailMessageQueueEntry(GetParam().message, QString()));
+    queue.append(email_kit_impl::MailMessageQueueEntry(simpleMessage(), QString()));
+    email_kit_impl::MailMessageQueueBackupper::backup(session, queue);
+    test_support::LogCapture log;
+    const email_kit_impl::MailMessageQueue restored
+        = email_kit_impl::MailMessageQueueBackupper::restore(session);
+    ASSERT_EQ(restored.size(), 1);
+    EXPECT_EQ(restored.entries().at(0).message().recipients().at(0).address(),
+        QStringLiteral("bob@example.org"));
+    EXPECT_EQ(log.count(QtWarningMsg, QStringLiteral("Mail message refused, invalid ")), 1);
+    EXPECT_FALSE(QFile::exists(session + QStringLiteral(".mail.backup")));
+}
+
 namespace {
 
 EmailMessage withSender(const QString& address)

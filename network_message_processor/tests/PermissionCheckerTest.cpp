@@ -2,23 +2,115 @@
 // then the rules the checker computes itself, on real users, rooms and messages.
 #include "network_message_processor/src/impl/PermissionChecker.h"
 
+#include "client_server_protocol/src/TypingStateBroadcast.h"
+#include "client_server_protocol/src/attachment/AttachmentPagesRequest.h"
+#include "client_server_protocol/src/attachment/AttachmentsRequest.h"
+#include "client_server_protocol/src/attachment/delete/DeleteAttachmentRequest.h"
+#include "client_server_protocol/src/attachment/download/AttachmentChunkRequest.h"
+#include "client_server_protocol/src/attachment/move_to_another_text_message/MoveAttachmentToAnotherTextMessageRequest.h"
+#include "client_server_protocol/src/attachment/thumbnail/AttachmentThumbnailRequest.h"
+#include "client_server_protocol/src/attachment/update/RenameAttachmentRequest.h"
+#include "client_server_protocol/src/attachment/update/SetAttachmentFileChecksumRequest.h"
+#include "client_server_protocol/src/attachment/update/UpdateAttachmentStateRequest.h"
+#include "client_server_protocol/src/attachment/upload/AppendAttachmentChunkRequest.h"
+#include "client_server_protocol/src/call/AcceptCallRequest.h"
+#include "client_server_protocol/src/call/StartCallRequest.h"
 #include "client_server_protocol/src/core/NetworkMessage.h"
+#include "client_server_protocol/src/handshake_login_logout/RenewWebApiAccessTokenRequest.h"
+#include "client_server_protocol/src/nudge/SendNudgeRequest.h"
+#include "client_server_protocol/src/permissions/SetPersonalRoomPermissionsRequest.h"
+#include "client_server_protocol/src/permissions/SetSpecificRoomPermissionsRequest.h"
+#include "client_server_protocol/src/room/ClearChatHistoryRequest.h"
+#include "client_server_protocol/src/room/ClonePublicRoomRequest.h"
+#include "client_server_protocol/src/room/CreatePrivateRoomRequest.h"
+#include "client_server_protocol/src/room/CreatePublicRoomRequest.h"
+#include "client_server_protocol/src/room/DeleteRoomRequest.h"
+#include "client_server_protocol/src/room/RenamePublicRoomRequest.h"
+#include "client_server_protocol/src/room/SetAutoAddNewUsersToRoomRequest.h"
+#include "client_server_protocol/src/room/SetCanUsersSelfAddToRoomRequest.h"
+#include "client_server_protocol/src/room/SetCanUsersSelfRemoveFromRoomRequest.h"
+#include "client_server_protocol/src/room_picture/SetRoomPictureRequest.h"
+#include "client_server_protocol/src/screen_sharing_and_remote_control/SendScreenVideoFrameRequest.h"
+#include "client_server_protocol/src/text_message/delete/DeleteTextMessageRequest.h"
+#include "client_server_protocol/src/text_message/pagination/TextMessagesInRoomRequest.h"
+#include "client_server_protocol/src/text_message/sync/LatestTextMessagesInRoomRequest.h"
+#include "client_server_protocol/src/text_message/update/SetIssueAssigneesRequest.h"
+#include "client_server_protocol/src/text_message/update/SetIssueStatusRequest.h"
+#include "client_server_protocol/src/text_message/update/SetIssueTypeRequest.h"
+#include "client_server_protocol/src/text_message/update/SetMeetingDateTimeDurationRequest.h"
+#include "client_server_protocol/src/text_message/update/SetTextMessagePriorityRequest.h"
+#include "client_server_protocol/src/text_message/update/SetTextMessageTypeRequest.h"
+#include "client_server_protocol/src/user/search/SearchUserRequest.h"
+#include "client_server_protocol/src/user/update/SetUserAdminRoleRequest.h"
+#include "client_server_protocol/src/user/update/SetUserPasswordRequest.h"
+#include "client_server_protocol/src/user/update/SetUserProfileFieldsRequest.h"
+#include "client_server_protocol/src/user/update/SetUserStatusRequest.h"
+#include "client_server_protocol/src/user_picture/SetUserPictureRequest.h"
+#include "client_server_protocol/src/user_to_room_relation/AddUserToPublicRoomRequest.h"
+#include "client_server_protocol/src/user_to_room_relation/AddUserToPublicRoomsRequest.h"
+#include "client_server_protocol/src/user_to_room_relation/RemoveUserFromPublicRoomRequest.h"
+#include "client_server_protocol/src/user_to_room_relation/SetPublicRoomModeratorRequest.h"
+#include "client_server_protocol/src/user_to_room_relation/SetRoomArchivedRequest.h"
+#include "client_server_protocol/src/user_to_room_relation/SetRoomNotificationsMutedRequest.h"
+#include "client_server_protocol/src/user_to_room_relation/SetRoomPinnedRequest.h"
 #include "engine/tests/UsersRoomsTestFixture.h"
 #include "network_message_processor/tests/MessageOfEveryType.h"
+#include "permissions/src/AddUserToPublicRoomPermissionWatcher.h"
+#include "permissions/src/AddUserToPublicRoomsPermissionWatcher.h"
+#include "permissions/src/CanCallPermissionWatcher.h"
+#include "permissions/src/CanRenewWebApiAccessTokenPermissionWatcher.h"
+#include "permissions/src/CanSendNudgePermissionWatcher.h"
+#include "permissions/src/ClonePublicRoomPermissionWatcher.h"
 #include "permissions/src/CreateAttachmentForExistingTextMessagePermissionWatcher.h"
 #include "permissions/src/CreateAttachmentWithNewTextMessagePermissionWatcher.h"
+#include "permissions/src/CreatePrivateRoomPermissionWatcher.h"
+#include "permissions/src/CreatePublicRoomPermissionWatcher.h"
 #include "permissions/src/CreateTextMessagePermissionWatcher.h"
+#include "permissions/src/DeleteRoomPermissionWatcher.h"
+#include "permissions/src/DeleteTextMessagePermissionWatcher.h"
+#include "permissions/src/DownloadAttachmentPermissionWatcher.h"
+#include "permissions/src/ModeratePublicRoomPermissionWatcher.h"
+#include "permissions/src/MoveAttachmentToAnotherTextMessagePermissionWatcher.h"
+#include "permissions/src/ReadRoomContentPermissionWatcher.h"
+#include "permissions/src/RemoveUserFromPublicRoomPermissionWatcher.h"
+#include "permissions/src/RenameOrDeleteAttachmentPermissionWatcher.h"
+#include "permissions/src/SearchUserPermissionWatcher.h"
+#include "permissions/src/SetIssuePropertyPermissionWatcher.h"
+#include "permissions/src/SetPublicRoomModeratorPermissionWatcher.h"
+#include "permissions/src/SetRoomPinnedOrArchivedOrMutedPermissionWatcher.h"
+#include "permissions/src/SetUserAdminRolePermissionWatcher.h"
+#include "permissions/src/SetUserPasswordPermissionWatcher.h"
+#include "permissions/src/SetUserStatusPermissionWatcher.h"
+#include "permissions/src/ShareScreenPermissionWatcher.h"
 #include "permissions/src/UpdateTextMessagePermissionWatcher.h"
+#include "permissions/src/UpdateUserProfilePermissionWatcher.h"
+#include "permissions/src/UploadAttachmentPermissionWatcher.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
+
+#include "model/src/AttachmentState.h"
+#include "model/src/DateTimeDuration.h"
+#include "model/src/IssueStatus.h"
+#include "model/src/IssueType.h"
+#include "model/src/RoomPermissions.h"
+#include "model/src/RoomPictureProperties.h"
+#include "model/src/TextMessagePriority.h"
+#include "model/src/TextMessageType.h"
+#include "model/src/UserPictureProperties.h"
+#include "model/src/UserProperties.h"
+#include "model/src/UserStatus.h"
+#include "serialization/src/FlatSet.h"
 
 #include <QDateTime>
 #include <QSet>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 using namespace client_server_protocol;
 using network_message_processor_impl::PermissionChecker;
@@ -113,6 +205,326 @@ TEST_F(PermissionCheckerTest, DecidesEveryMessageTypeByItsRule)
             EXPECT_EQ(asAdmin.displayText(), expected);
             EXPECT_EQ(log.count(QtWarningMsg, defaultText), 2);
         }
+    }
+}
+
+// What a watcher would decide for these arguments; it decides in its constructor.
+template <typename Watcher, typename... Args> Permission decisionOf(Args&&... args)
+{
+    const Watcher watcher(std::forward<Args>(args)...);
+    return watcher.permission();
+}
+
+/// One id of each kind that a message can carry.
+struct Ids
+{
+    qint64 room;
+    qint64 message;
+    qint64 attachment;
+    qint64 user;
+};
+
+/// A type guarded by a watcher: the message built with the ids of `named` in the fields that
+/// the watcher is fed from and the ids of `other` in every other id field, and the decision
+/// of that watcher for `named`.
+struct WatcherRow
+{
+    int type;
+    const char* watcher;
+    std::function<NetworkMessage*(const Ids& named, const Ids& other)> make;
+    std::function<Permission(const Ids& named, qint64 requester, Engine* engine)> expected;
+};
+
+/// The decision of the watcher fed from one field of the message.
+template <typename Watcher> auto fedFrom(qint64 Ids::*field)
+{
+    return [field](const Ids& named, qint64 requester, Engine* engine) {
+        return decisionOf<Watcher>(named.*field, requester, engine);
+    };
+}
+
+QList<WatcherRow> watcherRows()
+{
+    using I = const Ids&;
+    return {
+        { 39, "Upload",
+            [](I n, I) { return new AppendAttachmentChunkRequest(1, n.attachment, 0, "x"); },
+            fedFrom<UploadAttachmentPermissionWatcher>(&Ids::attachment) },
+        { 42, "Download", [](I n, I) { return new AttachmentChunkRequest(1, n.attachment, 0, 1); },
+            fedFrom<DownloadAttachmentPermissionWatcher>(&Ids::attachment) },
+        { 52, "CreateTextMessage",
+            [](I n, I o) {
+                return new TypingStateBroadcast(o.user, n.room, true, o.message, o.room);
+            },
+            [](I n, qint64 r, Engine* e) {
+                return decisionOf<CreateTextMessagePermissionWatcher>(n.room, false, r, e);
+            } },
+        { 63, "ReadRoomContent", [](I n, I) { return new AttachmentPagesRequest(1, n.room, 10); },
+            fedFrom<ReadRoomContentPermissionWatcher>(&Ids::room) },
+        { 74, "Upload",
+            [](I n, I) {
+                return new UpdateAttachmentStateRequest(1, n.attachment, AttachmentState::Initial);
+            },
+            fedFrom<UploadAttachmentPermissionWatcher>(&Ids::attachment) },
+        { 107, "SetUserPassword",
+            [](I n, I) {
+                return new SetUserPasswordRequest(
+                    1, n.user, QStringLiteral("a"), QStringLiteral("b"));
+            },
+            fedFrom<SetUserPasswordPermissionWatcher>(&Ids::user) },
+        { 110, "Download", [](I n, I) { return new AttachmentThumbnailRequest(1, n.attachment); },
+            fedFrom<DownloadAttachmentPermissionWatcher>(&Ids::attachment) },
+        { 114, "Download (set)",
+            [](I n, I) { return new AttachmentsRequest(1, FlatSet<qint64>({ n.attachment })); },
+            [](I n, qint64 r, Engine* e) {
+                return decisionOf<DownloadAttachmentPermissionWatcher>(
+                    FlatSet<qint64>({ n.attachment }), r, e);
+            } },
+        { 167, "ReadRoomContent",
+            [](I n, I o) { return new LatestTextMessagesInRoomRequest(1, n.room, o.message, 10); },
+            fedFrom<ReadRoomContentPermissionWatcher>(&Ids::room) },
+        { 172, "UpdateUserProfile",
+            [](I n, I) { return new SetUserProfileFieldsRequest(1, n.user, UserProperties()); },
+            fedFrom<UpdateUserProfilePermissionWatcher>(&Ids::user) },
+        { 174, "SetUserAdminRole",
+            [](I n, I) { return new SetUserAdminRoleRequest(1, n.user, true); },
+            [](I n, qint64 r, Engine* e) {
+                return decisionOf<SetUserAdminRolePermissionWatcher>(n.user, r, true, e);
+            } },
+        { 176, "UpdateUserProfile",
+            [](I n, I) {
+                return new SetUserPictureRequest(1, n.user, QByteArray(), UserPictureProperties());
+            },
+            fedFrom<UpdateUserProfilePermissionWatcher>(&Ids::user) },
+        { 178, "SetUserStatus",
+            [](I n, I) { return new SetUserStatusRequest(1, n.user, UserStatus::Suspended); },
+            [](I n, qint64 r, Engine* e) {
+                return decisionOf<SetUserStatusPermissionWatcher>(
+                    n.user, UserStatus::all(), UserStatus::Suspended, r, e);
+            } },
+        { 182, "DeleteRoom", [](I n, I) { return new DeleteRoomRequest(1, n.room); },
+            fedFrom<DeleteRoomPermissionWatcher>(&Ids::room) },
+        { 184, "ModeratePublicRoom",
+            [](I n, I) { return new RenamePublicRoomRequest(1, n.room, QStringLiteral("x")); },
+            fedFrom<ModeratePublicRoomPermissionWatcher>(&Ids::room) },
+        { 186, "CreatePrivateRoom", [](I n, I) { return new CreatePrivateRoomRequest(1, n.user); },
+            fedFrom<CreatePrivateRoomPermissionWatcher>(&Ids::user) },
+        { 188, "SetRoomPinnedOrArchivedOrMuted",
+            [](I n, I) { return new SetRoomArchivedRequest(1, n.room, true); },
+            fedFrom<SetRoomPinnedOrArchivedOrMutedPermissionWatcher>(&Ids::room) },
+        { 190, "RenameOrDeleteAttachment",
+            [](I n, I) {
+                return new RenameAttachmentRequest(1, n.attachment, QStringLiteral("x"));
+            },
+            fedFrom<RenameOrDeleteAttachmentPermissionWatcher>(&Ids::attachment) },
+        { 192, "RenameOrDeleteAttachment",
+            [](I n, I) { return new DeleteAttachmentRequest(1, n.attachment); },
+            fedFrom<RenameOrDeleteAttachmentPermissionWatcher>(&Ids::attachment) },
+        { 194, "SetPublicRoomModerator",
+            [](I n, I) { return new SetPublicRoomModeratorRequest(1, n.room, n.user, true); },
+            [](I n, qint64 r, Engine* e) {
+                return decisionOf<SetPublicRoomModeratorPermissionWatcher>(
+                    n.room, n.user, true, r, e);
+            } },
+        { 202, "DeleteTextMessage",
+            [](I n, I) { return new DeleteTextMessageRequest(1, n.message); },
+            fedFrom<DeleteTextMessagePermissionWatcher>(&Ids::message) },
+        { 210, "SetRoomPinnedOrArchivedOrMuted",
+            [](I n, I) { return new SetRoomPinnedRequest(1, n.room, true); },
+            fedFrom<SetRoomPinnedOrArchivedOrMutedPermissionWatcher>(&Ids::room) },
+        { 225, "AddUserToPublicRoom",
+            [](I n, I) { return new AddUserToPublicRoomRequest(1, n.user, n.room); },
+            [](I n, qint64 r, Engine* e) {
+                return decisionOf<AddUserToPublicRoomPermissionWatcher>(
+                    n.user, n.room, r, e, false);
+            } },
+        { 227, "RemoveUserFromPublicRoom",
+            [](I n, I) { return new RemoveUserFromPublicRoomRequest(1, n.user, n.room); },
+            [](I n, qint64 r, Engine* e) {
+                return decisionOf<RemoveUserFromPublicRoomPermissionWatcher>(n.user, n.room, r, e);
+            } },
+        { 229, "CanSendNudge",
+            [](I n, I o) {
+                return new SendNudgeRequest(1, n.room, FlatSet<long long>({ o.user }));
+            },
+            fedFrom<CanSendNudgePermissionWatcher>(&Ids::room) },
+        { 241, "SetRoomPinnedOrArchivedOrMuted",
+            [](I n, I) { return new SetRoomNotificationsMutedRequest(1, n.room, true); },
+            fedFrom<SetRoomPinnedOrArchivedOrMutedPermissionWatcher>(&Ids::room) },
+        { 243, "CanRenewWebApiAccessToken",
+            [](I n, I) { return new RenewWebApiAccessTokenRequest(1, n.user, 0); },
+            fedFrom<CanRenewWebApiAccessTokenPermissionWatcher>(&Ids::user) },
+        { 245, "ShareScreen",
+            [](I n, I) { return new SendScreenVideoFrameRequest(1, n.room, "x"); },
+            fedFrom<ShareScreenPermissionWatcher>(&Ids::room) },
+        { 264, "SetIssueProperty",
+            [](I n, I o) {
+                return new SetIssueAssigneesRequest(1, n.message, FlatSet<qint64>({ o.user }));
+            },
+            fedFrom<SetIssuePropertyPermissionWatcher>(&Ids::message) },
+        { 266, "Upload",
+            [](I n, I) { return new SetAttachmentFileChecksumRequest(1, n.attachment, "x"); },
+            fedFrom<UploadAttachmentPermissionWatcher>(&Ids::attachment) },
+        { 276, "UpdateTextMessage (type)",
+            [](I n, I) {
+                return new SetTextMessageTypeRequest(1, n.message, TextMessageType::Issue);
+            },
+            [](I n, qint64 r, Engine* e) {
+                return decisionOf<UpdateTextMessagePermissionWatcher>(
+                    n.message, TextMessageType::Issue, r, e);
+            } },
+        { 278, "SetIssueProperty",
+            [](I n, I) {
+                return new SetTextMessagePriorityRequest(1, n.message, TextMessagePriority::High);
+            },
+            fedFrom<SetIssuePropertyPermissionWatcher>(&Ids::message) },
+        { 280, "SetIssueProperty",
+            [](I n, I) { return new SetIssueTypeRequest(1, n.message, IssueType::Bug); },
+            fedFrom<SetIssuePropertyPermissionWatcher>(&Ids::message) },
+        { 282, "SetIssueProperty",
+            [](I n, I) { return new SetIssueStatusRequest(1, n.message, IssueStatus::Done); },
+            fedFrom<SetIssuePropertyPermissionWatcher>(&Ids::message) },
+        { 284, "UpdateTextMessage",
+            [](I n, I) {
+                return new SetMeetingDateTimeDurationRequest(1, n.message, DateTimeDuration());
+            },
+            fedFrom<UpdateTextMessagePermissionWatcher>(&Ids::message) },
+        { 298, "ModeratePublicRoom",
+            [](I n, I) {
+                return new SetSpecificRoomPermissionsRequest(1, n.room, RoomPermissions());
+            },
+            fedFrom<ModeratePublicRoomPermissionWatcher>(&Ids::room) },
+        // The user id of this message is not what the watcher is fed from.
+        { 302, "ModeratePublicRoom",
+            [](I n, I o) {
+                return new SetPersonalRoomPermissionsRequest(1, o.user, n.room, RoomPermissions());
+            },
+            fedFrom<ModeratePublicRoomPermissionWatcher>(&Ids::room) },
+        { 360, "DeleteRoom", [](I n, I) { return new ClearChatHistoryRequest(1, n.room, 0); },
+            fedFrom<DeleteRoomPermissionWatcher>(&Ids::room) },
+        { 364, "ModeratePublicRoom",
+            [](I n, I) { return new SetAutoAddNewUsersToRoomRequest(1, n.room, true); },
+            fedFrom<ModeratePublicRoomPermissionWatcher>(&Ids::room) },
+        { 366, "ModeratePublicRoom",
+            [](I n, I) { return new SetCanUsersSelfAddToRoomRequest(1, n.room, true); },
+            fedFrom<ModeratePublicRoomPermissionWatcher>(&Ids::room) },
+        { 368, "ModeratePublicRoom",
+            [](I n, I) { return new SetCanUsersSelfRemoveFromRoomRequest(1, n.room, true); },
+            fedFrom<ModeratePublicRoomPermissionWatcher>(&Ids::room) },
+        { 370, "ClonePublicRoom",
+            [](I n, I) { return new ClonePublicRoomRequest(1, n.room, QStringLiteral("x")); },
+            fedFrom<ClonePublicRoomPermissionWatcher>(&Ids::room) },
+        { 372, "AddUserToPublicRooms",
+            [](I n, I) {
+                return new AddUserToPublicRoomsRequest(1, n.user, FlatSet<qint64>({ n.room }));
+            },
+            [](I n, qint64 r, Engine* e) {
+                return decisionOf<AddUserToPublicRoomsPermissionWatcher>(
+                    n.user, FlatSet<qint64>({ n.room }), r, e, false);
+            } },
+        { 374, "MoveAttachmentToAnotherTextMessage",
+            [](I n, I) {
+                return new MoveAttachmentToAnotherTextMessageRequest(1, n.attachment, n.message);
+            },
+            [](I n, qint64 r, Engine* e) {
+                return decisionOf<MoveAttachmentToAnotherTextMessagePermissionWatcher>(
+                    n.attachment, n.message, r, e);
+            } },
+        { 376, "ReadRoomContent",
+            [](I n, I o) {
+                return new TextMessagesInRoomRequest(
+                    1, n.room, o.message, o.message, 10, MessageFetchDirection::Previous);
+            },
+            fedFrom<ReadRoomContentPermissionWatcher>(&Ids::room) },
+        { 410, "ModeratePublicRoom",
+            [](I n, I) {
+                return new SetRoomPictureRequest(1, n.room, QByteArray(), RoomPictureProperties());
+            },
+            fedFrom<ModeratePublicRoomPermissionWatcher>(&Ids::room) },
+        { 417, "CanCall",
+            [](I n, I o) {
+                return new StartCallRequest(1, n.room, FlatSet<long long>({ o.user }));
+            },
+            fedFrom<CanCallPermissionWatcher>(&Ids::room) },
+        { 421, "CanCall", [](I n, I o) { return new AcceptCallRequest(1, n.room, o.user); },
+            fedFrom<CanCallPermissionWatcher>(&Ids::room) },
+    };
+}
+
+// For every type guarded by a watcher: the message carries, in the fields that the watcher is
+// fed from, ids that decide one way and, in every other id field, ids that decide the other
+// way; then the same with the two sides swapped. Only the named watcher fed from the named
+// fields gives the decision both times, for each of three requesters of different standing.
+TEST_F(PermissionCheckerTest, EachWatcherRuleIsFedFromItsOwnFields)
+{
+    // Ids of different kinds never share a number, so a field of one kind read as another
+    // names nothing.
+    const qint64 spareRoom = addPublicRoom({ m_admin });
+    while (engine()->roomEngine()->nextRoomId() < 20) {
+        addPublicRoom({ m_admin });
+    }
+    qint64 spareMessage = 0;
+    while (spareMessage < 40) {
+        spareMessage = addTextMessage(m_admin, spareRoom);
+    }
+    for (qint64 spareAttachment = 0; spareAttachment < 60;) {
+        spareAttachment = addAttachment(spareMessage);
+    }
+    // Bob's side: a room he moderates, his message and attachment in it, and himself. The other
+    // side: Carol's room without him, her message and attachment there, and the administrator.
+    const qint64 bobsRoom = addPublicRoom({ m_admin, m_user, m_other }, { m_user });
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 bobsMessage = addTextMessage(m_user, bobsRoom, 0, now);
+    const qint64 carolsRoom = addPublicRoom({ m_admin, m_other });
+    const qint64 carolsMessage = addTextMessage(m_other, carolsRoom, 0, now);
+    const Ids bobs { bobsRoom, bobsMessage, addAttachment(bobsMessage), m_user };
+    const Ids others { carolsRoom, carolsMessage, addAttachment(carolsMessage), m_admin };
+    for (const qint64 room : { bobs.room, others.room }) {
+        for (const qint64 id : { bobs.message, others.message, bobs.attachment, others.attachment,
+                 m_admin, m_user, m_other }) {
+            ASSERT_NE(room, id);
+        }
+    }
+    for (const qint64 message : { bobs.message, others.message }) {
+        for (const qint64 id : { bobs.attachment, others.attachment, m_admin, m_user, m_other }) {
+            ASSERT_NE(message, id);
+        }
+    }
+    const QList<qint64> requesters { m_user, m_other, m_admin };
+
+    const QList<WatcherRow> rows = watcherRows();
+    QSet<int> covered;
+    for (const WatcherRow& row : rows) {
+        covered.insert(row.type);
+        SCOPED_TRACE(std::to_string(row.type) + " " + row.watcher);
+        // The fields matter: for some requester the rule answers the two sides differently.
+        EXPECT_TRUE(std::any_of(requesters.cbegin(), requesters.cend(), [&](qint64 requester) {
+            return row.expected(bobs, requester, engine())
+                != row.expected(others, requester, engine());
+        }));
+        for (const qint64 requester : requesters) {
+            for (const auto& [named, other] :
+                { std::pair { bobs, others }, std::pair { others, bobs } }) {
+                const std::unique_ptr<NetworkMessage> message(row.make(named, other));
+                EXPECT_EQ(check(requester, *message), row.expected(named, requester, engine()))
+                    << "requester " << requester << ", named ids of "
+                    << (named.user == m_user ? "Bob's side" : "the other side");
+            }
+        }
+    }
+    // Every type of the watcher table, the rules the checker computes itself apart.
+    QSet<int> table = kWatcherOrComputed;
+    for (const int computed : { 112, 180, 198, 200, 206, 286 }) {
+        table.remove(computed);
+    }
+    EXPECT_EQ(covered, table);
+
+    // The two watchers fed from no field of the message.
+    for (const qint64 requester : requesters) {
+        EXPECT_EQ(check(requester, CreatePublicRoomRequest(1, QStringLiteral("x"))),
+            decisionOf<CreatePublicRoomPermissionWatcher>(requester, engine()));
+        EXPECT_EQ(check(requester, SearchUserRequest(1, QStringLiteral("x"))),
+            decisionOf<SearchUserPermissionWatcher>(requester, engine()));
     }
 }
 

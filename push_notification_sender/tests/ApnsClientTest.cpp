@@ -296,7 +296,7 @@ TEST(ApnsClientUntrustedTest, AnUntrustedServiceCertificateGivesTheCriticalLogAn
     ASSERT_TRUE(test_support::waitUntil([&] {
         return log.count(QtWarningMsg, QStringLiteral("Cannot send push notification:")) > 0;
     }));
-    EXPECT_GE(log.count(QtCriticalMsg, QStringLiteral("TLS errors")), 1)
+    EXPECT_GE(log.count(QtCriticalMsg, QStringLiteral("{QSslError[error=")), 1)
         << log.texts().join('\n').toStdString();
     EXPECT_FALSE(log.contains(k_deviceToken)) << log.texts().join('\n').toStdString();
     EXPECT_TRUE(bench.service().takeRequests().isEmpty());

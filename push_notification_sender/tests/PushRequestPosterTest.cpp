@@ -1,8 +1,13 @@
 #include "push_notification_sender/src/impl/PushRequestPoster.h"
 
 #include "push_notification_sender/tests/PushClientBench.h"
+#include "qtaux_network/src/NetworkToStringHelper.h"
+#include "test_support/src/LogCapture.h"
 
+#include <QNetworkRequest>
 #include <QPointer>
+#include <QSslError>
+#include <QSslSocket>
 #include <QUrl>
 
 using push_notification_sender_impl::ApnsClient;
@@ -45,6 +50,30 @@ TEST(PushRequestPosterTest, LogSafeUrlShowsNeitherDeviceTokenNorQueryNorUserInfo
     };
     for (const auto& [url, expected] : cases)
         EXPECT_EQ(PushRequestPoster::logSafeUrl(QUrl(url)), expected) << url.toStdString();
+}
+
+TEST(PushRequestPosterTest, TlsErrorsAreLoggedAsTheirJoinedTextAlone)
+{
+    test_support::PushServiceFixture service;
+    ASSERT_TRUE(service.startUntrusted()) << service.error().toStdString();
+    // What the service's certificate gives any client of this process, found on a socket of
+    // the test's own.
+    QSslSocket probe;
+    QList<QSslError> errors;
+    QObject::connect(&probe, &QSslSocket::sslErrors,
+        [&errors](const QList<QSslError>& found) { errors = found; });
+    probe.connectToHostEncrypted(QStringLiteral("127.0.0.1"), service.port());
+    ASSERT_TRUE(test_support::waitUntil([&] { return !errors.isEmpty(); }));
+    probe.abort();
+
+    QObject owner;
+    test_support::LogCapture log;
+    PushRequestPoster::sharedBy(&owner)->post(
+        QNetworkRequest(QUrl(service.baseUrl() + QStringLiteral("/v1/x"))), QJsonObject());
+    ASSERT_TRUE(test_support::waitUntil([&] {
+        return log.count(QtWarningMsg, QStringLiteral("Cannot send push notification:")) > 0;
+    }));
+    EXPECT_EQ(log.texts(QtCriticalMsg), QStringList { NetworkToStringHelper::toString(errors) });
 }
 
 } // namespace

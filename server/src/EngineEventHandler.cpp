@@ -75,6 +75,19 @@ namespace {
 // reach the client first.
 constexpr int kUserSessionDeletionDelayInMillis = 1000;
 
+// The fan-out's own not-found lines, which end with the id (the engine's texts add a full stop).
+QString textMessageNotFoundText(qint64 textMessageId)
+{
+    return QStringLiteral("TextMessage not found by textMessageId=")
+        + QString::number(textMessageId);
+}
+
+QString userToRoomRelationNotFoundText(qint64 userId, qint64 roomId)
+{
+    return QStringLiteral("UserToRoomRelation not found by userId=") + QString::number(userId)
+        + QStringLiteral(" and roomId=") + QString::number(roomId);
+}
+
 } // namespace
 
 EngineEventHandler::EngineEventHandler(OrlimoServer* server)
@@ -242,8 +255,7 @@ void EngineEventHandler::handle(const AttachmentUpdatedEngineEvent& event)
         = m_server->engine()->textMessageEngine()->findTextMessageByTextMessageId(
             attachment.textMessageId());
     if (textMessage.isNull()) {
-        qCritical().noquote() << EngineError::msgTextMessageNotFoundByTextMessageId(
-            attachment.textMessageId());
+        qCritical().noquote() << textMessageNotFoundText(attachment.textMessageId());
         return;
     }
     sendToEachConnectionOfRoom(
@@ -256,8 +268,7 @@ void EngineEventHandler::handle(const AttachmentDeletedEngineEvent& event)
         = m_server->engine()->textMessageEngine()->findTextMessageByTextMessageId(
             event.m_textMessageId);
     if (textMessage.isNull()) {
-        qCritical().noquote() << EngineError::msgTextMessageNotFoundByTextMessageId(
-            event.m_textMessageId);
+        qCritical().noquote() << textMessageNotFoundText(event.m_textMessageId);
         return;
     }
     sendToAllConnectionsOfRoom(
@@ -325,8 +336,7 @@ bool EngineEventHandler::isEligibleForTextMessagePushNotification(
         = engine->userToRoomRelationEngine()->findUserToRoomRelationByUserIdAndRoomId(
             userId, textMessage.roomId());
     if (relation.isNull()) {
-        qCritical().noquote() << EngineError::msgUserToRoomRelationNotFound(
-            userId, textMessage.roomId());
+        qCritical().noquote() << userToRoomRelationNotFoundText(userId, textMessage.roomId());
         return false;
     }
     if (relation.properties().isNotificationsMuted())

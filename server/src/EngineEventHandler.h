@@ -43,6 +43,8 @@ public slots:
     void onEngineEvent(const EngineEvent& event);
 
 private:
+    friend class EngineEventHandlerTestAccess;
+
     void handle(const UserCreatedEngineEvent& event);
     void handle(const UserUpdatedEngineEvent& event);
     void handle(const RoomPictureDeletedEngineEvent& event);

@@ -6,16 +6,17 @@
 #include "client_server_protocol/src/text_message/delete/TextMessageDeletedEvent.h"
 #include "client_server_protocol/src/text_message/update/TextMessageChangedEvent.h"
 #include "client_server_protocol/src/user_picture/UserPictureChangedEvent.h"
+#include "engine/src/AttachmentDeletedEngineEvent.h"
 #include "engine/src/AttachmentUpdatedEngineEvent.h"
 #include "engine/src/RoomPictureEngine.h"
 #include "engine/src/ServerPropertyEngine.h"
-#include "model/src/CustomPushOptionsForAndroid.h"
-#include "model/src/CustomPushOptionsForIOS.h"
-#include "model/src/ServerPushNotificationOptions.h"
 #include "engine/src/UserPictureEngine.h"
 #include "model/src/AttachmentProperties.h"
 #include "model/src/AttachmentState.h"
+#include "model/src/CustomPushOptionsForAndroid.h"
+#include "model/src/CustomPushOptionsForIOS.h"
 #include "model/src/RoomPictureProperties.h"
+#include "model/src/ServerPushNotificationOptions.h"
 #include "model/src/UserPictureProperties.h"
 #include "model/src/UserPushNotificationOptions.h"
 #include "model/src/UserToRoomRelationProperties.h"
@@ -31,6 +32,18 @@
 
 #include <algorithm>
 #include <functional>
+
+// Reaches the push check directly: the fan-out itself only examines sessions of room members,
+// so a missing membership there is a race that a test cannot arrange on purpose.
+class EngineEventHandlerTestAccess
+{
+public:
+    static bool isEligibleForTextMessagePushNotification(
+        EngineEventHandler* handler, UserSession* session, const TextMessage& textMessage)
+    {
+        return handler->isEligibleForTextMessagePushNotification(session, textMessage);
+    }
+};
 
 namespace sessions_test {
 namespace {
@@ -122,8 +135,16 @@ TEST_F(EngineEventHandlerTest, AttachmentEventsFollowTheirRoom)
         QStringLiteral("file.bin"), 100, QByteArray(), AttachmentProperties(), 1, 2);
     test_support::LogCapture log;
     emit engine()->engineEvent(AttachmentUpdatedEngineEvent(orphan, orphan));
-    EXPECT_EQ(log.criticalCount(QStringLiteral("TextMessage not found by textMessageId=987654")), 1);
+    EXPECT_EQ(log.texts(QtCriticalMsg),
+        QStringList { QStringLiteral("TextMessage not found by textMessageId=987654") });
     EXPECT_EQ(countOfTypeUpToMarker(bobDesktop, NetworkMessageType::AttachmentChangedEvent), 0);
+
+    // So does a deletion whose message is gone.
+    log.clear();
+    emit engine()->engineEvent(AttachmentDeletedEngineEvent(attachmentId, 987655));
+    EXPECT_EQ(log.texts(QtCriticalMsg),
+        QStringList { QStringLiteral("TextMessage not found by textMessageId=987655") });
+    EXPECT_EQ(countOfTypeUpToMarker(bobDesktop, NetworkMessageType::AttachmentDeletedEvent), 0);
 }
 
 TEST_F(EngineEventHandlerTest, PictureEventsCarryTheStoredOrAnEmptyPicture)
@@ -315,6 +336,23 @@ TEST_F(EngineEventHandlerTest, OnlyEligibleSessionsArePushedANewMessage)
         NetworkMessageType::TextMessageCreatedEvent);
     ASSERT_FALSE(quietEvent.isNull());
     EXPECT_EQ(quietEvent->textMessage().textMessageId(), quietMessageId);
+}
+
+TEST_F(EngineEventHandlerTest, PushCheckOfANonMemberSaysWhichMembershipIsMissing)
+{
+    auto* handler = server()->findChild<EngineEventHandler*>();
+    ASSERT_NE(handler, nullptr);
+    UserSession* carolPhone = createSession(carol, ClientType::iOS, QStringLiteral("carol-phone"));
+    const TextMessage message = engine()->textMessageEngine()->findTextMessageByTextMessageId(
+        addTextMessage(alice, room));
+    ASSERT_FALSE(message.isNull());
+    test_support::LogCapture log;
+    EXPECT_FALSE(EngineEventHandlerTestAccess::isEligibleForTextMessagePushNotification(
+        handler, carolPhone, message));
+    EXPECT_EQ(log.texts(QtCriticalMsg),
+        QStringList { QStringLiteral("UserToRoomRelation not found by userId=%1 and roomId=%2")
+                          .arg(carol)
+                          .arg(room) });
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "email_kit/src/impl/MailMessageQueueBackupper.h"
 
+#include "email_kit/src/impl/MailMessageChecker.h"
 #include "serialization/src/ArgList.h"
 
 #include <QFile>
+#include <QSaveFile>
+
+#include <unistd.h>
 
 namespace email_kit_impl {
 
@@ -92,12 +96,12 @@ void MailMessageQueueBackupper::backup(const QString& sessionName, const MailMes
         return;
     }
     const QString path = backupFilePath(sessionName);
-    QFile file(path);
-    if (file.exists() && !file.remove()) {
-        qCritical().noquote() << "Failed to remove SMTP backup: " + path;
-        return;
-    }
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    // The new backup replaces the old one only once it is whole on disk, so a failed write or a
+    // crash while writing leaves the previous backup as it was. Queued mail is private: only the
+    // server's own account may read it.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)
+        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         qCritical().noquote() << "Failed to create SMTP backup file: " + path;
         return;
     }
@@ -107,8 +111,12 @@ void MailMessageQueueBackupper::backup(const QString& sessionName, const MailMes
     }
     qInfo().noquote() << QStringLiteral("Backupping ") + QString::number(queue.size())
             + QStringLiteral(" messages for session: ") + sessionName;
-    file.write(list.data());
-    file.close();
+    const QByteArray bytes = list.data();
+    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0
+        || !file.commit()) {
+        qCritical().noquote() << "Failed to write SMTP backup file: " + path
+                + QStringLiteral(", any previous backup is kept: ") + file.errorString();
+    }
 }
 
 MailMessageQueue MailMessageQueueBackupper::restore(const QString& sessionName)
@@ -134,7 +142,8 @@ MailMessageQueue MailMessageQueueBackupper::restore(const QString& sessionName)
         ArgList element;
         EmailMessage message;
         ok = list.getArgList(i, &element) && decodeMessage(element, &message);
-        if (ok) {
+        // A backup may come from a build that checked less, or from another hand.
+        if (ok && MailMessageChecker::accepts(message)) {
             entries.append(MailMessageQueueEntry(message, QString()));
         }
     }

@@ -11,9 +11,10 @@ class MailMessageQueueBackupper
 {
 public:
     static QString backupFilePath(const QString& sessionName);
+    /// Replaces the backup file only with a whole new one, readable by the owner alone.
     static void backup(const QString& sessionName, const MailMessageQueue& queue);
     /// The queue read from the backup file, which is then removed; empty on any failure (a file
-    /// that does not parse stays in place).
+    /// that does not parse stays in place). A message that send() would refuse is left out.
     static MailMessageQueue restore(const QString& sessionName);
 };
 

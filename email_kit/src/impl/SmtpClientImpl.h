@@ -20,9 +20,6 @@ public:
     QString smtpClientIdentifier() const override { return m_sessionName; }
     bool send(const EmailMessage& message, const QString& id) override;
 
-    /// Why the message cannot be sent without breaking the protocol's framing; empty when it can.
-    static QString unsafeFieldOf(const EmailMessage& message);
-
 private:
     void handlePendingMailMessageQueue();
     void onMailMessageSenderStateChanged();

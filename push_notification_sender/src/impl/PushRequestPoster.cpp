@@ -74,8 +74,7 @@ QString PushRequestPoster::logSafeUrl(const QUrl& url)
 
 void PushRequestPoster::onSslErrors(const QList<QSslError>& errors)
 {
-    qCritical() << "TLS errors in a push notification request:"
-                << NetworkToStringHelper::toString(errors);
+    qCritical().noquote() << NetworkToStringHelper::toString(errors);
 }
 
 void PushRequestPoster::onNetworkReplyFinished()

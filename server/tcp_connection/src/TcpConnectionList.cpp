@@ -19,22 +19,24 @@ TcpConnectionList::TcpConnectionList(const QList<TcpConnection*>& connections)
 TcpConnectionList TcpConnectionList::allByClientProtocolVersionRange(qint16 min, qint16 max) const
 {
     TcpConnectionList result;
-    // A seen-set keeps large fan-outs linear.
-    QSet<const TcpConnection*> seen;
-    seen.reserve(size());
+    // A set of what the result holds keeps large fan-outs linear. A repeat of an entry left out
+    // by its version is left out again without a word: only a repeat that would reach a
+    // connection twice is worth a report.
+    QSet<const TcpConnection*> inResult;
+    inResult.reserve(size());
     for (TcpConnection* connection : *this) {
         if (!connection) {
             qCritical() << kNullEntryText;
             continue;
         }
-        if (seen.contains(connection)) {
+        if (inResult.contains(connection)) {
             qCritical() << "Duplicate connection encountered. Ignored.";
             continue;
         }
-        seen.insert(connection);
         const qint32 version = connection->clientProtocolVersion();
         if (version >= qint32(min) && version <= qint32(max)) {
             result.append(connection);
+            inResult.insert(connection);
         }
     }
     return result;

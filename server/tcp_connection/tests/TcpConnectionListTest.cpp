@@ -78,6 +78,13 @@ TEST_F(TcpConnectionListTest, SelectsByVersionRangeSkippingNullsAndDuplicates)
     EXPECT_EQ(messy.allByClientProtocolVersionRange(0, 0x7FFF), (TcpConnectionList { five, zero }));
     EXPECT_EQ(log.criticalCount(kNullText), 2);
     EXPECT_EQ(log.criticalCount(kDuplicateText), 2);
+
+    // A repeat of an entry that its version keeps out of the result is no duplicate of it.
+    log.clear();
+    const TcpConnectionList repeatedOutsider { unshaken, five, unshaken, unshaken };
+    EXPECT_EQ(
+        repeatedOutsider.allByClientProtocolVersionRange(0, 0x7FFF), (TcpConnectionList { five }));
+    EXPECT_EQ(log.criticalCount(kDuplicateText), 0);
 }
 
 TEST_F(TcpConnectionListTest, SendToAllGivesOneCopyToEachHandshakenConnection)

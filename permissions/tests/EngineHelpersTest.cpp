@@ -26,9 +26,9 @@
 #include "permissions/src/RoomsDisplayNamesWatcher.h"
 #include "permissions/src/ServerPropertyWatcher.h"
 #include "permissions/src/UsersToRoomsChartBuilder.h"
-#include "storage/src/Storage.h"
 #include "storage/src/StorageImpl.h"
 #include "storage/src/UserDao.h"
+#include "storage/tests/ForwardingStorage.h"
 #include "storage_cache/src/StorageCache.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
@@ -346,52 +346,19 @@ private:
 };
 
 /// The server's storage stack with a UserRowCountingDao in front of the cache's user DAO.
-class UserRowCountingStorage : public Storage
+class UserRowCountingStorage : public storage_test::ForwardingStorage
 {
 public:
     explicit UserRowCountingStorage(Storage* storage)
-        : Storage(nullptr)
-        , m_storage(storage)
+        : ForwardingStorage(storage)
         , m_userDao(storage->userDao())
-    {
-        m_storage->setParent(this);
-    }
+    { }
 
     UserRowCountingDao* counter() { return &m_userDao; }
 
     UserDao* userDao() const override { return const_cast<UserRowCountingDao*>(&m_userDao); }
-    UserPictureDao* userPictureDao() const override { return m_storage->userPictureDao(); }
-    RoomDao* roomDao() const override { return m_storage->roomDao(); }
-    RoomPictureDao* roomPictureDao() const override { return m_storage->roomPictureDao(); }
-    UserToRoomRelationDao* userToRoomRelationDao() const override
-    {
-        return m_storage->userToRoomRelationDao();
-    }
-    TextMessageDao* textMessageDao() const override { return m_storage->textMessageDao(); }
-    AttachmentDao* attachmentDao() const override { return m_storage->attachmentDao(); }
-    AttachmentUploadTaskDao* attachmentUploadTaskDao() const override
-    {
-        return m_storage->attachmentUploadTaskDao();
-    }
-    AttachmentDownloadTaskDao* attachmentDownloadTaskDao() const override
-    {
-        return m_storage->attachmentDownloadTaskDao();
-    }
-    LocalDataItemDao* localDataItemDao() const override { return m_storage->localDataItemDao(); }
-    ServerPropertyDao* serverPropertyDao() const override { return m_storage->serverPropertyDao(); }
-    UserSessionSnapshotDao* userSessionSnapshotDao() const override
-    {
-        return m_storage->userSessionSnapshotDao();
-    }
-    const QString& databaseFilePathName() const override
-    {
-        return m_storage->databaseFilePathName();
-    }
-    void clearCache() override { m_storage->clearCache(); }
-    void saveCache() override { m_storage->saveCache(); }
 
 private:
-    Storage* m_storage;
     UserRowCountingDao m_userDao;
 };
 

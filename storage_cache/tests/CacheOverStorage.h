@@ -18,11 +18,11 @@
 #include "serialization/src/FlatSet.h"
 #include "storage/src/AttachmentDao.h"
 #include "storage/src/RoomDao.h"
-#include "storage/src/Storage.h"
 #include "storage/src/StorageImpl.h"
 #include "storage/src/TextMessageDao.h"
 #include "storage/src/UserDao.h"
 #include "storage/src/UserToRoomRelationDao.h"
+#include "storage/tests/ForwardingStorage.h"
 #include "storage_cache/src/StorageCache.h"
 #include "test_support/src/TempDir.h"
 
@@ -325,52 +325,22 @@ private:
 
 /// A real storage whose text-message DAO notes every call, for a facade to be built over: the
 /// test then counts the queries that the facade's caches let through to the database.
-class TextMessageRecordingStorage : public Storage
+class TextMessageRecordingStorage : public storage_test::ForwardingStorage
 {
 public:
     explicit TextMessageRecordingStorage(const QString& databaseFilePathName)
-        : Storage(nullptr)
-        , m_storage(new StorageImpl(databaseFilePathName, this))
-        , m_textMessageDao(m_storage->textMessageDao())
+        : ForwardingStorage(new StorageImpl(databaseFilePathName, nullptr))
+        , m_textMessageDao(forwarded()->textMessageDao())
     { }
 
     RecordingTextMessageDao* recorder() { return &m_textMessageDao; }
-    StorageImpl* storage() const { return m_storage; }
 
-    UserDao* userDao() const override { return m_storage->userDao(); }
-    UserPictureDao* userPictureDao() const override { return m_storage->userPictureDao(); }
-    RoomDao* roomDao() const override { return m_storage->roomDao(); }
-    RoomPictureDao* roomPictureDao() const override { return m_storage->roomPictureDao(); }
-    UserToRoomRelationDao* userToRoomRelationDao() const override
-    {
-        return m_storage->userToRoomRelationDao();
-    }
     TextMessageDao* textMessageDao() const override
     {
         return const_cast<RecordingTextMessageDao*>(&m_textMessageDao);
     }
-    AttachmentDao* attachmentDao() const override { return m_storage->attachmentDao(); }
-    AttachmentUploadTaskDao* attachmentUploadTaskDao() const override
-    {
-        return m_storage->attachmentUploadTaskDao();
-    }
-    AttachmentDownloadTaskDao* attachmentDownloadTaskDao() const override
-    {
-        return m_storage->attachmentDownloadTaskDao();
-    }
-    LocalDataItemDao* localDataItemDao() const override { return m_storage->localDataItemDao(); }
-    ServerPropertyDao* serverPropertyDao() const override { return m_storage->serverPropertyDao(); }
-    UserSessionSnapshotDao* userSessionSnapshotDao() const override
-    {
-        return m_storage->userSessionSnapshotDao();
-    }
-    const QString& databaseFilePathName() const override
-    {
-        return m_storage->databaseFilePathName();
-    }
 
 private:
-    StorageImpl* m_storage;
     RecordingTextMessageDao m_textMessageDao;
 };
 

@@ -438,13 +438,14 @@ TEST_F(RoomsDisplayNamesCostTest, AUserUpdateReadsOnlyTheMembersOfThatUsersRooms
     for (int room = 0; room < kRoomCount; ++room) {
         for (const qint64 userId : { m_userIds.at(2 * room), m_userIds.at(2 * room + 1) }) {
             const QString cached = m_watcher->roomDisplayName(m_roomIds.at(room), userId);
-            if (room == 5)
+            if (room == 5) {
                 EXPECT_EQ(cached, staleName);
-            else
+            } else {
                 EXPECT_EQ(cached,
                     RoomsDisplayNamesWatcher::composeRoomDisplayName(
                         m_roomIds.at(room), userId, m_engine))
                     << "room " << room << " viewer " << userId;
+            }
         }
     }
     EXPECT_TRUE(m_watcher->roomDisplayName(m_roomIds.at(0), m_userIds.at(1))

@@ -187,23 +187,26 @@ class UserCacheEmailLookupTest : public UserCacheTest,
 TEST_P(UserCacheEmailLookupTest, FindsTheLowestIdWithTheFirstAddressAsTheTableDoes)
 {
     for (const EmailWrite& write : GetParam().writes) {
-        if (write.isDeletion)
+        if (write.isDeletion) {
             m_cache.deleteUserByUserId(write.userId);
-        else
+        } else {
             m_cache.insertOrReplaceUser(userWithAddresses(write.userId, write.emailAddresses));
+        }
     }
     for (const auto& [address, userId] : GetParam().lookups) {
         const User found = m_cache.findUserByEmailAddress(address);
         EXPECT_EQ(found.userId(), userId) << address.toStdString();
         EXPECT_EQ(found, table()->findUserByEmailAddress(address)) << address.toStdString();
-        if (userId != 0)
+        if (userId != 0) {
             EXPECT_EQ(found, table()->findUserByUserId(userId));
+        }
     }
     // A cache loaded from the table afterwards builds the same index.
     m_cache.clear();
-    for (const auto& [address, userId] : GetParam().lookups)
+    for (const auto& [address, userId] : GetParam().lookups) {
         EXPECT_EQ(m_cache.findUserByEmailAddress(address).userId(), userId)
             << "reloaded " << address.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, UserCacheEmailLookupTest,
@@ -250,7 +253,10 @@ INSTANTIATE_TEST_SUITE_P(Addresses, UserCacheEmailLookupTest,
             { { QString(), 6 }, { QStringLiteral(" "), 6 } } },
         EmailLookupCase { "EmptyAddressAfterTheLastUserWithoutOneGoes",
             { { 6, {} }, { 6, { QStringLiteral("anna@example.org") } } },
-            { { QString(), 0 }, { QStringLiteral("anna@example.org"), 6 } } }));
+            { { QString(), 0 }, { QStringLiteral("anna@example.org"), 6 } } }),
+    [](const ::testing::TestParamInfo<EmailLookupCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(UserCacheTest, AnswersEveryReadAsTheTableDoesAfterARandomSequenceOfWrites)
 {

@@ -206,6 +206,10 @@ void pinToggleThenUnreadSummary(benchmark::State& state)
     const qint64 roomId = memberRoomId(userId, 0);
     UserToRoomRelationDao* memberships = bench->cache->userToRoomRelationDao();
     TextMessageDao* dao = bench->cache->textMessageDao();
+    // The first write loads the membership table, the first ask the user's summary; the timed
+    // rounds start from there.
+    memberships->insertOrReplaceUserToRoomRelation(
+        UserToRoomRelation(userId, roomId, UserToRoomRelationProperties()));
     const int expected
         = dao->unreadTextMessagesSummaryByUserId(userId).unreadTextMessagesTotalCount();
     bool pinned = false;

@@ -14,6 +14,7 @@ set(STORAGE_CACHE_DERIVED_TEST_SOURCES
     tests/DiscussionChartCacheTest.cpp
     tests/IssueChartCacheTest.cpp
     tests/TextMessageDerivedCacheTest.h
+    tests/UnreadSummaryAndMembershipTest.cpp
     tests/UnreadTextMessagesSummaryCacheTest.cpp
     tests/UserIdsByRoomIdCacheTest.cpp
 )

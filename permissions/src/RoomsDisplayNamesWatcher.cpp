@@ -12,7 +12,6 @@
 #include "model/src/Room.h"
 #include "model/src/RoomType.h"
 #include "model/src/User.h"
-#include "model/src/UserSet.h"
 #include "serialization/src/FlatSet.h"
 
 #include <QList>
@@ -66,10 +65,15 @@ QString RoomsDisplayNamesWatcher::composeRoomDisplayName(
     const bool isPublic = room.roomType() == RoomType(RoomType::Public);
     if (isPublic && !room.roomName().trimmed().isEmpty())
         return room.roomName();
+    // The members one by one, in ascending id: a name must not cost a read of every user,
+    // since a user update recomposes the names of all the rooms that user is in.
+    UserEngine* users = engine->userEngine();
     QString text;
-    const UserSet users = engine->userEngine()->usersByRoomId(roomId);
-    for (const User& user : users.users()) {
-        if (!isPublic && user.userId() == userId)
+    for (const qint64 memberId : users->userIdsByRoomId(roomId)) {
+        if (!isPublic && memberId == userId)
+            continue;
+        const User user = users->findUserByUserId(memberId);
+        if (user.isNull())
             continue;
         if (!text.isEmpty())
             text += QStringLiteral(", ");

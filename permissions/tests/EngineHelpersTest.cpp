@@ -4,6 +4,7 @@
 #include "engine/src/ServerPropertyEngine.h"
 #include "engine/src/UserEngine.h"
 #include "engine/src/UserToRoomRelationEngine.h"
+#include "engine/src/impl/EngineImpl.h"
 #include "engine/tests/UsersRoomsTestFixture.h"
 #include "foundation/input_validators/src/UserNameInputValidator.h"
 #include "model/src/CustomPushOptionsForAndroid.h"
@@ -17,6 +18,7 @@
 #include "model/src/SmtpServerOptions.h"
 #include "model/src/User.h"
 #include "model/src/UserProperties.h"
+#include "model/src/UserSet.h"
 #include "model/src/UserToRoomRelationSet.h"
 #include "model/src/UsersToRoomsChart.h"
 #include "permissions/src/OrlimoUserNameInputValidator.h"
@@ -24,8 +26,13 @@
 #include "permissions/src/RoomsDisplayNamesWatcher.h"
 #include "permissions/src/ServerPropertyWatcher.h"
 #include "permissions/src/UsersToRoomsChartBuilder.h"
+#include "storage/src/StorageImpl.h"
+#include "storage/src/UserDao.h"
+#include "storage/tests/ForwardingStorage.h"
+#include "storage_cache/src/StorageCache.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
+#include "test_support/src/TempDir.h"
 
 #include <QList>
 #include <QSignalSpy>
@@ -288,6 +295,164 @@ TEST_F(RoomsDisplayNamesWatcherTest, DeletedRoomIsComposedAgain)
     // The id text is cached like any name.
     EXPECT_EQ(names->roomDisplayName(room, 3), QString::number(room));
     EXPECT_EQ(log.criticalCount(QStringLiteral("Room not found")), 1);
+}
+
+/// The user DAO that an engine is given, counting every user row it hands out.
+class UserRowCountingDao : public UserDao
+{
+public:
+    explicit UserRowCountingDao(UserDao* dao)
+        : m_dao(dao)
+    { }
+
+    qint64 rowsRead() const { return m_rowsRead; }
+    void resetRowsRead() { m_rowsRead = 0; }
+
+    qint64 nextUserId() override { return m_dao->nextUserId(); }
+    void insertOrReplaceUser(const User& user) override { m_dao->insertOrReplaceUser(user); }
+    void deleteUserByUserId(qint64 userId) override { m_dao->deleteUserByUserId(userId); }
+    User findUserByUserId(qint64 userId) override
+    {
+        return counted(m_dao->findUserByUserId(userId));
+    }
+    User findUserByUserName(const QString& userName) override
+    {
+        return counted(m_dao->findUserByUserName(userName));
+    }
+    User findUserByEmailAddress(const QString& emailAddress) override
+    {
+        return counted(m_dao->findUserByEmailAddress(emailAddress));
+    }
+    UserSet selectAllUsers() override { return counted(m_dao->selectAllUsers()); }
+    UserSet selectUsersByAdminRole(bool isAdmin) override
+    {
+        return counted(m_dao->selectUsersByAdminRole(isAdmin));
+    }
+
+private:
+    User counted(const User& user)
+    {
+        m_rowsRead += user.isNull() ? 0 : 1;
+        return user;
+    }
+    UserSet counted(const UserSet& users)
+    {
+        m_rowsRead += users.users().size();
+        return users;
+    }
+
+    UserDao* m_dao;
+    qint64 m_rowsRead = 0;
+};
+
+/// The server's storage stack with a UserRowCountingDao in front of the cache's user DAO.
+class UserRowCountingStorage : public storage_test::ForwardingStorage
+{
+public:
+    explicit UserRowCountingStorage(Storage* storage)
+        : ForwardingStorage(storage)
+        , m_userDao(storage->userDao())
+    { }
+
+    UserRowCountingDao* counter() { return &m_userDao; }
+
+    UserDao* userDao() const override { return const_cast<UserRowCountingDao*>(&m_userDao); }
+
+private:
+    UserRowCountingDao m_userDao;
+};
+
+/// 40 users in 20 unnamed public rooms of two, every member's view of every room cached; the
+/// first user is also in the second and third room. The watcher's own user reads are counted:
+/// the count is reset just before its slot and read just after it.
+class RoomsDisplayNamesCostTest : public ::testing::Test
+{
+protected:
+    static constexpr int kRoomCount = 20;
+
+    RoomsDisplayNamesCostTest()
+        : m_storage(new UserRowCountingStorage(StorageCache::createImpl(
+            new StorageImpl(m_dir.filePath(QStringLiteral("names.db")), nullptr), nullptr)))
+        , m_engine(new engine_impl::EngineImpl(m_storage, nullptr))
+    {
+        for (int i = 0; i < 2 * kRoomCount; ++i) {
+            m_userIds.append(m_engine->userEngine()->nextUserId());
+            m_engine->userEngine()->createUser(nicknamed(m_userIds.last(), i));
+        }
+        for (int room = 0; room < kRoomCount; ++room) {
+            const qint64 roomId = m_engine->roomEngine()->nextRoomId();
+            QList<UserToRoomRelation> members;
+            for (const qint64 userId : { m_userIds.at(2 * room), m_userIds.at(2 * room + 1) })
+                members.append(UserToRoomRelation(userId, roomId, UserToRoomRelationProperties()));
+            if (room == 1 || room == 2)
+                members.append(
+                    UserToRoomRelation(m_userIds.first(), roomId, UserToRoomRelationProperties()));
+            m_engine->roomEngine()->createRoom(
+                Room(roomId, RoomType::Public, QString(), RoomProperties(), 1, 1),
+                UserToRoomRelationSet(members));
+            m_roomIds.append(roomId);
+        }
+        QObject::connect(m_engine, &Engine::engineEvent, [this] { m_storage->counter()->resetRowsRead(); });
+        m_watcher = RoomsDisplayNamesWatcher::instance(m_engine);
+        QObject::connect(m_engine, &Engine::engineEvent,
+            [this] { m_watcherRowsRead = m_storage->counter()->rowsRead(); });
+        for (int room = 0; room < kRoomCount; ++room)
+            for (const qint64 userId : { m_userIds.at(2 * room), m_userIds.at(2 * room + 1) })
+                m_watcher->roomDisplayName(m_roomIds.at(room), userId);
+    }
+    ~RoomsDisplayNamesCostTest() override { delete m_engine; }
+
+    static User nicknamed(qint64 userId, int nickname)
+    {
+        UserProperties properties;
+        properties.setNickname(QStringLiteral("Nick %1").arg(nickname));
+        return User(userId, QStringLiteral("user%1").arg(userId), QString(), UserStatus::Active,
+            false, properties, 1, 1);
+    }
+
+    test_support::TempDir m_dir;
+    UserRowCountingStorage* m_storage;
+    Engine* m_engine;
+    RoomsDisplayNamesWatcher* m_watcher = nullptr;
+    QList<qint64> m_userIds;
+    QList<qint64> m_roomIds;
+    qint64 m_watcherRowsRead = -1;
+};
+
+TEST_F(RoomsDisplayNamesCostTest, AUserUpdateReadsOnlyTheMembersOfThatUsersRooms)
+{
+    // A member added to a room of others: membership events leave the names alone, and the
+    // update below must not reach this room either.
+    m_engine->userToRoomRelationEngine()->createUserToRoomRelation(
+        UserToRoomRelation(m_userIds.last(), m_roomIds.at(5), UserToRoomRelationProperties()));
+    const QString staleName = m_watcher->roomDisplayName(m_roomIds.at(5), m_userIds.at(10));
+
+    QSignalSpy spy(m_watcher, &RoomsDisplayNamesWatcher::roomDisplayNameChanged);
+    m_engine->userEngine()->updateUser(nicknamed(m_userIds.first(), 99));
+
+    // Every cached view of his three rooms names him: two viewers each.
+    ASSERT_EQ(spy.count(), 6);
+    // Each of the six names reads the room's two or three members, and nothing else.
+    EXPECT_GE(m_watcherRowsRead, 6 * 2);
+    EXPECT_LE(m_watcherRowsRead, 6 * 3);
+    for (int room = 0; room < kRoomCount; ++room) {
+        for (const qint64 userId : { m_userIds.at(2 * room), m_userIds.at(2 * room + 1) }) {
+            const QString cached = m_watcher->roomDisplayName(m_roomIds.at(room), userId);
+            if (room == 5) {
+                EXPECT_EQ(cached, staleName);
+            } else {
+                EXPECT_EQ(cached,
+                    RoomsDisplayNamesWatcher::composeRoomDisplayName(
+                        m_roomIds.at(room), userId, m_engine))
+                    << "room " << room << " viewer " << userId;
+            }
+        }
+    }
+    EXPECT_TRUE(m_watcher->roomDisplayName(m_roomIds.at(0), m_userIds.at(1))
+                    .contains(QStringLiteral("Nick 99")));
+    EXPECT_NE(staleName,
+        RoomsDisplayNamesWatcher::composeRoomDisplayName(
+            m_roomIds.at(5), m_userIds.at(10), m_engine));
 }
 
 TEST(RoomDisplayNameHashTest, StoresPairsAndDropsRooms)

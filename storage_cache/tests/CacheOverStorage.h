@@ -22,6 +22,7 @@
 #include "storage/src/TextMessageDao.h"
 #include "storage/src/UserDao.h"
 #include "storage/src/UserToRoomRelationDao.h"
+#include "storage/tests/ForwardingStorage.h"
 #include "storage_cache/src/StorageCache.h"
 #include "test_support/src/TempDir.h"
 
@@ -320,6 +321,27 @@ public:
 
 private:
     AttachmentDao* m_dao;
+};
+
+/// A real storage whose text-message DAO notes every call, for a facade to be built over: the
+/// test then counts the queries that the facade's caches let through to the database.
+class TextMessageRecordingStorage : public storage_test::ForwardingStorage
+{
+public:
+    explicit TextMessageRecordingStorage(const QString& databaseFilePathName)
+        : ForwardingStorage(new StorageImpl(databaseFilePathName, nullptr))
+        , m_textMessageDao(forwarded()->textMessageDao())
+    { }
+
+    RecordingTextMessageDao* recorder() { return &m_textMessageDao; }
+
+    TextMessageDao* textMessageDao() const override
+    {
+        return const_cast<RecordingTextMessageDao*>(&m_textMessageDao);
+    }
+
+private:
+    RecordingTextMessageDao m_textMessageDao;
 };
 
 /// A real storage on a fresh database file under the real storage cache facade. Users, rooms and

@@ -152,6 +152,112 @@ TEST_F(UserCacheTest, ACallerChangingItsCopyOfTheSetLeavesTheCacheAlone)
 
 // The cache must answer every read as the table does after any sequence of writes through it,
 // renames and refused names included.
+User userWithAddresses(qint64 userId, const QStringList& emailAddresses)
+{
+    UserProperties properties;
+    properties.setEmailAddresses(emailAddresses);
+    return User(userId, QStringLiteral("user%1").arg(userId), QString(), UserStatus::Active, false,
+        properties, 1, 1);
+}
+
+/// A write through the cache: a user stored with these addresses, or deleted when `isDeletion`.
+struct EmailWrite
+{
+    qint64 userId;
+    QStringList emailAddresses;
+    bool isDeletion = false;
+};
+
+struct EmailLookupCase
+{
+    const char* name;
+    QList<EmailWrite> writes;
+    /// The address asked for and the id of the user expected, 0 for none.
+    QList<std::pair<QString, qint64>> lookups;
+};
+
+void PrintTo(const EmailLookupCase& value, std::ostream* os) { *os << value.name; }
+
+class UserCacheEmailLookupTest : public UserCacheTest,
+                                 public ::testing::WithParamInterface<EmailLookupCase>
+{
+};
+
+// The cache keeps its index through every write; the table, read row by row, must agree.
+TEST_P(UserCacheEmailLookupTest, FindsTheLowestIdWithTheFirstAddressAsTheTableDoes)
+{
+    for (const EmailWrite& write : GetParam().writes) {
+        if (write.isDeletion) {
+            m_cache.deleteUserByUserId(write.userId);
+        } else {
+            m_cache.insertOrReplaceUser(userWithAddresses(write.userId, write.emailAddresses));
+        }
+    }
+    for (const auto& [address, userId] : GetParam().lookups) {
+        const User found = m_cache.findUserByEmailAddress(address);
+        EXPECT_EQ(found.userId(), userId) << address.toStdString();
+        EXPECT_EQ(found, table()->findUserByEmailAddress(address)) << address.toStdString();
+        if (userId != 0) {
+            EXPECT_EQ(found, table()->findUserByUserId(userId));
+        }
+    }
+    // A cache loaded from the table afterwards builds the same index.
+    m_cache.clear();
+    for (const auto& [address, userId] : GetParam().lookups) {
+        EXPECT_EQ(m_cache.findUserByEmailAddress(address).userId(), userId)
+            << "reloaded " << address.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, UserCacheEmailLookupTest,
+    ::testing::Values(EmailLookupCase { "CreatedCaseAndBlanksFolded",
+                          { { 3, { QStringLiteral(" Anna@Example.org ") } } },
+                          { { QStringLiteral("anna@example.org"), 3 },
+                              { QStringLiteral("\tANNA@example.ORG\n"), 3 },
+                              { QStringLiteral("anna@example.or"), 0 },
+                              { QStringLiteral("an na@example.org"), 0 } } },
+        EmailLookupCase { "OnlyTheFirstAddressCounts",
+            { { 3, { QStringLiteral("anna@example.org"), QStringLiteral("second@example.org") } } },
+            { { QStringLiteral("second@example.org"), 0 },
+                { QStringLiteral("anna@example.org"), 3 } } },
+        EmailLookupCase { "SharedAddressGivesTheLowestId",
+            { { 5, { QStringLiteral("team@example.org") } },
+                { 2, { QStringLiteral("TEAM@example.org") } },
+                { 9, { QStringLiteral("team@example.org") } } },
+            { { QStringLiteral("team@example.org"), 2 } } },
+        EmailLookupCase { "UpdatedAddressLeavesTheOldOne",
+            { { 3, { QStringLiteral("old@example.org") } },
+                { 3, { QStringLiteral("new@example.org") } } },
+            { { QStringLiteral("old@example.org"), 0 },
+                { QStringLiteral("new@example.org"), 3 } } },
+        EmailLookupCase { "UpdateWithTheSameAddressKeepsIt",
+            { { 3, { QStringLiteral("anna@example.org") } },
+                { 3, { QStringLiteral("Anna@example.org") } } },
+            { { QStringLiteral("anna@example.org"), 3 } } },
+        EmailLookupCase { "UpdateToAnotherUsersAddressJoinsIt",
+            { { 3, { QStringLiteral("anna@example.org") } },
+                { 4, { QStringLiteral("bert@example.org") } },
+                { 2, { QStringLiteral("anna@example.org") } },
+                { 2, { QStringLiteral("bert@example.org") } } },
+            { { QStringLiteral("anna@example.org"), 3 },
+                { QStringLiteral("bert@example.org"), 2 } } },
+        EmailLookupCase { "DeletedUserIsGoneAndTheNextIdTakesOver",
+            { { 2, { QStringLiteral("team@example.org") } },
+                { 5, { QStringLiteral("team@example.org") } },
+                { 7, { QStringLiteral("solo@example.org") } }, { 2, {}, true }, { 7, {}, true } },
+            { { QStringLiteral("team@example.org"), 5 },
+                { QStringLiteral("solo@example.org"), 0 } } },
+        EmailLookupCase { "EmptyAddressMatchesUsersWithoutOne",
+            { { 4, { QStringLiteral("anna@example.org") } }, { 6, {} },
+                { 8, { QStringLiteral("  ") } } },
+            { { QString(), 6 }, { QStringLiteral(" "), 6 } } },
+        EmailLookupCase { "EmptyAddressAfterTheLastUserWithoutOneGoes",
+            { { 6, {} }, { 6, { QStringLiteral("anna@example.org") } } },
+            { { QString(), 0 }, { QStringLiteral("anna@example.org"), 6 } } }),
+    [](const ::testing::TestParamInfo<EmailLookupCase>& info) {
+        return std::string(info.param.name);
+    });
+
 TEST_F(UserCacheTest, AnswersEveryReadAsTheTableDoesAfterARandomSequenceOfWrites)
 {
     std::mt19937 random(20240611);

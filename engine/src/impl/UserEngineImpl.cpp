@@ -33,11 +33,6 @@ namespace {
 
 constexpr int kDeferredDeletionDelayMillis = 1000;
 
-QString normalizedEmailAddress(const QString& emailAddress)
-{
-    return emailAddress.trimmed().toLower();
-}
-
 } // namespace
 
 namespace engine_impl {
@@ -150,13 +145,7 @@ User UserEngineImpl::findUserByUserName(const QString& userName) const
 
 User UserEngineImpl::findUserByEmailAddress(const QString& emailAddress) const
 {
-    const QString wanted = normalizedEmailAddress(emailAddress);
-    const UserSet users = m_engine->userEngine()->allUsers();
-    for (const User& user : users.users()) {
-        if (normalizedEmailAddress(user.properties().emailAddress()) == wanted)
-            return user;
-    }
-    return User();
+    return m_storage->userDao()->findUserByEmailAddress(emailAddress);
 }
 
 UserSet UserEngineImpl::usersByUserIds(const FlatSet<qint64>& userIds) const

@@ -102,6 +102,18 @@ User UserDaoImpl::findUserByUserName(const QString& userName)
     return User();
 }
 
+User UserDaoImpl::findUserByEmailAddress(const QString& emailAddress)
+{
+    const QString wanted = normalizedEmailAddress(emailAddress);
+    const UserSet users = selectAllUsers();
+    for (const User& user : users.users()) {
+        if (normalizedEmailAddress(user.properties().emailAddress()) == wanted) {
+            return user;
+        }
+    }
+    return User();
+}
+
 UserSet UserDaoImpl::selectAllUsers() { return selectUsersWith(m_needs, kSelectAllUsers); }
 
 UserSet UserDaoImpl::selectUsersByAdminRole(bool isAdmin)

@@ -20,6 +20,9 @@ public:
     void deleteUserByUserId(qint64 userId) override;
     User findUserByUserId(qint64 userId) override;
     User findUserByUserName(const QString& userName) override;
+    /// The addresses live inside the properties blob, so every row is read and compared; the
+    /// storage cache answers from an index instead.
+    User findUserByEmailAddress(const QString& emailAddress) override;
     UserSet selectAllUsers() override;
     UserSet selectUsersByAdminRole(bool isAdmin) override;
 

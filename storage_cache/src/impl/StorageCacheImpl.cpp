@@ -54,10 +54,11 @@ StorageCacheImpl::StorageCacheImpl(Storage* storage, QObject* parent)
         = std::make_unique<AttachmentDownloadTaskCache>(m_storage->attachmentDownloadTaskDao());
     m_localDataItemCache = std::make_unique<LocalDataItemCache>(m_storage->localDataItemDao());
     m_serverPropertyCache = std::make_unique<ServerPropertyCache>(m_storage->serverPropertyDao());
-    // A cached unread summary spans the user's rooms: a joined or left room changes it.
-    m_userToRoomRelationCache->setUserToRoomRelationChangedHandler(
+    // A cached unread summary spans the user's rooms: a joined or left room changes it, a
+    // membership's flags do not.
+    m_userToRoomRelationCache->setUserToRoomRelationAddedOrRemovedHandler(
         [textMessageCache = m_textMessageCache.get()](
-            qint64 userId) { textMessageCache->onUserToRoomRelationChanged(userId); });
+            qint64 userId) { textMessageCache->onUserToRoomRelationAddedOrRemoved(userId); });
     // Writes the file lost must not live on in memory.
     if (auto* storageImpl = dynamic_cast<StorageImpl*>(m_storage.get())) {
         storageImpl->setTransactionLostHandler([this] { clearCache(); });

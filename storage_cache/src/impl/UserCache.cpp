@@ -16,10 +16,21 @@ User UserMap::findUserByUserName(const QString& userName) const
     return m_users.findByUserId(it.value());
 }
 
+User UserMap::findUserByEmailAddress(const QString& emailAddress) const
+{
+    const auto it
+        = m_emailAddressToUserIds.constFind(UserDao::normalizedEmailAddress(emailAddress));
+    if (it == m_emailAddressToUserIds.cend() || it->isEmpty()) {
+        return User();
+    }
+    return m_users.findByUserId(*it->begin());
+}
+
 void UserMap::insertUser(const User& user)
 {
     const User previous = m_users.findByUserId(user.userId());
     if (!previous.isNull()) {
+        removeEmailAddressOf(previous);
         const auto it = m_userNameToUserId.find(previous.userName());
         // The storage refuses a name that another id holds, so the entry under the previous
         // name is this user's own; the check keeps another user's entry if that ever changes.
@@ -29,6 +40,8 @@ void UserMap::insertUser(const User& user)
     }
     m_users.insert(user);
     m_userNameToUserId.insert(user.userName(), user.userId());
+    m_emailAddressToUserIds[UserDao::normalizedEmailAddress(user.properties().emailAddress())]
+        .insert(user.userId());
 }
 
 void UserMap::removeUser(qint64 userId)
@@ -38,11 +51,25 @@ void UserMap::removeUser(qint64 userId)
         return;
     }
     m_users.removeByUserId(userId);
+    removeEmailAddressOf(previous);
     // Every cached user has exactly one entry, under its own name, so one probe finds it
     // without walking the whole index.
     const auto it = m_userNameToUserId.find(previous.userName());
     if (it != m_userNameToUserId.end() && it.value() == userId) {
         m_userNameToUserId.erase(it);
+    }
+}
+
+void UserMap::removeEmailAddressOf(const User& user)
+{
+    const auto it = m_emailAddressToUserIds.find(
+        UserDao::normalizedEmailAddress(user.properties().emailAddress()));
+    if (it == m_emailAddressToUserIds.end()) {
+        return;
+    }
+    it->remove(user.userId());
+    if (it->isEmpty()) {
+        m_emailAddressToUserIds.erase(it);
     }
 }
 
@@ -71,6 +98,11 @@ User UserCache::findUserByUserId(qint64 userId) { return userMap()->findUserByUs
 User UserCache::findUserByUserName(const QString& userName)
 {
     return userMap()->findUserByUserName(userName);
+}
+
+User UserCache::findUserByEmailAddress(const QString& emailAddress)
+{
+    return userMap()->findUserByEmailAddress(emailAddress);
 }
 
 UserSet UserCache::selectAllUsers() { return userMap()->allUsers(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/src/UserSet.h"
+#include "serialization/src/FlatSet.h"
 #include "storage/src/UserDao.h"
 
 #include <QHash>
@@ -11,7 +12,8 @@
 namespace storage_cache_impl {
 
 /// The users of the cache, sorted by id, with an index from the exact user name (case-sensitive,
-/// untrimmed, as the table compares it) to the id.
+/// untrimmed, as the table compares it) to the id, and one from the normalised first e-mail
+/// address to the ids of the users who have it, an empty address included.
 class UserMap
 {
 public:
@@ -19,16 +21,23 @@ public:
     User findUserByUserId(qint64 userId) const;
     /// A copy of the user under exactly that name, or the null user.
     User findUserByUserName(const QString& userName) const;
+    /// A copy of the user of lowest id with that address, compared as the storage compares it,
+    /// or the null user.
+    User findUserByEmailAddress(const QString& emailAddress) const;
     UserSet allUsers() const { return m_users; }
     qsizetype size() const { return m_users.users().size(); }
 
-    /// Adds the user or replaces the one of the same id; a renamed user leaves its old name.
+    /// Adds the user or replaces the one of the same id; a renamed user leaves its old name and
+    /// its old address.
     void insertUser(const User& user);
     void removeUser(qint64 userId);
 
 private:
+    void removeEmailAddressOf(const User& user);
+
     UserSet m_users;
     QHash<QString, qint64> m_userNameToUserId;
+    QHash<QString, FlatSet<qint64>> m_emailAddressToUserIds;
 };
 
 /// The storage's user table, held whole in memory from its first use on. Writes go to the
@@ -47,6 +56,7 @@ public:
     void deleteUserByUserId(qint64 userId) override;
     User findUserByUserId(qint64 userId) override;
     User findUserByUserName(const QString& userName) override;
+    User findUserByEmailAddress(const QString& emailAddress) override;
     UserSet selectAllUsers() override;
     UserSet selectUsersByAdminRole(bool isAdmin) override;
 

@@ -15,10 +15,15 @@ UserToRoomRelationCache::~UserToRoomRelationCache() { clear(); }
 void UserToRoomRelationCache::insertOrReplaceUserToRoomRelation(const UserToRoomRelation& relation)
 {
     m_userToRoomRelationDao->insertOrReplaceUserToRoomRelation(relation);
-    bundle()->insert(relation);
+    const bool wasLoaded = m_bundlePtr != nullptr;
+    UserToRoomRelationBundle* loaded = bundle();
+    // A table read only now already holds the row, so whether it is new cannot be told.
+    const bool added = !wasLoaded
+        || loaded->all().findByUserIdAndRoomId(relation.userId(), relation.roomId()).isNull();
+    loaded->insert(relation);
     m_userIdsByMutualRoomsMemo.clear();
-    if (m_userToRoomRelationChangedHandler) {
-        m_userToRoomRelationChangedHandler(relation.userId());
+    if (added && m_userToRoomRelationAddedOrRemovedHandler) {
+        m_userToRoomRelationAddedOrRemovedHandler(relation.userId());
     }
 }
 
@@ -26,17 +31,22 @@ void UserToRoomRelationCache::deleteUserToRoomRelationByUserIdAndRoomId(
     qint64 userId, qint64 roomId)
 {
     m_userToRoomRelationDao->deleteUserToRoomRelationByUserIdAndRoomId(userId, roomId);
-    bundle()->removeByUserIdAndRoomId(userId, roomId);
+    const bool wasLoaded = m_bundlePtr != nullptr;
+    UserToRoomRelationBundle* loaded = bundle();
+    // A table read only now no longer holds the row, so whether there was one cannot be told.
+    const bool removed
+        = !wasLoaded || !loaded->all().findByUserIdAndRoomId(userId, roomId).isNull();
+    loaded->removeByUserIdAndRoomId(userId, roomId);
     m_userIdsByMutualRoomsMemo.clear();
-    if (m_userToRoomRelationChangedHandler) {
-        m_userToRoomRelationChangedHandler(userId);
+    if (removed && m_userToRoomRelationAddedOrRemovedHandler) {
+        m_userToRoomRelationAddedOrRemovedHandler(userId);
     }
 }
 
-void UserToRoomRelationCache::setUserToRoomRelationChangedHandler(
+void UserToRoomRelationCache::setUserToRoomRelationAddedOrRemovedHandler(
     std::function<void(qint64 userId)> handler)
 {
-    m_userToRoomRelationChangedHandler = std::move(handler);
+    m_userToRoomRelationAddedOrRemovedHandler = std::move(handler);
 }
 
 UserToRoomRelationSet UserToRoomRelationCache::selectUserToRoomRelationsByUserId(qint64 userId)

@@ -38,8 +38,11 @@ public:
 
     /// The loaded copy; the first call reads the whole table.
     UserToRoomRelationBundle* bundle();
-    /// Called with the user id after each membership write has reached the storage.
-    void setUserToRoomRelationChangedHandler(std::function<void(qint64 userId)> handler);
+    /// Called with the user id after a write that added or removed one of the user's
+    /// memberships has reached the storage; a write that only changes a membership's flags
+    /// (pinned, archived, muted, moderator, notifications) is not reported. Before the table is
+    /// loaded every write is reported, since it cannot be told which kind it was.
+    void setUserToRoomRelationAddedOrRemovedHandler(std::function<void(qint64 userId)> handler);
     /// Drops the copy and the memo; the next use reads the table again.
     void clear();
     /// Never loads the table; the memo is not shown.
@@ -49,7 +52,7 @@ private:
     UserToRoomRelationDao* m_userToRoomRelationDao;
     std::unique_ptr<UserToRoomRelationBundle> m_bundlePtr;
     QHash<qint64, FlatSet<qint64>> m_userIdsByMutualRoomsMemo;
-    std::function<void(qint64 userId)> m_userToRoomRelationChangedHandler;
+    std::function<void(qint64 userId)> m_userToRoomRelationAddedOrRemovedHandler;
 };
 
 } // namespace storage_cache_impl

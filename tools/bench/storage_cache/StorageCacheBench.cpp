@@ -197,6 +197,40 @@ BENCHMARK(unreadSummaries)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
+/// One item is one change of a membership's pinned flag through the cache followed by the
+/// user's unread summary, as a client that pins and unpins a room and shows the counts.
+void pinToggleThenUnreadSummary(benchmark::State& state)
+{
+    BenchData* bench = data();
+    const qint64 userId = 1;
+    const qint64 roomId = memberRoomId(userId, 0);
+    UserToRoomRelationDao* memberships = bench->cache->userToRoomRelationDao();
+    TextMessageDao* dao = bench->cache->textMessageDao();
+    // The first write loads the membership table, the first ask the user's summary; the timed
+    // rounds start from there.
+    memberships->insertOrReplaceUserToRoomRelation(
+        UserToRoomRelation(userId, roomId, UserToRoomRelationProperties()));
+    const int expected
+        = dao->unreadTextMessagesSummaryByUserId(userId).unreadTextMessagesTotalCount();
+    bool pinned = false;
+    for (auto _ : state) {
+        pinned = !pinned;
+        UserToRoomRelationProperties properties;
+        properties.setIsPinned(pinned);
+        memberships->insertOrReplaceUserToRoomRelation(
+            UserToRoomRelation(userId, roomId, properties));
+        const UnreadTextMessagesSummary summary = dao->unreadTextMessagesSummaryByUserId(userId);
+        if (summary.unreadTextMessagesTotalCount() != expected) {
+            state.SkipWithError("unread count changed");
+            break;
+        }
+        benchmark::DoNotOptimize(summary);
+    }
+    commitPass();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(pinToggleThenUnreadSummary)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
 qint64 idToLastModifiedOfEveryRoom(TextMessageDao* dao)
 {
     qint64 entries = 0;

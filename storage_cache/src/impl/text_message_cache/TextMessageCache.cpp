@@ -260,7 +260,7 @@ EntityIdRange TextMessageCache::topLevelTextMessageIdRangeByRoomIdAndCreatedTime
         roomId, createdTimeRange);
 }
 
-void TextMessageCache::onUserToRoomRelationChanged(qint64 userId)
+void TextMessageCache::onUserToRoomRelationAddedOrRemoved(qint64 userId)
 {
     m_unreadTextMessagesSummaryCache.forgetUser(userId);
 }

@@ -78,8 +78,9 @@ public:
     EntityIdRange topLevelTextMessageIdRangeByRoomIdAndCreatedTimeRange(
         qint64 roomId, const TimeRange& createdTimeRange) override;
 
-    /// A membership of the user was stored or deleted: what the user has unread spans other rooms.
-    void onUserToRoomRelationChanged(qint64 userId);
+    /// The user joined or left a room: what the user has unread spans other rooms now. A change
+    /// of a membership's flags alone does not come here and keeps the user's unread summary.
+    void onUserToRoomRelationAddedOrRemoved(qint64 userId);
     /// Empties all seven member caches; they fill again on demand.
     void clear();
     QString toString() const;

@@ -19,7 +19,9 @@ namespace storage_cache_impl {
 /// The unread text messages of each room, for every user whose summary has been asked for (or
 /// restored from the snapshot). A user's summary is read from the storage once and then kept
 /// current from the text message cache's notices, which always come after the storage has been
-/// written. Membership changes are not followed: a cached user keeps their rooms until clear().
+/// written. A user who joins or leaves a room is forgotten and read again on the next ask; a
+/// change of a membership's flags alone (pinned, archived, muted, moderator, notifications)
+/// keeps the user's summary.
 ///
 /// The text-message DAO must be the storage's own; the storage cache is asked for room members.
 /// Neither is owned. Main thread only; storage failures raise DataLayerException.
@@ -48,7 +50,7 @@ public:
     /// After everything the user had not read in the room was marked read.
     void removeTextMessageIdsByUserIdAndRoomId(qint64 userId, qint64 roomId);
 
-    /// After one of the user's memberships changed: the next ask loads the user's summary again.
+    /// After the user joined or left a room: the next ask loads the user's summary again.
     void forgetUser(qint64 userId);
     void clear();
     /// The number of cached users.

@@ -6,12 +6,15 @@
 #include "attachment_file_storage/src/AttachmentFileStorage.h"
 #include "engine/src/impl/EngineImpl.h"
 #include "foundation/application_logger/src/ApplicationLogger.h"
+#include "foundation/diagnostics/src/EventLoopFreezeLogger.h"
 #include "foundation/misc/src/DataLayerException.h"
+#include "foundation/misc/src/FileUtil.h"
 #include "foundation/prime/src/Version.h"
 #include "http_server_core/src/HttpRequestContext.h"
 #include "http_server_core/src/HttpResponse.h"
 #include "http_server_core/src/HttpServer.h"
 #include "network_message_processor/src/NetworkMessageProcessor.h"
+#include "network_message_processor/src/impl/NetworkMessageProcessorImpl.h"
 #include "push_notification_sender/src/PushTokenServiceSettings.h"
 #include "push_notification_sender/src/impl/ApnsClient.h"
 #include "push_notification_sender/src/impl/FcmClient.h"
@@ -25,14 +28,29 @@
 #include "storage_cache/src/StorageCache.h"
 
 #include <QDir>
+#include <QFile>
 #include <QThread>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
 constexpr qint64 kLogFileMaximumSizeInBytes = 104857600;
 constexpr int kLogFilesMaximumNumber = 50;
+
+/// An existing directory keeps the mode it was given; its owner hears of it when others can read
+/// the secrets in it.
+void warnIfReadableByOthers(const QString& storageDirPath)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(storageDirPath).constData(), &info) != 0
+        || (info.st_mode & (S_IRGRP | S_IROTH)) == 0)
+        return;
+    qWarning().noquote() << QStringLiteral("Storage directory %1 is readable by others (mode %2)")
+                                .arg(storageDirPath,
+                                    QString::asprintf("%04o", unsigned(info.st_mode & 07777)));
+}
 
 Version serverVersion()
 {
@@ -55,8 +73,11 @@ OrlimoServerApp::~OrlimoServerApp()
 {
     // Reverse order of construction, while the application object is still whole: the
     // processors before the server they use, the server before the engine, and the engine
-    // (which owns the cache and the storage, and so commits and saves the snapshot) last.
+    // (which owns the cache and the storage, and so commits and saves the snapshot) last. The
+    // network message processor's implementation is this object's child, not its facade's.
     delete m_processor;
+    qDeleteAll(findChildren<network_message_processor_impl::NetworkMessageProcessorImpl*>(
+        Qt::FindDirectChildrenOnly));
     delete m_httpServer;
     delete m_server;
     delete m_engine;
@@ -123,15 +144,16 @@ int OrlimoServerApp::readDenyList()
 int OrlimoServerApp::openDataStack()
 {
     const QString& storageDirPath = m_args.storageDirPath();
-    if (!QDir().mkpath(storageDirPath)) {
+    // The database in it holds password hashes, session ids and keys.
+    if (!FileUtil::makeOwnerOnlyPath(storageDirPath)) {
         qCritical().noquote() << "Cannot create the storage directory:" << storageDirPath;
         return 1;
     }
-    V8ToV9DatabaseConvertor convertor;
-    if (!convertor.tryToConvertIfNotExists(storageDirPath))
-        return 1;
+    warnIfReadableByOthers(storageDirPath);
     const QString databaseFilePath =
         QDir(storageDirPath).filePath(QString::fromLatin1(V8ToV9DatabaseConvertor::kDatabaseFileName));
+    // Taken before the conversion, so that two servers started together never convert into the
+    // same temporary file.
     m_lockFile = std::make_unique<QLockFile>(databaseFilePath + QStringLiteral(".lock"));
     if (!m_lockFile->tryLock(0)) {
         qCritical().noquote() << "Cannot lock the database; is another server running on"
@@ -139,6 +161,9 @@ int OrlimoServerApp::openDataStack()
         m_lockFile.reset();
         return 1;
     }
+    V8ToV9DatabaseConvertor convertor;
+    if (!convertor.tryToConvertIfNotExists(storageDirPath))
+        return 1;
     try {
         auto* storage = new StorageImpl(databaseFilePath, nullptr);
         Storage* cache = StorageCache::createImpl(storage, nullptr);
@@ -196,7 +221,7 @@ void OrlimoServerApp::startServer()
     m_server = new OrlimoServer(config, m_engine, nullptr);
     AttachmentFileStorage::instance(m_server);
 
-    m_processor = new NetworkMessageProcessor(m_server, nullptr);
+    m_processor = new NetworkMessageProcessor(m_server, this);
     connect(m_server, &OrlimoServer::networkMessage, m_processor,
         &NetworkMessageProcessor::onNetworkMessage);
 
@@ -215,6 +240,9 @@ void OrlimoServerApp::startServer()
         new OrlimoServerIdleDetector(
             m_args.cloudIdleTimeoutInSeconds(), m_server->tcpConnectionPool(), m_server);
     }
+    // Made last, as the event loop is about to run: the start-up before it would count as one
+    // long freeze.
+    new EventLoopFreezeLogger(this);
 }
 
 void OrlimoServerApp::answerNotFound(HttpRequestContext* context)

@@ -2,6 +2,7 @@
 // reached over TLS on 127.0.0.1 by a binary-protocol client.
 
 #include "app/tests/ServerProcess.h"
+#include "app/tests/V8DatabaseFile.h"
 #include "client_server_protocol/src/diagnostics/ping/TcpPingRequest.h"
 #include "client_server_protocol/src/diagnostics/ping/TcpPingResponse.h"
 #include "client_server_protocol/src/handshake_login_logout/LoginResponse.h"
@@ -12,9 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QSslCertificate>
 #include <QTcpSocket>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -44,6 +48,31 @@ QByteArray plainAnswer(quint16 port, const QByteArray& request)
         return answer.contains("\r\n\r\n") || socket.state() == QAbstractSocket::UnconnectedState;
     });
     return answer;
+}
+
+int modeOf(const QString& path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+/// A previous-version file with one user, one room and enough messages that its conversion
+/// takes a while, so that two servers started together are both still starting meanwhile.
+constexpr int kV8MessageCount = 20000;
+
+void writeV8FileWithManyMessages(const QString& filePath)
+{
+    app_test::writeEmptyV8File(filePath);
+    app_test::SqlFile v8(filePath);
+    v8.exec(QStringLiteral("BEGIN TRANSACTION"));
+    v8.exec(QStringLiteral("INSERT INTO ROOM VALUES (1, 0, 'General', 1000)"));
+    v8.exec(
+        QStringLiteral("INSERT INTO USER VALUES (1, 'alice', '$hash$alice', 0, 0, NULL, 1000)"));
+    for (int id = 1; id <= kV8MessageCount; ++id) {
+        v8.exec(QStringLiteral("INSERT INTO TEXT_MESSAGE VALUES (?, 1, 1, 0, 1, ?, 0, NULL, ?, ?)"),
+            { id, QStringLiteral("message %1").arg(id), 5000 + id, 5000 + id });
+    }
+    v8.exec(QStringLiteral("COMMIT"));
 }
 
 class ServerProcessTest : public ::testing::Test
@@ -225,6 +254,76 @@ TEST_F(ServerProcessTest, DenyListFileTurnsPeersAwayAndABadLineStopsTheStart)
     EXPECT_TRUE(
         server.output().contains(QStringLiteral("Invalid deny list entry on line 2: 10.0.0.300")))
         << server.output().toStdString();
+}
+
+// The storage directory holds the database and the attachments: a missing one is made owner
+// only, and the operator hears of an existing one that others can read.
+TEST_F(ServerProcessTest, MakesAMissingStorageDirectoryOwnerOnlyAndNamesAnOpenOneAtStart)
+{
+    const QString storageDir = m_storage.filePath(QStringLiteral("a/storage"));
+    const QString warning = QStringLiteral("Storage directory ") + storageDir
+        + QStringLiteral(" is readable by others (mode 0750)");
+    {
+        // The child inherits the umask: with none at all, only the server's own mode remains.
+        const mode_t previousUmask = ::umask(0);
+        ServerProcess server(storageDir);
+        ::umask(previousUmask);
+        ASSERT_NE(server.waitForPort(), 0) << server.output().toStdString();
+        EXPECT_TRUE(server.terminateCleanly()) << server.output().toStdString();
+        EXPECT_FALSE(server.output().contains(QStringLiteral("is readable by others")))
+            << server.output().toStdString();
+    }
+    EXPECT_EQ(modeOf(m_storage.filePath(QStringLiteral("a"))), 0700);
+    EXPECT_EQ(modeOf(storageDir), 0700);
+
+    ASSERT_EQ(::chmod(QFile::encodeName(storageDir).constData(), 0750), 0);
+    ServerProcess server(storageDir);
+    ASSERT_NE(server.waitForPort(), 0) << server.output().toStdString();
+    EXPECT_TRUE(server.terminateCleanly()) << server.output().toStdString();
+    EXPECT_EQ(server.output().count(warning), 1) << server.output().toStdString();
+    // Left as the operator set it.
+    EXPECT_EQ(modeOf(storageDir), 0750);
+}
+
+// Two servers started at the same moment on a directory that holds only a previous-version
+// file: the lock decides before either converts, so the file is converted once and whole.
+TEST_F(ServerProcessTest, OfTwoServersStartedTogetherOnAPreviousVersionFileOneConvertsAndRuns)
+{
+    writeV8FileWithManyMessages(QDir(m_storage.path()).filePath(app_test::kV8FileName));
+    ServerProcess first(m_storage.path());
+    ServerProcess second(m_storage.path());
+    ASSERT_TRUE(test_support::waitUntil(
+        [&] {
+            return first.process().state() == QProcess::NotRunning
+                || second.process().state() == QProcess::NotRunning;
+        },
+        app_test::kStartTimeoutMs));
+    const bool firstEnded = first.process().state() == QProcess::NotRunning;
+    ServerProcess& loser = firstEnded ? first : second;
+    ServerProcess& winner = firstEnded ? second : first;
+    ASSERT_TRUE(loser.waitForExit());
+    EXPECT_EQ(loser.process().exitCode(), 1) << loser.output().toStdString();
+    EXPECT_TRUE(loser.output().contains(
+        QStringLiteral("Cannot lock the database; is another server running on ") + m_storage.path()
+        + QStringLiteral(" ?")))
+        << loser.output().toStdString();
+    EXPECT_FALSE(loser.output().contains(QStringLiteral("Start converting database")))
+        << loser.output().toStdString();
+
+    ASSERT_NE(winner.waitForPort(), 0) << winner.output().toStdString();
+    EXPECT_TRUE(winner.output().contains(QStringLiteral("Done converting database.")))
+        << winner.output().toStdString();
+    EXPECT_TRUE(winner.terminateCleanly()) << winner.output().toStdString();
+
+    EXPECT_FALSE(QFile::exists(
+        m_storage.filePath(QStringLiteral("orlimo_server_database_v9.db.converting"))));
+    app_test::SqlFile v9(m_storage.filePath(QStringLiteral("orlimo_server_database_v9.db")));
+    EXPECT_EQ(v9.rows(QStringLiteral("PRAGMA integrity_check")),
+        QList<QStringList>({ { QStringLiteral("ok") } }));
+    EXPECT_EQ(v9.rows(QStringLiteral("SELECT COUNT(*), MIN(TEXT_MESSAGE_ID), MAX(TEXT_MESSAGE_ID) "
+                                     "FROM TEXT_MESSAGE WHERE ROOM_ID = 1")),
+        QList<QStringList>({ { QString::number(kV8MessageCount), QStringLiteral("1"),
+            QString::number(kV8MessageCount) } }));
 }
 
 } // namespace

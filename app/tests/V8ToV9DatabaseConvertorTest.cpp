@@ -1,4 +1,5 @@
 #include "app/src/V8ToV9DatabaseConvertor.h"
+#include "app/tests/V8DatabaseFile.h"
 
 #include "model/src/AttachmentProperties.h"
 #include "model/src/DateTimeDuration.h"
@@ -18,12 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
-#include <QUuid>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -32,75 +28,12 @@
 
 namespace {
 
-const QString kV8FileName = QStringLiteral("orlimo_server_database_v8.db");
+using app_test::kV8FileName;
+using app_test::SqlFile;
+using app_test::writeEmptyV8File;
+
 const QString kV9FileName = QStringLiteral("orlimo_server_database_v9.db");
 const QString kTmpFileName = QStringLiteral("orlimo_server_database_v9.db.converting");
-
-/// A connection of the test's own to one database file, gone with the object.
-class SqlFile
-{
-public:
-    explicit SqlFile(const QString& filePath)
-        : m_connectionName(QUuid::createUuid().toString())
-    {
-        QSqlDatabase database
-            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-        database.setDatabaseName(filePath);
-        EXPECT_TRUE(database.open()) << database.lastError().text().toStdString();
-    }
-
-    ~SqlFile()
-    {
-        QSqlDatabase::database(m_connectionName, false).close();
-        QSqlDatabase::removeDatabase(m_connectionName);
-    }
-
-    SqlFile(const SqlFile&) = delete;
-    SqlFile& operator=(const SqlFile&) = delete;
-
-    void exec(const QString& sql, const QVariantList& values = {})
-    {
-        QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-        ASSERT_TRUE(query.prepare(sql)) << query.lastError().text().toStdString();
-        for (int i = 0; i < values.size(); ++i) {
-            query.bindValue(i, values.at(i));
-        }
-        ASSERT_TRUE(query.exec()) << sql.toStdString() << ": "
-                                  << query.lastError().text().toStdString();
-    }
-
-    /// Every row of the query, each value as its SQL literal (quote()), so that a comparison
-    /// covers the stored type as well as the bytes.
-    QList<QStringList> quotedRows(
-        const QString& table, const QStringList& columns, const QString& orderBy) const
-    {
-        QStringList quoted;
-        for (const QString& column : columns) {
-            quoted.append(QStringLiteral("quote(%1)").arg(column));
-        }
-        return rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                        .arg(quoted.join(QStringLiteral(", ")), table, orderBy));
-    }
-
-    QList<QStringList> rows(const QString& sql) const
-    {
-        QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-        query.setForwardOnly(true);
-        EXPECT_TRUE(query.exec(sql)) << query.lastError().text().toStdString();
-        QList<QStringList> result;
-        while (query.next()) {
-            QStringList row;
-            for (int i = 0; i < query.record().count(); ++i) {
-                row.append(query.value(i).toString());
-            }
-            result.append(row);
-        }
-        return result;
-    }
-
-private:
-    QString m_connectionName;
-};
 
 QString blob(const QByteArray& bytes)
 {
@@ -138,38 +71,6 @@ QStringList entries(const QString& dirPath)
     return QDir(dirPath).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
-
-const QStringList kV8Schema = {
-    QStringLiteral("CREATE TABLE ID_COUNTER (ENTITY_TYPE INTEGER PRIMARY KEY, NEXT_ENTITY_ID "
-                   "INTEGER)"),
-    QStringLiteral("CREATE TABLE ROOM (ROOM_ID INTEGER PRIMARY KEY, ROOM_TYPE INTEGER NOT NULL, "
-                   "ROOM_NAME TEXT, LAST_MODIFIED_UTC_MILLIS INTEGER NOT NULL)"),
-    QStringLiteral("CREATE TABLE USER (USER_ID INTEGER PRIMARY KEY, USER_NAME TEXT NOT NULL, "
-                   "PASSWORD_HASH TEXT NOT NULL, ACCOUNT_STATUS INTEGER NOT NULL, USER_ROLES "
-                   "INTEGER NOT NULL, PROFILE_FIELDS BLOB, LAST_MODIFIED_UTC_MILLIS INTEGER NOT "
-                   "NULL)"),
-    QStringLiteral("CREATE TABLE USER_TO_ROOM_RELATION (USER_ID INTEGER NOT NULL, ROOM_ID "
-                   "INTEGER NOT NULL, STATE INTEGER, PRIMARY KEY (USER_ID, ROOM_ID))"),
-    QStringLiteral("CREATE TABLE USER_PICTURE (USER_ID INTEGER PRIMARY KEY, USER_PICTURE_DATA "
-                   "BLOB, LAST_MODIFIED_UTC_MILLIS INTEGER NOT NULL)"),
-    QStringLiteral("CREATE TABLE TEXT_MESSAGE (TEXT_MESSAGE_ID INTEGER PRIMARY KEY, USER_ID "
-                   "INTEGER NOT NULL, ROOM_ID INTEGER NOT NULL, PARENT_TEXT_MESSAGE_ID INTEGER, "
-                   "CONTENT_TYPE INTEGER, CONTENT BLOB, PRIORITY INTEGER, METADATA BLOB, "
-                   "CREATED_UTC_MILLIS INTEGER NOT NULL, LAST_MODIFIED_UTC_MILLIS INTEGER NOT "
-                   "NULL)"),
-    QStringLiteral("CREATE TABLE ATTACHMENT (ATTACHMENT_ID INTEGER PRIMARY KEY, TEXT_MESSAGE_ID "
-                   "INTEGER NOT NULL, ROOM_ID INTEGER NOT NULL, ATTACHMENT_STATE INTEGER NOT "
-                   "NULL, FILE_NAME TEXT, FILE_SIZE INTEGER NOT NULL, FILE_CHECKSUM BLOB, "
-                   "FILE_METADATA BLOB, HAS_THUMBNAIL INTEGER, LAST_MODIFIED_UTC_MILLIS INTEGER "
-                   "NOT NULL)"),
-    QStringLiteral("CREATE TABLE ATTACHMENT_DOWNLOAD_TASK (ATTACHMENT_ID INTEGER PRIMARY KEY, "
-                   "FILE_PATH_NAME TEXT, STATE INTEGER NOT NULL)"),
-    QStringLiteral("CREATE TABLE ATTACHMENT_UPLOAD_TASK (ATTACHMENT_ID INTEGER PRIMARY KEY, "
-                   "FILE_PATH_NAME TEXT, STATE INTEGER NOT NULL)"),
-    QStringLiteral("CREATE TABLE LOCAL_DATA_ITEM (LOCAL_DATA_ITEM_ID INTEGER PRIMARY KEY, "
-                   "DATA_TYPE INTEGER, DATA BLOB)"),
-    QStringLiteral("CREATE TABLE SERVER_PROPERTY (TYPE INTEGER PRIMARY KEY, DATA BLOB)"),
-};
 
 // The current tables as the storage defines them; the file keeps each text without its
 // IF NOT EXISTS.
@@ -334,7 +235,7 @@ void writeFullV8File(const QString& filePath)
 {
     SqlFile v8(filePath);
     v8.exec(QStringLiteral("BEGIN TRANSACTION"));
-    for (const QString& statement : kV8Schema) {
+    for (const QString& statement : app_test::v8Schema()) {
         v8.exec(statement);
     }
     const QVariant null;
@@ -422,14 +323,6 @@ void writeFullV8File(const QString& filePath)
     v8.exec(property, { 2, null });
     v8.exec(property, { 7, kEmptyBlob });
     v8.exec(QStringLiteral("COMMIT"));
-}
-
-void writeEmptyV8File(const QString& filePath)
-{
-    SqlFile v8(filePath);
-    for (const QString& statement : kV8Schema) {
-        v8.exec(statement);
-    }
 }
 
 class V8ToV9DatabaseConvertorTest : public testing::Test
@@ -788,7 +681,7 @@ void writeV8FileWithUnreadableMessages(const QString& filePath)
     {
         SqlFile v8(filePath);
         v8.exec(QStringLiteral("PRAGMA page_size = 1024"));
-        for (const QString& statement : kV8Schema) {
+        for (const QString& statement : app_test::v8Schema()) {
             v8.exec(statement);
         }
         v8.exec(QStringLiteral("BEGIN TRANSACTION"));

@@ -1,6 +1,7 @@
 #include "storage/src/StorageImpl.h"
 
 #include "foundation/misc/src/DataLayerException.h"
+#include "foundation/misc/src/FileUtil.h"
 #include "storage/src/SQLiteDatabase.h"
 #include "storage/src/impl/AttachmentDaoImpl.h"
 #include "storage/src/impl/AttachmentDownloadTaskDaoImpl.h"
@@ -21,7 +22,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,24 +36,6 @@ const char constructorSignature[] = "StorageImpl::StorageImpl(const QString&, QO
     throw DataLayerException(
         QString::fromLatin1(constructorSignature) + QLatin1Char(':') + QString::number(line),
         message);
-}
-
-/// Creates the folder and its missing parents owner-only: the database in it holds password
-/// hashes, session ids and keys. An existing folder is left as it is.
-bool makeOwnerOnlyPath(const QString& absolutePath)
-{
-    const QFileInfo info(absolutePath);
-    if (info.isDir()) {
-        return true;
-    }
-    if (info.exists()) {
-        return false;
-    }
-    const QString parent = info.absolutePath();
-    if (parent != absolutePath && !makeOwnerOnlyPath(parent)) {
-        return false;
-    }
-    return ::mkdir(QFile::encodeName(absolutePath).constData(), S_IRWXU) == 0 || errno == EEXIST;
 }
 
 /// The library creates a new file, and its journals after it, with the file's own mode; an
@@ -78,7 +60,8 @@ StorageImpl::StorageImpl(const QString& databaseFilePathName, QObject* parent)
     }
     m_databaseFilePathName = databaseFilePathName;
     const QString folderPath = QFileInfo(databaseFilePathName).absolutePath();
-    if (!makeOwnerOnlyPath(folderPath)) {
+    // The database holds password hashes, session ids and keys.
+    if (!FileUtil::makeOwnerOnlyPath(folderPath)) {
         raise(__LINE__, QStringLiteral("Cannot create folder: ") + folderPath);
     }
     restrictDatabaseFile(databaseFilePathName);

@@ -1,20 +1,26 @@
 #include "storage/src/StorageImpl.h"
 
 #include "foundation/misc/src/DataLayerException.h"
+#include "model/src/Attachment.h"
 #include "model/src/LocalDataItem.h"
 #include "model/src/Room.h"
+#include "model/src/ServerProperty.h"
+#include "model/src/TextMessage.h"
 #include "model/src/User.h"
 #include "model/src/UserToRoomRelation.h"
-#include "model/src/ServerProperty.h"
+#include "storage/src/AttachmentDao.h"
 #include "storage/src/LocalDataItemDao.h"
+#include "storage/src/RoomDao.h"
 #include "storage/src/SQLiteDatabase.h"
 #include "storage/src/SQLiteStatement.h"
-#include "storage/src/RoomDao.h"
 #include "storage/src/ServerPropertyDao.h"
+#include "storage/src/TextMessageDao.h"
 #include "storage/src/UserDao.h"
 #include "storage/src/UserToRoomRelationDao.h"
+#include "test_support/src/LogCapture.h"
 #include "test_support/src/TempDir.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -261,6 +267,99 @@ TEST(StorageImplTest, ForeignKeysRefuseToDeleteAReferencedRow)
     EXPECT_FALSE(storage.userDao()->findUserByUserId(1).isNull());
     EXPECT_FALSE(
         storage.userToRoomRelationDao()->findUserToRoomRelationByUserIdAndRoomId(1, 2).isNull());
+}
+
+/// The ids that one user, one room, one message of his in it and one attachment of that
+/// message were given, in that order.
+struct CreatedIds
+{
+    qint64 userId;
+    qint64 roomId;
+    qint64 textMessageId;
+    qint64 attachmentId;
+};
+
+CreatedIds createUserRoomMessageAndAttachment(StorageImpl& storage, const QString& userName)
+{
+    CreatedIds ids {};
+    ids.userId = storage.userDao()->nextUserId();
+    storage.userDao()->insertOrReplaceUser(User(ids.userId, userName, QStringLiteral("h"),
+        UserStatus::Active, false, UserProperties(), 10, 10));
+    ids.roomId = storage.roomDao()->nextRoomId();
+    storage.roomDao()->insertOrReplaceRoom(
+        Room(ids.roomId, RoomType::Public, userName, RoomProperties(), 10, 10));
+    ids.textMessageId = storage.textMessageDao()->nextTextMessageId();
+    storage.textMessageDao()->insertTextMessage(
+        TextMessage(ids.textMessageId, ids.userId, ids.roomId, 0, TextMessageType::Regular,
+            TextMarkupType::TextPlain, userName, TextMessageProperties(), 10, 10));
+    ids.attachmentId = storage.attachmentDao()->nextAttachmentId();
+    storage.attachmentDao()->insertAttachment(Attachment(ids.attachmentId, ids.textMessageId,
+        ids.roomId, AttachmentState(AttachmentState::ReadyForDownloadFromServerToClient), userName,
+        1, QByteArray(20, 'c'), AttachmentProperties(true), 10, 10));
+    return ids;
+}
+
+qint64 storedNextId(const QString& path, int entityType)
+{
+    SQLiteDatabase database(path);
+    SQLiteStatementWrapper select(
+        QStringLiteral("SELECT NEXT_ENTITY_ID FROM ID_COUNTER WHERE ENTITY_TYPE = %1")
+            .arg(entityType),
+        &database);
+    return select.nextRow() ? select.nextInt64() : -1;
+}
+
+void endPass() { QCoreApplication::processEvents(); }
+
+TEST(StorageImplTest, IdsOfALostPassAreNeverHandedOutAgain)
+{
+    test_support::TempDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.db"));
+    StorageImpl storage(path, nullptr);
+    // A committed pass first, so that the user and room counters have stored rows to go back
+    // to; those of messages and attachments have none until the lost pass writes them.
+    const qint64 committedUserId = storage.userDao()->nextUserId();
+    const qint64 committedRoomId = storage.roomDao()->nextRoomId();
+    endPass();
+    ASSERT_EQ(storedNextId(path, 1), committedUserId + 1);
+    ASSERT_EQ(storedNextId(path, 2), committedRoomId + 1);
+
+    // Every user inserted from now on leaves a dangling deferred reference behind: the writes
+    // of the pass succeed and only its COMMIT fails.
+    {
+        SQLiteDatabase behindTheBack(path);
+        behindTheBack.exec(QStringLiteral(
+            "CREATE TABLE DANGLING (ROOM_ID INTEGER REFERENCES ROOM (ROOM_ID) DEFERRABLE "
+            "INITIALLY DEFERRED); CREATE TRIGGER DANGLE AFTER INSERT ON USER BEGIN INSERT INTO "
+            "DANGLING VALUES (-1); END;"));
+    }
+    CreatedIds lost {};
+    {
+        test_support::LogCapture log;
+        lost = createUserRoomMessageAndAttachment(storage, QStringLiteral("bob"));
+        endPass();
+        ASSERT_EQ(log.texts(QtCriticalMsg).size(), 1);
+    }
+    ASSERT_TRUE(storage.userDao()->findUserByUserId(lost.userId).isNull());
+    ASSERT_EQ(storedNextId(path, 1), committedUserId + 1);
+    ASSERT_EQ(storedNextId(path, 3), -1);
+    {
+        SQLiteDatabase behindTheBack(path);
+        behindTheBack.exec(QStringLiteral("DROP TRIGGER DANGLE; DROP TABLE DANGLING;"));
+    }
+
+    const CreatedIds next = createUserRoomMessageAndAttachment(storage, QStringLiteral("cid"));
+    endPass();
+    EXPECT_GT(next.userId, lost.userId);
+    EXPECT_GT(next.roomId, lost.roomId);
+    EXPECT_GT(next.textMessageId, lost.textMessageId);
+    EXPECT_GT(next.attachmentId, lost.attachmentId);
+    // The stored counters moved on past every id handed out, so a restart keeps them unused.
+    EXPECT_EQ(storedNextId(path, 1), next.userId + 1);
+    EXPECT_EQ(storedNextId(path, 2), next.roomId + 1);
+    EXPECT_EQ(storedNextId(path, 3), next.textMessageId + 1);
+    EXPECT_EQ(storedNextId(path, 5), next.attachmentId + 1);
+    EXPECT_FALSE(storage.attachmentDao()->findAttachmentByAttachmentId(next.attachmentId).isNull());
 }
 
 } // namespace

@@ -2,12 +2,15 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QResource>
 #include <QUrl>
 #include <QVariant>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -104,6 +107,24 @@ bool FileUtil::int64HashCode(const QString& filePathName, qint64* hashCode)
         return false;
     *hashCode = qint64(hash);
     return true;
+}
+
+bool FileUtil::makeOwnerOnlyPath(const QString& dirPath)
+{
+    if (dirPath.isEmpty())
+        return false;
+    const QFileInfo info(dirPath);
+    if (info.isDir())
+        return true;
+    if (info.exists())
+        return false;
+    const QString absolutePath = info.absoluteFilePath();
+    const QString parent = info.absolutePath();
+    if (parent != absolutePath && !makeOwnerOnlyPath(parent))
+        return false;
+    // The mode is given to mkdir itself: a directory made with the umask's mode and narrowed
+    // afterwards would be open to others for a moment.
+    return ::mkdir(QFile::encodeName(absolutePath).constData(), S_IRWXU) == 0 || errno == EEXIST;
 }
 
 bool FileUtil::remove(const QString& filePathName)

@@ -30,6 +30,11 @@ public:
     /// left unchanged on failure.
     static bool int64HashCode(const QString& filePathName, qint64* hashCode);
 
+    /// Creates the directory and its missing parents owner-only (0700), whatever the umask; an
+    /// existing directory is left as it is. False, not logged, when a part of the path is no
+    /// directory or cannot be made.
+    static bool makeOwnerOnlyPath(const QString& dirPath);
+
     /// False for an empty path.
     static bool remove(const QString& filePathName);
     /// Closes the file if open and removes it by name; the object is not deleted.

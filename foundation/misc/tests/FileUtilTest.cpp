@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 void writeFile(const QString& path, const QByteArray& data)
@@ -117,6 +119,33 @@ TEST(FileUtil, Removes)
     unnamed.setProperty("filePathNameProperty", path);
     EXPECT_TRUE(FileUtil::remove(&unnamed));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+int modeOf(const QString& path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+TEST(FileUtil, MakesMissingDirectoriesOwnerOnlyWhateverTheUmaskAndLeavesExistingOnes)
+{
+    test_support::TempDir dir;
+    const mode_t previousUmask = ::umask(0);
+    EXPECT_TRUE(FileUtil::makeOwnerOnlyPath(dir.filePath(QStringLiteral("a/b/c"))));
+    ::umask(previousUmask);
+    for (const char* made : { "a", "a/b", "a/b/c" })
+        EXPECT_EQ(modeOf(dir.filePath(QString::fromLatin1(made))), 0700) << made;
+
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath(QStringLiteral("a"))).constData(), 0755), 0);
+    EXPECT_TRUE(FileUtil::makeOwnerOnlyPath(dir.filePath(QStringLiteral("a"))));
+    EXPECT_TRUE(FileUtil::makeOwnerOnlyPath(dir.filePath(QStringLiteral("a/d"))));
+    EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("a"))), 0755);
+    EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("a/d"))), 0700);
+
+    writeFile(dir.filePath(QStringLiteral("plain")), "x");
+    EXPECT_FALSE(FileUtil::makeOwnerOnlyPath(dir.filePath(QStringLiteral("plain"))));
+    EXPECT_FALSE(FileUtil::makeOwnerOnlyPath(dir.filePath(QStringLiteral("plain/x"))));
+    EXPECT_FALSE(FileUtil::makeOwnerOnlyPath(QString()));
 }
 
 TEST(FileUtil, MobileHelpers)

@@ -17,24 +17,29 @@ EntityIdCounterDaoImpl::EntityIdCounterDaoImpl(PreparedStatementPool* pool)
 qint64 EntityIdCounterDaoImpl::nextEntityId(const EntityType& entityType)
 {
     const qint32 type = entityType.value();
+    const auto handedOut = m_highestHandedOutIds.constFind(type);
+    const qint64 aboveHandedOut = handedOut == m_highestHandedOutIds.cend() ? 1 : *handedOut + 1;
     SQLiteStatementWrapper select(
         m_pool->preparedStatement("SELECT NEXT_ENTITY_ID FROM ID_COUNTER WHERE ENTITY_TYPE = ?"));
     select.bind(type);
+    qint64 nextEntityId = 0;
     if (select.nextRow()) {
-        const qint64 nextEntityId = select.nextInt64();
+        nextEntityId = qMax(select.nextInt64(), aboveHandedOut);
         SQLiteStatementWrapper update(m_pool->preparedStatement(
             "UPDATE ID_COUNTER SET NEXT_ENTITY_ID = ? WHERE ENTITY_TYPE = ?"));
         update.bind(qint64(nextEntityId + 1));
         update.bind(type);
         update.exec();
-        return nextEntityId;
+    } else {
+        nextEntityId = aboveHandedOut;
+        SQLiteStatementWrapper insert(
+            m_pool->preparedStatement("INSERT INTO ID_COUNTER VALUES (?, ?)"));
+        insert.bind(type);
+        insert.bind(qint64(nextEntityId + 1));
+        insert.exec();
     }
-    SQLiteStatementWrapper insert(
-        m_pool->preparedStatement("INSERT INTO ID_COUNTER VALUES (?, ?)"));
-    insert.bind(type);
-    insert.bind(qint32(2));
-    insert.exec();
-    return 1;
+    m_highestHandedOutIds.insert(type, nextEntityId);
+    return nextEntityId;
 }
 
 } // namespace storage_impl

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QtGlobal>
 
 class EntityType;
@@ -18,6 +19,10 @@ public:
 
 private:
     PreparedStatementPool* m_pool;
+    // The stored counter goes back with a lost pass, while the ids it handed out may already be
+    // known outside the database (attachment files, clients): the highest id handed out per
+    // entity type, whatever became of its pass. One entry per entity type with a counter.
+    QHash<qint32, qint64> m_highestHandedOutIds;
 };
 
 } // namespace storage_impl

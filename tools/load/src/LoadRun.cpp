@@ -492,19 +492,8 @@ void LoadRun::startPingProbe()
 void LoadRun::stopPingProbe(std::function<void()> done)
 {
     m_pingTimer->stop();
-    const double deadline = double(m_clock.elapsed()) / 1000.0 + m_options.drainSeconds;
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [this, deadline, done = std::move(done), weakPoll = std::weak_ptr(poll)] {
-        if (m_report.pings.answered.size() >= m_report.pings.sent
-            || double(m_clock.elapsed()) / 1000.0 >= deadline) {
-            done();
-            return;
-        }
-        if (const auto poll = weakPoll.lock()) {
-            afterSeconds(0.05, [poll] { (*poll)(); });
-        }
-    };
-    (*poll)();
+    waitUntilDrained([this] { return m_report.pings.answered.size() >= m_report.pings.sent; },
+        0.05, std::move(done));
 }
 
 void LoadRun::startStall()
@@ -805,15 +794,22 @@ void LoadRun::send()
 
 void LoadRun::drain()
 {
+    waitUntilDrained([this] { return m_tracker.pendingCount() == 0; }, 0.1, [this] { finish(); });
+}
+
+void LoadRun::waitUntilDrained(
+    std::function<bool()> isDrained, double pollSeconds, std::function<void()> done)
+{
     const double deadline = double(m_clock.elapsed()) / 1000.0 + m_options.drainSeconds;
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [this, deadline, weakPoll = std::weak_ptr(poll)] {
-        if (m_tracker.pendingCount() == 0 || double(m_clock.elapsed()) / 1000.0 >= deadline) {
-            finish();
+    *poll = [this, deadline, pollSeconds, isDrained = std::move(isDrained), done = std::move(done),
+                weakPoll = std::weak_ptr(poll)] {
+        if (isDrained() || double(m_clock.elapsed()) / 1000.0 >= deadline) {
+            done();
             return;
         }
         if (const auto poll = weakPoll.lock()) {
-            afterSeconds(0.1, [poll] { (*poll)(); });
+            afterSeconds(pollSeconds, [poll] { (*poll)(); });
         }
     };
     (*poll)();

@@ -60,6 +60,9 @@ private:
     void settleThenSend();
     void send();
     void drain();
+    /// Calls done once isDrained() holds, polled every pollSeconds, or after --drain seconds.
+    void waitUntilDrained(
+        std::function<bool()> isDrained, double pollSeconds, std::function<void()> done);
     void holdIdle();
     void finish();
 

@@ -25,6 +25,7 @@
 #include <QList>
 #include <QMap>
 #include <QSharedPointer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -78,6 +79,9 @@ void DirectoryServerSynchronizer::sync()
 {
     m_syncTimer->stop();
     destroyDirectoryServerClient();
+    ++m_syncGeneration;
+    m_pendingUsers.clear();
+    m_pendingNames.clear();
     if (!isDirectoryUsersSynchronizeEnabled())
         return;
 
@@ -189,30 +193,57 @@ void DirectoryServerSynchronizer::onDirectoryServerUsersSearchResultsStateChange
         directoryUsers.insert(userName, attributes);
     }
 
-    UserEngine* users = m_engine->userEngine();
-    for (auto it = directoryUsers.cbegin(); it != directoryUsers.cend(); ++it) {
-        const User user = users->findUserByUserName(it.key());
-        const QString passwordHash = user.isNull() ? randomPasswordHash() : user.passwordHash();
-        DirectoryServerUserSynchronizerUtil(m_engine, it.key(), passwordHash, it.value()).sync();
-    }
-
+    m_pendingUsers = directoryUsers;
+    m_pendingNames = directoryUsers.keys();
+    m_nextPendingIndex = 0;
     // Only a complete answer tells who has left; a partial one would suspend everyone whose
     // entry did not make it.
     const LdapResult& result = results->result();
-    if (!result.isSuccess()) {
+    m_incompleteSearchResult = result.isSuccess() ? QString() : result.toString();
+    mapPendingUsers();
+}
+
+void DirectoryServerSynchronizer::mapPendingUsers()
+{
+    UserEngine* users = m_engine->userEngine();
+    const qsizetype end = qMin(m_pendingNames.size(), m_nextPendingIndex + kUsersPerTurn);
+    for (; m_nextPendingIndex < end; ++m_nextPendingIndex) {
+        const QString& userName = m_pendingNames.at(m_nextPendingIndex);
+        const User user = users->findUserByUserName(userName);
+        const QString passwordHash = user.isNull() ? randomPasswordHash() : user.passwordHash();
+        DirectoryServerUserSynchronizerUtil(
+            m_engine, userName, passwordHash, m_pendingUsers.value(userName))
+            .sync();
+    }
+    if (m_nextPendingIndex < m_pendingNames.size()) {
+        QTimer::singleShot(0, this, [this, generation = m_syncGeneration] {
+            if (generation == m_syncGeneration)
+                mapPendingUsers();
+        });
+        return;
+    }
+    suspendDepartedUsers();
+    m_pendingUsers.clear();
+    m_pendingNames.clear();
+}
+
+void DirectoryServerSynchronizer::suspendDepartedUsers()
+{
+    if (!m_incompleteSearchResult.isEmpty()) {
         qWarning().noquote()
             << "Directory Users search did not complete, no User suspended, result: "
-                + result.toString();
+                + m_incompleteSearchResult;
         return;
     }
 
+    UserEngine* users = m_engine->userEngine();
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const UserSet allUsers = users->allUsers();
     for (const User& user : allUsers.users()) {
         // One who is suspended already has nothing to change: writing him again would announce
         // him to everyone who sees him, and log him, at every synchronisation.
         if (!user.properties().isUserFromDirectoryServer()
-            || directoryUsers.contains(user.userName())
+            || m_pendingUsers.contains(user.userName())
             || user.status() == UserStatus(UserStatus::Suspended))
             continue;
         qInfo().noquote() << "Suspending User due to not being in Directory Server, userName: "
@@ -222,3 +253,4 @@ void DirectoryServerSynchronizer::onDirectoryServerUsersSearchResultsStateChange
                 user.isAdmin(), user.properties(), user.createdUtcMillis(), now));
     }
 }
+

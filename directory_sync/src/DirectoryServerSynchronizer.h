@@ -1,7 +1,13 @@
 #pragma once
 
+#include "ldap/src/LdapAttribute.h"
+
+#include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QString>
+#include <QStringList>
 
 class DirectoryServerSession;
 class Engine;
@@ -22,6 +28,10 @@ public:
     static constexpr qint64 kMinSyncIntervalMillis = 30000;
     /// Longer intervals are shortened to this (about 24.8 days).
     static constexpr qint64 kMaxSyncIntervalMillis = 2147483647;
+    // Directory entries mapped to users in one turn of the event loop. Each costs tens of
+    // microseconds (a look-up, the field mapping, the writes of a changed user), so a directory
+    // of thousands is mapped a few milliseconds at a time and the loop serves everyone between.
+    static constexpr int kUsersPerTurn = 100;
 
     DirectoryServerSynchronizer(Engine* engine, QObject* parent);
 
@@ -41,8 +51,20 @@ private slots:
 
 private:
     void destroyDirectoryServerClient();
+    /// Maps the next kUsersPerTurn entries of the finished search; after the last, suspends the
+    /// directory users it did not list.
+    void mapPendingUsers();
+    void suspendDepartedUsers();
 
     Engine* m_engine;
     QPointer<DirectoryServerSession> m_session;
     GreenTimer* m_syncTimer;
+    // The finished search being mapped: the entries by lower-cased user name, the names not yet
+    // mapped from m_nextPendingIndex on, and the search's result text when it did not complete
+    // (empty when it did). A new synchronisation drops them.
+    QMap<QString, QList<LdapAttribute>> m_pendingUsers;
+    QStringList m_pendingNames;
+    qsizetype m_nextPendingIndex = 0;
+    QString m_incompleteSearchResult;
+    quint64 m_syncGeneration = 0;
 };

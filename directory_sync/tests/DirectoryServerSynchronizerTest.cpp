@@ -12,8 +12,10 @@
 #include "test_support/src/Printers.h"
 #include "test_support/src/WaitUntil.h"
 
+#include <QMap>
 #include <QPointer>
 #include <QTcpServer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +169,49 @@ TEST_F(DirectoryServerSynchronizerTest, UserDeletedFromTheDirectoryIsSuspendedOn
         << events.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(log.count(QtInfoMsg, QStringLiteral("Suspending")), 1);
     EXPECT_EQ(log.count(QtInfoMsg, suspendLine(QStringLiteral("bob"))), 1);
+}
+
+TEST_F(DirectoryServerSynchronizerTest, ALargeDirectoryIsMappedAFewUsersPerTurnOfTheEventLoop)
+{
+    startServer();
+    const int perTurn = DirectoryServerSynchronizer::kUsersPerTurn;
+    QList<SlapdFixture::User> people;
+    for (int i = 0; i < 2 * perTurn + 50; ++i)
+        people.append({ QStringLiteral("many%1").arg(i), QStringLiteral("many-pw"), {} });
+    ASSERT_TRUE(m_server.addUsers(people)) << m_server.error().toStdString();
+    m_stack.setOptions(DirectoryOptions::forServer(m_server));
+    // Gone from the directory: suspended once every entry is mapped.
+    m_stack.createUser(QStringLiteral("ghost"), true);
+
+    // A zero-time timer ticks once a turn of the loop; the users created are counted per turn.
+    int turn = 0;
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++turn; });
+    ticker.start();
+    QMap<int, int> createdInTurn;
+    int suspendedInTurn = -1;
+    EngineEventRecorder events(m_stack.engine());
+    events.onEvent = [&](const EngineEvent& event) {
+        if (event.type().value() == EngineEventType::UserCreated)
+            ++createdInTurn[turn];
+        else if (event.type().value() == EngineEventType::UserUpdated)
+            suspendedInTurn = turn;
+    };
+    makeSynchronizer();
+    ASSERT_TRUE(waitUntil(
+        [&] { return m_stack.user(QStringLiteral("ghost")).status() == UserStatus::Suspended; },
+        30000));
+
+    int created = 0;
+    for (const int count : createdInTurn) {
+        EXPECT_LE(count, perTurn);
+        created += count;
+    }
+    EXPECT_EQ(created, int(people.size()) + 3);
+    EXPECT_GE(createdInTurn.size(), 3);
+    EXPECT_GE(suspendedInTurn, createdInTurn.lastKey());
+    EXPECT_FALSE(m_stack.user(QStringLiteral("many%1").arg(people.size() - 1)).isNull());
 }
 
 TEST_F(DirectoryServerSynchronizerTest, UnchangedUsersAreNotRewritten)

@@ -35,10 +35,7 @@ constexpr qint32 kSearchTimeLimitSeconds = 30;
 /// Nobody knows the password of a new directory user: he logs in through the directory, which
 /// replaces the value with the stretch of the password he types. Until then no password verifies
 /// against it, and making it costs no stretch, however many users a synchronisation creates.
-QString randomPasswordHash()
-{
-    return PasswordHashing::unmatchableStoredForm();
-}
+QString randomPasswordHash() { return PasswordHashing::unmatchableStoredForm(); }
 
 } // namespace
 
@@ -253,4 +250,3 @@ void DirectoryServerSynchronizer::suspendDepartedUsers()
                 user.isAdmin(), user.properties(), user.createdUtcMillis(), now));
     }
 }
-

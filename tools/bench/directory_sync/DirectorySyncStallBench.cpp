@@ -55,10 +55,6 @@ double percentile(QList<double> values, double share)
 // finds them unchanged. The counters give the loop's gaps between 1 ms ticks meanwhile.
 void BM_DirectorySyncOf2000Users(benchmark::State& state)
 {
-    int argc = 1;
-    char name[] = "bench";
-    char* argv[] = { name, nullptr };
-    QCoreApplication app(argc, argv);
     SlapdFixture server;
     if (!server.start(SlapdFixture::Options { false, false, 0 })) {
         state.SkipWithError(qPrintable(server.error()));
@@ -107,4 +103,11 @@ void BM_DirectorySyncOf2000Users(benchmark::State& state)
 
 BENCHMARK(BM_DirectorySyncOf2000Users)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

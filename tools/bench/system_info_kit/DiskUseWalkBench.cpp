@@ -15,10 +15,6 @@ namespace {
 // the counter gives the pause the monitor takes after such a walk.
 void BM_DirectoryWalk(benchmark::State& state)
 {
-    int argc = 1;
-    char name[] = "bench";
-    char* argv[] = { name, nullptr };
-    QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const int fileCount = int(state.range(0));
     for (int i = 0; i < fileCount; ++i) {
@@ -45,4 +41,11 @@ BENCHMARK(BM_DirectoryWalk)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark:
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

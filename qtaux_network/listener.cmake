@@ -14,6 +14,8 @@ list(APPEND QTAUX_NETWORK_SOURCES
     src/TcpListener.h
     src/TcpSocketProtocolResolver.cpp
     src/TcpSocketProtocolResolver.h
+    src/impl/TlsHandshakeThreads.cpp
+    src/impl/TlsHandshakeThreads.h
 )
 list(APPEND QTAUX_NETWORK_TEST_SOURCES
     tests/DenyListTest.cpp

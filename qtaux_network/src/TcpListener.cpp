@@ -4,9 +4,11 @@
 #include "qtaux_network/src/DenyList.h"
 #include "qtaux_network/src/SslSocketLogger.h"
 #include "qtaux_network/src/TcpSocketProtocolResolver.h"
+#include "qtaux_network/src/impl/TlsHandshakeThreads.h"
 
 #include <QDebug>
 #include <QHostAddress>
+#include <QPointer>
 #include <QSslSocket>
 
 #include <cstdlib>
@@ -53,6 +55,10 @@ TcpListener::TcpListener(const HostPort& hostPort, QObject* parent)
     startListening(hostPort);
 }
 
+// The handshake threads are joined first, while the listener is whole; a socket already on its
+// way back then finds it gone and is closed.
+TcpListener::~TcpListener() { m_handshakeThreads.reset(); }
+
 void TcpListener::startListening(const HostPort& hostPort)
 {
     qDebug().noquote() << QStringLiteral("Preparing TcpListener, address: ")
@@ -88,7 +94,9 @@ void TcpListener::setMaxUnclassifiedConnections(int maxConnections)
 
 int TcpListener::unclassifiedConnectionCount() const
 {
-    return int(findChildren<TcpSocketProtocolResolver*>(Qt::FindDirectChildrenOnly).size());
+    const int inHandshake = m_handshakeThreads ? m_handshakeThreads->unresolvedCount() : 0;
+    return int(findChildren<TcpSocketProtocolResolver*>(Qt::FindDirectChildrenOnly).size())
+        + inHandshake;
 }
 
 void TcpListener::incomingConnection(qintptr socketDescriptor)
@@ -138,9 +146,12 @@ void TcpListener::onIncomingConnectionProtocolResolved()
     auto* socket = qobject_cast<QSslSocket*>(resolver->takeSocket());
     const TcpSocketProtocolResolver::Protocol protocol = resolver->m_protocol;
     resolver->deleteLater();
-    if (!socket)
-        return;
+    if (socket)
+        handOver(socket, protocol);
+}
 
+void TcpListener::handOver(QSslSocket* socket, TcpSocketProtocolResolver::Protocol protocol)
+{
     switch (protocol) {
     case TcpSocketProtocolResolver::DataFrame:
         if (socket->isEncrypted()) {
@@ -171,8 +182,17 @@ void TcpListener::onIncomingConnectionProtocolResolved()
         } else {
             socket->setPrivateKey(m_privateKey);
             socket->setLocalCertificate(m_certificate);
-            socket->startServerEncryption();
-            onIncomingConnection(socket);
+            if (!m_handshakeThreads) {
+                m_handshakeThreads = std::make_unique<qtaux_network_impl::TlsHandshakeThreads>(
+                    [listener = QPointer<TcpListener>(this)](
+                        QSslSocket* encrypted, TcpSocketProtocolResolver::Protocol inside) {
+                        if (listener)
+                            listener->handOver(encrypted, inside);
+                        else
+                            encrypted->deleteLater();
+                    });
+            }
+            m_handshakeThreads->startServerEncryption(socket);
         }
         return;
     case TcpSocketProtocolResolver::Undetermined:

@@ -1,22 +1,31 @@
 #pragma once
 
 #include "foundation/misc/src/HostPort.h"
+#include "qtaux_network/src/TcpSocketProtocolResolver.h"
 
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QStringList>
 #include <QTcpServer>
 
+#include <memory>
+
 class DenyList;
 class QHostAddress;
 class QSslSocket;
 class QTcpSocket;
 
+namespace qtaux_network_impl {
+class TlsHandshakeThreads;
+}
+
 /// The server socket of the one port on which every kind of client is served. Each accepted
 /// connection is classified by a TcpSocketProtocolResolver and leaves through one of the three
 /// signals, whose receiver then owns the socket (always a QSslSocket, its unread data untouched).
 /// A TLS handshake is answered with the certificate and key given here, and the protocol is
-/// resolved again inside TLS; data frames are accepted only inside TLS.
+/// resolved again inside TLS; data frames are accepted only inside TLS. The handshake and the
+/// resolution inside TLS run on the listener's own handshake threads, and the socket comes back
+/// to the listener's thread before it leaves.
 ///
 /// Lives on the thread that creates it. A failure to listen ends the process with status -1.
 class TcpListener : public QTcpServer
@@ -31,6 +40,7 @@ public:
         const QSslKey& privateKey, QObject* parent);
     /// Without certificate and key every TLS handshake is refused.
     TcpListener(const HostPort& hostPort, QObject* parent);
+    ~TcpListener() override;
 
     /// Replaces the process-wide deny list, shared by all listeners: IPv4 addresses in dotted
     /// form, IPv4 networks ("10.0.0.0/8") and IPv6 addresses. Returns false, logs each malformed
@@ -47,6 +57,8 @@ public:
     /// exhaust the process before the classification time-out.
     void setMaxUnclassifiedConnections(int maxConnections);
     int maxUnclassifiedConnections() const { return m_maxUnclassifiedConnections; }
+    /// Connections whose protocol is not known yet, those in their TLS handshake included.
+    int unclassifiedConnectionCount() const;
 
 signals:
     void newDataFrameConnection(QTcpSocket* socket);
@@ -62,9 +74,10 @@ private slots:
 
 private:
     void startListening(const HostPort& hostPort);
-    int unclassifiedConnectionCount() const;
+    void handOver(QSslSocket* socket, TcpSocketProtocolResolver::Protocol protocol);
 
     QSslCertificate m_certificate;
     QSslKey m_privateKey;
     int m_maxUnclassifiedConnections = DefaultMaxUnclassifiedConnections;
+    std::unique_ptr<qtaux_network_impl::TlsHandshakeThreads> m_handshakeThreads;
 };

@@ -16,14 +16,18 @@
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -76,10 +80,7 @@ struct Harness
     }
     quint16 port() const { return listener->serverPort(); }
     int handedOver() const { return int(dataFrame.size() + http.size() + webSocket.size()); }
-    int resolvers() const
-    {
-        return int(listener->findChildren<TcpSocketProtocolResolver*>().size());
-    }
+    int resolvers() const { return listener->unclassifiedConnectionCount(); }
 
     std::unique_ptr<TcpListener> listener;
     QList<QTcpSocket*> dataFrame;
@@ -264,6 +265,50 @@ TEST_F(TcpListenerTest, DataFrameConnectionFromOpensslClient)
     EXPECT_EQ(readAtLeast(socket, frame.size()), frame);
     client.kill();
     client.waitForFinished();
+}
+
+// The listener's thread serves everyone, so a handshake must finish while it is busy elsewhere:
+// here it is blocked outright, and a client on a thread of its own still gets its session.
+TEST_F(TcpListenerTest, HandshakeCompletesWhileTheListenersThreadIsBlocked)
+{
+    Harness harness;
+    const quint16 port = harness.port();
+    const QSslCertificate certificate = testCertificate->certificate;
+    std::atomic<bool> encrypted = false;
+    std::atomic<bool> done = false;
+    const QByteArray frame("QLNARDF:\x00\x00\x00\x04ping", 16);
+    std::thread clientThread([&] {
+        QSslSocket client;
+        QSslConfiguration configuration = client.sslConfiguration();
+        configuration.setCaCertificates({ certificate });
+        client.setSslConfiguration(configuration);
+        client.connectToHostEncrypted("127.0.0.1", port);
+        if (client.waitForEncrypted(20000)) {
+            client.write(frame);
+            client.waitForBytesWritten(5000);
+            encrypted = true;
+        }
+        done = true;
+        while (done.load()) // kept open until the main thread has read the frame
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    // The ClientHello is seen here and the socket leaves for its handshake thread.
+    ASSERT_TRUE(waitUntil([&] {
+        return harness.listener->findChildren<TcpSocketProtocolResolver*>().isEmpty()
+            && harness.resolvers() == 1;
+    }));
+    for (int i = 0; i < 2000 && !done.load(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(encrypted.load());
+
+    EXPECT_TRUE(waitUntil([&] { return harness.dataFrame.size() == 1; }));
+    if (harness.dataFrame.size() == 1) {
+        QTcpSocket* socket = harness.dataFrame.at(0);
+        EXPECT_EQ(socket->thread(), QThread::currentThread());
+        EXPECT_EQ(readAtLeast(socket, frame.size()), frame);
+    }
+    done = false;
+    clientThread.join();
 }
 
 class TcpListenerCurlTest : public TcpListenerTest, public testing::WithParamInterface<bool>

@@ -1,0 +1,148 @@
+#include "qtaux_network/src/impl/TlsHandshakeThreads.h"
+
+#include "foundation/prime/src/ThreadSanitizer.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMetaObject>
+#include <QSslSocket>
+#include <QThread>
+
+#include <algorithm>
+
+namespace qtaux_network_impl {
+
+namespace {
+
+// Receives the sockets on their handshake thread and is the parent of their resolvers there,
+// so that stopping the thread destroys what is still in a handshake.
+class HandshakeGate : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit HandshakeGate(std::shared_ptr<TlsHandshakeThreads::Shared> shared)
+        : m_shared(std::move(shared))
+    { }
+
+    Q_INVOKABLE void start(QObject* object)
+    {
+        ThreadSanitizer::acquire(object);
+        auto* socket = static_cast<QSslSocket*>(object);
+        socket->startServerEncryption();
+        auto* resolver = new TcpSocketProtocolResolver(socket, this);
+        std::shared_ptr<TlsHandshakeThreads::Shared> shared = m_shared;
+        connect(resolver, &QObject::destroyed, [shared] { --shared->unresolvedCount; });
+        connect(resolver, &TcpSocketProtocolResolver::resolved, this,
+            [resolver, shared] { sendBack(resolver, shared); });
+    }
+
+private:
+    static void sendBack(TcpSocketProtocolResolver* resolver,
+        const std::shared_ptr<TlsHandshakeThreads::Shared>& shared)
+    {
+        auto* socket = qobject_cast<QSslSocket*>(resolver->takeSocket());
+        const TcpSocketProtocolResolver::Protocol protocol = resolver->m_protocol;
+        resolver->deleteLater();
+        if (!socket)
+            return;
+        socket->moveToThread(shared->ownerThread);
+        ThreadSanitizer::release(socket);
+        QMetaObject::invokeMethod(
+            socket,
+            [socket, protocol, shared] {
+                ThreadSanitizer::acquire(socket);
+                shared->onResolved(socket, protocol);
+            },
+            Qt::QueuedConnection);
+    }
+
+    std::shared_ptr<TlsHandshakeThreads::Shared> m_shared;
+};
+
+} // namespace
+
+/// One handshake thread: an event loop that runs the handshakes placed on it. Started by its
+/// constructor; its destructor quits and joins it.
+class TlsHandshakeThread : public QThread
+{
+public:
+    explicit TlsHandshakeThread(std::shared_ptr<TlsHandshakeThreads::Shared> shared)
+        : m_shared(std::move(shared))
+    {
+        setObjectName(QStringLiteral("TlsHandshakeThread"));
+        start();
+        // Sockets are posted to the gate only once it exists on this thread.
+        m_isRunning.wait(false, std::memory_order_acquire);
+    }
+
+    ~TlsHandshakeThread() override
+    {
+        ThreadSanitizer::release(&m_isRunning);
+        quit();
+        wait();
+        ThreadSanitizer::acquire(this);
+    }
+
+    void startServerEncryption(QSslSocket* socket)
+    {
+        socket->moveToThread(this);
+        ThreadSanitizer::release(socket);
+        // By name: a call by member pointer allocates its slot object here and frees it there.
+        QMetaObject::invokeMethod(
+            m_gate, "start", Qt::QueuedConnection, Q_ARG(QObject*, static_cast<QObject*>(socket)));
+    }
+
+protected:
+    void run() override
+    {
+        {
+            HandshakeGate gate(m_shared);
+            m_gate = &gate;
+            m_isRunning.store(true, std::memory_order_release);
+            m_isRunning.notify_all();
+            exec();
+            ThreadSanitizer::acquire(&m_isRunning);
+            // Sockets posted before the stop still get their resolver, and then go with the
+            // gate on this thread instead of never.
+            QCoreApplication::sendPostedEvents(nullptr, 0);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        ThreadSanitizer::release(this);
+    }
+
+private:
+    std::shared_ptr<TlsHandshakeThreads::Shared> m_shared;
+    std::atomic<bool> m_isRunning { false };
+    // Lives on this thread while it runs; set before m_isRunning.
+    QObject* m_gate = nullptr;
+};
+
+TlsHandshakeThreads::TlsHandshakeThreads(ResolvedHandler onResolved)
+    : m_shared(std::make_shared<Shared>())
+{
+    m_shared->onResolved = std::move(onResolved);
+    m_shared->ownerThread = QThread::currentThread();
+}
+
+TlsHandshakeThreads::~TlsHandshakeThreads() { qDeleteAll(m_threads); }
+
+void TlsHandshakeThreads::startServerEncryption(QSslSocket* socket)
+{
+    if (m_threads.isEmpty()) {
+        // As many as the machine runs at once: a burst of handshakes uses every core, and the
+        // thread that serves everyone keeps its share.
+        const int threadCount = std::max(1, QThread::idealThreadCount());
+        for (int i = 0; i < threadCount; ++i)
+            m_threads.append(new TlsHandshakeThread(m_shared));
+    }
+    ++m_shared->unresolvedCount;
+    m_threads.at(m_nextThread)->startServerEncryption(socket);
+    m_nextThread = (m_nextThread + 1) % m_threads.size();
+}
+
+int TlsHandshakeThreads::unresolvedCount() const { return m_shared->unresolvedCount.load(); }
+
+} // namespace qtaux_network_impl
+
+#include "TlsHandshakeThreads.moc"

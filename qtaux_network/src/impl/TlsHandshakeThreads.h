@@ -1,0 +1,57 @@
+#pragma once
+
+#include "qtaux_network/src/TcpSocketProtocolResolver.h"
+
+#include <QList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QSslSocket;
+class QThread;
+
+namespace qtaux_network_impl {
+
+class TlsHandshakeThread;
+
+/// The threads on which one listener's TLS handshakes run and the protocol inside TLS is
+/// resolved, so that the public-key work of many clients connecting at once never holds the
+/// thread that serves everyone. Owned and called on one thread, the listener's. The threads
+/// start with the first handshake; the destructor joins them, after which every socket that was
+/// still in its handshake has been destroyed on its handshake thread.
+class TlsHandshakeThreads
+{
+public:
+    /// Runs on the owner's thread with the socket back on it and owned by the callee, once the
+    /// protocol inside TLS is known. It may run after this object is gone.
+    using ResolvedHandler
+        = std::function<void(QSslSocket* socket, TcpSocketProtocolResolver::Protocol protocol)>;
+
+    explicit TlsHandshakeThreads(ResolvedHandler onResolved);
+    ~TlsHandshakeThreads();
+    TlsHandshakeThreads(const TlsHandshakeThreads&) = delete;
+    TlsHandshakeThreads& operator=(const TlsHandshakeThreads&) = delete;
+
+    /// Takes the socket over (without parent, on the owner's thread, its certificate and key
+    /// set) and starts its server handshake on one of the threads.
+    void startServerEncryption(QSslSocket* socket);
+
+    /// Sockets handed over whose protocol inside TLS is not known yet.
+    int unresolvedCount() const;
+
+    /// What the threads and the sockets on their way back share.
+    struct Shared
+    {
+        ResolvedHandler onResolved;
+        QThread* ownerThread = nullptr;
+        std::atomic<int> unresolvedCount { 0 };
+    };
+
+private:
+    std::shared_ptr<Shared> m_shared;
+    QList<TlsHandshakeThread*> m_threads;
+    qsizetype m_nextThread = 0;
+};
+
+} // namespace qtaux_network_impl

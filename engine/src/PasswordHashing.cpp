@@ -8,6 +8,8 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <atomic>
+
 namespace {
 
 const QLatin1StringView kAlgorithm("pbkdf2-sha256");
@@ -15,6 +17,7 @@ const QLatin1Char kSeparator('$');
 constexpr int kDigestSize = 32;
 constexpr int kLegacyHashLength = 40;
 thread_local int t_digestCount = 0;
+std::atomic<int> s_digestCount { 0 };
 
 bool isHexDigit(QChar ch)
 {
@@ -153,9 +156,12 @@ QString PasswordHashing::unmatchableStoredForm()
 
 int PasswordHashing::digestCountOnThisThread() { return t_digestCount; }
 
+int PasswordHashing::digestCount() { return s_digestCount.load(std::memory_order_relaxed); }
+
 QByteArray PasswordHashing::digest(const QString& sha1Hex, const QByteArray& salt, int iterations)
 {
     ++t_digestCount;
+    s_digestCount.fetch_add(1, std::memory_order_relaxed);
     const QByteArray password = normalizedSha1Hex(sha1Hex);
     QByteArray out(kDigestSize, Qt::Uninitialized);
     const int ok = PKCS5_PBKDF2_HMAC(password.constData(), static_cast<int>(password.size()),

@@ -53,6 +53,8 @@ public:
     /// How many digests (stretches and checks alike) the calling thread has computed: lets a
     /// test show that a thread, the main one above all, ran none.
     static int digestCountOnThisThread();
+    /// The same for every thread of the process together: lets a test count a request's digests.
+    static int digestCount();
 
 private:
     static QByteArray randomSalt();

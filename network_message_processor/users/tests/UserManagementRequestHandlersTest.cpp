@@ -283,12 +283,15 @@ TEST_F(UsersRequestHandlersTest, OwnPasswordSetAgainKeepsTheStoredValueAndTheSes
     const QString storedBefore = findUser(bob).passwordHash();
     const Client first = connectLoggedIn(bob);
     const Client second = connectLoggedIn(bob);
+    const int digestsBefore = PasswordHashing::digestCount();
     const auto response = ask<SetUserPasswordResponse>(first,
         SetUserPasswordRequest(7, bob, QStringLiteral("old-pw"), QStringLiteral("old-pw")),
         NetworkMessageType::SetUserPasswordResponse);
     ASSERT_TRUE(response);
     EXPECT_FALSE(response->error().hasError());
     EXPECT_EQ(findUser(bob).passwordHash(), storedBefore);
+    // The check of the current password, and no stretch of a value that is not stored.
+    EXPECT_EQ(PasswordHashing::digestCount() - digestsBefore, 1);
     // Past the delay after which a changed password ends the sessions.
     spin(2000);
     EXPECT_FALSE(first.client->wasDisconnected());

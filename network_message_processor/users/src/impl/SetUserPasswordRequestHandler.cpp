@@ -55,6 +55,13 @@ bool SetUserPasswordRequestHandler::isRequesterActiveAdmin() const
     return AdminActionPermissionWatcher(userId(), server()->engine()).permission().isGranted();
 }
 
+// The current password, just proven, given again as the new one keeps the stored value: a fresh
+// stretch of it would end every session of the user as a real change does.
+bool SetUserPasswordRequestHandler::isSamePassword() const
+{
+    return m_isCurrentPasswordChecked && m_request.newPassword() == m_request.currentPassword();
+}
+
 void SetUserPasswordRequestHandler::startAndDeleteLater()
 {
     if (Response* response = refusalOfMissingUser()) {
@@ -69,12 +76,14 @@ void SetUserPasswordRequestHandler::startAndDeleteLater()
     }
     m_checkedPasswordHash
         = server()->engine()->userEngine()->findUserByUserId(m_request.userId()).passwordHash();
-    // One job, the check first: a wrong current password costs one stretch, not two.
+    // One job, the check first: a wrong current password costs one stretch, not two; the proven
+    // password given again as the new one costs no stretch at all, as its stored value is kept.
+    const bool isNewStretched = isNewValid && !isSamePassword();
     server()->engine()->passwordWorkPool()->submit(
         this,
         [isChecked = m_isCurrentPasswordChecked, stored = m_checkedPasswordHash,
             current = User::passwordHash(m_request.currentPassword()),
-            fresh = isNewValid ? User::passwordHash(m_request.newPassword()) : QString()] {
+            fresh = isNewStretched ? User::passwordHash(m_request.newPassword()) : QString()] {
             PasswordWork work;
             work.isCurrentPasswordAccepted
                 = !isChecked || PasswordHashing::matches(stored, current);
@@ -112,11 +121,8 @@ void SetUserPasswordRequestHandler::onPasswordWorkDone(const PasswordWork& work)
         finalize(answer(passwordCheck.message()));
         return;
     }
-    // The current password, just proven, given again as the new one keeps the stored value: a
-    // fresh stretch of it would end every session of the user as a real change does.
-    const bool isSamePassword
-        = m_isCurrentPasswordChecked && m_request.newPassword() == m_request.currentPassword();
-    if (!isSamePassword && work.storedNewPasswordHash.isEmpty()) {
+    const bool isSame = isSamePassword();
+    if (!isSame && work.storedNewPasswordHash.isEmpty()) {
         // As the engine did when it stretched: logged, nothing stored, the answer unchanged.
         qCritical() << "Cannot stretch the password hash of userId=" << targetUserId;
         finalize(answer(QString()));
@@ -126,7 +132,7 @@ void SetUserPasswordRequestHandler::onPasswordWorkDone(const PasswordWork& work)
     UserChange change(targetUserId, engine);
     UserProperties properties = change.properties();
     properties.setIsUserForcedToChangeItsPassword(false);
-    if (!isSamePassword)
+    if (!isSame)
         change.setStoredPasswordHash(work.storedNewPasswordHash);
     change.setProperties(properties).apply();
     finalize(answer(QString()));

@@ -33,6 +33,7 @@ private:
     /// The refusal for the users as they are now (missing target or requester); null otherwise.
     client_server_protocol::Response* refusalOfMissingUser() const;
     bool isRequesterActiveAdmin() const;
+    bool isSamePassword() const;
     void onPasswordWorkDone(const PasswordWork& work);
 
     client_server_protocol::SetUserPasswordRequest m_request;

@@ -160,11 +160,15 @@ TEST_F(DirectoryLoginTest, FirstLoginCreatesTheLowerCasedLocalUserAndLaterOnesFi
         const Client client = connectAndHandshake();
         // The check and the stretch of the directory's password run on the password pool.
         const int mainThreadDigests = PasswordHashing::digestCountOnThisThread();
+        const int digests = PasswordHashing::digestCount();
         const auto response = login(client, name, QStringLiteral("ann-dir-pw"));
         ASSERT_FALSE(response.isNull());
         ASSERT_EQ(response->status(), LoginResponseStatus::Success)
             << response->status().name().toStdString();
         EXPECT_EQ(PasswordHashing::digestCountOnThisThread(), mainThreadDigests);
+        // One digest a login: the stretch of a new user's password or the check of the stored
+        // one, which the local login then trusts.
+        EXPECT_EQ(PasswordHashing::digestCount() - digests, 1);
         const User user = localUser(QStringLiteral("ann"));
         ASSERT_FALSE(user.isNull());
         EXPECT_TRUE(user.properties().isUserFromDirectoryServer());

@@ -218,6 +218,9 @@ void LoginViaDirectoryServerRoutine::onPasswordPrepared(const PreparedPassword& 
     m_isAnswered = true;
     auto* localRoutine = new LoginViaLocalDatabaseRoutine(m_request, m_server, userName);
     localRoutine->setParent(this);
+    // The value is the stored one that the password verified against, or the password's own
+    // stretch: the local login needs no second check while the user keeps it.
+    localRoutine->setProvenPasswordHash(prepared.value);
     // A new password in the directory replaced the stored value, and the sessions of the old
     // one are ending: a mobile device's session among them would die right after this answer.
     const User synchronized = m_server->engine()->userEngine()->findUserByUserName(userName);

@@ -54,6 +54,10 @@ void LoginViaLocalDatabaseRoutine::startAndDeleteLater()
     // side by side and the event loop serves everyone else meanwhile.
     m_userId = user.userId();
     m_checkedPasswordHash = user.passwordHash();
+    if (!m_provenPasswordHash.isEmpty() && m_checkedPasswordHash == m_provenPasswordHash) {
+        onPasswordChecked(true);
+        return;
+    }
     m_server->engine()->passwordWorkPool()->submit(
         this,
         [stored = m_checkedPasswordHash, sent = m_request.password()] {

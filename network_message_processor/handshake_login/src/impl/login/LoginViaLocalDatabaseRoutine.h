@@ -33,6 +33,9 @@ public:
     /// For a user whose stored password value has just changed: his sessions are ending, so a
     /// mobile device gets a new session instead of its old one. Call before starting.
     void refuseSessionReuse() { m_isSessionReuseAllowed = false; }
+    /// The stored value that the sent password is already known to verify against: a user who
+    /// still has it is not checked a second time.
+    void setProvenPasswordHash(const QString& storedValue) { m_provenPasswordHash = storedValue; }
 
     /// A mobile device's session of that user with exactly that device token; null for other
     /// client types or when there is none.
@@ -64,6 +67,7 @@ private:
     qint64 m_userId = -1;
     QString m_checkedPasswordHash;
     bool m_isSessionReuseAllowed = true;
+    QString m_provenPasswordHash;
 };
 
 } // namespace network_message_processor_impl

@@ -14,12 +14,17 @@ list(APPEND QTAUX_NETWORK_SOURCES
     src/TcpListener.h
     src/TcpSocketProtocolResolver.cpp
     src/TcpSocketProtocolResolver.h
+    src/TlsSocket.cpp
+    src/TlsSocket.h
     src/impl/TlsHandshakeThreads.cpp
     src/impl/TlsHandshakeThreads.h
+    src/impl/TlsServerContext.cpp
+    src/impl/TlsServerContext.h
 )
 list(APPEND QTAUX_NETWORK_TEST_SOURCES
     tests/DenyListTest.cpp
     tests/NetworkToStringHelperTest.cpp
     tests/TcpListenerTest.cpp
     tests/TcpSocketProtocolResolverTest.cpp
+    tests/TlsSocketTest.cpp
 )

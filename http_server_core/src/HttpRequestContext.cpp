@@ -3,8 +3,8 @@
 #include "http_server_core/src/HttpRequest.h"
 #include "http_server_core/src/HttpResponse.h"
 #include "http_server_core/src/HttpServer.h"
+#include "qtaux_network/src/TlsSocket.h"
 
-#include <QSslSocket>
 
 HttpRequestContext::HttpRequestContext(HttpServer* server, HttpRequest* request)
     : QObject(server)
@@ -29,6 +29,5 @@ HttpSession* HttpRequestContext::session()
 bool HttpRequestContext::isSslSecured() const
 {
     // Asked of the socket: a TLS-capable socket that never started encryption is plain HTTP.
-    const auto* sslSocket = m_request ? qobject_cast<QSslSocket*>(m_request->tcpSocket()) : nullptr;
-    return sslSocket && sslSocket->isEncrypted();
+    return m_request && TlsSocket::isEncryptedSocket(m_request->tcpSocket());
 }

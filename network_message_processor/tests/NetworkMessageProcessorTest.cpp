@@ -302,14 +302,18 @@ TEST_F(NetworkMessageProcessorTest, RequestsBehindOneWaitingForPasswordWorkAreAn
     EXPECT_EQ(client.client->countOfType(NetworkMessageType::SetUserPasswordResponse), 0);
     EXPECT_EQ(client.client->countOfType(NetworkMessageType::SetUserAdminRoleResponse), 0);
 
+    // Counted by answers: an event for the session may come in between at any time.
+    const auto answeredIds = [&] {
+        QList<int> ids;
+        for (const auto& message : client.client->messages()) {
+            if (const auto* response = dynamic_cast<const Response*>(message.get()))
+                ids.append(response->requestId());
+        }
+        return ids;
+    };
     gate.open();
-    ASSERT_TRUE(client.client->waitForMessageCount(4));
-    QList<int> answeredIds;
-    for (const auto& message : client.client->messages()) {
-        if (const auto* response = dynamic_cast<const Response*>(message.get()))
-            answeredIds.append(response->requestId());
-    }
-    EXPECT_EQ(answeredIds, (QList<int> { 31, 32, 33 }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return answeredIds().size() >= 3; }));
+    EXPECT_EQ(answeredIds(), (QList<int> { 31, 32, 33 }));
     const auto refusal
         = next<SetUserPasswordResponse>(client, NetworkMessageType::SetUserPasswordResponse);
     ASSERT_TRUE(refusal);
@@ -319,10 +323,8 @@ TEST_F(NetworkMessageProcessorTest, RequestsBehindOneWaitingForPasswordWorkAreAn
 
     // Nothing held any more: the next request is answered at once.
     client.client->send(SetUserAdminRoleRequest(36, m_other, true));
-    ASSERT_TRUE(client.client->waitForMessageCount(5));
-    const auto* last = dynamic_cast<const Response*>(client.client->messages().constLast().get());
-    ASSERT_TRUE(last);
-    EXPECT_EQ(last->requestId(), 36);
+    ASSERT_TRUE(test_support::waitUntil([&] { return answeredIds().size() >= 4; }));
+    EXPECT_EQ(answeredIds().constLast(), 36);
 }
 
 TEST_F(NetworkMessageProcessorTest, AConnectionSendingPastTheBoundWhileHeldIsClosed)

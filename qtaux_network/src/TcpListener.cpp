@@ -4,7 +4,9 @@
 #include "qtaux_network/src/DenyList.h"
 #include "qtaux_network/src/SslSocketLogger.h"
 #include "qtaux_network/src/TcpSocketProtocolResolver.h"
+#include "qtaux_network/src/TlsSocket.h"
 #include "qtaux_network/src/impl/TlsHandshakeThreads.h"
+#include "qtaux_network/src/impl/TlsServerContext.h"
 
 #include <QDebug>
 #include <QHostAddress>
@@ -25,7 +27,7 @@ DenyList& denyList()
 }
 
 // The socket as its next owner gets it: with the unlimited read buffer of a fresh socket.
-QSslSocket* handedOver(QSslSocket* socket)
+QTcpSocket* handedOver(QTcpSocket* socket)
 {
     socket->setReadBufferSize(0);
     return socket;
@@ -143,18 +145,18 @@ void TcpListener::onIncomingConnectionProtocolResolved()
     auto* resolver = qobject_cast<TcpSocketProtocolResolver*>(sender());
     if (!resolver)
         return;
-    auto* socket = qobject_cast<QSslSocket*>(resolver->takeSocket());
+    QTcpSocket* socket = resolver->takeSocket();
     const TcpSocketProtocolResolver::Protocol protocol = resolver->m_protocol;
     resolver->deleteLater();
     if (socket)
         handOver(socket, protocol);
 }
 
-void TcpListener::handOver(QSslSocket* socket, TcpSocketProtocolResolver::Protocol protocol)
+void TcpListener::handOver(QTcpSocket* socket, TcpSocketProtocolResolver::Protocol protocol)
 {
     switch (protocol) {
     case TcpSocketProtocolResolver::DataFrame:
-        if (socket->isEncrypted()) {
+        if (TlsSocket::isEncryptedSocket(socket)) {
             emit newDataFrameConnection(handedOver(socket));
         } else {
             qCritical().noquote()
@@ -170,29 +172,17 @@ void TcpListener::handOver(QSslSocket* socket, TcpSocketProtocolResolver::Protoc
         emit newWebSocketConnection(handedOver(socket));
         return;
     case TcpSocketProtocolResolver::SslHandshake:
-        if (socket->isEncrypted()) {
+        if (TlsSocket::isEncryptedSocket(socket)) {
             qCritical().noquote() << QStringLiteral(
                 "Trying to initiate SSL-Handshake on already encrypted socket, aborting "
                 "connection...");
             socket->deleteLater();
-        } else if (m_certificate.isNull() || m_privateKey.isNull()) {
+        } else if (m_certificate.isNull() || m_privateKey.isNull() || !tlsContext()) {
             qCritical().noquote() << QStringLiteral(
                 "Failed to initiate SSL-Handshake, m_certificate or/and m_privateKey are NULLs");
             socket->deleteLater();
         } else {
-            socket->setPrivateKey(m_privateKey);
-            socket->setLocalCertificate(m_certificate);
-            if (!m_handshakeThreads) {
-                m_handshakeThreads = std::make_unique<qtaux_network_impl::TlsHandshakeThreads>(
-                    [listener = QPointer<TcpListener>(this)](
-                        QSslSocket* encrypted, TcpSocketProtocolResolver::Protocol inside) {
-                        if (listener)
-                            listener->handOver(encrypted, inside);
-                        else
-                            encrypted->deleteLater();
-                    });
-            }
-            m_handshakeThreads->startServerEncryption(socket);
+            startServerEncryption(socket);
         }
         return;
     case TcpSocketProtocolResolver::Undetermined:
@@ -202,4 +192,40 @@ void TcpListener::handOver(QSslSocket* socket, TcpSocketProtocolResolver::Protoc
     qCritical().noquote() << QStringLiteral("Unknown protocol on ")
             + socket->peerAddress().toString();
     socket->deleteLater();
+}
+
+qtaux_network_impl::TlsServerContext* TcpListener::tlsContext()
+{
+    if (!m_tlsContext && !m_isTlsContextRefused) {
+        m_tlsContext = qtaux_network_impl::TlsServerContext::create(m_certificate, m_privateKey);
+        m_isTlsContextRefused = !m_tlsContext;
+    }
+    return m_tlsContext.get();
+}
+
+void TcpListener::startServerEncryption(QTcpSocket* plain)
+{
+    // The TLS connection goes on on the descriptor itself, after the bytes the classification
+    // has already read; the framework's socket is done with it.
+    const QByteArray received = plain->read(plain->bytesAvailable());
+    const int descriptor = ::fcntl(int(plain->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+    plain->abort();
+    plain->deleteLater();
+    if (descriptor == -1) {
+        qCritical().noquote() << QStringLiteral("Failed to take over the TLS connection of ")
+                + addressText(plain->peerAddress());
+        return;
+    }
+    auto* socket = new TlsSocket(descriptor, received, m_tlsContext);
+    if (!m_handshakeThreads) {
+        m_handshakeThreads = std::make_unique<qtaux_network_impl::TlsHandshakeThreads>(
+            [listener = QPointer<TcpListener>(this)](
+                QTcpSocket* encrypted, TcpSocketProtocolResolver::Protocol inside) {
+                if (listener)
+                    listener->handOver(encrypted, inside);
+                else
+                    encrypted->deleteLater();
+            });
+    }
+    m_handshakeThreads->startServerEncryption(socket);
 }

@@ -17,11 +17,13 @@ class QTcpSocket;
 
 namespace qtaux_network_impl {
 class TlsHandshakeThreads;
-}
+class TlsServerContext;
+} // namespace qtaux_network_impl
 
 /// The server socket of the one port on which every kind of client is served. Each accepted
 /// connection is classified by a TcpSocketProtocolResolver and leaves through one of the three
-/// signals, whose receiver then owns the socket (always a QSslSocket, its unread data untouched).
+/// signals, whose receiver then owns the socket (its unread data untouched): a TlsSocket inside
+/// TLS, the framework's QSslSocket, unencrypted, otherwise.
 /// A TLS handshake is answered with the certificate and key given here, and the protocol is
 /// resolved again inside TLS; data frames are accepted only inside TLS. The handshake and the
 /// resolution inside TLS run on the listener's own handshake threads, and the socket comes back
@@ -74,10 +76,14 @@ private slots:
 
 private:
     void startListening(const HostPort& hostPort);
-    void handOver(QSslSocket* socket, TcpSocketProtocolResolver::Protocol protocol);
+    void handOver(QTcpSocket* socket, TcpSocketProtocolResolver::Protocol protocol);
+    qtaux_network_impl::TlsServerContext* tlsContext();
+    void startServerEncryption(QTcpSocket* plain);
 
     QSslCertificate m_certificate;
     QSslKey m_privateKey;
     int m_maxUnclassifiedConnections = DefaultMaxUnclassifiedConnections;
+    std::shared_ptr<qtaux_network_impl::TlsServerContext> m_tlsContext;
+    bool m_isTlsContextRefused = false;
     std::unique_ptr<qtaux_network_impl::TlsHandshakeThreads> m_handshakeThreads;
 };

@@ -1,6 +1,7 @@
 #include "qtaux_network/src/TcpSocketProtocolResolver.h"
 
 #include "foundation/green_timer/src/GreenTimer.h"
+#include "qtaux_network/src/TlsSocket.h"
 #include "serialization/src/DataFrame.h"
 
 #include <QBuffer>
@@ -106,6 +107,9 @@ bool TcpSocketProtocolResolver::tryResolveProtocol()
 
 TcpSocketProtocolResolver::Protocol TcpSocketProtocolResolver::resolve(QTcpSocket* socket)
 {
+    // Decrypted bytes are looked at where they lie, without a peek buffer that would stay.
+    if (const auto* tlsSocket = qobject_cast<const TlsSocket*>(socket))
+        return resolveBytes(tlsSocket->peekReceived());
     const QByteArray head = socket->peek(HeadSize);
     if (head.size() >= HeadSize && startsWithGet(head) && resolveHead(head) == Http)
         return isWebsocketOrHttpProtocol(socket);

@@ -2,6 +2,7 @@
 
 #include "qtaux_network/src/DenyList.h"
 #include "qtaux_network/src/TcpSocketProtocolResolver.h"
+#include "qtaux_network/src/TlsSocket.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/TempDir.h"
 #include "test_support/src/TestCertificate.h"
@@ -130,9 +131,8 @@ void expectOutcome(Harness* harness, QAbstractSocket* client, const QByteArray& 
     QList<QTcpSocket*>* list = handedList(harness, outcome);
     ASSERT_TRUE(waitUntil([&] { return list->size() == 1; }));
     EXPECT_EQ(harness->handedOver(), 1);
-    auto* socket = qobject_cast<QSslSocket*>(list->at(0));
-    ASSERT_NE(socket, nullptr);
-    EXPECT_EQ(socket->isEncrypted(), encrypted);
+    QTcpSocket* socket = list->at(0);
+    EXPECT_EQ(TlsSocket::isEncryptedSocket(socket), encrypted);
     EXPECT_EQ(readAtLeast(socket, bytes.size()), bytes);
     EXPECT_TRUE(log.texts(QtCriticalMsg).isEmpty());
     EXPECT_TRUE(waitUntil([&] { return harness->resolvers() == 0; }));
@@ -259,9 +259,8 @@ TEST_F(TcpListenerTest, DataFrameConnectionFromOpensslClient)
     client.write(frame);
     ASSERT_TRUE(waitUntil([&] { return harness.dataFrame.size() == 1; }, 15000))
         << client.readAllStandardError().toStdString();
-    auto* socket = qobject_cast<QSslSocket*>(harness.dataFrame.at(0));
-    ASSERT_NE(socket, nullptr);
-    EXPECT_TRUE(socket->isEncrypted());
+    QTcpSocket* socket = harness.dataFrame.at(0);
+    EXPECT_TRUE(TlsSocket::isEncryptedSocket(socket));
     EXPECT_EQ(readAtLeast(socket, frame.size()), frame);
     client.kill();
     client.waitForFinished();
@@ -327,9 +326,8 @@ TEST_P(TcpListenerCurlTest, ServesCurlRequest)
                 .arg(harness.port()) });
     ASSERT_TRUE(curl.waitForStarted());
     ASSERT_TRUE(waitUntil([&] { return harness.http.size() == 1; }, 15000));
-    auto* socket = qobject_cast<QSslSocket*>(harness.http.at(0));
-    ASSERT_NE(socket, nullptr);
-    EXPECT_EQ(socket->isEncrypted(), https);
+    QTcpSocket* socket = harness.http.at(0);
+    EXPECT_EQ(TlsSocket::isEncryptedSocket(socket), https);
     QByteArray request;
     waitUntil([&] {
         request += socket->readAll();

@@ -1,11 +1,11 @@
 #include "qtaux_network/src/impl/TlsHandshakeThreads.h"
 
 #include "foundation/prime/src/ThreadSanitizer.h"
+#include "qtaux_network/src/TlsSocket.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
-#include <QSslSocket>
 #include <QThread>
 
 #include <algorithm>
@@ -28,7 +28,7 @@ public:
     Q_INVOKABLE void start(QObject* object)
     {
         ThreadSanitizer::acquire(object);
-        auto* socket = static_cast<QSslSocket*>(object);
+        auto* socket = static_cast<TlsSocket*>(object);
         socket->startServerEncryption();
         auto* resolver = new TcpSocketProtocolResolver(socket, this);
         std::shared_ptr<TlsHandshakeThreads::Shared> shared = m_shared;
@@ -41,7 +41,7 @@ private:
     static void sendBack(TcpSocketProtocolResolver* resolver,
         const std::shared_ptr<TlsHandshakeThreads::Shared>& shared)
     {
-        auto* socket = qobject_cast<QSslSocket*>(resolver->takeSocket());
+        QTcpSocket* socket = resolver->takeSocket();
         const TcpSocketProtocolResolver::Protocol protocol = resolver->m_protocol;
         resolver->deleteLater();
         if (!socket)
@@ -84,7 +84,7 @@ public:
         ThreadSanitizer::acquire(this);
     }
 
-    void startServerEncryption(QSslSocket* socket)
+    void startServerEncryption(TlsSocket* socket)
     {
         socket->moveToThread(this);
         ThreadSanitizer::release(socket);
@@ -127,7 +127,7 @@ TlsHandshakeThreads::TlsHandshakeThreads(ResolvedHandler onResolved)
 
 TlsHandshakeThreads::~TlsHandshakeThreads() { qDeleteAll(m_threads); }
 
-void TlsHandshakeThreads::startServerEncryption(QSslSocket* socket)
+void TlsHandshakeThreads::startServerEncryption(TlsSocket* socket)
 {
     if (m_threads.isEmpty()) {
         // As many as the machine runs at once: a burst of handshakes uses every core, and the

@@ -8,8 +8,9 @@
 #include <functional>
 #include <memory>
 
-class QSslSocket;
 class QThread;
+class QTcpSocket;
+class TlsSocket;
 
 namespace qtaux_network_impl {
 
@@ -26,16 +27,16 @@ public:
     /// Runs on the owner's thread with the socket back on it and owned by the callee, once the
     /// protocol inside TLS is known. It may run after this object is gone.
     using ResolvedHandler
-        = std::function<void(QSslSocket* socket, TcpSocketProtocolResolver::Protocol protocol)>;
+        = std::function<void(QTcpSocket* socket, TcpSocketProtocolResolver::Protocol protocol)>;
 
     explicit TlsHandshakeThreads(ResolvedHandler onResolved);
     ~TlsHandshakeThreads();
     TlsHandshakeThreads(const TlsHandshakeThreads&) = delete;
     TlsHandshakeThreads& operator=(const TlsHandshakeThreads&) = delete;
 
-    /// Takes the socket over (without parent, on the owner's thread, its certificate and key
-    /// set) and starts its server handshake on one of the threads.
-    void startServerEncryption(QSslSocket* socket);
+    /// Takes the socket over (without parent, on the owner's thread) and starts its server
+    /// handshake on one of the threads.
+    void startServerEncryption(TlsSocket* socket);
 
     /// Sockets handed over whose protocol inside TLS is not known yet.
     int unresolvedCount() const;

@@ -1,0 +1,474 @@
+#include "qtaux_network/src/TlsSocket.h"
+
+#include "qtaux_network/src/impl/TlsServerContext.h"
+
+#include <QHostAddress>
+#include <QMetaObject>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QSslSocket>
+#include <QTimer>
+#include <QVariant>
+
+#include <openssl/bio.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// What one call decrypts at most: one record's worth, on the stack.
+constexpr int kReadStepSize = 16384;
+// A graceful close waits this long for a peer that does not read what is still queued.
+constexpr int kCloseFlushTimeoutMs = 30000;
+
+bool isRetry(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == EINTR; }
+
+void readAddress(int descriptor, bool peer, QHostAddress* address, quint16* port)
+{
+    sockaddr_storage storage {};
+    socklen_t size = sizeof storage;
+    auto* raw = reinterpret_cast<sockaddr*>(&storage);
+    if ((peer ? ::getpeername(descriptor, raw, &size) : ::getsockname(descriptor, raw, &size)) != 0)
+        return;
+    address->setAddress(raw);
+    if (storage.ss_family == AF_INET)
+        *port = ntohs(reinterpret_cast<sockaddr_in*>(raw)->sin_port);
+    else if (storage.ss_family == AF_INET6)
+        *port = ntohs(reinterpret_cast<sockaddr_in6*>(raw)->sin6_port);
+}
+
+} // namespace
+
+// The library reads and writes the descriptor through this, after the bytes received before the
+// handshake: no buffer of its own between the two.
+struct TlsSocketBio
+{
+    static BIO_METHOD* method()
+    {
+        static BIO_METHOD* const bioMethod = [] {
+            BIO_METHOD* created
+                = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "tls socket");
+            BIO_meth_set_write(created, &TlsSocketBio::write);
+            BIO_meth_set_read(created, &TlsSocketBio::read);
+            BIO_meth_set_ctrl(created, &TlsSocketBio::control);
+            BIO_meth_set_create(created, [](BIO* bio) {
+                BIO_set_init(bio, 1);
+                return 1;
+            });
+            return created;
+        }();
+        return bioMethod;
+    }
+
+    static int write(BIO* bio, const char* data, int size)
+    {
+        auto* socket = static_cast<TlsSocket*>(BIO_get_data(bio));
+        BIO_clear_retry_flags(bio);
+        const ssize_t written = ::send(socket->m_descriptor, data, size_t(size), MSG_NOSIGNAL);
+        if (written >= 0)
+            return int(written);
+        if (isRetry(errno)) {
+            BIO_set_retry_write(bio);
+            socket->m_wantsWrite = true;
+        } else {
+            socket->m_isPeerGone = true;
+        }
+        return -1;
+    }
+
+    static int read(BIO* bio, char* data, int size)
+    {
+        auto* socket = static_cast<TlsSocket*>(BIO_get_data(bio));
+        BIO_clear_retry_flags(bio);
+        if (!socket->m_prefix.isEmpty()) {
+            const int taken = int(std::min<qsizetype>(size, socket->m_prefix.size()));
+            std::memcpy(data, socket->m_prefix.constData(), size_t(taken));
+            socket->m_prefix = socket->m_prefix.mid(taken);
+            return taken;
+        }
+        const ssize_t received = ::recv(socket->m_descriptor, data, size_t(size), 0);
+        if (received > 0)
+            return int(received);
+        if (received < 0 && isRetry(errno)) {
+            BIO_set_retry_read(bio);
+            return -1;
+        }
+        socket->m_isPeerGone = true;
+        return received == 0 ? 0 : -1;
+    }
+
+    static long control(BIO*, int command, long, void*) { return command == BIO_CTRL_FLUSH; }
+};
+
+TlsSocket::TlsSocket(int descriptor, const QByteArray& received,
+    std::shared_ptr<qtaux_network_impl::TlsServerContext> context, QObject* parent)
+    : QTcpSocket(parent)
+    , m_descriptor(descriptor)
+    , m_prefix(received)
+    , m_context(std::move(context))
+{
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) | O_NONBLOCK);
+    QHostAddress address;
+    quint16 port = 0;
+    readAddress(descriptor, true, &address, &port);
+    setPeerAddress(address);
+    setPeerPort(port);
+    readAddress(descriptor, false, &address, &port);
+    setLocalAddress(address);
+    setLocalPort(port);
+    setSocketState(QAbstractSocket::ConnectedState);
+    QIODevice::open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+}
+
+TlsSocket::~TlsSocket() { release(); }
+
+void TlsSocket::startServerEncryption()
+{
+    if (m_isHandshakeStarted || m_descriptor == -1)
+        return;
+    m_isHandshakeStarted = true;
+    m_ssl = SSL_new(m_context->handle());
+    BIO* bio = m_ssl ? BIO_new(TlsSocketBio::method()) : nullptr;
+    if (!bio) {
+        fail(QAbstractSocket::SslInternalError, QStringLiteral("Cannot create a TLS session"));
+        return;
+    }
+    BIO_set_data(bio, this);
+    SSL_set_bio(m_ssl, bio, bio);
+    SSL_set_accept_state(m_ssl);
+    m_readNotifier = new QSocketNotifier(qintptr(m_descriptor), QSocketNotifier::Read, this);
+    connect(m_readNotifier, &QSocketNotifier::activated, this, &TlsSocket::onReadable);
+    m_writeNotifier = new QSocketNotifier(qintptr(m_descriptor), QSocketNotifier::Write, this);
+    m_writeNotifier->setEnabled(false);
+    connect(m_writeNotifier, &QSocketNotifier::activated, this, &TlsSocket::onWritable);
+    advance();
+}
+
+bool TlsSocket::isEncryptedSocket(const QTcpSocket* socket)
+{
+    if (const auto* own = qobject_cast<const TlsSocket*>(socket))
+        return own->isEncrypted();
+    const auto* framework = qobject_cast<const QSslSocket*>(socket);
+    return framework && framework->isEncrypted();
+}
+
+qint64 TlsSocket::bytesAvailable() const
+{
+    return m_in.size() - m_inOffset + QIODevice::bytesAvailable();
+}
+
+qint64 TlsSocket::bytesToWrite() const { return m_out.size() - m_outOffset; }
+
+bool TlsSocket::canReadLine() const
+{
+    return m_in.indexOf('\n', m_inOffset) != -1 || QIODevice::canReadLine();
+}
+
+void TlsSocket::close()
+{
+    // abort() drops the write channel before it closes: nothing queued is sent then.
+    const bool isAbort = writeChannelCount() == 0;
+    QIODevice::close();
+    m_in = QByteArray();
+    m_inOffset = 0;
+    if (isAbort) {
+        m_out = QByteArray();
+        m_outOffset = 0;
+        finishClose(false);
+    } else {
+        disconnectFromHost();
+    }
+}
+
+void TlsSocket::disconnectFromHost()
+{
+    if (state() == QAbstractSocket::UnconnectedState)
+        return;
+    if (!m_isEncrypted || bytesToWrite() == 0) {
+        finishClose(m_isEncrypted);
+        return;
+    }
+    if (m_isClosing)
+        return;
+    m_isClosing = true;
+    setSocketState(QAbstractSocket::ClosingState);
+    emit stateChanged(QAbstractSocket::ClosingState);
+    QTimer::singleShot(kCloseFlushTimeoutMs, this, [this] { finishClose(false); });
+    scheduleSend();
+}
+
+void TlsSocket::setReadBufferSize(qint64 size)
+{
+    QAbstractSocket::setReadBufferSize(size);
+    m_readLimit = size;
+    updateReadNotifier();
+    // Records the library already holds raise no notification of their own.
+    scheduleSend();
+}
+
+void TlsSocket::setSocketOption(QAbstractSocket::SocketOption option, const QVariant& value)
+{
+    const int flag = value.toInt();
+    if (option == QAbstractSocket::LowDelayOption)
+        ::setsockopt(m_descriptor, IPPROTO_TCP, TCP_NODELAY, &flag, sizeof flag);
+    else if (option == QAbstractSocket::KeepAliveOption)
+        ::setsockopt(m_descriptor, SOL_SOCKET, SO_KEEPALIVE, &flag, sizeof flag);
+}
+
+QVariant TlsSocket::socketOption(QAbstractSocket::SocketOption option)
+{
+    int flag = 0;
+    socklen_t size = sizeof flag;
+    if (option == QAbstractSocket::LowDelayOption
+        && ::getsockopt(m_descriptor, IPPROTO_TCP, TCP_NODELAY, &flag, &size) == 0)
+        return flag;
+    if (option == QAbstractSocket::KeepAliveOption
+        && ::getsockopt(m_descriptor, SOL_SOCKET, SO_KEEPALIVE, &flag, &size) == 0)
+        return flag;
+    return QVariant();
+}
+
+// Served from the event loop only: a server's sockets never block their thread.
+bool TlsSocket::waitForConnected(int) { return state() == QAbstractSocket::ConnectedState; }
+bool TlsSocket::waitForReadyRead(int) { return false; }
+bool TlsSocket::waitForBytesWritten(int) { return false; }
+bool TlsSocket::waitForDisconnected(int) { return false; }
+
+qint64 TlsSocket::readData(char* data, qint64 maxSize)
+{
+    const qint64 size = std::min<qint64>(maxSize, m_in.size() - m_inOffset);
+    if (size <= 0)
+        return state() == QAbstractSocket::UnconnectedState && maxSize > 0 ? -1 : 0;
+    std::memcpy(data, m_in.constData() + m_inOffset, size_t(size));
+    consume(size);
+    return size;
+}
+
+qint64 TlsSocket::readLineData(char* data, qint64 maxSize)
+{
+    const qsizetype end = m_in.indexOf('\n', m_inOffset);
+    const qint64 lineSize = end == -1 ? m_in.size() - m_inOffset : end + 1 - m_inOffset;
+    return readData(data, std::min(maxSize, lineSize));
+}
+
+qint64 TlsSocket::skipData(qint64 maxSize)
+{
+    const qint64 size = std::min<qint64>(maxSize, m_in.size() - m_inOffset);
+    consume(size);
+    return size;
+}
+
+qint64 TlsSocket::writeData(const char* data, qint64 size)
+{
+    if (state() != QAbstractSocket::ConnectedState || m_isClosing || !m_ssl)
+        return -1;
+    m_out.append(data, size);
+    scheduleSend();
+    return size;
+}
+
+void TlsSocket::onReadable() { advance(); }
+
+void TlsSocket::onWritable()
+{
+    m_writeNotifier->setEnabled(false);
+    advance();
+}
+
+void TlsSocket::advance()
+{
+    if (!m_ssl)
+        return;
+    m_wantsWrite = false;
+    if (!m_isEncrypted && !advanceHandshake())
+        return;
+    if (!send() || !receive())
+        return;
+    m_writeNotifier->setEnabled(m_wantsWrite);
+    updateReadNotifier();
+}
+
+bool TlsSocket::advanceHandshake()
+{
+    ERR_clear_error();
+    const int result = SSL_do_handshake(m_ssl);
+    if (result == 1) {
+        m_isEncrypted = true;
+        const QPointer<TlsSocket> self(this);
+        emit encrypted();
+        return self && m_ssl;
+    }
+    const int error = SSL_get_error(m_ssl, result);
+    if ((error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) && !m_isPeerGone) {
+        m_writeNotifier->setEnabled(m_wantsWrite);
+        return false;
+    }
+    ERR_clear_error();
+    fail(m_isPeerGone ? QAbstractSocket::RemoteHostClosedError
+                      : QAbstractSocket::SslHandshakeFailedError,
+        QStringLiteral("The TLS handshake failed"));
+    return false;
+}
+
+bool TlsSocket::receive()
+{
+    bool isReceived = false;
+    while (m_readLimit == 0 || bytesAvailable() < m_readLimit) {
+        char buffer[kReadStepSize];
+        ERR_clear_error();
+        const int size = SSL_read(m_ssl, buffer, kReadStepSize);
+        if (size > 0) {
+            m_in.append(buffer, size);
+            isReceived = true;
+            continue;
+        }
+        const int error = SSL_get_error(m_ssl, size);
+        if ((error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) || m_isPeerGone)
+            m_isPeerGone = true;
+        ERR_clear_error();
+        break;
+    }
+    const QPointer<TlsSocket> self(this);
+    if (isReceived)
+        emit readyRead();
+    if (!self || !m_ssl)
+        return false;
+    if (m_isPeerGone) {
+        fail(QAbstractSocket::RemoteHostClosedError,
+            QStringLiteral("The remote host closed the connection"));
+        return false;
+    }
+    return true;
+}
+
+bool TlsSocket::send()
+{
+    qint64 sent = 0;
+    while (m_outOffset < m_out.size()) {
+        ERR_clear_error();
+        const int size = SSL_write(m_ssl, m_out.constData() + m_outOffset,
+            int(std::min<qsizetype>(m_out.size() - m_outOffset, 1 << 20)));
+        if (size > 0) {
+            m_outOffset += size;
+            sent += size;
+            continue;
+        }
+        const int error = SSL_get_error(m_ssl, size);
+        ERR_clear_error();
+        if ((error == SSL_ERROR_WANT_WRITE || error == SSL_ERROR_WANT_READ) && !m_isPeerGone)
+            break;
+        fail(QAbstractSocket::RemoteHostClosedError,
+            QStringLiteral("The remote host closed the connection"));
+        return false;
+    }
+    if (m_outOffset == m_out.size()) {
+        m_out = QByteArray();
+        m_outOffset = 0;
+    }
+    const QPointer<TlsSocket> self(this);
+    if (sent > 0)
+        emit bytesWritten(sent);
+    if (!self || !m_ssl)
+        return false;
+    if (m_isClosing && bytesToWrite() == 0) {
+        finishClose(true);
+        return false;
+    }
+    return true;
+}
+
+void TlsSocket::scheduleSend()
+{
+    if (m_isSendScheduled || !m_ssl)
+        return;
+    m_isSendScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_isSendScheduled = false;
+            advance();
+        },
+        Qt::QueuedConnection);
+}
+
+void TlsSocket::consume(qint64 size)
+{
+    const bool wasFull = m_readLimit > 0 && bytesAvailable() >= m_readLimit;
+    m_inOffset += size;
+    if (m_inOffset == m_in.size()) {
+        // Nothing kept at its high-water size while idle.
+        m_in = QByteArray();
+        m_inOffset = 0;
+    } else if (m_inOffset > kReadStepSize && m_inOffset > m_in.size() / 2) {
+        m_in.remove(0, m_inOffset);
+        m_inOffset = 0;
+    }
+    if (wasFull) {
+        updateReadNotifier();
+        scheduleSend();
+    }
+}
+
+void TlsSocket::fail(QAbstractSocket::SocketError error, const QString& text)
+{
+    setSocketError(error);
+    setErrorString(text);
+    const QPointer<TlsSocket> self(this);
+    emit errorOccurred(error);
+    if (self)
+        finishClose(false);
+}
+
+void TlsSocket::finishClose(bool sendCloseNotice)
+{
+    if (m_descriptor == -1)
+        return;
+    if (sendCloseNotice && m_ssl && m_isEncrypted && !m_isPeerGone) {
+        // Best effort on a non-blocking socket: the notice goes if the kernel takes it now.
+        ERR_clear_error();
+        SSL_shutdown(m_ssl);
+        ERR_clear_error();
+    }
+    release();
+    m_out = QByteArray();
+    m_outOffset = 0;
+    m_isClosing = false;
+    setSocketState(QAbstractSocket::UnconnectedState);
+    const QPointer<TlsSocket> self(this);
+    emit stateChanged(QAbstractSocket::UnconnectedState);
+    if (self)
+        emit disconnected();
+}
+
+void TlsSocket::release()
+{
+    delete m_readNotifier;
+    m_readNotifier = nullptr;
+    delete m_writeNotifier;
+    m_writeNotifier = nullptr;
+    if (m_ssl) {
+        SSL_free(m_ssl);
+        m_ssl = nullptr;
+    }
+    if (m_descriptor != -1) {
+        ::close(m_descriptor);
+        m_descriptor = -1;
+    }
+    m_prefix = QByteArray();
+}
+
+void TlsSocket::updateReadNotifier()
+{
+    if (m_readNotifier)
+        m_readNotifier->setEnabled(m_readLimit == 0 || bytesAvailable() < m_readLimit);
+}

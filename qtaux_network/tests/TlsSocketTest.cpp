@@ -1,0 +1,192 @@
+#include "qtaux_network/src/TlsSocket.h"
+#include "qtaux_network/src/TcpListener.h"
+#include "test_support/src/TestCertificate.h"
+#include "test_support/src/TestNames.h"
+#include "test_support/src/WaitUntil.h"
+
+#include <QProcess>
+#include <QSslConfiguration>
+#include <QSslSocket>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using test_support::waitUntil;
+
+// A listener with the suite's certificate, and the server side of one encrypted binary-protocol
+// connection from the test's own TLS client.
+class TlsSocketTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto& certificate = test_support::TestCertificate::instance();
+        ASSERT_TRUE(certificate.isValid()) << certificate.error.toStdString();
+        m_listener = std::make_unique<TcpListener>(
+            HostPort("127.0.0.1", 0), certificate.certificate, certificate.key, nullptr);
+        QObject::connect(m_listener.get(), &TcpListener::newDataFrameConnection,
+            [this](QTcpSocket* socket) { m_server.reset(socket); });
+        QSslConfiguration configuration = m_client.sslConfiguration();
+        configuration.setCaCertificates({ certificate.certificate });
+        m_client.setSslConfiguration(configuration);
+        m_client.connectToHostEncrypted("127.0.0.1", m_listener->serverPort());
+        ASSERT_TRUE(waitUntil([&] { return m_client.isEncrypted(); }))
+            << m_client.errorString().toStdString();
+        m_client.write(kFrameStart);
+        ASSERT_TRUE(waitUntil([&] { return m_server != nullptr; }));
+        ASSERT_NE(qobject_cast<TlsSocket*>(m_server.get()), nullptr);
+        ASSERT_TRUE(waitUntil([&] { return m_server->bytesAvailable() == kFrameStart.size(); }));
+        ASSERT_EQ(m_server->readAll(), kFrameStart);
+    }
+
+    // Reads on the client until it is disconnected or `size` bytes arrived.
+    QByteArray clientReads(qsizetype size)
+    {
+        QByteArray received;
+        waitUntil(
+            [&] {
+                received += m_client.readAll();
+                return received.size() >= size
+                    || m_client.state() == QAbstractSocket::UnconnectedState;
+            },
+            20000);
+        return received + m_client.readAll();
+    }
+
+    static inline const QByteArray kFrameStart = QByteArrayLiteral("QLNARDF:");
+    std::unique_ptr<TcpListener> m_listener;
+    QSslSocket m_client;
+    std::unique_ptr<QTcpSocket> m_server;
+};
+
+QByteArray pattern(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char(i * 7 % 251);
+    return bytes;
+}
+
+TEST_F(TlsSocketTest, AGracefulCloseDeliversEverythingQueuedAndThenTheCloseNotice)
+{
+    const QByteArray payload = pattern(4 * 1024 * 1024);
+    m_server->write(payload);
+    EXPECT_EQ(m_server->bytesToWrite(), payload.size());
+    m_server->disconnectFromHost();
+    EXPECT_EQ(m_server->state(), QAbstractSocket::ClosingState);
+    EXPECT_EQ(clientReads(payload.size()), payload);
+    EXPECT_TRUE(waitUntil([&] { return m_server->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(m_server->bytesToWrite(), 0);
+    // The close notice, not a reset, ends the session.
+    EXPECT_TRUE(waitUntil([&] { return m_client.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(m_client.error(), QAbstractSocket::RemoteHostClosedError);
+}
+
+TEST_F(TlsSocketTest, AbortDropsWhatIsQueuedAtOnce)
+{
+    const QByteArray payload = pattern(4 * 1024 * 1024);
+    m_server->write(payload);
+    m_server->abort();
+    EXPECT_EQ(m_server->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_EQ(m_server->bytesToWrite(), 0);
+    EXPECT_LT(clientReads(payload.size()).size(), payload.size());
+    EXPECT_EQ(m_client.state(), QAbstractSocket::UnconnectedState);
+}
+
+TEST_F(TlsSocketTest, AReadLimitLeavesTheRestWithThePeerUntilReadAndLiftingItReadsOn)
+{
+    constexpr qint64 Limit = 1000;
+    // One decrypted record beyond the limit at most: the library hands out whole records.
+    constexpr qint64 MaxHeld = Limit + 16384;
+    m_server->setReadBufferSize(Limit);
+    const QByteArray payload = pattern(1024 * 1024);
+    m_client.write(payload);
+    ASSERT_TRUE(waitUntil([&] { return m_server->bytesAvailable() >= Limit; }));
+    QByteArray received;
+    while (received.size() < payload.size()) {
+        ASSERT_TRUE(waitUntil([&] { return m_server->bytesAvailable() > 0; }));
+        EXPECT_LE(m_server->bytesAvailable(), MaxHeld);
+        received += m_server->read(Limit);
+    }
+    EXPECT_EQ(received, payload);
+
+    m_server->setReadBufferSize(0);
+    m_client.write(payload);
+    received.clear();
+    waitUntil([&] {
+        received += m_server->readAll();
+        return received.size() >= payload.size();
+    });
+    EXPECT_EQ(received, payload);
+}
+
+TEST_F(TlsSocketTest, LinesAndBytesReadAsFromAnySocketAndSurviveThePeersClose)
+{
+    m_client.write("first line\nsecond");
+    m_client.flush();
+    ASSERT_TRUE(waitUntil([&] { return m_server->canReadLine(); }));
+    EXPECT_EQ(m_server->readLine(), "first line\n");
+    EXPECT_FALSE(m_server->canReadLine());
+    m_client.disconnectFromHost();
+    EXPECT_TRUE(waitUntil([&] { return m_server->state() == QAbstractSocket::UnconnectedState; }));
+    // What came before the close is still there to read.
+    EXPECT_EQ(m_server->readAll(), "second");
+}
+
+struct HandshakeCase
+{
+    const char* name;
+    QStringList arguments;
+    const char* expected; // a line of the client's report, or null when refused
+};
+
+class TlsSocketHandshakeTest : public testing::TestWithParam<HandshakeCase>
+{
+};
+
+// The protocol versions, the cipher choice and the certificate request as another TLS stack sees
+// them.
+TEST_P(TlsSocketHandshakeTest, NegotiatesAsTheServerAlwaysHas)
+{
+    const HandshakeCase& row = GetParam();
+    const auto& certificate = test_support::TestCertificate::instance();
+    ASSERT_TRUE(certificate.isValid());
+    TcpListener listener(
+        HostPort("127.0.0.1", 0), certificate.certificate, certificate.key, nullptr);
+    QProcess client;
+    client.start("openssl",
+        QStringList { "s_client", "-connect",
+            QStringLiteral("127.0.0.1:%1").arg(listener.serverPort()), "-CAfile",
+            certificate.certificatePath }
+            + row.arguments);
+    ASSERT_TRUE(client.waitForStarted());
+    client.closeWriteChannel();
+    ASSERT_TRUE(waitUntil([&] { return client.state() == QProcess::NotRunning; }, 20000));
+    const QString report = QString::fromLatin1(client.readAll());
+    if (row.expected) {
+        EXPECT_TRUE(report.contains(QLatin1String(row.expected))) << report.toStdString();
+        EXPECT_TRUE(report.contains(QLatin1String("Verify return code: 0 (ok)")));
+        // A certificate is asked for, with no authority names.
+        EXPECT_TRUE(report.contains(QLatin1String("No client certificate CA names sent")));
+        EXPECT_TRUE(report.contains(QLatin1String("Requested Signature Algorithms")));
+    } else {
+        EXPECT_TRUE(report.contains(QLatin1String("Cipher is (NONE)"))) << report.toStdString();
+    }
+}
+
+const HandshakeCase handshakeCases[] = {
+    { "tls_1_3", { "-tls1_3" }, "New, TLSv1.3, Cipher is TLS_AES_256_GCM_SHA384" },
+    { "tls_1_2", { "-tls1_2" }, "New, TLSv1.2, Cipher is ECDHE-RSA-AES256-GCM-SHA384" },
+    { "server_preference", { "-tls1_2", "-cipher", "AES128-SHA:ECDHE-RSA-AES128-GCM-SHA256" },
+        "New, TLSv1.2, Cipher is ECDHE-RSA-AES128-GCM-SHA256" },
+    { "tls_1_1_refused", { "-tls1_1" }, nullptr },
+    { "dhe_only_refused", { "-tls1_2", "-cipher", "DHE-RSA-AES128-GCM-SHA256" }, nullptr },
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TlsSocketHandshakeTest, testing::ValuesIn(handshakeCases), test_support::CaseName());
+
+} // namespace

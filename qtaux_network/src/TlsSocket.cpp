@@ -28,6 +28,9 @@ namespace {
 
 // What one call decrypts at most: one record's worth, on the stack.
 constexpr int kReadStepSize = 16384;
+// What one turn of the event loop decrypts at most, so that a fast sender cannot keep the
+// thread from its other connections; the rest follows in the next turn.
+constexpr qsizetype kMaxReadPerTurn = 16 * kReadStepSize;
 // A graceful close waits this long for a peer that does not read what is still queued.
 constexpr int kCloseFlushTimeoutMs = 30000;
 
@@ -322,14 +325,18 @@ bool TlsSocket::advanceHandshake()
 
 bool TlsSocket::receive()
 {
-    bool isReceived = false;
+    qsizetype received = 0;
     while (m_readLimit == 0 || bytesAvailable() < m_readLimit) {
+        if (received >= kMaxReadPerTurn) {
+            scheduleSend();
+            break;
+        }
         char buffer[kReadStepSize];
         ERR_clear_error();
         const int size = SSL_read(m_ssl, buffer, kReadStepSize);
         if (size > 0) {
             m_in.append(buffer, size);
-            isReceived = true;
+            received += size;
             continue;
         }
         const int error = SSL_get_error(m_ssl, size);
@@ -339,7 +346,7 @@ bool TlsSocket::receive()
         break;
     }
     const QPointer<TlsSocket> self(this);
-    if (isReceived)
+    if (received > 0)
         emit readyRead();
     if (!self || !m_ssl)
         return false;

@@ -133,7 +133,12 @@ TlsSocket::TlsSocket(int descriptor, const QByteArray& received,
     QIODevice::open(QIODevice::ReadWrite | QIODevice::Unbuffered);
 }
 
-TlsSocket::~TlsSocket() { release(); }
+TlsSocket::~TlsSocket()
+{
+    release();
+    // Closed already: the base class's destructor then emits nothing from a half-gone object.
+    setSocketState(QAbstractSocket::UnconnectedState);
+}
 
 void TlsSocket::startServerEncryption()
 {

@@ -114,8 +114,12 @@ function(add_fuzzer name)
 endfunction()
 
 # A Google Benchmark executable under tools/bench: add_benchmark(<name> SOURCES ... DEPS ...)
+# QT_MAIN: the benchmark has no main of its own and runs under tools/bench/QtBenchmarkMain.cpp.
 function(add_benchmark name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "QT_MAIN" "" "SOURCES;DEPS" ${ARGN})
+    if(ARG_QT_MAIN)
+        list(APPEND ARG_SOURCES ${PROJECT_SOURCE_DIR}/tools/bench/QtBenchmarkMain.cpp)
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE orlimo_options benchmark::benchmark ${ARG_DEPS})
     target_precompile_headers(${name} REUSE_FROM orlimo_pch)

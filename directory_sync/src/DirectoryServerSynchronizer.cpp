@@ -28,6 +28,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -78,7 +79,6 @@ void DirectoryServerSynchronizer::sync()
     destroyDirectoryServerClient();
     ++m_syncGeneration;
     m_pendingUsers.clear();
-    m_pendingNames.clear();
     if (!isDirectoryUsersSynchronizeEnabled())
         return;
 
@@ -190,9 +190,8 @@ void DirectoryServerSynchronizer::onDirectoryServerUsersSearchResultsStateChange
         directoryUsers.insert(userName, attributes);
     }
 
-    m_pendingUsers = directoryUsers;
-    m_pendingNames = directoryUsers.keys();
-    m_nextPendingIndex = 0;
+    m_pendingUsers = std::move(directoryUsers);
+    m_nextPendingUser = m_pendingUsers.cbegin();
     // Only a complete answer tells who has left; a partial one would suspend everyone whose
     // entry did not make it.
     const LdapResult& result = results->result();
@@ -203,16 +202,16 @@ void DirectoryServerSynchronizer::onDirectoryServerUsersSearchResultsStateChange
 void DirectoryServerSynchronizer::mapPendingUsers()
 {
     UserEngine* users = m_engine->userEngine();
-    const qsizetype end = qMin(m_pendingNames.size(), m_nextPendingIndex + kUsersPerTurn);
-    for (; m_nextPendingIndex < end; ++m_nextPendingIndex) {
-        const QString& userName = m_pendingNames.at(m_nextPendingIndex);
+    for (int mapped = 0; mapped < kUsersPerTurn && m_nextPendingUser != m_pendingUsers.cend();
+         ++mapped, ++m_nextPendingUser) {
+        const QString& userName = m_nextPendingUser.key();
         const User user = users->findUserByUserName(userName);
         const QString passwordHash = user.isNull() ? randomPasswordHash() : user.passwordHash();
         DirectoryServerUserSynchronizerUtil(
-            m_engine, userName, passwordHash, m_pendingUsers.value(userName))
+            m_engine, userName, passwordHash, m_nextPendingUser.value())
             .sync();
     }
-    if (m_nextPendingIndex < m_pendingNames.size()) {
+    if (m_nextPendingUser != m_pendingUsers.cend()) {
         QTimer::singleShot(0, this, [this, generation = m_syncGeneration] {
             if (generation == m_syncGeneration)
                 mapPendingUsers();
@@ -221,7 +220,6 @@ void DirectoryServerSynchronizer::mapPendingUsers()
     }
     suspendDepartedUsers();
     m_pendingUsers.clear();
-    m_pendingNames.clear();
 }
 
 void DirectoryServerSynchronizer::suspendDepartedUsers()

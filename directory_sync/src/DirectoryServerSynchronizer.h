@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 
 class DirectoryServerSession;
 class Engine;
@@ -59,12 +58,11 @@ private:
     Engine* m_engine;
     QPointer<DirectoryServerSession> m_session;
     GreenTimer* m_syncTimer;
-    // The finished search being mapped: the entries by lower-cased user name, the names not yet
-    // mapped from m_nextPendingIndex on, and the search's result text when it did not complete
-    // (empty when it did). A new synchronisation drops them.
+    // The finished search being mapped: the entries by lower-cased user name, the first entry
+    // not mapped yet (the map is not changed while it is mapped), and the search's result text
+    // when it did not complete (empty when it did). A new synchronisation drops them.
     QMap<QString, QList<LdapAttribute>> m_pendingUsers;
-    QStringList m_pendingNames;
-    qsizetype m_nextPendingIndex = 0;
+    QMap<QString, QList<LdapAttribute>>::const_iterator m_nextPendingUser;
     QString m_incompleteSearchResult;
     quint64 m_syncGeneration = 0;
 };

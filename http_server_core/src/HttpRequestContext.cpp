@@ -5,7 +5,6 @@
 #include "http_server_core/src/HttpServer.h"
 #include "qtaux_network/src/TlsSocket.h"
 
-
 HttpRequestContext::HttpRequestContext(HttpServer* server, HttpRequest* request)
     : QObject(server)
     , m_server(server)

@@ -177,7 +177,7 @@ void TcpListener::handOver(QTcpSocket* socket, TcpSocketProtocolResolver::Protoc
                 "Trying to initiate SSL-Handshake on already encrypted socket, aborting "
                 "connection...");
             socket->deleteLater();
-        } else if (m_certificate.isNull() || m_privateKey.isNull() || !tlsContext()) {
+        } else if (!tlsContext()) {
             qCritical().noquote() << QStringLiteral(
                 "Failed to initiate SSL-Handshake, m_certificate or/and m_privateKey are NULLs");
             socket->deleteLater();

@@ -142,9 +142,8 @@ TlsSocket::~TlsSocket()
 
 void TlsSocket::startServerEncryption()
 {
-    if (m_isHandshakeStarted || m_descriptor == -1)
+    if (m_ssl || m_descriptor == -1)
         return;
-    m_isHandshakeStarted = true;
     m_ssl = SSL_new(m_context->handle());
     BIO* bio = m_ssl ? BIO_new(TlsSocketBio::method()) : nullptr;
     if (!bio) {
@@ -155,7 +154,7 @@ void TlsSocket::startServerEncryption()
     SSL_set_bio(m_ssl, bio, bio);
     SSL_set_accept_state(m_ssl);
     m_readNotifier = new QSocketNotifier(qintptr(m_descriptor), QSocketNotifier::Read, this);
-    connect(m_readNotifier, &QSocketNotifier::activated, this, &TlsSocket::onReadable);
+    connect(m_readNotifier, &QSocketNotifier::activated, this, &TlsSocket::advance);
     m_writeNotifier = new QSocketNotifier(qintptr(m_descriptor), QSocketNotifier::Write, this);
     m_writeNotifier->setEnabled(false);
     connect(m_writeNotifier, &QSocketNotifier::activated, this, &TlsSocket::onWritable);
@@ -212,7 +211,7 @@ void TlsSocket::disconnectFromHost()
     setSocketState(QAbstractSocket::ClosingState);
     emit stateChanged(QAbstractSocket::ClosingState);
     QTimer::singleShot(kCloseFlushTimeoutMs, this, [this] { finishClose(false); });
-    scheduleSend();
+    scheduleAdvance();
 }
 
 void TlsSocket::setReadBufferSize(qint64 size)
@@ -221,7 +220,7 @@ void TlsSocket::setReadBufferSize(qint64 size)
     m_readLimit = size;
     updateReadNotifier();
     // Records the library already holds raise no notification of their own.
-    scheduleSend();
+    scheduleAdvance();
 }
 
 void TlsSocket::setSocketOption(QAbstractSocket::SocketOption option, const QVariant& value)
@@ -281,11 +280,9 @@ qint64 TlsSocket::writeData(const char* data, qint64 size)
     if (state() != QAbstractSocket::ConnectedState || m_isClosing || !m_ssl)
         return -1;
     m_out.append(data, size);
-    scheduleSend();
+    scheduleAdvance();
     return size;
 }
-
-void TlsSocket::onReadable() { advance(); }
 
 void TlsSocket::onWritable()
 {
@@ -333,7 +330,7 @@ bool TlsSocket::receive()
     qsizetype received = 0;
     while (m_readLimit == 0 || bytesAvailable() < m_readLimit) {
         if (received >= kMaxReadPerTurn) {
-            scheduleSend();
+            scheduleAdvance();
             break;
         }
         char buffer[kReadStepSize];
@@ -399,7 +396,7 @@ bool TlsSocket::send()
     return true;
 }
 
-void TlsSocket::scheduleSend()
+void TlsSocket::scheduleAdvance()
 {
     if (m_isSendScheduled || !m_ssl)
         return;
@@ -427,7 +424,7 @@ void TlsSocket::consume(qint64 size)
     }
     if (wasFull) {
         updateReadNotifier();
-        scheduleSend();
+        scheduleAdvance();
     }
 }
 

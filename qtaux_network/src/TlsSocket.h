@@ -68,13 +68,13 @@ protected:
 private:
     friend struct TlsSocketBio;
 
-    void onReadable();
     void onWritable();
     void advance();
     bool advanceHandshake();
     bool receive();
     bool send();
-    void scheduleSend();
+    /// advance() from the event loop: to send what was queued, or read what the library holds.
+    void scheduleAdvance();
     void consume(qint64 size);
     void fail(QAbstractSocket::SocketError error, const QString& text);
     void finishClose(bool sendCloseNotice);
@@ -93,7 +93,6 @@ private:
     qsizetype m_outOffset = 0;
     qint64 m_readLimit = 0;
     bool m_isEncrypted = false;
-    bool m_isHandshakeStarted = false;
     bool m_isSendScheduled = false;
     bool m_isClosing = false;
     bool m_isPeerGone = false;

@@ -156,12 +156,3 @@ void BM_Upload1GiBIn1MiBChunksAndReadBack(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_Upload1GiBIn1MiBChunksAndReadBack)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -102,12 +102,3 @@ void BM_DirectorySyncOf2000Users(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_DirectorySyncOf2000Users)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

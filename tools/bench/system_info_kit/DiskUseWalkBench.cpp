@@ -1,6 +1,5 @@
 #include "foundation/system_info_kit/src/impl/DiskUseInfoWorker.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -40,12 +39,3 @@ void BM_DirectoryWalk(benchmark::State& state)
 BENCHMARK(BM_DirectoryWalk)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

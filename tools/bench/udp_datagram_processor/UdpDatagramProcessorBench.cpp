@@ -12,7 +12,6 @@
 #include "server/udp_datagram_processor/src/impl/UdpConnectionPool.h"
 #include "server/udp_datagram_processor/tests/UdpTestClient.h"
 
-#include <QCoreApplication>
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QNetworkProxy>
@@ -88,12 +87,3 @@ void relayOpusFrames(benchmark::State& state)
 BENCHMARK(relayOpusFrames)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

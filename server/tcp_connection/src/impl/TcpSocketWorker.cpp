@@ -11,7 +11,6 @@
 
 #include <QDateTime>
 #include <QDebug>
-#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -342,10 +341,8 @@ qsizetype TcpSocketWorker::pendingOutBytes() const
 {
     qsizetype pending = m_outBuffer.size() - m_outBufferOffset;
     if (m_socket) {
+        // The listener's TLS sockets count what they still have to encrypt and send.
         pending += m_socket->bytesToWrite();
-        if (const auto* sslSocket = qobject_cast<const QSslSocket*>(m_socket)) {
-            pending += sslSocket->encryptedBytesToWrite();
-        }
     }
     return pending;
 }

@@ -360,9 +360,7 @@ bool EngineEventHandler::isEligibleForTextMessagePushNotification(
 void EngineEventHandler::sendToEachConnectionOfRoom(
     qint64 roomId, const client_server_protocol::NetworkMessage& message)
 {
-    const TcpConnectionList connections = ConnectionSelector(m_server).connectionsByRoomId(roomId);
-    for (TcpConnection* connection : connections)
-        connection->sendToClient(message);
+    TcpConnection::sendToEach(ConnectionSelector(m_server).connectionsByRoomId(roomId), message);
 }
 
 void EngineEventHandler::sendToAllConnectionsOfRoom(

@@ -4,6 +4,7 @@
 #include "foundation/misc/src/CommitGate.h"
 #include "foundation/prime/src/RandomUtil.h"
 #include "foundation/prime/src/ThreadSanitizer.h"
+#include "server/tcp_connection/src/impl/OutgoingFrame.h"
 #include "server/tcp_connection/src/impl/TcpSocketWorker.h"
 #include "server/tcp_connection/src/impl/TcpSocketWorkerThreadPool.h"
 
@@ -26,36 +27,34 @@ const int kSharedMessageMetaTypeId = [] {
     return qRegisterMetaType<QSharedPointer<NetworkMessage>>("QSharedPointer<NetworkMessage>");
 }();
 
-/// To the connection's worker, now.
-void handOver(TcpConnection* connection, const QSharedPointer<NetworkMessage>& networkMessage)
+using tcp_connection_impl::OutgoingFrame;
+using tcp_connection_impl::WorkerRoute;
+
+QSharedPointer<const OutgoingFrame> frameOf(NetworkMessage* networkMessage)
 {
-    // The queued call orders the hand-over inside Qt, where ThreadSanitizer cannot see it.
-    ThreadSanitizer::release(networkMessage.get());
-    emit connection->sendToClientWithDeletionRequested(networkMessage);
+    return QSharedPointer<const OutgoingFrame>::create(
+        QSharedPointer<const NetworkMessage>(networkMessage));
 }
 
-/// What was held for a connection goes to its worker directly: the connection itself may be
-/// gone by the commit (a session ended in the same pass), its worker is kept until then.
-void handOverLater(const QPointer<TcpSocketWorker>& worker,
-    const QSharedPointer<NetworkMessage>& networkMessage)
+// Messages sent, and closes asked for, while the storage holds uncommitted writes wait for the
+// commit (see CommitGate); when the writes are lost, the connections close instead. A client
+// told of them now could be told of data that a crash takes away; a closed one resynchronises
+// rather than believe them. The routes, not the connections, are kept: a connection may be gone
+// by the commit (a session ended in the same pass), its worker is kept until then.
+void sendWhenDurable(const QList<WorkerRoute>& routes, QSharedPointer<const OutgoingFrame> frame)
 {
-    if (!worker) {
-        return;
-    }
-    ThreadSanitizer::release(networkMessage.get());
-    TcpSocketWorker* const target = worker.data();
-    QMetaObject::invokeMethod(
-        target, [target, networkMessage] { target->sendToClientWithDeletion(networkMessage); },
-        Qt::QueuedConnection);
-}
-
-void closeLater(const QPointer<TcpSocketWorker>& worker)
-{
-    if (worker) {
-        TcpSocketWorker* const target = worker.data();
-        QMetaObject::invokeMethod(target, [target] { target->closeAfterFlush(); },
-            Qt::QueuedConnection);
-    }
+    CommitGate::ofThisThread().runWhenDurable(
+        [routes, frame] {
+            for (const WorkerRoute& route : routes) {
+                route.send(frame);
+            }
+        },
+        [routes] {
+            for (const WorkerRoute& route : routes) {
+                qWarning() << "Closing a connection whose messages announced lost writes";
+                route.closeAfterFlush();
+            }
+        });
 }
 
 } // namespace
@@ -66,38 +65,34 @@ TcpConnection::TcpConnection(QTcpSocket* socket, QObject* parent)
 {
     Q_UNUSED(kSharedMessageMetaTypeId);
     auto* worker = new TcpSocketWorker(socket);
-    m_worker = worker;
+    m_route.worker = worker;
     m_peerAddress = socket->peerAddress();
 
     // Connected before the worker moves, so that every connection exists before its thread
     // runs anything of it.
-    connect(this, &TcpConnection::sendToClientWithDeletionRequested, worker,
-        &TcpSocketWorker::sendToClientWithDeletion);
-    connect(this, &TcpConnection::closeAfterFlushRequested, worker,
-        &TcpSocketWorker::closeAfterFlush);
     connect(this, &TcpConnection::userSessionBindingRequested, worker,
         &TcpSocketWorker::onUserSessionBound);
     connect(worker, &TcpSocketWorker::networkMessageCreated, this,
         &TcpConnection::onNetworkMessageCreated);
     connect(worker, &TcpSocketWorker::disconnectedFromHost, this,
         &TcpConnection::onDisconnectedFromHost);
-    TcpSocketWorkerThreadPool::global()->startInWorkerThread(worker);
+    m_route.thread = TcpSocketWorkerThreadPool::global()->startInWorkerThread(worker);
     qDebug() << "TcpConnection created";
 }
 
 TcpConnection::~TcpConnection()
 {
     emit isAboutToBeDestroyed(this);
-    if (m_worker) {
+    if (TcpSocketWorker* const live = m_route.worker) {
         // Cut here, while the worker surely lives: left to this object's base destructor, the
         // cut would race the worker's own destruction on its thread (Qt's locks order the two,
         // but the worker's memory is freed there while it is read here).
-        QObject::disconnect(m_worker, nullptr, this, nullptr);
-        QObject::disconnect(this, nullptr, m_worker, nullptr);
+        QObject::disconnect(live, nullptr, this, nullptr);
+        QObject::disconnect(this, nullptr, live, nullptr);
         // The worker is freed on its thread, after this thread last touched it; after the
         // messages held for it, when there are any, so that they still go out once committed.
-        ThreadSanitizer::release(m_worker);
-        const QPointer<TcpSocketWorker> worker = m_worker;
+        ThreadSanitizer::release(live);
+        const QPointer<TcpSocketWorker> worker = m_route.worker;
         const auto release = [worker] {
             if (worker) {
                 worker->deleteLater();
@@ -138,12 +133,12 @@ void TcpConnection::closeAfterFlush()
 {
     CommitGate& gate = CommitGate::ofThisThread();
     if (!gate.isHolding()) {
-        emit closeAfterFlushRequested();
+        m_route.closeAfterFlush();
         return;
     }
     // Behind the messages held before it, so that they still go first.
-    const QPointer<TcpSocketWorker> worker = m_worker;
-    gate.runWhenDurable([worker] { closeLater(worker); }, [worker] { closeLater(worker); });
+    const WorkerRoute route = m_route;
+    gate.runWhenDurable([route] { route.closeAfterFlush(); }, [route] { route.closeAfterFlush(); });
 }
 
 void TcpConnection::sendToClient(const NetworkMessage& networkMessage)
@@ -155,28 +150,51 @@ void TcpConnection::sendToClient(const NetworkMessage& networkMessage)
     sendToClientWithDeletion(copy);
 }
 
-// Messages sent, and closes asked for, while the storage holds uncommitted writes wait for the
-// commit (see CommitGate); when the writes are lost, the connection closes instead.
 void TcpConnection::sendToClientWithDeletion(NetworkMessage* networkMessage)
 {
     if (!networkMessage) {
         return;
     }
-    const QSharedPointer<NetworkMessage> shared(networkMessage);
-    CommitGate& gate = CommitGate::ofThisThread();
-    if (!gate.isHolding()) {
-        handOver(this, shared);
+    send(frameOf(networkMessage));
+}
+
+void TcpConnection::send(QSharedPointer<const OutgoingFrame> frame)
+{
+    if (!CommitGate::ofThisThread().isHolding()) {
+        m_route.send(std::move(frame));
         return;
     }
-    // Sent while this pass's writes are not yet in the file: a client told of them now could
-    // be told of data that a crash takes away. Lost writes close the connection instead, so
-    // that the client resynchronises rather than believe them.
-    const QPointer<TcpSocketWorker> worker = m_worker;
-    gate.runWhenDurable([worker, shared] { handOverLater(worker, shared); },
-        [worker] {
-            qWarning() << "Closing a connection whose messages announced lost writes";
-            closeLater(worker);
-        });
+    sendWhenDurable({ m_route }, std::move(frame));
+}
+
+void TcpConnection::sendToEach(
+    const QList<TcpConnection*>& connections, const NetworkMessage& networkMessage)
+{
+    if (connections.isEmpty()) {
+        return;
+    }
+    NetworkMessage* copy = networkMessage.clone();
+    if (!copy) {
+        return;
+    }
+    QSharedPointer<const OutgoingFrame> frame = frameOf(copy);
+    if (!CommitGate::ofThisThread().isHolding()) {
+        for (const TcpConnection* connection : connections) {
+            if (connection) {
+                connection->m_route.send(frame);
+            }
+        }
+        return;
+    }
+    // One held action for the whole fan-out, not one per recipient.
+    QList<WorkerRoute> routes;
+    routes.reserve(connections.size());
+    for (const TcpConnection* connection : connections) {
+        if (connection) {
+            routes.append(connection->m_route);
+        }
+    }
+    sendWhenDurable(routes, std::move(frame));
 }
 
 void TcpConnection::onNetworkMessageCreated(QSharedPointer<NetworkMessage> networkMessage)

@@ -6,20 +6,20 @@
 #include <QPointer>
 #include <QSharedPointer>
 
+#include "server/tcp_connection/src/impl/TcpSocketWorkerThread.h"
+
 class QTcpSocket;
 
 namespace client_server_protocol {
 class NetworkMessage;
 }
 
-namespace tcp_connection_impl {
-class TcpSocketWorker;
-}
-
 /// One binary-protocol client connection, on the main thread. Its socket is served by a worker
-/// on one of the TCP worker threads; the two talk only through queued signals that carry
-/// QSharedPointer<NetworkMessage>. Created by TcpConnectionPool, which owns it; it deletes
-/// itself (deleteLater) once its socket has disconnected.
+/// on one of the TCP worker threads. What goes to the client reaches the worker through its
+/// thread's queue of deliveries (see TcpSocketWorkerThread::deliver), encoded there once per
+/// message whatever the number of recipients; what comes from it arrives by queued signal. Created
+/// by TcpConnectionPool, which owns it; it deletes itself (deleteLater) once its socket has
+/// disconnected.
 class TcpConnection : public QObject
 {
     Q_OBJECT
@@ -46,18 +46,19 @@ public:
     /// before its socket goes (logout, session deletion).
     void closeAfterFlush();
 
+    /// One copy of the message for all the connections, encoded once for all of them (per
+    /// form, compressed or not); each gets it as from sendToClient(). Null entries are skipped;
+    /// the caller leaves out duplicates.
+    static void sendToEach(const QList<TcpConnection*>& connections,
+        const client_server_protocol::NetworkMessage& networkMessage);
+
 public slots:
     /// Sends a private copy of the message; the caller keeps its own.
     void sendToClient(const client_server_protocol::NetworkMessage& networkMessage);
-    /// Takes ownership of the message; it is encoded and deleted on the worker thread.
+    /// Takes ownership of the message; it is encoded and deleted on a worker thread.
     void sendToClientWithDeletion(client_server_protocol::NetworkMessage* networkMessage);
 
 signals:
-    /// To the worker only.
-    void sendToClientWithDeletionRequested(
-        QSharedPointer<client_server_protocol::NetworkMessage> networkMessage);
-    /// To the worker only.
-    void closeAfterFlushRequested();
     /// To the worker only.
     void userSessionBindingRequested();
     void userSessionIdSet(TcpConnection* signalSender);
@@ -71,10 +72,12 @@ private slots:
     void onDisconnectedFromHost();
 
 private:
+    void send(QSharedPointer<const tcp_connection_impl::OutgoingFrame> frame);
+
     QByteArray m_connectionId;
     qint32 m_clientProtocolVersion = -1;
     QByteArray m_userSessionId;
     // Guarded: a worker thread pool that was stopped has already deleted the worker.
-    QPointer<tcp_connection_impl::TcpSocketWorker> m_worker;
+    tcp_connection_impl::WorkerRoute m_route;
     QHostAddress m_peerAddress;
 };

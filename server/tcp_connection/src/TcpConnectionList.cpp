@@ -44,10 +44,7 @@ TcpConnectionList TcpConnectionList::allByClientProtocolVersionRange(qint16 min,
 
 void TcpConnectionList::sendToAll(const client_server_protocol::NetworkMessage& message) const
 {
-    const TcpConnectionList recipients = allByClientProtocolVersionRange(0, 0x7FFF);
-    for (TcpConnection* connection : recipients) {
-        connection->sendToClient(message);
-    }
+    TcpConnection::sendToEach(allByClientProtocolVersionRange(0, 0x7FFF), message);
 }
 
 void TcpConnectionList::removeAllByUserSessionId(const QByteArray& userSessionId)

@@ -1,14 +1,18 @@
 #include "server/tcp_connection/tests/TcpTransportFixture.h"
 
 #include "client_server_protocol/src/ServerErrorEvent.h"
+#include "client_server_protocol/src/handshake_login_logout/HandshakeRequest.h"
 #include "foundation/misc/src/CommitGate.h"
+#include "server/tcp_connection/src/impl/OutgoingFrame.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/WaitUntil.h"
 
 #include <QSignalSpy>
 
+using client_server_protocol::HandshakeRequest;
 using client_server_protocol::NetworkMessageType;
 using client_server_protocol::ServerErrorEvent;
+using tcp_connection_impl::OutgoingFrame;
 
 namespace tcp_connection_test {
 
@@ -156,6 +160,49 @@ TEST_F(TcpConnectionPoolTest, SendToAllReachesOnlyHandshakenClientsOverTheWire)
     EXPECT_EQ(shaken->countOfType(NetworkMessageType::ServerErrorEvent), 2);
 }
 
+TEST_F(TcpConnectionPoolTest, AFanOutIsEncodedOncePerFormForAllItsConnections)
+{
+    // Three connections read plain frames, the fourth offered compression.
+    std::vector<std::unique_ptr<TestProtocolClient>> clients;
+    TcpConnectionList connections;
+    for (int i = 0; i < 4; ++i) {
+        clients.push_back(connectClient());
+        TcpConnection* connection = connectionOf(clients.back().get());
+        ASSERT_TRUE(connection);
+        connection->setClientProtocolVersion(7);
+        connections.append(connection);
+    }
+    const int before = int(m_received.size());
+    clients.back()->send(HandshakeRequest(1, 5, HostPort(QStringLiteral("127.0.0.1"), m_port),
+        FlatSet<short> { short(NetworkMessageType::NetworkMessageWithCompressedArgsDataMark) }));
+    ASSERT_TRUE(waitForReceivedCount(before + 1));
+
+    for (const bool isHeld : { false, true }) {
+        SCOPED_TRACE(isHeld ? "held for a commit" : "sent at once");
+        for (const auto& client : clients) {
+            client->clearMessages();
+        }
+        const QString text = QString(4000, QLatin1Char(isHeld ? 'h' : 'n'));
+        const qint64 encodings = OutgoingFrame::encodingCount();
+        CommitGate& gate = CommitGate::ofThisThread();
+        if (isHeld) {
+            gate.transactionBegun();
+        }
+        connections.sendToAll(ServerErrorEvent(text));
+        if (isHeld) {
+            gate.transactionCommitted();
+        }
+        for (int i = 0; i < 4; ++i) {
+            const auto event
+                = clients.at(i)->waitFor<ServerErrorEvent>(NetworkMessageType::ServerErrorEvent);
+            ASSERT_TRUE(event) << i;
+            EXPECT_EQ(event->explanation(), text) << i;
+            EXPECT_EQ(clients.at(i)->compressedFrameCount(), i == 3 ? 1 : 0) << i;
+        }
+        EXPECT_EQ(OutgoingFrame::encodingCount() - encodings, 2);
+    }
+}
+
 } // namespace tcp_connection_test
 
 namespace tcp_connection_test {
@@ -212,6 +259,23 @@ TEST_F(TcpConnectionCommitGateTest, ALostPassDropsItsMessagesAndClosesTheirConne
     ASSERT_EQ(told->countOfType(NetworkMessageType::ServerErrorEvent), 1);
     EXPECT_EQ(told->messages().constLast().dynamicCast<ServerErrorEvent>()->explanation(),
         QStringLiteral("before the pass"));
+
+    // A lost fan-out closes every connection it was for.
+    auto second = connectClient();
+    auto third = connectClient();
+    TcpConnection* secondConnection = connectionOf(second.get());
+    TcpConnection* thirdConnection = connectionOf(third.get());
+    ASSERT_TRUE(secondConnection && thirdConnection);
+    secondConnection->setClientProtocolVersion(21);
+    thirdConnection->setClientProtocolVersion(21);
+    gate.transactionBegun();
+    TcpConnectionList { secondConnection, thirdConnection }.sendToAll(
+        ServerErrorEvent(QStringLiteral("a lost fan-out")));
+    gate.transactionLost();
+    EXPECT_TRUE(second->waitForDisconnected());
+    EXPECT_TRUE(third->waitForDisconnected());
+    EXPECT_EQ(second->countOfType(NetworkMessageType::ServerErrorEvent), 0);
+    EXPECT_EQ(third->countOfType(NetworkMessageType::ServerErrorEvent), 0);
 
     // The other connection serves on, and a pass without writes sends at once.
     untouchedConnection->sendToClient(ServerErrorEvent(QStringLiteral("later")));

@@ -7,6 +7,7 @@
 #include "foundation/green_timer/src/GreenTimer.h"
 #include "foundation/prime/src/ThreadSanitizer.h"
 #include "serialization/src/DataFrame.h"
+#include "server/tcp_connection/src/impl/OutgoingFrame.h"
 #include "server/tcp_connection/src/impl/TcpSocketWorkerThread.h"
 
 #include <QDateTime>
@@ -202,20 +203,18 @@ void TcpSocketWorker::onNetworkMessageCreated(QSharedPointer<NetworkMessage> mes
     emit networkMessageCreated(message);
 }
 
-void TcpSocketWorker::sendToClientWithDeletion(QSharedPointer<NetworkMessage> message)
+void TcpSocketWorker::send(const OutgoingFrame& frame)
 {
-    ThreadSanitizer::acquire(message.get());
     if (!m_socket || m_isCloseAfterFlushRequested
         || m_socket->state() != QAbstractSocket::ConnectedState) {
         // Nothing written now would reach the peer: the connection is closing or gone.
         return;
     }
-    if (!m_isUserSessionBound && announcesBoundSession(*message)) {
+    if (!m_isUserSessionBound && announcesBoundSession(frame.message())) {
         // Before the answer leaves: the client may send a large request as soon as it reads it.
         onUserSessionBound();
     }
-    const QByteArray framed = DataFrame(message->toByteArray(m_isCompressionAllowed)).toByteArray();
-    message.reset();
+    const QByteArray& framed = frame.bytes(m_isCompressionAllowed);
     // What the socket still holds counts too: the socket accepts every write, so without it a
     // peer that does not read would make this process keep every frame sent to it.
     if (pendingOutBytes() + framed.size() > MaxOutBufferSize) {

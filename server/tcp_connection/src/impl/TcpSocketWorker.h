@@ -18,6 +18,8 @@ class NetworkMessage;
 
 namespace tcp_connection_impl {
 
+class OutgoingFrame;
+
 /// Does everything with one connection's socket: reads and cuts frames, decodes and encodes
 /// messages, buffers and writes, enforces the ping time-out. Constructed on the main thread,
 /// then lives on one worker thread (moved there with its socket) until it is deleted there.
@@ -79,7 +81,8 @@ public:
 
     /// Runs once on the worker thread, before anything else there.
     void init();
-    void sendToClientWithDeletion(QSharedPointer<client_server_protocol::NetworkMessage> message);
+    /// Writes the frame in the form this connection speaks (compressed or not).
+    void send(const OutgoingFrame& frame);
     /// Closes the socket once everything queued so far is written.
     void closeAfterFlush();
     /// The connection carries a session from now on: the frame limit and read buffer of a

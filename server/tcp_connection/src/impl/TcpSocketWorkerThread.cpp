@@ -2,6 +2,7 @@
 
 #include "foundation/execution_monitor/src/ExecutionMonitor.h"
 #include "foundation/prime/src/ThreadSanitizer.h"
+#include "server/tcp_connection/src/impl/OutgoingFrame.h"
 #include "server/tcp_connection/src/impl/TcpSocketWorker.h"
 
 #include <QCoreApplication>
@@ -25,11 +26,20 @@ class WorkerStartGate : public QObject
     Q_OBJECT
 
 public:
+    explicit WorkerStartGate(TcpSocketWorkerThread* thread)
+        : m_thread(thread)
+    { }
+
     Q_INVOKABLE void start(QObject* worker)
     {
         ThreadSanitizer::acquire(worker);
         static_cast<TcpSocketWorker*>(worker)->init();
     }
+
+    Q_INVOKABLE void runDeliveries() { m_thread->runDeliveries(); }
+
+private:
+    TcpSocketWorkerThread* const m_thread;
 };
 
 } // namespace
@@ -66,6 +76,46 @@ void TcpSocketWorkerThread::startInThisThread(TcpSocketWorker* worker)
         m_gate, "start", Qt::AutoConnection, Q_ARG(QObject*, static_cast<QObject*>(worker)));
 }
 
+void TcpSocketWorkerThread::deliver(
+    const QPointer<TcpSocketWorker>& worker, QSharedPointer<const OutgoingFrame> frame)
+{
+    bool isFirst = false;
+    {
+        const std::lock_guard lock(m_deliveriesMutex);
+        if (!m_isAcceptingDeliveries) {
+            return;
+        }
+        isFirst = m_deliveries.isEmpty();
+        m_deliveries.append(Delivery { worker, std::move(frame) });
+    }
+    // Only the delivery that found the queue empty wakes the thread: the ones after it are taken
+    // with it. The gate lives until the queue stops accepting, which happens on this side of a
+    // quit() only, so it still lives here.
+    if (isFirst) {
+        QMetaObject::invokeMethod(m_gate, "runDeliveries", Qt::QueuedConnection);
+    }
+}
+
+void TcpSocketWorkerThread::runDeliveries()
+{
+    QList<Delivery> deliveries;
+    {
+        const std::lock_guard lock(m_deliveriesMutex);
+        deliveries.swap(m_deliveries);
+    }
+    // Workers are deleted on this thread only, so a live pointer stays live through the call.
+    for (const Delivery& delivery : std::as_const(deliveries)) {
+        if (!delivery.worker) {
+            continue;
+        }
+        if (delivery.frame) {
+            delivery.worker->send(*delivery.frame);
+        } else {
+            delivery.worker->closeAfterFlush();
+        }
+    }
+}
+
 QObject* TcpSocketWorkerThread::lingeringSocketParentOfCurrentThread()
 {
     return t_lingeringSocketParent;
@@ -88,8 +138,12 @@ void TcpSocketWorkerThread::unregisterWorkerOfCurrentThread(TcpSocketWorker* wor
 void TcpSocketWorkerThread::run()
 {
     ExecutionMonitor::execute([this] {
-        WorkerStartGate gate;
+        WorkerStartGate gate(this);
         m_gate = &gate;
+        {
+            const std::lock_guard lock(m_deliveriesMutex);
+            m_isAcceptingDeliveries = true;
+        }
         m_isRunning.store(true, std::memory_order_release);
         m_isRunning.notify_all();
         QObject lingeringSockets;
@@ -104,6 +158,11 @@ void TcpSocketWorkerThread::run()
         // it registers its worker), and then every worker and socket is destroyed here, on the
         // thread they belong to, instead of never.
         QCoreApplication::sendPostedEvents(nullptr, 0);
+        {
+            const std::lock_guard lock(m_deliveriesMutex);
+            m_isAcceptingDeliveries = false;
+        }
+        runDeliveries();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         t_lingeringSocketParent = nullptr;
         while (!workers.isEmpty()) {

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
+#include <QSharedPointer>
 #include <QThread>
 
 #include <atomic>
+#include <mutex>
 
 class QObject;
 
 namespace tcp_connection_impl {
 
+class OutgoingFrame;
 class TcpSocketWorker;
 
 /// One TCP worker thread: an event loop under the execution monitor, serving the workers placed
@@ -24,6 +29,15 @@ public:
     /// Moves the worker (with its socket) here and queues its init(). Main thread.
     void startInThisThread(TcpSocketWorker* worker);
 
+    /// Any thread: queues a frame for a worker on this thread or, without a frame, the worker's
+    /// close once what was queued before it is written. Everything queued before this thread
+    /// takes it reaches it with one wake-up, in the order it was queued; a worker gone by then
+    /// gets nothing, and a thread that stopped takes nothing more.
+    void deliver(
+        const QPointer<TcpSocketWorker>& worker, QSharedPointer<const OutgoingFrame> frame);
+    /// On this thread: hands what was delivered to its workers.
+    void runDeliveries();
+
     /// On a worker thread: the object that keeps sockets still delivering their last bytes
     /// after their worker went; null elsewhere.
     static QObject* lingeringSocketParentOfCurrentThread();
@@ -35,9 +49,40 @@ protected:
     void run() override;
 
 private:
+    struct Delivery
+    {
+        QPointer<TcpSocketWorker> worker;
+        QSharedPointer<const OutgoingFrame> frame;
+    };
+
     std::atomic<bool> m_isRunning { false };
+    std::mutex m_deliveriesMutex;
+    // Both guarded by m_deliveriesMutex.
+    QList<Delivery> m_deliveries;
+    bool m_isAcceptingDeliveries = false;
     // Lives on this thread while it runs; set before m_isRunning.
     QObject* m_gate = nullptr;
+};
+
+/// Where one connection's frames go: to its worker, through the worker's thread. Copied freely on
+/// the connection's thread; a thread or worker that went takes nothing.
+struct WorkerRoute
+{
+    QPointer<TcpSocketWorkerThread> thread;
+    QPointer<TcpSocketWorker> worker;
+
+    void send(QSharedPointer<const OutgoingFrame> frame) const
+    {
+        if (thread) {
+            thread->deliver(worker, std::move(frame));
+        }
+    }
+    void closeAfterFlush() const
+    {
+        if (thread) {
+            thread->deliver(worker, nullptr);
+        }
+    }
 };
 
 } // namespace tcp_connection_impl

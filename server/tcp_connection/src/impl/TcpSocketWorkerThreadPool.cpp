@@ -25,13 +25,15 @@ TcpSocketWorkerThreadPool* TcpSocketWorkerThreadPool::global()
     return &pool;
 }
 
-void TcpSocketWorkerThreadPool::startInWorkerThread(TcpSocketWorker* worker)
+TcpSocketWorkerThread* TcpSocketWorkerThreadPool::startInWorkerThread(TcpSocketWorker* worker)
 {
     if (m_threads.isEmpty()) {
         start();
     }
     const int index = int(QRandomGenerator::global()->bounded(quint32(m_threads.size())));
-    m_threads.at(index)->startInThisThread(worker);
+    TcpSocketWorkerThread* thread = m_threads.at(index);
+    thread->startInThisThread(worker);
+    return thread;
 }
 
 void TcpSocketWorkerThreadPool::setThreadCount(int threadCount)

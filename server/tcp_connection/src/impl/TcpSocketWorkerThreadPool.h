@@ -20,8 +20,9 @@ public:
     /// The process-wide pool, built on the first call.
     static TcpSocketWorkerThreadPool* global();
 
-    /// Places the worker on a thread picked at random, starting the threads when stopped.
-    void startInWorkerThread(TcpSocketWorker* worker);
+    /// Places the worker on a thread picked at random, starting the threads when stopped; the
+    /// thread it went to.
+    TcpSocketWorkerThread* startInWorkerThread(TcpSocketWorker* worker);
 
     /// Takes effect at the next start.
     void setThreadCount(int threadCount);

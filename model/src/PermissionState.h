@@ -34,3 +34,6 @@ public:
 private:
     qint8 m_value;
 };
+
+// One byte, copied as such: containers keep it without constructing or destroying it.
+Q_DECLARE_TYPEINFO(PermissionState, Q_PRIMITIVE_TYPE);

@@ -6,12 +6,14 @@ void PermissionStateChain::append(const PermissionState& state, bool restrictOnl
     m_restrictOnlyFlags.append(restrictOnly);
     if (m_states.size() == 1)
         return;
-    const QList<PermissionState> validStates = validSelectedStates();
-    if (validStates.contains(state))
+    const ValidStates valid = validStatesOfLastLevel();
+    const bool isValid = state.value() == PermissionState::Denied
+        || (state.value() == PermissionState::Granted && valid.granted)
+        || (state.value() == PermissionState::Inherited && valid.inherited);
+    if (isValid)
         return;
-    m_states.last() = validStates.contains(PermissionState(PermissionState::Inherited))
-        ? PermissionState(PermissionState::Inherited)
-        : PermissionState(PermissionState::Denied);
+    m_states.last() = valid.inherited ? PermissionState(PermissionState::Inherited)
+                                      : PermissionState(PermissionState::Denied);
 }
 
 PermissionState PermissionStateChain::derivativeState() const
@@ -38,24 +40,29 @@ PermissionState PermissionStateChain::selectedState() const
 
 QList<PermissionState> PermissionStateChain::validSelectedStates() const
 {
-    const qsizetype levelCount = m_states.size();
-    if (levelCount == 0)
+    if (m_states.isEmpty())
         return {};
-    bool granted = true;
-    bool inherited = true;
-    if (m_restrictOnlyFlags.last())
-        granted = false;
-    if (levelCount == 1)
-        inherited = false;
-    if (levelCount >= 2 && m_restrictOnlyFlags.at(levelCount - 2)
-        && inheritedStateOfLevel(levelCount - 2) == PermissionState(PermissionState::Denied))
-        granted = false;
+    const ValidStates valid = validStatesOfLastLevel();
     QList<PermissionState> result { PermissionState(PermissionState::Denied) };
-    if (granted)
+    if (valid.granted)
         result.append(PermissionState(PermissionState::Granted));
-    if (inherited)
+    if (valid.inherited)
         result.append(PermissionState(PermissionState::Inherited));
     return result;
+}
+
+PermissionStateChain::ValidStates PermissionStateChain::validStatesOfLastLevel() const
+{
+    const qsizetype levelCount = m_states.size();
+    ValidStates valid { true, true };
+    if (m_restrictOnlyFlags.last())
+        valid.granted = false;
+    if (levelCount == 1)
+        valid.inherited = false;
+    if (levelCount >= 2 && m_restrictOnlyFlags.at(levelCount - 2)
+        && inheritedStateOfLevel(levelCount - 2) == PermissionState(PermissionState::Denied))
+        valid.granted = false;
+    return valid;
 }
 
 void PermissionStateChain::setSelectedState(const PermissionState& state)

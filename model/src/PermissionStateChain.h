@@ -3,6 +3,7 @@
 #include "model/src/PermissionState.h"
 
 #include <QList>
+#include <QVarLengthArray>
 
 /// One permission's states along its levels, most general first; the last level is the
 /// selected one. A restrict-only level after the first may deny or inherit, never grant.
@@ -30,9 +31,19 @@ public:
     bool operator!=(const PermissionStateChain& other) const { return !(*this == other); }
 
 private:
+    /// Which states besides Denied the last level of a non-empty chain may take.
+    struct ValidStates
+    {
+        bool granted;
+        bool inherited;
+    };
+
     /// Inherited state of the level at the zero-based index.
     PermissionState inheritedStateOfLevel(qsizetype index) const;
+    ValidStates validStatesOfLastLevel() const;
 
-    QList<PermissionState> m_states;
-    QList<bool> m_restrictOnlyFlags;
+    // A chain has a few levels (the server's, the room's, the member's): kept inline, a check
+    // that builds dozens of chains allocates nothing for them.
+    QVarLengthArray<PermissionState, 4> m_states;
+    QVarLengthArray<bool, 4> m_restrictOnlyFlags;
 };

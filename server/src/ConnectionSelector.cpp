@@ -44,18 +44,36 @@ TcpConnectionList ConnectionSelector::connectionsByUserId(qint64 userId) const
 
 TcpConnectionList ConnectionSelector::connectionsByUserIds(const FlatSet<qint64>& userIds) const
 {
-    // A connection carries one session of one user, so duplicates are rare; the seen-set keeps
-    // their check constant whatever the number of recipients.
+    // Every fan-out to a room comes here: one list of the sessions and one of the connections,
+    // nothing per user. A connection carries one session of one user, so duplicates are rare;
+    // a small result is searched, a large one gets a seen-set, so that the check stays constant
+    // whatever the number of recipients.
+    constexpr qsizetype kLinearSearchLimit = 32;
+    const QList<UserSession*> sessions
+        = m_server->userSessionPool()->userSessionsByUserIds(userIds);
+    const TcpConnectionPool* pool = m_server->tcpConnectionPool();
     TcpConnectionList result;
+    result.reserve(sessions.size());
     QSet<TcpConnection*> seen;
-    for (const qint64 userId : userIds) {
-        const TcpConnectionList connections = connectionsByUserId(userId);
-        for (TcpConnection* connection : connections) {
-            if (!seen.contains(connection)) {
-                seen.insert(connection);
-                result.append(connection);
-            }
+    for (const UserSession* session : sessions) {
+        TcpConnection* connection = pool->latestConnectionByUserSessionId(session->userSessionId());
+        if (!connection) {
+            continue;
         }
+        if (result.size() < kLinearSearchLimit) {
+            if (result.contains(connection)) {
+                continue;
+            }
+        } else {
+            if (seen.isEmpty()) {
+                seen = QSet<TcpConnection*>(result.cbegin(), result.cend());
+            }
+            if (seen.contains(connection)) {
+                continue;
+            }
+            seen.insert(connection);
+        }
+        result.append(connection);
     }
     return result;
 }

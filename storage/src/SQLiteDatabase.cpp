@@ -1,6 +1,7 @@
 #include "storage/src/SQLiteDatabase.h"
 
 #include "foundation/misc/src/DataLayerException.h"
+#include "storage/src/impl/JournalWriteGathering.h"
 
 #include <QDebug>
 
@@ -36,8 +37,8 @@ SQLiteDatabase::SQLiteDatabase(const QString& databaseFilePathName)
 {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX
         | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_EXRESCODE;
-    const SQLiteResultCode result(sqlite3_open_v2(
-        m_databaseFilePathName.toUtf8().constData(), &m_sqliteConnection, flags, nullptr));
+    const SQLiteResultCode result(sqlite3_open_v2(m_databaseFilePathName.toUtf8().constData(),
+        &m_sqliteConnection, flags, storage_impl::journalWriteGatheringVfsName()));
     if (result.isError()) {
         // The library hands out a connection even when opening fails; it must still be closed.
         sqlite3_close(m_sqliteConnection);

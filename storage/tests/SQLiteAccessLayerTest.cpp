@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <memory>
 
 namespace {
@@ -185,6 +187,71 @@ TEST_F(SQLiteAccessLayerTest, WrapperThatStopsAfterTheFirstRowResetsItsBorrowedS
     }
     // A statement left stepping would keep a read lock and block this write's commit.
     EXPECT_NO_THROW(m_database->exec(QStringLiteral("DROP TABLE T")));
+}
+
+} // namespace
+
+namespace {
+
+QString scalarText(SQLiteDatabase* database, const QString& sql)
+{
+    SQLiteStatementWrapper select(sql, database);
+    return select.nextRow() ? select.nextString() : QString();
+}
+
+// Transactions that change far more pages than the page cache holds spill, roll back and commit
+// exactly, and a copy of the files taken in the middle of such a transaction (as a crash would
+// leave them, with the journal writes gathered so far not yet in the file) rolls back to the
+// state before it: the journal reaches the file before anything relies on it.
+TEST(SQLiteJournalTest, TransactionsLargerThanThePageCacheRollBackAndCommitExactly)
+{
+    test_support::TempDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.db"));
+    const QString contentSql = QStringLiteral("SELECT count(*) || ':' || sum(K * I) || ':' || "
+                                              "sum(length(B)) FROM T");
+    QString before;
+    {
+        SQLiteDatabase database(path);
+        database.exec(QStringLiteral("CREATE TABLE T (K INTEGER PRIMARY KEY, I INTEGER, B BLOB)"));
+        database.exec(QStringLiteral("CREATE INDEX T_I ON T(I)"));
+        database.exec(QStringLiteral("BEGIN"));
+        database.exec(QStringLiteral("WITH RECURSIVE N(K) AS (SELECT 1 UNION ALL SELECT K + 1 "
+                                     "FROM N WHERE K < 20000) INSERT INTO T SELECT K, "
+                                     "(K * 7919) % 20011, randomblob(200) FROM N"));
+        database.exec(QStringLiteral("COMMIT"));
+        before = scalarText(&database, contentSql);
+        ASSERT_TRUE(before.startsWith(QStringLiteral("20000:")));
+
+        database.exec(QStringLiteral("BEGIN"));
+        database.exec(QStringLiteral("UPDATE T SET I = I + 1, B = randomblob(210)"));
+        // In the middle of the transaction: the spilled pages are in the file, and the journal
+        // holds what they were.
+        ASSERT_TRUE(QFile::copy(path, dir.filePath(QStringLiteral("crash.db"))));
+        ASSERT_TRUE(QFile::copy(
+            path + QStringLiteral("-journal"), dir.filePath(QStringLiteral("crash.db-journal"))));
+        database.exec(QStringLiteral("ROLLBACK"));
+        EXPECT_EQ(scalarText(&database, contentSql), before);
+        EXPECT_EQ(
+            scalarText(&database, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+
+        database.exec(QStringLiteral("BEGIN"));
+        database.exec(QStringLiteral("UPDATE T SET I = I + 2, B = randomblob(190)"));
+        database.exec(QStringLiteral("COMMIT"));
+    }
+    {
+        SQLiteDatabase reopened(path);
+        const QString after = scalarText(&reopened, contentSql);
+        EXPECT_NE(after, before);
+        EXPECT_TRUE(after.endsWith(QStringLiteral(":3800000")));
+        EXPECT_EQ(
+            scalarText(&reopened, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    }
+    {
+        SQLiteDatabase crashed(dir.filePath(QStringLiteral("crash.db")));
+        EXPECT_EQ(scalarText(&crashed, contentSql), before);
+        EXPECT_EQ(
+            scalarText(&crashed, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    }
 }
 
 } // namespace

@@ -33,6 +33,11 @@ public:
     TcpConnection* findConnectionByConnectionId(const QString& connectionId) const;
     /// The connections bound to the session, the most recently bound first.
     TcpConnectionList connectionsByUserSessionId(const QByteArray& userSessionId) const;
+    /// The first of connectionsByUserSessionId(), without building the list; null for none.
+    TcpConnection* latestConnectionByUserSessionId(const QByteArray& userSessionId) const
+    {
+        return m_connectionsByUserSessionId.value(userSessionId, nullptr);
+    }
     int connectionCount() const { return int(m_connectionsByConnectionId.size()); }
 
     /// Sets how many worker threads serve the sockets of every pool in the process; 0 means

@@ -29,10 +29,11 @@ public:
     explicit TextMessageEngine(QObject* parent);
 
     virtual qint64 nextTextMessageId() = 0;
-    /// The id taken for the message, also when a check failed and nothing was stored.
+    /// The id taken for the message, also when a check failed and nothing was stored; whether
+    /// it was stored goes to *isStored when given.
     virtual qint64 createTextMessage(qint64 userId, qint64 roomId, qint64 parentTextMessageId,
         const TextMessageType& textMessageType, const TextMarkupType& textMarkupType,
-        const QString& text, const TextMessageProperties& properties)
+        const QString& text, const TextMessageProperties& properties, bool* isStored = nullptr)
         = 0;
     virtual void createTextMessage(const TextMessage& textMessage) = 0;
     virtual void updateTextMessage(const TextMessage& textMessage) = 0;

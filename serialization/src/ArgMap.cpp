@@ -1,5 +1,7 @@
 #include "serialization/src/ArgMap.h"
 
+#include <algorithm>
+
 bool ArgMap::getBool(qint16 key, bool defaultValue) const
 {
     return getOrDefault(key, defaultValue, &ArgList::getBool);
@@ -274,12 +276,34 @@ void ArgMap::insertRect(qint16 key, const QRect& value)
     insertValue(key, value, &ArgList::appendRect);
 }
 
+const ArgMap::Entry* ArgMap::find(qint16 key) const
+{
+    const auto it = std::lower_bound(m_entries.cbegin(), m_entries.cend(), key,
+        [](const Entry& entry, qint16 wanted) { return entry.key < wanted; });
+    return it != m_entries.cend() && it->key == key ? &*it : nullptr;
+}
+
+void ArgMap::insertElement(qint16 key, ArgList&& element)
+{
+    if (m_entries.isEmpty() || m_entries.constLast().key < key) {
+        m_entries.append(Entry { key, std::move(element) });
+        return;
+    }
+    const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), key,
+        [](const Entry& entry, qint16 wanted) { return entry.key < wanted; });
+    if (it != m_entries.end() && it->key == key) {
+        it->value = std::move(element);
+        return;
+    }
+    m_entries.insert(it, Entry { key, std::move(element) });
+}
+
 QByteArray ArgMap::toByteArray() const
 {
     ArgList pairs;
-    for (auto it = m_map.cbegin(); it != m_map.cend(); ++it) {
-        pairs.appendInt16(it.key());
-        pairs.appendByteArray(it.value().data());
+    for (const Entry& entry : m_entries) {
+        pairs.appendInt16(entry.key);
+        pairs.appendByteArray(entry.value.data());
     }
     return pairs.data();
 }
@@ -290,29 +314,30 @@ bool ArgMap::fromByteArray(const QByteArray& bytes, ArgMap* map)
     if (!ArgList::fromByteArray(bytes, &pairs) || pairs.size() % 2 != 0) {
         return false;
     }
-    QMap<qint16, ArgList> result;
+    ArgMap result;
+    result.m_entries.reserve(pairs.size() / 2);
     for (qint64 i = 0; i < pairs.size(); i += 2) {
         qint16 key = 0;
         QByteArray valueBytes;
         ArgList value;
         if (!pairs.getInt16(i, &key) || !pairs.getByteArray(i + 1, &valueBytes)
-            || !ArgList::fromByteArray(valueBytes, &value) || value.size() != 1) {
+            || !ArgList::fromByteArray(std::move(valueBytes), &value) || value.size() != 1) {
             return false;
         }
-        result.insert(key, value);
+        result.insertElement(key, std::move(value));
     }
-    map->m_map = std::move(result);
+    map->m_entries = std::move(result.m_entries);
     return true;
 }
 
 QString ArgMap::toString() const
 {
     QString text = QStringLiteral("ArgMap[");
-    for (auto it = m_map.cbegin(); it != m_map.cend(); ++it) {
-        if (it != m_map.cbegin()) {
+    for (const Entry& entry : m_entries) {
+        if (&entry != &m_entries.constFirst()) {
             text += QLatin1String(", ");
         }
-        text += QString::number(it.key()) + QLatin1Char('=') + it.value().toString();
+        text += QString::number(entry.key) + QLatin1Char('=') + entry.value.toString();
     }
     text += QLatin1Char(']');
     return text;

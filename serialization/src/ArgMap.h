@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMap>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -22,10 +21,10 @@ class ArgMap
 public:
     ArgMap() = default;
 
-    qsizetype size() const { return m_map.size(); }
-    void clear() { m_map.clear(); }
+    qsizetype size() const { return m_entries.size(); }
+    void clear() { m_entries.clear(); }
 
-    bool operator==(const ArgMap& other) const { return m_map == other.m_map; }
+    bool operator==(const ArgMap& other) const { return m_entries == other.m_entries; }
     bool operator!=(const ArgMap& other) const { return !(*this == other); }
 
     // Each kind has three operations: get(key, out) gives true and the value when the key holds
@@ -217,8 +216,8 @@ private:
 
     template <typename T> bool getValue(qint16 key, T* out, Getter<T> getter) const
     {
-        const auto it = m_map.constFind(key);
-        return it != m_map.cend() && (it.value().*getter)(0, out);
+        const Entry* entry = find(key);
+        return entry && (entry->value.*getter)(0, out);
     }
 
     template <typename T> T getOrDefault(qint16 key, const T& defaultValue, Getter<T> getter) const
@@ -231,7 +230,7 @@ private:
     {
         ArgList element;
         (element.*appender)(value);
-        m_map.insert(key, element);
+        insertElement(key, std::move(element));
     }
 
     template <typename T>
@@ -239,8 +238,25 @@ private:
     {
         ArgList element;
         (element.*appender)(value);
-        m_map.insert(key, element);
+        insertElement(key, std::move(element));
     }
 
-    QMap<qint16, ArgList> m_map;
+    struct Entry
+    {
+        qint16 key;
+        ArgList value;
+
+        bool operator==(const Entry& other) const
+        {
+            return key == other.key && value == other.value;
+        }
+    };
+
+    const Entry* find(qint16 key) const;
+    /// Replaces what the key held, or adds it in key order.
+    void insertElement(qint16 key, ArgList&& element);
+
+    // In ascending key order, each key once. A map holds a handful of keys and is decoded far
+    // more often than changed: one array, searched by halving, instead of a node per key.
+    QList<Entry> m_entries;
 };

@@ -45,7 +45,7 @@ qint64 TextMessageEngineImpl::nextTextMessageId() { return textMessageDao()->nex
 qint64 TextMessageEngineImpl::createTextMessage(qint64 userId, qint64 roomId,
     qint64 parentTextMessageId, const TextMessageType& textMessageType,
     const TextMarkupType& textMarkupType, const QString& text,
-    const TextMessageProperties& properties)
+    const TextMessageProperties& properties, bool* isStored)
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     TextMessageProperties stampedProperties = properties;
@@ -53,19 +53,27 @@ qint64 TextMessageEngineImpl::createTextMessage(qint64 userId, qint64 roomId,
     stampedProperties.textMessageReadTimestamps().clear();
     stampedProperties.textMessageReadTimestamps().insert(userId, now);
     const qint64 textMessageId = nextTextMessageId();
-    createTextMessage(TextMessage(textMessageId, userId, roomId, parentTextMessageId,
-        textMessageType, textMarkupType, text, stampedProperties, now, now));
+    const bool stored = createAndAnnounce(TextMessage(textMessageId, userId, roomId,
+        parentTextMessageId, textMessageType, textMarkupType, text, stampedProperties, now, now));
+    if (isStored)
+        *isStored = stored;
     return textMessageId;
 }
 
 void TextMessageEngineImpl::createTextMessage(const TextMessage& textMessage)
 {
+    createAndAnnounce(textMessage);
+}
+
+bool TextMessageEngineImpl::createAndAnnounce(const TextMessage& textMessage)
+{
     if (!doCreateTextMessage(textMessage)) {
         qDebug() << "doCreateTextMessage failed";
-        return;
+        return false;
     }
     const TextMessagesCreatedEngineEvent event(TextMessageSet(textMessage), true);
     emit engineEvent(event);
+    return true;
 }
 
 bool TextMessageEngineImpl::checkUserRoomAndParent(const TextMessage& textMessage) const

@@ -22,7 +22,8 @@ public:
     qint64 nextTextMessageId() override;
     qint64 createTextMessage(qint64 userId, qint64 roomId, qint64 parentTextMessageId,
         const TextMessageType& textMessageType, const TextMarkupType& textMarkupType,
-        const QString& text, const TextMessageProperties& properties) override;
+        const QString& text, const TextMessageProperties& properties,
+        bool* isStored = nullptr) override;
     void createTextMessage(const TextMessage& textMessage) override;
     void updateTextMessage(const TextMessage& textMessage) override;
     void createOrUpdateTextMessages(const TextMessageSet& textMessages) override;
@@ -74,6 +75,7 @@ signals:
     void engineEvent(const EngineEvent& event);
 
 private:
+    bool createAndAnnounce(const TextMessage& textMessage);
     /// Stores a message that is not stored yet, exactly as given, after checking its id, author,
     /// room and parent; false (with the critical line logged) when a check fails.
     bool doCreateTextMessage(const TextMessage& textMessage);

@@ -38,13 +38,14 @@ Response* CreateTextMessageRequestHandler::handle()
         }
         parentTextMessageId = m_request.parentTextMessageId();
     }
-    TextMessageEngine* const textMessages = engine->textMessageEngine();
-    const qint64 textMessageId = textMessages->createTextMessage(userId(), m_request.roomId(),
-        parentTextMessageId, m_request.textMessageType(), m_request.textMarkupType(),
-        m_request.text(), TextMessageProperties::fromByteArray(m_request.properties()));
     // The engine answers with the id it took even when it refused the message (and logged
     // why): only a message that was stored is reported as sent.
-    if (textMessages->findTextMessageByTextMessageId(textMessageId).isNull()) {
+    bool isStored = false;
+    const qint64 textMessageId = engine->textMessageEngine()->createTextMessage(userId(),
+        m_request.roomId(), parentTextMessageId, m_request.textMessageType(),
+        m_request.textMarkupType(), m_request.text(),
+        TextMessageProperties::fromByteArray(m_request.properties()), &isStored);
+    if (!isStored) {
         return new CreateTextMessageResponse(
             m_request.requestId(), ResponseError(msgCannotCreateTextMessage()), -1);
     }

@@ -40,6 +40,14 @@ int writeGathered(JournalFile* journal)
         journal->real, journal->gathered, size, journal->gatheredOffset);
 }
 
+// Writes what is gathered, then lets the platform's file do the rest.
+template <typename Call> int afterGathered(sqlite3_file* file, Call&& call)
+{
+    JournalFile* journal = journalOf(file);
+    const int written = writeGathered(journal);
+    return written != SQLITE_OK ? written : call(journal->real);
+}
+
 int journalClose(sqlite3_file* file)
 {
     JournalFile* journal = journalOf(file);
@@ -52,11 +60,8 @@ int journalClose(sqlite3_file* file)
 
 int journalRead(sqlite3_file* file, void* data, int size, sqlite3_int64 offset)
 {
-    JournalFile* journal = journalOf(file);
-    const int written = writeGathered(journal);
-    if (written != SQLITE_OK)
-        return written;
-    return journal->real->pMethods->xRead(journal->real, data, size, offset);
+    return afterGathered(
+        file, [&](sqlite3_file* real) { return real->pMethods->xRead(real, data, size, offset); });
 }
 
 int journalWrite(sqlite3_file* file, const void* data, int size, sqlite3_int64 offset)
@@ -83,29 +88,20 @@ int journalWrite(sqlite3_file* file, const void* data, int size, sqlite3_int64 o
 
 int journalTruncate(sqlite3_file* file, sqlite3_int64 size)
 {
-    JournalFile* journal = journalOf(file);
-    const int written = writeGathered(journal);
-    if (written != SQLITE_OK)
-        return written;
-    return journal->real->pMethods->xTruncate(journal->real, size);
+    return afterGathered(
+        file, [&](sqlite3_file* real) { return real->pMethods->xTruncate(real, size); });
 }
 
 int journalSync(sqlite3_file* file, int flags)
 {
-    JournalFile* journal = journalOf(file);
-    const int written = writeGathered(journal);
-    if (written != SQLITE_OK)
-        return written;
-    return journal->real->pMethods->xSync(journal->real, flags);
+    return afterGathered(
+        file, [&](sqlite3_file* real) { return real->pMethods->xSync(real, flags); });
 }
 
 int journalFileSize(sqlite3_file* file, sqlite3_int64* size)
 {
-    JournalFile* journal = journalOf(file);
-    const int written = writeGathered(journal);
-    if (written != SQLITE_OK)
-        return written;
-    return journal->real->pMethods->xFileSize(journal->real, size);
+    return afterGathered(
+        file, [&](sqlite3_file* real) { return real->pMethods->xFileSize(real, size); });
 }
 
 int journalLock(sqlite3_file* file, int level)
@@ -128,11 +124,9 @@ int journalCheckReservedLock(sqlite3_file* file, int* isReserved)
 
 int journalFileControl(sqlite3_file* file, int operation, void* argument)
 {
-    JournalFile* journal = journalOf(file);
-    const int written = writeGathered(journal);
-    if (written != SQLITE_OK)
-        return written;
-    return journal->real->pMethods->xFileControl(journal->real, operation, argument);
+    return afterGathered(file, [&](sqlite3_file* real) {
+        return real->pMethods->xFileControl(real, operation, argument);
+    });
 }
 
 int journalSectorSize(sqlite3_file* file)

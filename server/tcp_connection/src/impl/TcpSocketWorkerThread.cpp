@@ -114,6 +114,13 @@ void TcpSocketWorkerThread::runDeliveries()
             delivery.worker->closeAfterFlush();
         }
     }
+    // The emptied array goes back for the next batch, so that the delivering thread does not
+    // grow a new one from nothing every time.
+    deliveries.clear();
+    const std::lock_guard lock(m_deliveriesMutex);
+    if (m_deliveries.isEmpty() && m_deliveries.capacity() < deliveries.capacity()) {
+        m_deliveries.swap(deliveries);
+    }
 }
 
 QObject* TcpSocketWorkerThread::lingeringSocketParentOfCurrentThread()

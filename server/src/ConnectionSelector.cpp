@@ -21,9 +21,7 @@ TcpConnection* ConnectionSelector::findConnectionByUserSessionId(
 {
     if (!m_server->userSessionPool()->findUserSessionByUserSessionId(userSessionId))
         return nullptr;
-    const TcpConnectionList connections
-        = m_server->tcpConnectionPool()->connectionsByUserSessionId(userSessionId);
-    return connections.isEmpty() ? nullptr : connections.first();
+    return m_server->tcpConnectionPool()->latestConnectionByUserSessionId(userSessionId);
 }
 
 TcpConnectionList ConnectionSelector::connectionsOfSessions(
@@ -46,34 +44,20 @@ TcpConnectionList ConnectionSelector::connectionsByUserIds(const FlatSet<qint64>
 {
     // Every fan-out to a room comes here: one list of the sessions and one of the connections,
     // nothing per user. A connection carries one session of one user, so duplicates are rare;
-    // a small result is searched, a large one gets a seen-set, so that the check stays constant
-    // whatever the number of recipients.
-    constexpr qsizetype kLinearSearchLimit = 32;
+    // the seen-set keeps their check constant whatever the number of recipients.
     const QList<UserSession*> sessions
         = m_server->userSessionPool()->userSessionsByUserIds(userIds);
     const TcpConnectionPool* pool = m_server->tcpConnectionPool();
     TcpConnectionList result;
     result.reserve(sessions.size());
     QSet<TcpConnection*> seen;
+    seen.reserve(sessions.size());
     for (const UserSession* session : sessions) {
         TcpConnection* connection = pool->latestConnectionByUserSessionId(session->userSessionId());
-        if (!connection) {
-            continue;
-        }
-        if (result.size() < kLinearSearchLimit) {
-            if (result.contains(connection)) {
-                continue;
-            }
-        } else {
-            if (seen.isEmpty()) {
-                seen = QSet<TcpConnection*>(result.cbegin(), result.cend());
-            }
-            if (seen.contains(connection)) {
-                continue;
-            }
+        if (connection && !seen.contains(connection)) {
             seen.insert(connection);
+            result.append(connection);
         }
-        result.append(connection);
     }
     return result;
 }

@@ -9,7 +9,6 @@
 #include "server/tcp_connection/src/impl/TcpSocketWorkerThreadPool.h"
 
 #include <QDebug>
-#include <QMetaObject>
 #include <QMetaType>
 #include <QPointer>
 #include <QTcpSocket>
@@ -178,15 +177,6 @@ void TcpConnection::sendToEach(
         return;
     }
     QSharedPointer<const OutgoingFrame> frame = frameOf(copy);
-    if (!CommitGate::ofThisThread().isHolding()) {
-        for (const TcpConnection* connection : connections) {
-            if (connection) {
-                connection->m_route.send(frame);
-            }
-        }
-        return;
-    }
-    // One held action for the whole fan-out, not one per recipient.
     QList<WorkerRoute> routes;
     routes.reserve(connections.size());
     for (const TcpConnection* connection : connections) {
@@ -194,6 +184,13 @@ void TcpConnection::sendToEach(
             routes.append(connection->m_route);
         }
     }
+    if (!CommitGate::ofThisThread().isHolding()) {
+        for (const WorkerRoute& route : std::as_const(routes)) {
+            route.send(frame);
+        }
+        return;
+    }
+    // One held action for the whole fan-out, not one per recipient.
     sendWhenDurable(routes, std::move(frame));
 }
 

@@ -2,7 +2,8 @@
 
 #include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
-#include "serialization/src/ArgMap.h"
+#include "serialization/src/ArgMapView.h"
+#include "serialization/src/ArgMapWriter.h"
 
 #include <QList>
 
@@ -24,24 +25,30 @@ enum Key : qint16 {
 
 QByteArray TextMessageProperties::toByteArray() const
 {
-    ArgMap map;
-    map.insertInt8(PriorityKey, qint8(m_priority.value()));
-    map.insertInt64(LastEditedUtcMillisKey, m_lastEditedUtcMillis);
-    map.insertByteArray(ReadTimestampsKey, m_textMessageReadTimestamps.toByteArray());
-    map.insertInt8(IssueTypeKey, qint8(m_issueType.value()));
-    map.insertInt8(IssueStatusKey, qint8(m_issueStatus.value()));
-    map.insertInt64List(IssueAssigneesKey, m_issueAssignees.list());
-    map.insertByteArray(DateTimeDurationKey, m_dateTimeDuration.toByteArray());
-    map.insertInt64(RepliedToTextMessageIdKey, m_repliedToTextMessageId);
-    map.insertByteArray(UserReactionsKey, m_textMessageUserReactions.toByteArray());
-    return map.toByteArray();
+    // Written on every stored message: straight into one buffer, in key order, with the bytes
+    // an ArgMap of the same values gives.
+    const QByteArray readTimestamps = m_textMessageReadTimestamps.toByteArray();
+    const QByteArray dateTimeDuration = m_dateTimeDuration.toByteArray();
+    const QByteArray userReactions = m_textMessageUserReactions.toByteArray();
+    ArgMapWriter map(160 + readTimestamps.size() + dateTimeDuration.size() + userReactions.size()
+        + m_issueAssignees.size() * qsizetype(sizeof(qint64)));
+    map.appendInt8(PriorityKey, qint8(m_priority.value()));
+    map.appendInt64(LastEditedUtcMillisKey, m_lastEditedUtcMillis);
+    map.appendByteArray(ReadTimestampsKey, readTimestamps);
+    map.appendInt8(IssueTypeKey, qint8(m_issueType.value()));
+    map.appendInt8(IssueStatusKey, qint8(m_issueStatus.value()));
+    map.appendInt64List(IssueAssigneesKey, m_issueAssignees.list());
+    map.appendByteArray(DateTimeDurationKey, dateTimeDuration);
+    map.appendInt64(RepliedToTextMessageIdKey, m_repliedToTextMessageId);
+    map.appendByteArray(UserReactionsKey, userReactions);
+    return map.data();
 }
 
 TextMessageProperties TextMessageProperties::fromByteArray(const QByteArray& bytes)
 {
     TextMessageProperties result;
-    ArgMap map;
-    if (!ArgMap::fromByteArray(bytes, &map)) {
+    ArgMapView map;
+    if (!map.parse(bytes)) {
         return result;
     }
     result.m_priority = TextMessagePriority::fromInt(
@@ -64,8 +71,8 @@ TextMessageProperties TextMessageProperties::fromByteArray(const QByteArray& byt
 TextMessageReadTimestamps TextMessageProperties::extractTextMessageReadTimestamps(
     const QByteArray& bytes)
 {
-    ArgMap map;
-    if (!ArgMap::fromByteArray(bytes, &map)) {
+    ArgMapView map;
+    if (!map.parse(bytes)) {
         return TextMessageReadTimestamps();
     }
     return TextMessageReadTimestamps::fromByteArray(

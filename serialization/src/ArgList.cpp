@@ -495,6 +495,17 @@ bool ArgList::getArgList(qint64 index, ArgList* out) const
         ByteArraySlice::sharedIfLarge(m_data, bytes - m_data.constData(), length), out);
 }
 
+bool ArgList::getByteArrayView(qint64 index, QByteArrayView* out) const
+{
+    const char* bytes = nullptr;
+    qint64 length = 0;
+    if (!getSized(index, ArgType::ByteArray, &bytes, &length)) {
+        return false;
+    }
+    *out = QByteArrayView(bytes, length);
+    return true;
+}
+
 bool ArgList::getByteArray(qint64 index, QByteArray* out) const
 {
     const char* bytes = nullptr;

@@ -3,6 +3,7 @@
 #include "serialization/src/ArgType.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QVarLengthArray>
@@ -89,6 +90,9 @@ public:
     /// Copies and parses the nested bytes; the result is a list of its own.
     bool getArgList(qint64 index, ArgList* out) const;
     bool getByteArray(qint64 index, QByteArray* out) const;
+    /// The payload of a ByteArray element where it lies, with no copy: valid while this list's
+    /// data lives unchanged.
+    bool getByteArrayView(qint64 index, QByteArrayView* out) const;
     bool getString(qint64 index, QString* out) const;
     bool getStringList(qint64 index, QList<QString>* out) const;
     bool getPoint(qint64 index, QPoint* out) const;

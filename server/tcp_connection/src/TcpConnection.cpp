@@ -4,6 +4,7 @@
 #include "foundation/misc/src/CommitGate.h"
 #include "foundation/prime/src/RandomUtil.h"
 #include "foundation/prime/src/ThreadSanitizer.h"
+#include "server/tcp_connection/src/impl/ConnectionInbox.h"
 #include "server/tcp_connection/src/impl/OutgoingFrame.h"
 #include "server/tcp_connection/src/impl/TcpSocketWorker.h"
 #include "server/tcp_connection/src/impl/TcpSocketWorkerThreadPool.h"
@@ -26,6 +27,7 @@ const int kSharedMessageMetaTypeId = [] {
     return qRegisterMetaType<QSharedPointer<NetworkMessage>>("QSharedPointer<NetworkMessage>");
 }();
 
+using tcp_connection_impl::ConnectionInbox;
 using tcp_connection_impl::OutgoingFrame;
 using tcp_connection_impl::WorkerRoute;
 
@@ -71,10 +73,19 @@ TcpConnection::TcpConnection(QTcpSocket* socket, QObject* parent)
     // runs anything of it.
     connect(this, &TcpConnection::userSessionBindingRequested, worker,
         &TcpSocketWorker::onUserSessionBound);
-    connect(worker, &TcpSocketWorker::networkMessageCreated, this,
-        &TcpConnection::onNetworkMessageCreated);
-    connect(worker, &TcpSocketWorker::disconnectedFromHost, this,
-        &TcpConnection::onDisconnectedFromHost);
+    // What the worker receives reaches this thread through its inbox, which bounds how much
+    // of it one pass of this thread's event loop takes. The calls run on the worker's thread.
+    ConnectionInbox* const inbox = ConnectionInbox::ofThisThread();
+    const QPointer<TcpConnection> self(this);
+    connect(
+        worker, &TcpSocketWorker::networkMessageCreated, this,
+        [inbox, self](QSharedPointer<NetworkMessage> message) {
+            inbox->post(self, std::move(message));
+        },
+        Qt::DirectConnection);
+    connect(
+        worker, &TcpSocketWorker::disconnectedFromHost, this,
+        [inbox, self] { inbox->post(self, nullptr); }, Qt::DirectConnection);
     m_route.thread = TcpSocketWorkerThreadPool::global()->startInWorkerThread(worker);
     qDebug() << "TcpConnection created";
 }

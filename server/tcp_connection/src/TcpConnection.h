@@ -14,10 +14,15 @@ namespace client_server_protocol {
 class NetworkMessage;
 }
 
+namespace tcp_connection_impl {
+class ConnectionInbox;
+}
+
 /// One binary-protocol client connection, on the main thread. Its socket is served by a worker
 /// on one of the TCP worker threads. What goes to the client reaches the worker through its
 /// thread's queue of deliveries (see TcpSocketWorkerThread::deliver), encoded there once per
-/// message whatever the number of recipients; what comes from it arrives by queued signal. Created
+/// message whatever the number of recipients; what comes from it arrives through this thread's
+/// inbox (see ConnectionInbox), a bounded share of it per pass of the event loop. Created
 /// by TcpConnectionPool, which owns it; it deletes itself (deleteLater) once its socket has
 /// disconnected.
 class TcpConnection : public QObject
@@ -67,11 +72,11 @@ signals:
     void disconnectedFromHost(TcpConnection* signalSender);
     void isAboutToBeDestroyed(TcpConnection* connection);
 
-private slots:
+private:
+    friend class tcp_connection_impl::ConnectionInbox;
+
     void onNetworkMessageCreated(QSharedPointer<client_server_protocol::NetworkMessage> networkMessage);
     void onDisconnectedFromHost();
-
-private:
     void send(QSharedPointer<const tcp_connection_impl::OutgoingFrame> frame);
 
     QByteArray m_connectionId;

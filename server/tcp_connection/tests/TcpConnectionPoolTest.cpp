@@ -1,13 +1,19 @@
 #include "server/tcp_connection/tests/TcpTransportFixture.h"
 
 #include "client_server_protocol/src/ServerErrorEvent.h"
+#include "client_server_protocol/src/diagnostics/ping/TcpPingRequest.h"
 #include "client_server_protocol/src/handshake_login_logout/HandshakeRequest.h"
 #include "foundation/misc/src/CommitGate.h"
+#include "server/tcp_connection/src/impl/ConnectionInbox.h"
 #include "server/tcp_connection/src/impl/OutgoingFrame.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/WaitUntil.h"
 
+#include <QElapsedTimer>
+#include <QMap>
 #include <QSignalSpy>
+#include <QThread>
+#include <QTimer>
 
 using client_server_protocol::HandshakeRequest;
 using client_server_protocol::NetworkMessageType;
@@ -282,6 +288,79 @@ TEST_F(TcpConnectionCommitGateTest, ALostPassDropsItsMessagesAndClosesTheirConne
     const auto later = untouched->waitFor<ServerErrorEvent>(NetworkMessageType::ServerErrorEvent);
     ASSERT_TRUE(later);
     EXPECT_EQ(later->explanation(), QStringLiteral("later"));
+}
+
+} // namespace tcp_connection_test
+
+namespace tcp_connection_test {
+
+class ConnectionInboxTest : public TcpTransportFixture
+{ };
+
+TEST_F(ConnectionInboxTest, ABacklogIsTakenInBoundedPassesInOrderWithTheDisconnectionLast)
+{
+    using tcp_connection_impl::ConnectionInbox;
+    auto client = connectClient();
+    TcpConnection* connection = connectionOf(client.get());
+    ASSERT_TRUE(connection);
+    // Bound to a session, so that the backlog stays within what a connection may send.
+    connection->setUserSessionId(QByteArray(32, 's'));
+    const int alreadyReceived = int(m_received.size());
+
+    // One counter step per turn of this thread's event loop, and each message's turn.
+    int turn = 0;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] { ++turn; });
+    QList<int> turnOfMessage;
+    QObject::connect(m_pool, &TcpConnectionPool::networkMessage, m_pool,
+        [&](const client_server_protocol::NetworkMessage&, TcpConnection*) {
+            turnOfMessage.append(turn);
+        });
+    int receivedAtDisconnection = -1;
+    QObject::connect(m_pool, &TcpConnectionPool::connectionIsAboutToBeDestroyed, m_pool,
+        [&](TcpConnection*) { receivedAtDisconnection = int(m_received.size()); });
+
+    // The client sends a backlog of more than two passes and goes, while this thread, like a
+    // stalled main thread, does not run its loop until the worker has handed the backlog over
+    // (the client's goodbye itself needs this thread's loop).
+    const int count = int(2 * ConnectionInbox::MaxEntriesPerPass + 5);
+    QList<client_server_protocol::TcpPingRequest> pings;
+    for (int id = 1; id <= count; ++id) {
+        pings.append(client_server_protocol::TcpPingRequest(id, 0, 0));
+    }
+    QList<const client_server_protocol::NetworkMessage*> batch;
+    for (const auto& ping : std::as_const(pings)) {
+        batch.append(&ping);
+    }
+    client->sendInOneWrite(batch);
+    client->disconnectFromServer();
+    ConnectionInbox* inbox = ConnectionInbox::ofThisThread();
+    QElapsedTimer waited;
+    waited.start();
+    while (inbox->pendingCount() < count && waited.elapsed() < 20000) {
+        QThread::yieldCurrentThread();
+    }
+    ASSERT_EQ(inbox->pendingCount(), count);
+
+    turns.start();
+    ASSERT_TRUE(waitForReceivedCount(alreadyReceived + count));
+    EXPECT_TRUE(test_support::waitUntil([&] { return receivedAtDisconnection >= 0; }, 10000));
+
+    QList<int> expected;
+    for (int id = 1; id <= count; ++id) {
+        expected.append(id);
+    }
+    EXPECT_EQ(receivedPingIds().mid(receivedPingIds().size() - count), expected);
+    EXPECT_EQ(receivedAtDisconnection, alreadyReceived + count);
+    QMap<int, int> messagesPerTurn;
+    for (const int messageTurn : std::as_const(turnOfMessage)) {
+        ++messagesPerTurn[messageTurn];
+    }
+    EXPECT_GE(messagesPerTurn.size(), 3);
+    for (auto it = messagesPerTurn.cbegin(); it != messagesPerTurn.cend(); ++it) {
+        EXPECT_LE(it.value(), ConnectionInbox::MaxEntriesPerPass) << "turn " << it.key();
+    }
 }
 
 } // namespace tcp_connection_test

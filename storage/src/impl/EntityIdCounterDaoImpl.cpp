@@ -19,19 +19,30 @@ qint64 EntityIdCounterDaoImpl::nextEntityId(const EntityType& entityType)
     const qint32 type = entityType.value();
     const auto handedOut = m_highestHandedOutIds.constFind(type);
     const qint64 aboveHandedOut = handedOut == m_highestHandedOutIds.cend() ? 1 : *handedOut + 1;
-    SQLiteStatementWrapper select(
-        m_pool->preparedStatement("SELECT NEXT_ENTITY_ID FROM ID_COUNTER WHERE ENTITY_TYPE = ?"));
-    select.bind(type);
-    qint64 nextEntityId = 0;
-    if (select.nextRow()) {
-        nextEntityId = qMax(select.nextInt64(), aboveHandedOut);
+    if (m_knownAtLostCount != m_pool->lostTransactionCount()) {
+        m_typesKnownStored.clear();
+        m_knownAtLostCount = m_pool->lostTransactionCount();
+    }
+    qint64 nextEntityId = aboveHandedOut;
+    // A type known stored needs no SELECT, which would read aboveHandedOut: every id of it was
+    // handed out here, and each one's UPDATE stands in the file or in the open transaction.
+    bool isStored = m_typesKnownStored.contains(type);
+    if (!isStored) {
+        SQLiteStatementWrapper select(m_pool->preparedStatement(
+            "SELECT NEXT_ENTITY_ID FROM ID_COUNTER WHERE ENTITY_TYPE = ?"));
+        select.bind(type);
+        if (select.nextRow()) {
+            nextEntityId = qMax(select.nextInt64(), aboveHandedOut);
+            isStored = true;
+        }
+    }
+    if (isStored) {
         SQLiteStatementWrapper update(m_pool->preparedStatement(
             "UPDATE ID_COUNTER SET NEXT_ENTITY_ID = ? WHERE ENTITY_TYPE = ?"));
         update.bind(qint64(nextEntityId + 1));
         update.bind(type);
         update.exec();
     } else {
-        nextEntityId = aboveHandedOut;
         SQLiteStatementWrapper insert(
             m_pool->preparedStatement("INSERT INTO ID_COUNTER VALUES (?, ?)"));
         insert.bind(type);
@@ -39,6 +50,7 @@ qint64 EntityIdCounterDaoImpl::nextEntityId(const EntityType& entityType)
         insert.exec();
     }
     m_highestHandedOutIds.insert(type, nextEntityId);
+    m_typesKnownStored.insert(type);
     return nextEntityId;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QtGlobal>
 
 class EntityType;
@@ -23,6 +24,11 @@ private:
     // known outside the database (attachment files, clients): the highest id handed out per
     // entity type, whatever became of its pass. One entry per entity type with a counter.
     QHash<qint32, qint64> m_highestHandedOutIds;
+    // The types whose stored counter is known to stand at their highest handed-out id plus one,
+    // learnt while the pool's lost-transaction count was m_knownAtLostCount: their next id needs
+    // no SELECT. A lost pass can take the stored counter back, or away, so it forgets them all.
+    QSet<qint32> m_typesKnownStored;
+    quint64 m_knownAtLostCount = 0;
 };
 
 } // namespace storage_impl

@@ -45,6 +45,11 @@ void PreparedStatementPool::forceCommitTransaction()
     m_transactionAutomator->forceCommitTransaction();
 }
 
+quint64 PreparedStatementPool::lostTransactionCount() const
+{
+    return m_transactionAutomator->lostTransactionCount();
+}
+
 void PreparedStatementPool::setTransactionLostHandler(std::function<void()> handler)
 {
     m_transactionAutomator->setTransactionLostHandler(std::move(handler));

@@ -28,6 +28,7 @@ public:
     static bool isSelectStatement(const char* sql);
     void forceCommitTransaction();
     void setTransactionLostHandler(std::function<void()> handler);
+    quint64 lostTransactionCount() const;
 
     SQLiteDatabase* database() const { return m_database; }
 

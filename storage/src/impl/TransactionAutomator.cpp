@@ -68,6 +68,7 @@ void TransactionAutomator::commitOrRaise()
         if (sqlite3_get_autocommit(m_database->connection()) == 0) {
             sqlite3_exec(m_database->connection(), "ROLLBACK", nullptr, nullptr, nullptr);
         }
+        ++m_lostTransactionCount;
         if (m_transactionLostHandler) {
             m_transactionLostHandler();
         }

@@ -25,6 +25,9 @@ public:
     void forceCommitTransaction();
     /// Called whenever a COMMIT fails: the pass's writes are then gone from the file.
     void setTransactionLostHandler(std::function<void()> handler);
+    /// How many COMMITs have failed so far: whatever was learnt of the file since a given count
+    /// still holds while the count stays the same.
+    quint64 lostTransactionCount() const { return m_lostTransactionCount; }
 
 public slots:
     /// Never raises: a failed COMMIT is logged and reported to the transaction-lost handler.
@@ -35,6 +38,7 @@ private:
 
     SQLiteDatabase* m_database;
     std::function<void()> m_transactionLostHandler;
+    quint64 m_lostTransactionCount = 0;
     QTimer* m_commitTimer;
 };
 

@@ -43,21 +43,34 @@ TcpConnectionList ConnectionSelector::connectionsByUserId(qint64 userId) const
 TcpConnectionList ConnectionSelector::connectionsByUserIds(const FlatSet<qint64>& userIds) const
 {
     // Every fan-out to a room comes here: one list of the sessions and one of the connections,
-    // nothing per user. A connection carries one session of one user, so duplicates are rare;
-    // the seen-set keeps their check constant whatever the number of recipients.
+    // nothing per user. A connection carries one session of one user, so duplicates are rare:
+    // a small fan-out (most rooms) looks for them in what it has, a large one in a seen-set, so
+    // that their check stays constant whatever the number of recipients.
+    constexpr qsizetype largestScannedFanOut = 32;
     const QList<UserSession*> sessions
         = m_server->userSessionPool()->userSessionsByUserIds(userIds);
     const TcpConnectionPool* pool = m_server->tcpConnectionPool();
     TcpConnectionList result;
     result.reserve(sessions.size());
     QSet<TcpConnection*> seen;
-    seen.reserve(sessions.size());
+    const bool isLarge = sessions.size() > largestScannedFanOut;
+    if (isLarge) {
+        seen.reserve(sessions.size());
+    }
     for (const UserSession* session : sessions) {
         TcpConnection* connection = pool->latestConnectionByUserSessionId(session->userSessionId());
-        if (connection && !seen.contains(connection)) {
-            seen.insert(connection);
-            result.append(connection);
+        if (!connection) {
+            continue;
         }
+        if (isLarge) {
+            if (seen.contains(connection)) {
+                continue;
+            }
+            seen.insert(connection);
+        } else if (result.contains(connection)) {
+            continue;
+        }
+        result.append(connection);
     }
     return result;
 }

@@ -306,7 +306,8 @@ void EngineEventHandler::handleCreatedTextMessage(const TextMessage& textMessage
     const ServerPushNotificationOptions pushOptions
         = m_server->engine()->serverPropertyEngine()->serverPushNotificationOptions();
     PushNotificationSender* pushSender = m_server->pushNotificationSender();
-    if (!pushOptions.isPushNotificationsEnabledForAndroidOrIOS() || !pushSender)
+    if (!pushOptions.isPushNotificationsEnabledForAndroidOrIOS() || !pushSender
+        || !UserSession::isAnyClientDeviceTokenSet())
         return;
     // A push announces the message as firmly as an event does: after the pass's commit only.
     QPointer<EngineEventHandler> self(this);
@@ -314,8 +315,10 @@ void EngineEventHandler::handleCreatedTextMessage(const TextMessage& textMessage
     CommitGate::ofThisThread().runWhenDurable([self, sender, textMessage] {
         if (!self || !sender)
             return;
-        const QList<UserSession*> sessions = self->m_server->userSessionPool()->userSessionsByRoomIds(
-            FlatSet<qint64>({ textMessage.roomId() }));
+        // One room's users are distinct and a session has one user: no seen-set is needed.
+        OrlimoServer* server = self->m_server;
+        const QList<UserSession*> sessions = server->userSessionPool()->userSessionsByUserIds(
+            server->engine()->userEngine()->userIdsByRoomId(textMessage.roomId()));
         for (UserSession* session : sessions) {
             if (self->isEligibleForTextMessagePushNotification(session, textMessage))
                 sender->sendTextMessagePushNotification(textMessage, session->pushDeliveryContext());

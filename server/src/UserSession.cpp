@@ -45,6 +45,9 @@ UserSession::UserSession(qint64 userId, const QByteArray& userSessionId, ClientT
     if (m_clientType == ClientType::Android) {
         m_voIpDeviceToken = m_clientDeviceToken;
     }
+    if (!m_clientDeviceToken.isEmpty()) {
+        ++s_clientDeviceTokenCount;
+    }
 
     // The first key is made on the next turn, after the pool has indexed and announced the
     // session, so that its listeners hear of the key after the session itself.
@@ -64,6 +67,9 @@ UserSession::~UserSession()
     // The pool relays this and drops the session from its indexes, so every listener still sees
     // a whole session and no later look-up finds it.
     emit isAboutToBeDestroyed(this);
+    if (!m_clientDeviceToken.isEmpty()) {
+        --s_clientDeviceTokenCount;
+    }
 
     delete m_remoteControlAccessKeeper;
     m_remoteControlAccessKeeper = nullptr;
@@ -142,6 +148,7 @@ void UserSession::setClientDeviceToken(const QString& clientDeviceToken)
     if (m_clientDeviceToken == clientDeviceToken) {
         return;
     }
+    s_clientDeviceTokenCount += int(!clientDeviceToken.isEmpty()) - int(!m_clientDeviceToken.isEmpty());
     // Stored first, so that a listener of the VoIP change already reads the new device token.
     m_clientDeviceToken = clientDeviceToken;
     if (m_clientType == ClientType::Android) {

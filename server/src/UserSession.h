@@ -66,6 +66,9 @@ public:
     /// Mutable: request handlers append round-trip times and read scores through it.
     PingStats& pingStats() { return m_pingStats; }
     const QString& clientDeviceToken() const { return m_clientDeviceToken; }
+    /// Whether any session of the process has a device token: without one, nothing of a push
+    /// needs to be prepared. Main thread.
+    static bool isAnyClientDeviceTokenSet() { return s_clientDeviceTokenCount > 0; }
     /// An Android session's VoIP token is its device token, whatever was set separately.
     QString voIpDeviceToken() const;
     const QByteArray& pushNotificationEncryptionKey() const
@@ -132,6 +135,8 @@ private:
     UserIntercomSummary m_userIntercomSummary;
     PingStats m_pingStats;
     QString m_clientDeviceToken;
+    // The sessions whose m_clientDeviceToken is not empty.
+    static inline int s_clientDeviceTokenCount = 0;
     QString m_voIpDeviceToken;
     QByteArray m_pushNotificationEncryptionKey;
     UserPushNotificationOptions m_userPushNotificationOptions;

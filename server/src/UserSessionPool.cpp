@@ -101,6 +101,7 @@ QList<UserSession*> UserSessionPool::userSessionsByUserId(qint64 userId) const
 QList<UserSession*> UserSessionPool::userSessionsByUserIds(const FlatSet<qint64>& userIds) const
 {
     QList<UserSession*> result;
+    result.reserve(userIds.size());
     for (const qint64 userId : userIds) {
         for (auto it = m_userSessionsByUserId.constFind(userId);
              it != m_userSessionsByUserId.cend() && it.key() == userId; ++it) {

@@ -14,10 +14,7 @@ constexpr qsizetype kPairHeaderSize = 1 + 2 + 1 + kLengthFieldSize;
 
 } // namespace
 
-ArgMapWriter::ArgMapWriter(qsizetype bytes)
-{
-    m_data.reserve(bytes);
-}
+ArgMapWriter::ArgMapWriter(qsizetype bytes) { m_data.reserve(bytes); }
 
 char* ArgMapWriter::startPair(qint16 key, qint8 valueType, qsizetype payloadSize)
 {

@@ -69,7 +69,8 @@ QByteArray element(void (*fill)(ArgList*))
 }
 
 class ArgMapViewTest : public ::testing::TestWithParam<ViewCase>
-{ };
+{
+};
 
 TEST_P(ArgMapViewTest, AnswersAsAnArgMapDecodedFromTheSameBytes)
 {
@@ -98,8 +99,8 @@ const QByteArray kTwo = element([](ArgList* l) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ArgMapViewTest,
     ::testing::Values(ViewCase { "Empty", QByteArray() },
-        ViewCase { "EveryKind",
-            pairs({ { -2, kInt8 }, { 0, kInt64 }, { 1, kBytes }, { 3, kList } }) },
+        ViewCase {
+            "EveryKind", pairs({ { -2, kInt8 }, { 0, kInt64 }, { 1, kBytes }, { 3, kList } }) },
         ViewCase { "KeysOutOfOrder", pairs({ { 3, kList }, { -2, kInt8 }, { 1, kBytes } }) },
         ViewCase { "LastDuplicateWinsEvenWhenMistyped",
             pairs({ { 1, kInt8 }, { 2, kBytes }, { 1, kInt64 }, { 2, kInt8 } }) },

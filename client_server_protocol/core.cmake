@@ -60,6 +60,7 @@ set(CSP_CORE_TEST_SOURCES
     tests/core/NetworkMessageFrameTest.cpp
     tests/core/NetworkMessageTypeTest.cpp
     tests/core/NetworkMessageUtilTest.cpp
+    tests/core/RawIdArrayTest.cpp
     tests/core/TextMessageSerializerTest.cpp
 )
 list(TRANSFORM CSP_CORE_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

@@ -25,6 +25,8 @@ set(CSP_CORE_SOURCES
     src/impl/AudioFrameSerializer.cpp
     src/impl/AudioFrameSerializer.h
     src/impl/EntitySerializer.h
+    src/impl/EntitySyncArgs.cpp
+    src/impl/EntitySyncArgs.h
     src/impl/NetworkMessageUtil.cpp
     src/impl/NetworkMessageUtil.h
     src/impl/PictureSerializer.h

@@ -2,6 +2,7 @@
 
 #include "client_server_protocol/src/impl/NetworkMessageUtil.h"
 #include "model/src/EntityIdRange.h"
+#include "model/src/EntityPageList.h"
 #include "serialization/src/ArgList.h"
 
 #include <QStringList>
@@ -49,6 +50,40 @@ bool EntitySyncArgs::readIdToLastModifiedResponse(const ArgList& args, qint32* r
         && NetworkMessageUtil::fromByteArray(serializedMap, idToLastModified);
 }
 
+ArgList EntitySyncArgs::pagesRequest(qint32 requestId, qint64 roomId, qint32 entitiesPerPage)
+{
+    ArgList args;
+    args.appendInt32(requestId);
+    args.appendInt64(roomId);
+    args.appendInt32(entitiesPerPage);
+    return args;
+}
+
+bool EntitySyncArgs::readPagesRequest(
+    const ArgList& args, qint32* requestId, qint64* roomId, qint32* entitiesPerPage)
+{
+    return args.getInt32(0, requestId) && args.getInt64(1, roomId)
+        && readEntitiesPerPage(args, 2, entitiesPerPage);
+}
+
+ArgList EntitySyncArgs::pagesResponse(qint32 requestId, qint64 roomId, const EntityPageList& pages)
+{
+    ArgList args;
+    args.appendInt32(requestId);
+    args.appendInt64(roomId);
+    args.appendByteArray(NetworkMessageUtil::toByteArray(pages));
+    return args;
+}
+
+bool EntitySyncArgs::readPagesResponse(
+    const ArgList& args, qint32* requestId, qint64* roomId, EntityPageList* pages)
+{
+    QByteArray serializedPages;
+    return args.getInt32(0, requestId) && args.getInt64(1, roomId)
+        && args.getByteArray(2, &serializedPages)
+        && NetworkMessageUtil::fromByteArray(serializedPages, pages);
+}
+
 ArgList EntitySyncArgs::summaryChecksumsRequest(qint32 requestId, qint32 entitiesPerPage)
 {
     ArgList args;
@@ -60,11 +95,7 @@ ArgList EntitySyncArgs::summaryChecksumsRequest(qint32 requestId, qint32 entitie
 bool EntitySyncArgs::readSummaryChecksumsRequest(
     const ArgList& args, qint32* requestId, qint32* entitiesPerPage)
 {
-    if (!args.getInt32(0, requestId)) {
-        return false;
-    }
-    *entitiesPerPage = 10;
-    return args.size() != 2 || args.getInt32(1, entitiesPerPage);
+    return args.getInt32(0, requestId) && readEntitiesPerPage(args, 1, entitiesPerPage);
 }
 
 ArgList EntitySyncArgs::summaryChecksumsResponse(
@@ -91,6 +122,12 @@ QString EntitySyncArgs::checksumsText(const QMap<qint64, QByteArray>& roomIdToCh
         entries.append(
             QString::number(it.key()) + QLatin1Char(':') + QString::fromLatin1(it.value().toHex()));
     return QLatin1Char('{') + entries.join(QStringLiteral(", ")) + QLatin1Char('}');
+}
+
+bool EntitySyncArgs::readEntitiesPerPage(const ArgList& args, qint64 index, qint32* entitiesPerPage)
+{
+    *entitiesPerPage = 10;
+    return args.size() != index + 1 || args.getInt32(index, entitiesPerPage);
 }
 
 } // namespace client_server_protocol_impl

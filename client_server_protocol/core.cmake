@@ -24,8 +24,12 @@ set(CSP_CORE_SOURCES
     src/impl/AttachmentSerializer.h
     src/impl/AudioFrameSerializer.cpp
     src/impl/AudioFrameSerializer.h
+    src/impl/EntitySerializer.h
+    src/impl/EntitySyncArgs.cpp
+    src/impl/EntitySyncArgs.h
     src/impl/NetworkMessageUtil.cpp
     src/impl/NetworkMessageUtil.h
+    src/impl/PictureSerializer.h
     src/impl/RoomPictureSerializer.cpp
     src/impl/RoomPictureSerializer.h
     src/impl/RoomSerializer.cpp
@@ -53,6 +57,7 @@ add_component(client_server_protocol
 
 set(CSP_CORE_TEST_SOURCES
     tests/core/AttachmentSerializerTest.cpp
+    tests/core/EntitySerializerLogTest.cpp
     tests/core/EntitySerializersTest.cpp
     tests/core/GenericEventsTest.cpp
     tests/core/MediaSerializersTest.cpp
@@ -60,6 +65,7 @@ set(CSP_CORE_TEST_SOURCES
     tests/core/NetworkMessageFrameTest.cpp
     tests/core/NetworkMessageTypeTest.cpp
     tests/core/NetworkMessageUtilTest.cpp
+    tests/core/RawIdArrayTest.cpp
     tests/core/TextMessageSerializerTest.cpp
 )
 list(TRANSFORM CSP_CORE_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

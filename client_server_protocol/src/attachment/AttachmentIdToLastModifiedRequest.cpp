@@ -1,5 +1,6 @@
 #include "client_server_protocol/src/attachment/AttachmentIdToLastModifiedRequest.h"
 
+#include "client_server_protocol/src/impl/EntitySyncArgs.h"
 #include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
@@ -24,13 +25,8 @@ AttachmentIdToLastModifiedRequest::~AttachmentIdToLastModifiedRequest() = defaul
 
 ArgList AttachmentIdToLastModifiedRequest::toArgs() const
 {
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendInt64(m_roomId);
-    // The range travels as its two bounds; the null flag stays behind.
-    args.appendInt64(m_attachmentIdRange.minEntityId());
-    args.appendInt64(m_attachmentIdRange.maxEntityId());
-    return args;
+    return client_server_protocol_impl::EntitySyncArgs::idToLastModifiedRequest(
+        requestId(), m_roomId, m_attachmentIdRange);
 }
 
 QString AttachmentIdToLastModifiedRequest::toString() const
@@ -48,14 +44,13 @@ AttachmentIdToLastModifiedRequest AttachmentIdToLastModifiedRequest::fromArgs(co
 {
     qint32 requestId = 0;
     qint64 roomId = 0;
-    qint64 firstId = 0;
-    qint64 lastId = 0;
-    if (!args.getInt32(0, &requestId) || !args.getInt64(1, &roomId) || !args.getInt64(2, &firstId)
-        || !args.getInt64(3, &lastId)) {
+    EntityIdRange idRange;
+    if (!client_server_protocol_impl::EntitySyncArgs::readIdToLastModifiedRequest(
+            args, &requestId, &roomId, &idRange)) {
         qCritical() << "Wrong args:" << args.toString();
         return AttachmentIdToLastModifiedRequest();
     }
-    return AttachmentIdToLastModifiedRequest(requestId, roomId, EntityIdRange(firstId, lastId));
+    return AttachmentIdToLastModifiedRequest(requestId, roomId, idRange);
 }
 
 } // namespace client_server_protocol

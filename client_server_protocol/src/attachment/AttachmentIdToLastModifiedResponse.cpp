@@ -1,6 +1,6 @@
 #include "client_server_protocol/src/attachment/AttachmentIdToLastModifiedResponse.h"
 
-#include "client_server_protocol/src/impl/NetworkMessageUtil.h"
+#include "client_server_protocol/src/impl/EntitySyncArgs.h"
 #include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
@@ -27,14 +27,8 @@ AttachmentIdToLastModifiedResponse::~AttachmentIdToLastModifiedResponse() = defa
 
 ArgList AttachmentIdToLastModifiedResponse::toArgs() const
 {
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendInt64(m_roomId);
-    args.appendInt64(m_requestedAttachmentIdRange.minEntityId());
-    args.appendInt64(m_requestedAttachmentIdRange.maxEntityId());
-    args.appendByteArray(client_server_protocol_impl::NetworkMessageUtil::toByteArray(
-        m_attachmentIdToLastModifiedMap));
-    return args;
+    return client_server_protocol_impl::EntitySyncArgs::idToLastModifiedResponse(
+        requestId(), m_roomId, m_requestedAttachmentIdRange, m_attachmentIdToLastModifiedMap);
 }
 
 QString AttachmentIdToLastModifiedResponse::toString() const
@@ -54,21 +48,14 @@ AttachmentIdToLastModifiedResponse AttachmentIdToLastModifiedResponse::fromArgs(
 {
     qint32 requestId = 0;
     qint64 roomId = 0;
-    qint64 firstId = 0;
-    qint64 lastId = 0;
-    QByteArray serializedMap;
-    if (!args.getInt32(0, &requestId) || !args.getInt64(1, &roomId) || !args.getInt64(2, &firstId)
-        || !args.getInt64(3, &lastId) || !args.getByteArray(4, &serializedMap)) {
+    EntityIdRange idRange;
+    EntityIdToLastModifiedMap map;
+    if (!client_server_protocol_impl::EntitySyncArgs::readIdToLastModifiedResponse(
+            args, &requestId, &roomId, &idRange, &map)) {
         qCritical() << "Wrong args:" << args.toString();
         return AttachmentIdToLastModifiedResponse();
     }
-    QMap<qint64, qint64> map;
-    if (!client_server_protocol_impl::NetworkMessageUtil::fromByteArray(serializedMap, &map)) {
-        qCritical() << "Wrong args:" << args.toString();
-        return AttachmentIdToLastModifiedResponse();
-    }
-    return AttachmentIdToLastModifiedResponse(
-        requestId, roomId, EntityIdRange(firstId, lastId), EntityIdToLastModifiedMap(map));
+    return AttachmentIdToLastModifiedResponse(requestId, roomId, idRange, map);
 }
 
 } // namespace client_server_protocol

@@ -1,10 +1,9 @@
 #include "client_server_protocol/src/attachment/AttachmentPagesResponse.h"
 
-#include "client_server_protocol/src/impl/NetworkMessageUtil.h"
+#include "client_server_protocol/src/impl/EntitySyncArgs.h"
 #include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
-#include "serialization/src/ArgReader.h"
 
 #include <QDebug>
 
@@ -26,12 +25,8 @@ AttachmentPagesResponse::~AttachmentPagesResponse() = default;
 
 ArgList AttachmentPagesResponse::toArgs() const
 {
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendInt64(m_roomId);
-    args.appendByteArray(
-        client_server_protocol_impl::NetworkMessageUtil::toByteArray(m_attachmentPages));
-    return args;
+    return client_server_protocol_impl::EntitySyncArgs::pagesResponse(
+        requestId(), m_roomId, m_attachmentPages);
 }
 
 QString AttachmentPagesResponse::toString() const
@@ -46,17 +41,11 @@ QString AttachmentPagesResponse::toString() const
 
 AttachmentPagesResponse AttachmentPagesResponse::fromArgs(const ArgList& args)
 {
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const qint64 roomId = reader.nextInt64();
-    const QByteArray attachmentPagesValue = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
-        return AttachmentPagesResponse();
-    }
+    qint32 requestId = 0;
+    qint64 roomId = 0;
     EntityPageList attachmentPages;
-    if (!client_server_protocol_impl::NetworkMessageUtil::fromByteArray(
-            attachmentPagesValue, &attachmentPages)) {
+    if (!client_server_protocol_impl::EntitySyncArgs::readPagesResponse(
+            args, &requestId, &roomId, &attachmentPages)) {
         qCritical() << "Wrong args:" << args.toString();
         return AttachmentPagesResponse();
     }

@@ -1,5 +1,6 @@
 #include "client_server_protocol/src/attachment/AttachmentSummaryChecksumsRequest.h"
 
+#include "client_server_protocol/src/impl/EntitySyncArgs.h"
 #include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
@@ -23,10 +24,8 @@ AttachmentSummaryChecksumsRequest::~AttachmentSummaryChecksumsRequest() = defaul
 
 ArgList AttachmentSummaryChecksumsRequest::toArgs() const
 {
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendInt32(m_attachmentsPerPage);
-    return args;
+    return client_server_protocol_impl::EntitySyncArgs::summaryChecksumsRequest(
+        requestId(), m_attachmentsPerPage);
 }
 
 QString AttachmentSummaryChecksumsRequest::toString() const
@@ -42,13 +41,9 @@ QString AttachmentSummaryChecksumsRequest::toString() const
 AttachmentSummaryChecksumsRequest AttachmentSummaryChecksumsRequest::fromArgs(const ArgList& args)
 {
     qint32 requestId = 0;
-    if (!args.getInt32(0, &requestId)) {
-        qCritical() << "Wrong args:" << args.toString();
-        return AttachmentSummaryChecksumsRequest();
-    }
-    // The per-page count is read only from a list of exactly the written length.
-    qint32 attachmentsPerPage = 10;
-    if (args.size() == 2 && !args.getInt32(1, &attachmentsPerPage)) {
+    qint32 attachmentsPerPage = 0;
+    if (!client_server_protocol_impl::EntitySyncArgs::readSummaryChecksumsRequest(
+            args, &requestId, &attachmentsPerPage)) {
         qCritical() << "Wrong args:" << args.toString();
         return AttachmentSummaryChecksumsRequest();
     }

@@ -1,27 +1,11 @@
 #include "client_server_protocol/src/attachment/AttachmentSummaryChecksumsResponse.h"
 
-#include "client_server_protocol/src/impl/NetworkMessageUtil.h"
+#include "client_server_protocol/src/impl/EntitySyncArgs.h"
 #include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
-#include "serialization/src/ArgReader.h"
 
 #include <QDebug>
-#include <QStringList>
-
-namespace {
-
-// "{roomId:checksum, ...}" with the checksums in lower-case hexadecimal.
-QString checksumMapText(const QMap<qint64, QByteArray>& map)
-{
-    QStringList entries;
-    for (auto it = map.cbegin(); it != map.cend(); ++it)
-        entries.append(
-            QString::number(it.key()) + QLatin1Char(':') + QString::fromLatin1(it.value().toHex()));
-    return QLatin1Char('{') + entries.join(QStringLiteral(", ")) + QLatin1Char('}');
-}
-
-} // namespace
 
 namespace client_server_protocol {
 
@@ -39,11 +23,8 @@ AttachmentSummaryChecksumsResponse::~AttachmentSummaryChecksumsResponse() = defa
 
 ArgList AttachmentSummaryChecksumsResponse::toArgs() const
 {
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(
-        client_server_protocol_impl::NetworkMessageUtil::toByteArray(m_roomIdToChecksumMap));
-    return args;
+    return client_server_protocol_impl::EntitySyncArgs::summaryChecksumsResponse(
+        requestId(), m_roomIdToChecksumMap);
 }
 
 QString AttachmentSummaryChecksumsResponse::toString() const
@@ -51,22 +32,17 @@ QString AttachmentSummaryChecksumsResponse::toString() const
     ToStringHelper helper(
         StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
         Response::toString());
-    helper.append(QStringLiteral("m_roomIdToChecksumMap"), checksumMapText(m_roomIdToChecksumMap));
+    helper.append(QStringLiteral("m_roomIdToChecksumMap"),
+        client_server_protocol_impl::EntitySyncArgs::checksumsText(m_roomIdToChecksumMap));
     return helper.toString();
 }
 
 AttachmentSummaryChecksumsResponse AttachmentSummaryChecksumsResponse::fromArgs(const ArgList& args)
 {
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray roomIdToChecksumMapValue = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
-        return AttachmentSummaryChecksumsResponse();
-    }
+    qint32 requestId = 0;
     QMap<qint64, QByteArray> roomIdToChecksumMap;
-    if (!client_server_protocol_impl::NetworkMessageUtil::fromByteArray(
-            roomIdToChecksumMapValue, &roomIdToChecksumMap)) {
+    if (!client_server_protocol_impl::EntitySyncArgs::readSummaryChecksumsResponse(
+            args, &requestId, &roomIdToChecksumMap)) {
         qCritical() << "Wrong args:" << args.toString();
         return AttachmentSummaryChecksumsResponse();
     }

@@ -7,6 +7,9 @@
 #include "model/src/UserToRoomRelationSet.h"
 #include "model/src/UsersToRoomsChart.h"
 #include "serialization/src/ArgList.h"
+#include "serialization/src/ByteArrayReader.h"
+#include "serialization/src/ByteArrayWriter.h"
+#include "serialization/src/FlatSet.h"
 
 #include <QDebug>
 #include <QtEndian>
@@ -83,6 +86,19 @@ bool NetworkMessageUtil::fromByteArray(
     }
     *idToPresenceStatus = result;
     return true;
+}
+
+QByteArray NetworkMessageUtil::toRawIdArray(const FlatSet<qint64>& ids)
+{
+    ByteArrayWriter writer;
+    writer.writeInt64List(ids.list());
+    return writer.takeData();
+}
+
+FlatSet<qint64> NetworkMessageUtil::fromRawIdArray(const QByteArray& bytes)
+{
+    ByteArrayReader reader(&bytes);
+    return FlatSet<qint64>(reader.readInt64List(-1));
 }
 
 ArgList NetworkMessageUtil::toArgs(const QMap<qint64, QByteArray>& idToBytes)

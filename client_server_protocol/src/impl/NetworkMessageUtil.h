@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QString>
 
+template <typename T> class FlatSet;
 class ArgList;
 class AttachmentFileInfo;
 class EntityPage;
@@ -33,6 +34,14 @@ public:
     /// Never fails: an incomplete trailing record is ignored; a repeated key takes its later value.
     static bool fromByteArray(
         const QByteArray& bytes, QMap<qint64, PresenceStatus>* idToPresenceStatus);
+
+    /// Raw ids: 8 bytes each (little-endian) in ascending order, with no count and no tags,
+    /// unlike an Int64List element: the form in which clients ask for text messages and
+    /// attachments by id.
+    static QByteArray toRawIdArray(const FlatSet<qint64>& ids);
+    /// Never fails: a trailing remainder of 1 to 7 bytes is ignored; the ids come back sorted,
+    /// without repeats, in whatever order and with whatever repeats they were written.
+    static FlatSet<qint64> fromRawIdArray(const QByteArray& bytes);
 
     /// Int64 key and ByteArray value per entry, ascending keys.
     static ArgList toArgs(const QMap<qint64, QByteArray>& idToBytes);

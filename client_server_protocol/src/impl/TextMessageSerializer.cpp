@@ -1,13 +1,12 @@
 #include "client_server_protocol/src/impl/TextMessageSerializer.h"
 
+#include "client_server_protocol/src/impl/EntitySerializer.h"
 #include "model/src/TextMessage.h"
 #include "model/src/TextMessageSet.h"
-#include "serialization/src/ArgList.h"
-#include "serialization/src/ArgReader.h"
-
-#include <QDebug>
 
 namespace client_server_protocol {
+
+using client_server_protocol_impl::EntitySerializer;
 
 namespace {
 
@@ -18,53 +17,43 @@ constexpr qint64 kByteArrayElementOverhead = 5;
 
 QByteArray TextMessageSerializer::toByteArray(const TextMessage& textMessage)
 {
-    if (textMessage.isNull()) {
-        return QByteArray();
-    }
-    ArgList args;
-    args.appendInt64(textMessage.textMessageId());
-    args.appendInt64(textMessage.userId());
-    args.appendInt64(textMessage.roomId());
-    args.appendInt64(textMessage.parentTextMessageId());
-    args.appendInt16(qint16(textMessage.textMessageType().value()));
-    args.appendInt8(qint8(textMessage.textMarkupType().value()));
-    args.appendString(textMessage.text());
-    args.appendByteArray(textMessage.properties().toByteArray());
-    args.appendInt64(textMessage.createdUtcMillis());
-    args.appendInt64(textMessage.lastModifiedUtcMillis());
-    return args.data();
+    return EntitySerializer::toByteArray(textMessage, [&](ArgList* args) {
+        args->appendInt64(textMessage.textMessageId());
+        args->appendInt64(textMessage.userId());
+        args->appendInt64(textMessage.roomId());
+        args->appendInt64(textMessage.parentTextMessageId());
+        args->appendInt16(qint16(textMessage.textMessageType().value()));
+        args->appendInt8(qint8(textMessage.textMarkupType().value()));
+        args->appendString(textMessage.text());
+        args->appendByteArray(textMessage.properties().toByteArray());
+        args->appendInt64(textMessage.createdUtcMillis());
+        args->appendInt64(textMessage.lastModifiedUtcMillis());
+    });
 }
 
 bool TextMessageSerializer::fromByteArray(
     const QByteArray& serializedTextMessage, TextMessage* textMessage)
 {
-    if (serializedTextMessage.isEmpty()) {
-        *textMessage = TextMessage();
-        return true;
-    }
-    ArgReader it(serializedTextMessage);
-    if (it.hasError()) {
-        qCritical() << it.errorText();
-        return false;
-    }
-    const qint64 textMessageId = it.nextInt64();
-    const qint64 userId = it.nextInt64();
-    const qint64 roomId = it.nextInt64();
-    const qint64 parentTextMessageId = it.nextInt64();
-    const qint16 textMessageType = it.nextInt16();
-    const qint8 textMarkupType = it.nextInt8();
-    const QString text = it.nextString();
-    const QByteArray properties = it.nextByteArray();
-    const qint64 createdUtcMillis = it.nextInt64();
-    const qint64 lastModifiedUtcMillis = it.nextInt64();
-    if (it.hasError()) {
-        qCritical() << it.errorText();
-        return false;
-    }
-    *textMessage = TextMessage(textMessageId, userId, roomId, parentTextMessageId,
-        TextMessageType::fromInt(textMessageType), TextMarkupType::fromInt(textMarkupType), text,
-        TextMessageProperties::fromByteArray(properties), createdUtcMillis, lastModifiedUtcMillis);
-    return true;
+    return EntitySerializer::fromByteArray(
+        serializedTextMessage, textMessage, Q_FUNC_INFO, [](ArgReader& it) {
+            const qint64 textMessageId = it.nextInt64();
+            const qint64 userId = it.nextInt64();
+            const qint64 roomId = it.nextInt64();
+            const qint64 parentTextMessageId = it.nextInt64();
+            const qint16 textMessageType = it.nextInt16();
+            const qint8 textMarkupType = it.nextInt8();
+            const QString text = it.nextString();
+            const QByteArray properties = it.nextByteArray();
+            const qint64 createdUtcMillis = it.nextInt64();
+            const qint64 lastModifiedUtcMillis = it.nextInt64();
+            return [=] {
+                return TextMessage(textMessageId, userId, roomId, parentTextMessageId,
+                    TextMessageType::fromInt(textMessageType),
+                    TextMarkupType::fromInt(textMarkupType), text,
+                    TextMessageProperties::fromByteArray(properties), createdUtcMillis,
+                    lastModifiedUtcMillis);
+            };
+        });
 }
 
 QByteArray TextMessageSerializer::toByteArray(TextMessageSet textMessages, int maxSize, int* count)
@@ -91,26 +80,8 @@ QByteArray TextMessageSerializer::toByteArray(TextMessageSet textMessages, int m
 bool TextMessageSerializer::fromByteArray(
     const QByteArray& serializedTextMessages, TextMessageSet* textMessages)
 {
-    ArgReader it(serializedTextMessages);
-    if (it.hasError()) {
-        qCritical() << it.errorText();
-        return false;
-    }
-    QList<TextMessage> result;
-    while (it.hasNext()) {
-        const QByteArray serializedTextMessage = it.nextByteArray();
-        if (it.hasError()) {
-            qCritical() << it.errorText();
-            return false;
-        }
-        TextMessage textMessage;
-        if (!fromByteArray(serializedTextMessage, &textMessage)) {
-            return false;
-        }
-        result.append(textMessage);
-    }
-    *textMessages = TextMessageSet(result);
-    return true;
+    return EntitySerializer::listFromByteArray<TextMessage>(
+        serializedTextMessages, textMessages, Q_FUNC_INFO, &TextMessageSerializer::fromByteArray);
 }
 
 void TextMessageSerializer::cropByMaxSerializedSize(int maxSize, TextMessageSet* textMessages)

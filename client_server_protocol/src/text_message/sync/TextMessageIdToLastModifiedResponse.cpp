@@ -1,6 +1,6 @@
 #include "client_server_protocol/src/text_message/sync/TextMessageIdToLastModifiedResponse.h"
 
-#include "client_server_protocol/src/impl/NetworkMessageUtil.h"
+#include "client_server_protocol/src/impl/EntitySyncArgs.h"
 #include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
@@ -27,14 +27,8 @@ TextMessageIdToLastModifiedResponse::~TextMessageIdToLastModifiedResponse() = de
 
 ArgList TextMessageIdToLastModifiedResponse::toArgs() const
 {
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendInt64(m_roomId);
-    args.appendInt64(m_requestedTextMessageIdRange.minEntityId());
-    args.appendInt64(m_requestedTextMessageIdRange.maxEntityId());
-    args.appendByteArray(client_server_protocol_impl::NetworkMessageUtil::toByteArray(
-        m_textMessageIdToLastModifiedMap));
-    return args;
+    return client_server_protocol_impl::EntitySyncArgs::idToLastModifiedResponse(
+        requestId(), m_roomId, m_requestedTextMessageIdRange, m_textMessageIdToLastModifiedMap);
 }
 
 QString TextMessageIdToLastModifiedResponse::toString() const
@@ -55,21 +49,14 @@ TextMessageIdToLastModifiedResponse TextMessageIdToLastModifiedResponse::fromArg
 {
     qint32 requestId = 0;
     qint64 roomId = 0;
-    qint64 firstId = 0;
-    qint64 lastId = 0;
-    QByteArray serializedMap;
-    if (!args.getInt32(0, &requestId) || !args.getInt64(1, &roomId) || !args.getInt64(2, &firstId)
-        || !args.getInt64(3, &lastId) || !args.getByteArray(4, &serializedMap)) {
+    EntityIdRange idRange;
+    EntityIdToLastModifiedMap map;
+    if (!client_server_protocol_impl::EntitySyncArgs::readIdToLastModifiedResponse(
+            args, &requestId, &roomId, &idRange, &map)) {
         qCritical() << "Wrong args:" << args.toString();
         return TextMessageIdToLastModifiedResponse();
     }
-    QMap<qint64, qint64> map;
-    if (!client_server_protocol_impl::NetworkMessageUtil::fromByteArray(serializedMap, &map)) {
-        qCritical() << "Wrong args:" << args.toString();
-        return TextMessageIdToLastModifiedResponse();
-    }
-    return TextMessageIdToLastModifiedResponse(
-        requestId, roomId, EntityIdRange(firstId, lastId), EntityIdToLastModifiedMap(map));
+    return TextMessageIdToLastModifiedResponse(requestId, roomId, idRange, map);
 }
 
 } // namespace client_server_protocol

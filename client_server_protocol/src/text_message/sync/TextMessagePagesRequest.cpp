@@ -1,5 +1,6 @@
 #include "client_server_protocol/src/text_message/sync/TextMessagePagesRequest.h"
 
+#include "client_server_protocol/src/impl/EntitySyncArgs.h"
 #include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
@@ -25,11 +26,8 @@ TextMessagePagesRequest::~TextMessagePagesRequest() = default;
 
 ArgList TextMessagePagesRequest::toArgs() const
 {
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendInt64(m_roomId);
-    args.appendInt32(m_textMessagesPerPage);
-    return args;
+    return client_server_protocol_impl::EntitySyncArgs::pagesRequest(
+        requestId(), m_roomId, m_textMessagesPerPage);
 }
 
 QString TextMessagePagesRequest::toString() const
@@ -47,13 +45,9 @@ TextMessagePagesRequest TextMessagePagesRequest::fromArgs(const ArgList& args)
 {
     qint32 requestId = 0;
     qint64 roomId = 0;
-    if (!args.getInt32(0, &requestId) || !args.getInt64(1, &roomId)) {
-        qCritical() << "Wrong args:" << args.toString();
-        return TextMessagePagesRequest();
-    }
-    // The per-page count is read only from a list of exactly the written length.
-    qint32 textMessagesPerPage = 10;
-    if (args.size() == 3 && !args.getInt32(2, &textMessagesPerPage)) {
+    qint32 textMessagesPerPage = 0;
+    if (!client_server_protocol_impl::EntitySyncArgs::readPagesRequest(
+            args, &requestId, &roomId, &textMessagesPerPage)) {
         qCritical() << "Wrong args:" << args.toString();
         return TextMessagePagesRequest();
     }

@@ -1,6 +1,6 @@
 #include "client_server_protocol/src/text_message/sync/TextMessagePagesResponse.h"
 
-#include "client_server_protocol/src/impl/NetworkMessageUtil.h"
+#include "client_server_protocol/src/impl/EntitySyncArgs.h"
 #include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
@@ -25,12 +25,8 @@ TextMessagePagesResponse::~TextMessagePagesResponse() = default;
 
 ArgList TextMessagePagesResponse::toArgs() const
 {
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendInt64(m_roomId);
-    args.appendByteArray(
-        client_server_protocol_impl::NetworkMessageUtil::toByteArray(m_textMessagePages));
-    return args;
+    return client_server_protocol_impl::EntitySyncArgs::pagesResponse(
+        requestId(), m_roomId, m_textMessagePages);
 }
 
 QString TextMessagePagesResponse::toString() const
@@ -47,15 +43,9 @@ TextMessagePagesResponse TextMessagePagesResponse::fromArgs(const ArgList& args)
 {
     qint32 requestId = 0;
     qint64 roomId = 0;
-    QByteArray textMessagePagesValue;
-    if (!args.getInt32(0, &requestId) || !args.getInt64(1, &roomId)
-        || !args.getByteArray(2, &textMessagePagesValue)) {
-        qCritical() << "Wrong args:" << args.toString();
-        return TextMessagePagesResponse();
-    }
     EntityPageList textMessagePages;
-    if (!client_server_protocol_impl::NetworkMessageUtil::fromByteArray(
-            textMessagePagesValue, &textMessagePages)) {
+    if (!client_server_protocol_impl::EntitySyncArgs::readPagesResponse(
+            args, &requestId, &roomId, &textMessagePages)) {
         qCritical() << "Wrong args:" << args.toString();
         return TextMessagePagesResponse();
     }

@@ -1,5 +1,6 @@
 #include "client_server_protocol/src/text_message/sync/TextMessageSummaryChecksumsRequest.h"
 
+#include "client_server_protocol/src/impl/EntitySyncArgs.h"
 #include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
@@ -23,10 +24,8 @@ TextMessageSummaryChecksumsRequest::~TextMessageSummaryChecksumsRequest() = defa
 
 ArgList TextMessageSummaryChecksumsRequest::toArgs() const
 {
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendInt32(m_textMessagesPerPage);
-    return args;
+    return client_server_protocol_impl::EntitySyncArgs::summaryChecksumsRequest(
+        requestId(), m_textMessagesPerPage);
 }
 
 QString TextMessageSummaryChecksumsRequest::toString() const
@@ -42,13 +41,9 @@ QString TextMessageSummaryChecksumsRequest::toString() const
 TextMessageSummaryChecksumsRequest TextMessageSummaryChecksumsRequest::fromArgs(const ArgList& args)
 {
     qint32 requestId = 0;
-    if (!args.getInt32(0, &requestId)) {
-        qCritical() << "Wrong args:" << args.toString();
-        return TextMessageSummaryChecksumsRequest();
-    }
-    // The per-page count is read only from a list of exactly the written length.
-    qint32 textMessagesPerPage = 10;
-    if (args.size() == 2 && !args.getInt32(1, &textMessagesPerPage)) {
+    qint32 textMessagesPerPage = 0;
+    if (!client_server_protocol_impl::EntitySyncArgs::readSummaryChecksumsRequest(
+            args, &requestId, &textMessagesPerPage)) {
         qCritical() << "Wrong args:" << args.toString();
         return TextMessageSummaryChecksumsRequest();
     }

@@ -1,11 +1,11 @@
 #include "client_server_protocol/src/impl/NetworkMessageUtil.h"
 
-#include "model/src/AttachmentFileInfo.h"
-#include "model/src/EntityPage.h"
-#include "model/src/PresenceStatus.h"
-#include "model/src/UserToRoomRelation.h"
-#include "model/src/UserToRoomRelationSet.h"
-#include "model/src/UsersToRoomsChart.h"
+#include "model/media_attachments/src/AttachmentFileInfo.h"
+#include "model/users_rooms/src/EntityPage.h"
+#include "model/users_rooms/src/PresenceStatus.h"
+#include "model/users_rooms/src/UserToRoomRelation.h"
+#include "model/users_rooms/src/UserToRoomRelationSet.h"
+#include "model/users_rooms/src/UsersToRoomsChart.h"
 #include "serialization/src/ArgList.h"
 
 #include <QDebug>

@@ -1,6 +1,6 @@
 #include "client_server_protocol/src/impl/RoomPictureSerializer.h"
 
-#include "model/src/RoomPicture.h"
+#include "model/users_rooms/src/RoomPicture.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
 

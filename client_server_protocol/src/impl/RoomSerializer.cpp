@@ -1,7 +1,7 @@
 #include "client_server_protocol/src/impl/RoomSerializer.h"
 
-#include "model/src/Room.h"
-#include "model/src/RoomSet.h"
+#include "model/users_rooms/src/Room.h"
+#include "model/users_rooms/src/RoomSet.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
 

@@ -1,7 +1,7 @@
 #include "client_server_protocol/src/impl/TextMessageSerializer.h"
 
-#include "model/src/TextMessage.h"
-#include "model/src/TextMessageSet.h"
+#include "model/text_messages/src/TextMessage.h"
+#include "model/text_messages/src/TextMessageSet.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
 

@@ -1,6 +1,6 @@
 #include "client_server_protocol/src/impl/UserPictureSerializer.h"
 
-#include "model/src/UserPicture.h"
+#include "model/users_rooms/src/UserPicture.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
 

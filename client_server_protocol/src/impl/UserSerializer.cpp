@@ -1,6 +1,6 @@
 #include "client_server_protocol/src/impl/UserSerializer.h"
 
-#include "model/src/User.h"
+#include "model/users_rooms/src/User.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
 

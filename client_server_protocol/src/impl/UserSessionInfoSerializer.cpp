@@ -1,8 +1,8 @@
 #include "client_server_protocol/src/impl/UserSessionInfoSerializer.h"
 
-#include "model/src/ClientType.h"
-#include "model/src/UserSessionInfo.h"
-#include "model/src/UserSessionInfoList.h"
+#include "model/media_attachments/src/UserSessionInfo.h"
+#include "model/media_attachments/src/UserSessionInfoList.h"
+#include "model/users_rooms/src/ClientType.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
 

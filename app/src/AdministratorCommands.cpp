@@ -5,8 +5,8 @@
 #include "engine/src/UserEngine.h"
 #include "foundation/input_validators/src/PasswordInputValidator.h"
 #include "foundation/prime/src/RandomUtil.h"
-#include "model/src/User.h"
-#include "model/src/UserSet.h"
+#include "model/users_rooms/src/User.h"
+#include "model/users_rooms/src/UserSet.h"
 #include "permissions/src/OrlimoUserNameInputValidator.h"
 
 #include <QDateTime>

@@ -1,10 +1,10 @@
 #include "app/src/V8ToV9DatabaseConvertor.h"
 
-#include "model/src/AttachmentProperties.h"
-#include "model/src/TextMarkupType.h"
-#include "model/src/TextMessagePriority.h"
-#include "model/src/TextMessageProperties.h"
-#include "model/src/UserToRoomRelationProperties.h"
+#include "model/media_attachments/src/AttachmentProperties.h"
+#include "model/text_messages/src/TextMarkupType.h"
+#include "model/text_messages/src/TextMessagePriority.h"
+#include "model/text_messages/src/TextMessageProperties.h"
+#include "model/users_rooms/src/UserToRoomRelationProperties.h"
 
 #include <QDebug>
 #include <QDir>

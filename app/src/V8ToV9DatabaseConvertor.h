@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/src/TextMessageType.h"
-#include "model/src/UserProperties.h"
+#include "model/text_messages/src/TextMessageType.h"
+#include "model/users_rooms/src/UserProperties.h"
 
 #include <QByteArray>
 #include <QSqlDatabase>

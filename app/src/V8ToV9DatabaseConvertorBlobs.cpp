@@ -2,12 +2,12 @@
 
 #include "app/src/V8ToV9DatabaseConvertor.h"
 
-#include "model/src/DateTimeDuration.h"
-#include "model/src/IssueStatus.h"
-#include "model/src/IssueType.h"
-#include "model/src/TextMessageProperties.h"
-#include "model/src/TextMessageReadTimestamps.h"
-#include "model/src/UserPropertyKey.h"
+#include "model/media_attachments/src/DateTimeDuration.h"
+#include "model/text_messages/src/IssueStatus.h"
+#include "model/text_messages/src/IssueType.h"
+#include "model/text_messages/src/TextMessageProperties.h"
+#include "model/text_messages/src/TextMessageReadTimestamps.h"
+#include "model/users_rooms/src/UserPropertyKey.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ByteArrayReader.h"
 #include "serialization/src/FlatSet.h"

@@ -3,8 +3,8 @@
 #include "engine/src/PasswordHashing.h"
 #include "engine/src/UserEngine.h"
 #include "engine/tests/EngineTestStack.h"
-#include "model/src/User.h"
-#include "model/src/UserSet.h"
+#include "model/users_rooms/src/User.h"
+#include "model/users_rooms/src/UserSet.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/TempDir.h"
 

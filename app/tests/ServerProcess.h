@@ -4,7 +4,7 @@
 // binary-protocol client over TLS that pins the server's self-signed certificate.
 
 #include "client_server_protocol/src/handshake_login_logout/LoginResponse.h"
-#include "model/src/ClientType.h"
+#include "model/users_rooms/src/ClientType.h"
 #include "server/tcp_connection/tests/TestProtocolClient.h"
 
 #include <QByteArray>

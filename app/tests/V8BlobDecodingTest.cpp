@@ -1,8 +1,8 @@
 #include "app/src/V8ToV9DatabaseConvertor.h"
 
-#include "model/src/DateTimeDuration.h"
-#include "model/src/TextMessageProperties.h"
-#include "model/src/TextMessageReadTimestamps.h"
+#include "model/media_attachments/src/DateTimeDuration.h"
+#include "model/text_messages/src/TextMessageProperties.h"
+#include "model/text_messages/src/TextMessageReadTimestamps.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ByteArrayWriter.h"
 #include "serialization/src/FlatSet.h"

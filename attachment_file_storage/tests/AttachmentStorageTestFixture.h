@@ -11,7 +11,7 @@
 #include "client_server_protocol/src/attachment/upload/AttachmentUploadProgressEvent.h"
 #include "client_server_protocol/src/core/NetworkMessage.h"
 #include "engine/tests/MessagesTestFixture.h"
-#include "model/src/AttachmentState.h"
+#include "model/media_attachments/src/AttachmentState.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/TempDir.h"
 #include "test_support/src/WaitUntil.h"

@@ -3,7 +3,7 @@
 #include "engine/src/Engine.h"
 #include "engine/src/ServerPropertyEngine.h"
 #include "ldap/src/LdapClient.h"
-#include "model/src/DirectoryServerOptions.h"
+#include "model/permissions_options/src/DirectoryServerOptions.h"
 
 #include <QDebug>
 

@@ -14,11 +14,11 @@
 #include "ldap/src/LdapSearchConfig.h"
 #include "ldap/src/LdapSearchPresentFilter.h"
 #include "ldap/src/LdapSearchResults.h"
-#include "model/src/DirectoryServerOptions.h"
-#include "model/src/ServerPropertyType.h"
-#include "model/src/User.h"
-#include "model/src/UserSet.h"
-#include "model/src/UserStatus.h"
+#include "model/permissions_options/src/DirectoryServerOptions.h"
+#include "model/permissions_options/src/ServerPropertyType.h"
+#include "model/users_rooms/src/User.h"
+#include "model/users_rooms/src/UserSet.h"
+#include "model/users_rooms/src/UserStatus.h"
 
 #include <QDateTime>
 #include <QDebug>

@@ -6,13 +6,13 @@
 #include "engine/src/UserEngine.h"
 #include "engine/src/UserPictureEngine.h"
 #include "foundation/input_validators/src/UserNameInputValidator.h"
-#include "model/src/DirectoryServerOptions.h"
-#include "model/src/User.h"
-#include "model/src/UserPicture.h"
-#include "model/src/UserPictureProperties.h"
-#include "model/src/UserProperties.h"
-#include "model/src/UserPropertyKey.h"
-#include "model/src/UserStatus.h"
+#include "model/permissions_options/src/DirectoryServerOptions.h"
+#include "model/users_rooms/src/User.h"
+#include "model/users_rooms/src/UserPicture.h"
+#include "model/users_rooms/src/UserPictureProperties.h"
+#include "model/users_rooms/src/UserProperties.h"
+#include "model/users_rooms/src/UserPropertyKey.h"
+#include "model/users_rooms/src/UserStatus.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -7,7 +7,7 @@
 #include "engine/src/UserPictureEngine.h"
 #include "foundation/green_timer/src/GreenTimer.h"
 #include "ldap/src/LdapClient.h"
-#include "model/src/UserPicture.h"
+#include "model/users_rooms/src/UserPicture.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
 #include "test_support/src/WaitUntil.h"

@@ -4,8 +4,8 @@
 #include "engine/src/EngineEventType.h"
 #include "engine/src/PasswordHashing.h"
 #include "engine/src/UserPictureEngine.h"
-#include "model/src/UserPicture.h"
-#include "model/src/UserPictureProperties.h"
+#include "model/users_rooms/src/UserPicture.h"
+#include "model/users_rooms/src/UserPictureProperties.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
 

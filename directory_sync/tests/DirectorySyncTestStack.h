@@ -10,12 +10,12 @@
 #include "foundation/misc/src/HostPort.h"
 #include "ldap/src/LdapAttribute.h"
 #include "ldap/src/LdapAttributeValueList.h"
-#include "model/src/DirectoryFieldMapping.h"
-#include "model/src/DirectoryServerOptions.h"
-#include "model/src/User.h"
-#include "model/src/UserProperties.h"
-#include "model/src/UserPropertyKey.h"
-#include "model/src/UserStatus.h"
+#include "model/permissions_options/src/DirectoryFieldMapping.h"
+#include "model/permissions_options/src/DirectoryServerOptions.h"
+#include "model/users_rooms/src/User.h"
+#include "model/users_rooms/src/UserProperties.h"
+#include "model/users_rooms/src/UserPropertyKey.h"
+#include "model/users_rooms/src/UserStatus.h"
 #include "test_support/src/SlapdFixture.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/src/EngineEvent.h"
-#include "model/src/Attachment.h"
+#include "model/media_attachments/src/Attachment.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/src/EngineEvent.h"
-#include "model/src/Attachment.h"
-#include "model/src/AttachmentDownloadTask.h"
+#include "model/media_attachments/src/Attachment.h"
+#include "model/media_attachments/src/AttachmentDownloadTask.h"
 
 #include <QString>
 #include <QtGlobal>

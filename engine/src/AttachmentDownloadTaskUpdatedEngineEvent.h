@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/src/EngineEvent.h"
-#include "model/src/AttachmentDownloadTask.h"
+#include "model/media_attachments/src/AttachmentDownloadTask.h"
 
 #include <QString>
 #include <QtGlobal>

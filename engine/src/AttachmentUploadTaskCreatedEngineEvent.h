@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/src/EngineEvent.h"
-#include "model/src/Attachment.h"
-#include "model/src/AttachmentUploadTask.h"
+#include "model/media_attachments/src/Attachment.h"
+#include "model/media_attachments/src/AttachmentUploadTask.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/src/EngineEvent.h"
-#include "model/src/AttachmentUploadTask.h"
+#include "model/media_attachments/src/AttachmentUploadTask.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/src/EngineEvent.h"
-#include "model/src/LocalDataItem.h"
+#include "model/text_messages/src/LocalDataItem.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/src/EngineEvent.h"
-#include "model/src/ServerProperty.h"
+#include "model/permissions_options/src/ServerProperty.h"
 
 #include <QMetaType>
 #include <QString>

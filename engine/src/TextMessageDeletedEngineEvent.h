@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/src/EngineEvent.h"
-#include "model/src/TextMessage.h"
+#include "model/text_messages/src/TextMessage.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/src/EngineEvent.h"
-#include "model/src/TextMessageSet.h"
+#include "model/text_messages/src/TextMessageSet.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/src/EngineEvent.h"
-#include "model/src/User.h"
+#include "model/users_rooms/src/User.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -3,7 +3,7 @@
 #include "engine/src/LocalDataItemCreatedEngineEvent.h"
 #include "engine/src/LocalDataItemDeletedEngineEvent.h"
 #include "engine/src/LocalDataItemEngine.h"
-#include "model/src/LocalDataItem.h"
+#include "model/text_messages/src/LocalDataItem.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/FlatSet.h"
 #include "storage/src/LocalDataItemDao.h"

@@ -1,6 +1,6 @@
 #include "engine/src/PasswordHashing.h"
 
-#include "model/src/User.h"
+#include "model/users_rooms/src/User.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "engine/src/PasswordWorkPool.h"
 
 #include "engine/src/PasswordHashing.h"
-#include "model/src/User.h"
+#include "model/users_rooms/src/User.h"
 #include "test_support/src/WaitUntil.h"
 
 #include <QList>

@@ -6,10 +6,10 @@
 #include "engine/src/RoomPictureEngine.h"
 #include "engine/tests/UsersRoomsTestFixture.h"
 #include "foundation/prime/src/TimeRange.h"
-#include "model/src/AttachmentUploadTask.h"
-#include "model/src/RoomPicture.h"
-#include "model/src/RoomPictureProperties.h"
-#include "model/src/RoomSet.h"
+#include "model/media_attachments/src/AttachmentUploadTask.h"
+#include "model/users_rooms/src/RoomPicture.h"
+#include "model/users_rooms/src/RoomPictureProperties.h"
+#include "model/users_rooms/src/RoomSet.h"
 #include "test_support/src/LogCapture.h"
 
 #include <QDateTime>

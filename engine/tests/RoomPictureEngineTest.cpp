@@ -1,8 +1,8 @@
 #include "engine/src/RoomPictureEngine.h"
 
 #include "engine/tests/UsersRoomsTestFixture.h"
-#include "model/src/RoomPicture.h"
-#include "model/src/RoomPictureProperties.h"
+#include "model/users_rooms/src/RoomPicture.h"
+#include "model/users_rooms/src/RoomPictureProperties.h"
 #include "storage/src/RoomPictureDao.h"
 #include "test_support/src/LogCapture.h"
 

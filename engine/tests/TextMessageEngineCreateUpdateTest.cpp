@@ -1,8 +1,8 @@
 #include "engine/src/EngineError.h"
 #include "engine/src/TextMessageEngine.h"
 #include "engine/tests/MessagesTestFixture.h"
-#include "model/src/TextMessage.h"
-#include "model/src/TextMessageSet.h"
+#include "model/text_messages/src/TextMessage.h"
+#include "model/text_messages/src/TextMessageSet.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/TestNames.h"
 

@@ -1,8 +1,8 @@
 #include "engine/src/TextMessageEngine.h"
 #include "engine/tests/MessagesTestFixture.h"
-#include "model/src/EntityIdRange.h"
-#include "model/src/EntityIdToLastModifiedMap.h"
-#include "model/src/TextMessage.h"
+#include "model/text_messages/src/TextMessage.h"
+#include "model/users_rooms/src/EntityIdRange.h"
+#include "model/users_rooms/src/EntityIdToLastModifiedMap.h"
 #include "test_support/src/LogCapture.h"
 
 namespace engine_test {

@@ -1,10 +1,10 @@
 #include "engine/src/TextMessageEngine.h"
 #include "engine/src/UserToRoomRelationEngine.h"
 #include "engine/tests/MessagesTestFixture.h"
-#include "model/src/DateTimeDuration.h"
-#include "model/src/EntityIdToLastModifiedMap.h"
-#include "model/src/TextMessage.h"
-#include "model/src/TextMessageSet.h"
+#include "model/media_attachments/src/DateTimeDuration.h"
+#include "model/text_messages/src/TextMessage.h"
+#include "model/text_messages/src/TextMessageSet.h"
+#include "model/users_rooms/src/EntityIdToLastModifiedMap.h"
 #include "test_support/src/LogCapture.h"
 
 namespace engine_test {

@@ -2,10 +2,10 @@
 #include "engine/src/TextMessageEngine.h"
 #include "engine/src/UserToRoomRelationEngine.h"
 #include "engine/tests/MessagesTestFixture.h"
-#include "model/src/LocalDataItem.h"
-#include "model/src/LocalDataItemDataType.h"
-#include "model/src/TextMessage.h"
-#include "model/src/UnreadTextMessagesSummary.h"
+#include "model/text_messages/src/LocalDataItem.h"
+#include "model/text_messages/src/LocalDataItemDataType.h"
+#include "model/text_messages/src/TextMessage.h"
+#include "model/text_messages/src/UnreadTextMessagesSummary.h"
 #include "test_support/src/LogCapture.h"
 
 #include <QDateTime>

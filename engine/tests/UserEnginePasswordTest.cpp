@@ -3,7 +3,7 @@
 #include "engine/src/UserUpdatedEngineEvent.h"
 #include "engine/src/impl/UserEngineImpl.h"
 #include "engine/tests/UsersRoomsTestFixture.h"
-#include "model/src/UserSet.h"
+#include "model/users_rooms/src/UserSet.h"
 #include "storage/src/StorageImpl.h"
 #include "storage/src/UserDao.h"
 #include "storage_cache/src/StorageCache.h"

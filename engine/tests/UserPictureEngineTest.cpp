@@ -1,8 +1,8 @@
 #include "engine/src/UserPictureEngine.h"
 
 #include "engine/tests/UsersRoomsTestFixture.h"
-#include "model/src/UserPicture.h"
-#include "model/src/UserPictureProperties.h"
+#include "model/users_rooms/src/UserPicture.h"
+#include "model/users_rooms/src/UserPictureProperties.h"
 #include "storage/src/UserDao.h"
 #include "storage/src/UserPictureDao.h"
 #include "test_support/src/LogCapture.h"

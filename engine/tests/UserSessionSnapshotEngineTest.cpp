@@ -1,9 +1,9 @@
 #include "engine/tests/EngineTestStack.h"
 
 #include "engine/src/UserSessionSnapshotEngine.h"
-#include "model/src/User.h"
-#include "model/src/UserProperties.h"
-#include "model/src/UserSessionSnapshot.h"
+#include "model/users_rooms/src/User.h"
+#include "model/users_rooms/src/UserProperties.h"
+#include "model/users_rooms/src/UserSessionSnapshot.h"
 #include "storage/src/UserDao.h"
 #include "storage/src/UserSessionSnapshotDao.h"
 #include "test_support/src/LogCapture.h"

@@ -2,8 +2,8 @@
 
 #include "engine/src/UserToRoomRelationDeletedEngineEvent.h"
 #include "engine/tests/UsersRoomsTestFixture.h"
-#include "model/src/UserToRoomRelation.h"
-#include "model/src/UserToRoomRelationSet.h"
+#include "model/users_rooms/src/UserToRoomRelation.h"
+#include "model/users_rooms/src/UserToRoomRelationSet.h"
 #include "test_support/src/LogCapture.h"
 
 #include <QStringList>

@@ -2,13 +2,13 @@
 
 #include "engine/src/Engine.h"
 #include "engine/src/UserToRoomRelationEngine.h"
-#include "model/src/PermissionState.h"
-#include "model/src/Room.h"
-#include "model/src/RoomPermissions.h"
-#include "model/src/RoomType.h"
-#include "model/src/User.h"
-#include "model/src/UserToRoomRelation.h"
-#include "model/src/UserToRoomRelationSet.h"
+#include "model/permissions_options/src/PermissionState.h"
+#include "model/permissions_options/src/RoomPermissions.h"
+#include "model/users_rooms/src/Room.h"
+#include "model/users_rooms/src/RoomType.h"
+#include "model/users_rooms/src/User.h"
+#include "model/users_rooms/src/UserToRoomRelation.h"
+#include "model/users_rooms/src/UserToRoomRelationSet.h"
 #include "permissions/src/PermissionUtil.h"
 
 CanCallPermissionWatcher::CanCallPermissionWatcher(

@@ -1,7 +1,7 @@
 #include "permissions/src/CanSeeOtherUsersPropertiesPersonalDetailsPermissionWatcher.h"
 
-#include "model/src/GlobalPermissions.h"
-#include "model/src/PermissionState.h"
+#include "model/permissions_options/src/GlobalPermissions.h"
+#include "model/permissions_options/src/PermissionState.h"
 
 CanSeeOtherUsersPropertiesPersonalDetailsPermissionWatcher::
     CanSeeOtherUsersPropertiesPersonalDetailsPermissionWatcher(

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/src/TextMessageType.h"
+#include "model/text_messages/src/TextMessageType.h"
 #include "permissions/src/PermissionWatcher.h"
 
 #include <QtGlobal>

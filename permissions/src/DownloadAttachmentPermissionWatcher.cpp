@@ -1,13 +1,13 @@
 #include "permissions/src/DownloadAttachmentPermissionWatcher.h"
 
 #include "engine/src/EngineError.h"
-#include "model/src/Attachment.h"
-#include "model/src/GlobalPermissions.h"
-#include "model/src/Room.h"
-#include "model/src/RoomPermissions.h"
-#include "model/src/TextMessage.h"
-#include "model/src/User.h"
-#include "model/src/UserToRoomRelation.h"
+#include "model/media_attachments/src/Attachment.h"
+#include "model/permissions_options/src/GlobalPermissions.h"
+#include "model/permissions_options/src/RoomPermissions.h"
+#include "model/text_messages/src/TextMessage.h"
+#include "model/users_rooms/src/Room.h"
+#include "model/users_rooms/src/User.h"
+#include "model/users_rooms/src/UserToRoomRelation.h"
 #include "serialization/src/FlatSet.h"
 
 #include <QDebug>

@@ -1,7 +1,7 @@
 #include "permissions/src/IntercomListenPermissionWatcher.h"
 
-#include "model/src/PermissionState.h"
-#include "model/src/RoomPermissions.h"
+#include "model/permissions_options/src/PermissionState.h"
+#include "model/permissions_options/src/RoomPermissions.h"
 
 IntercomListenPermissionWatcher::IntercomListenPermissionWatcher(
     qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/src/UserIntercomSummary.h"
+#include "model/media_attachments/src/UserIntercomSummary.h"
 
 class Engine;
 

@@ -1,7 +1,7 @@
 #include "permissions/src/IntercomTalkPermissionWatcher.h"
 
-#include "model/src/PermissionState.h"
-#include "model/src/RoomPermissions.h"
+#include "model/permissions_options/src/PermissionState.h"
+#include "model/permissions_options/src/RoomPermissions.h"
 
 IntercomTalkPermissionWatcher::IntercomTalkPermissionWatcher(
     qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent)

@@ -1,7 +1,7 @@
 #include "permissions/src/IntercomWatchVideoPermissionWatcher.h"
 
-#include "model/src/PermissionState.h"
-#include "model/src/RoomPermissions.h"
+#include "model/permissions_options/src/PermissionState.h"
+#include "model/permissions_options/src/RoomPermissions.h"
 
 IntercomWatchVideoPermissionWatcher::IntercomWatchVideoPermissionWatcher(
     qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent)

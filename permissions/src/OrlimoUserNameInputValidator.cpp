@@ -2,7 +2,7 @@
 
 #include "engine/src/Engine.h"
 #include "engine/src/UserEngine.h"
-#include "model/src/User.h"
+#include "model/users_rooms/src/User.h"
 
 OrlimoUserNameInputValidator::OrlimoUserNameInputValidator(Engine* engine, QObject* parent)
     : UserNameInputValidator(parent)

@@ -5,13 +5,13 @@
 #include "engine/src/ServerPropertyEngine.h"
 #include "engine/src/UserEngine.h"
 #include "engine/src/UserToRoomRelationEngine.h"
-#include "model/src/GlobalPermissions.h"
-#include "model/src/GlobalPermissionsChain.h"
-#include "model/src/Room.h"
-#include "model/src/RoomPermissions.h"
-#include "model/src/RoomPermissionsChain.h"
-#include "model/src/User.h"
-#include "model/src/UserToRoomRelation.h"
+#include "model/permissions_options/src/GlobalPermissions.h"
+#include "model/permissions_options/src/GlobalPermissionsChain.h"
+#include "model/permissions_options/src/RoomPermissions.h"
+#include "model/permissions_options/src/RoomPermissionsChain.h"
+#include "model/users_rooms/src/Room.h"
+#include "model/users_rooms/src/User.h"
+#include "model/users_rooms/src/UserToRoomRelation.h"
 
 #include <array>
 

@@ -9,9 +9,9 @@
 #include "engine/src/UserEngine.h"
 #include "engine/src/UserToRoomRelationEngine.h"
 #include "engine/src/UserUpdatedEngineEvent.h"
-#include "model/src/Room.h"
-#include "model/src/RoomType.h"
-#include "model/src/User.h"
+#include "model/users_rooms/src/Room.h"
+#include "model/users_rooms/src/RoomType.h"
+#include "model/users_rooms/src/User.h"
 #include "serialization/src/FlatSet.h"
 
 #include <QList>

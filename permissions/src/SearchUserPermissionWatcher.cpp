@@ -1,7 +1,7 @@
 #include "permissions/src/SearchUserPermissionWatcher.h"
 
-#include "model/src/GlobalPermissions.h"
-#include "model/src/PermissionState.h"
+#include "model/permissions_options/src/GlobalPermissions.h"
+#include "model/permissions_options/src/PermissionState.h"
 
 SearchUserPermissionWatcher::SearchUserPermissionWatcher(
     qint64 requesterUserId, Engine* engine, QObject* parent)

@@ -3,7 +3,7 @@
 #include "engine/src/Engine.h"
 #include "engine/src/EngineEvent.h"
 #include "engine/src/EngineEventType.h"
-#include "model/src/ServerProperty.h"
+#include "model/permissions_options/src/ServerProperty.h"
 
 ServerPropertyWatcher::ServerPropertyWatcher(
     const ServerPropertyType& type, Engine* engine, QObject* parent)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/src/ServerPropertyChangedEngineEvent.h"
-#include "model/src/ServerPropertyType.h"
+#include "model/permissions_options/src/ServerPropertyType.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #include "permissions/src/SetUserAdminRolePermissionWatcher.h"
 
 #include "engine/src/EngineError.h"
-#include "model/src/User.h"
+#include "model/users_rooms/src/User.h"
 
 SetUserAdminRolePermissionWatcher::SetUserAdminRolePermissionWatcher(
     qint64 targetUserId, qint64 requesterUserId, bool isAdmin, Engine* engine, QObject* parent)

@@ -1,9 +1,9 @@
 #include "permissions/src/SetUserPasswordPermissionWatcher.h"
 
-#include "model/src/GlobalPermissions.h"
-#include "model/src/PermissionState.h"
-#include "model/src/User.h"
-#include "model/src/UserProperties.h"
+#include "model/permissions_options/src/GlobalPermissions.h"
+#include "model/permissions_options/src/PermissionState.h"
+#include "model/users_rooms/src/User.h"
+#include "model/users_rooms/src/UserProperties.h"
 
 SetUserPasswordPermissionWatcher::SetUserPasswordPermissionWatcher(
     qint64 targetUserId, qint64 requesterUserId, Engine* engine, QObject* parent)

@@ -1,7 +1,7 @@
 #include "permissions/src/SetUserStatusPermissionWatcher.h"
 
 #include "engine/src/EngineError.h"
-#include "model/src/User.h"
+#include "model/users_rooms/src/User.h"
 
 SetUserStatusPermissionWatcher::SetUserStatusPermissionWatcher(qint64 targetUserId,
     const QList<UserStatus>& acceptedCurrentStatuses, const UserStatus& newStatus,

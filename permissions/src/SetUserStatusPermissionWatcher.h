@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/src/UserStatus.h"
+#include "model/users_rooms/src/UserStatus.h"
 #include "permissions/src/PermissionWatcher.h"
 
 #include <QList>

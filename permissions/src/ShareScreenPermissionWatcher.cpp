@@ -1,7 +1,7 @@
 #include "permissions/src/ShareScreenPermissionWatcher.h"
 
-#include "model/src/PermissionState.h"
-#include "model/src/RoomPermissions.h"
+#include "model/permissions_options/src/PermissionState.h"
+#include "model/permissions_options/src/RoomPermissions.h"
 
 ShareScreenPermissionWatcher::ShareScreenPermissionWatcher(
     qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent)

@@ -4,12 +4,12 @@
 #include "engine/src/EngineError.h"
 #include "engine/src/TextMessageEngine.h"
 #include "engine/src/UserEngine.h"
-#include "model/src/TextMarkupType.h"
-#include "model/src/TextMessage.h"
-#include "model/src/TextMessageProperties.h"
-#include "model/src/TextMessageSet.h"
-#include "model/src/TextMessageType.h"
-#include "model/src/User.h"
+#include "model/text_messages/src/TextMarkupType.h"
+#include "model/text_messages/src/TextMessage.h"
+#include "model/text_messages/src/TextMessageProperties.h"
+#include "model/text_messages/src/TextMessageSet.h"
+#include "model/text_messages/src/TextMessageType.h"
+#include "model/users_rooms/src/User.h"
 #include "serialization/src/FlatSet.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/src/DateTimeDuration.h"
+#include "model/media_attachments/src/DateTimeDuration.h"
 
 #include <QList>
 #include <QString>

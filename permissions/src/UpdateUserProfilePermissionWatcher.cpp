@@ -1,8 +1,8 @@
 #include "permissions/src/UpdateUserProfilePermissionWatcher.h"
 
 #include "engine/src/EngineError.h"
-#include "model/src/User.h"
-#include "model/src/UserStatus.h"
+#include "model/users_rooms/src/User.h"
+#include "model/users_rooms/src/UserStatus.h"
 
 UpdateUserProfilePermissionWatcher::UpdateUserProfilePermissionWatcher(
     qint64 targetUserId, qint64 requesterUserId, Engine* engine, QObject* parent)

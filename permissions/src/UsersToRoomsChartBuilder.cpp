@@ -6,11 +6,11 @@
 #include "engine/src/TextMessageEngine.h"
 #include "engine/src/UserEngine.h"
 #include "engine/src/UserToRoomRelationEngine.h"
-#include "model/src/EntityIdToLastModifiedMap.h"
-#include "model/src/Room.h"
-#include "model/src/RoomSet.h"
-#include "model/src/User.h"
-#include "model/src/UserToRoomRelationSet.h"
+#include "model/users_rooms/src/EntityIdToLastModifiedMap.h"
+#include "model/users_rooms/src/Room.h"
+#include "model/users_rooms/src/RoomSet.h"
+#include "model/users_rooms/src/User.h"
+#include "model/users_rooms/src/UserToRoomRelationSet.h"
 #include "serialization/src/FlatSet.h"
 
 #include <QList>

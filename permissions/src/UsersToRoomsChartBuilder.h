@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/src/UserSet.h"
-#include "model/src/UsersToRoomsChart.h"
+#include "model/users_rooms/src/UserSet.h"
+#include "model/users_rooms/src/UsersToRoomsChart.h"
 
 #include <QtGlobal>
 

@@ -2,10 +2,10 @@
 
 #include "push_notification_sender/tests/PushClientBench.h"
 
-#include "model/src/push_payload/NudgePushPayload.h"
-#include "model/src/push_payload/TestPushPayload.h"
-#include "model/src/push_payload/TextMessagePushPayload.h"
-#include "model/src/push_payload/VoIpPushPayload.h"
+#include "model/media_attachments/src/push_payload/NudgePushPayload.h"
+#include "model/media_attachments/src/push_payload/TestPushPayload.h"
+#include "model/media_attachments/src/push_payload/TextMessagePushPayload.h"
+#include "model/media_attachments/src/push_payload/VoIpPushPayload.h"
 #include "push_notification_sender/src/PushDeliveryContext.h"
 #include "push_notification_sender/src/PushTokenServiceSettings.h"
 #include "test_support/src/LogCapture.h"

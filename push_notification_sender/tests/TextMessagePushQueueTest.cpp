@@ -1,7 +1,7 @@
 #include "push_notification_sender/tests/PushSenderTestStack.h"
 
 #include "engine/src/TextMessagesMarkedAsReadEngineEvent.h"
-#include "model/src/push_payload/TextMessagePushPayload.h"
+#include "model/media_attachments/src/push_payload/TextMessagePushPayload.h"
 #include "test_support/src/LogCapture.h"
 
 #include <QDateTime>

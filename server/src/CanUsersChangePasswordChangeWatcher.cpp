@@ -4,10 +4,10 @@
 #include "engine/src/EngineEvent.h"
 #include "engine/src/ServerPropertyChangedEngineEvent.h"
 #include "engine/src/UserEngine.h"
-#include "model/src/GlobalPermissions.h"
-#include "model/src/User.h"
-#include "model/src/UserProperties.h"
-#include "model/src/UserSet.h"
+#include "model/permissions_options/src/GlobalPermissions.h"
+#include "model/users_rooms/src/User.h"
+#include "model/users_rooms/src/UserProperties.h"
+#include "model/users_rooms/src/UserSet.h"
 #include "server/src/OrlimoServer.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/src/OrlimoServerHealth.h"
+#include "model/media_attachments/src/OrlimoServerHealth.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/src/PresenceStatus.h"
+#include "model/users_rooms/src/PresenceStatus.h"
 
 #include <QHash>
 #include <QList>

@@ -3,7 +3,7 @@
 #include "engine/src/Engine.h"
 #include "engine/src/ServerPropertyEngine.h"
 #include "foundation/misc/src/FileWatcher.h"
-#include "model/src/SelfSignedSslCertificateOptions.h"
+#include "model/permissions_options/src/SelfSignedSslCertificateOptions.h"
 #include "qtaux_network/src/CaCertificateLoader.h"
 #include "qtaux_network/src/SslCertificateFactory.h"
 

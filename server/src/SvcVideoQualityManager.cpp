@@ -3,7 +3,7 @@
 #include "client_server_protocol/src/video/SvcVideoFrameEvent.h"
 #include "client_server_protocol/src/video/SvcVideoFrameEventConfirmationCommand.h"
 #include "foundation/green_timer/src/GreenTimer.h"
-#include "model/src/video_frame/SvcVideoFrame.h"
+#include "model/media_attachments/src/video_frame/SvcVideoFrame.h"
 #include "server/src/UserSession.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/src/EngineEvent.h"
 #include "engine/src/UserToRoomRelationEngine.h"
 #include "foundation/misc/src/CommitGate.h"
-#include "model/src/UserToRoomRelationSet.h"
+#include "model/users_rooms/src/UserToRoomRelationSet.h"
 #include "server/src/OrlimoServer.h"
 #include "server/src/UserSession.h"
 #include "server/src/UserSessionPool.h"

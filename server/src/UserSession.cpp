@@ -4,7 +4,7 @@
 #include "engine/src/Engine.h"
 #include "engine/src/ServerPropertyEngine.h"
 #include "engine/src/UserEngine.h"
-#include "model/src/User.h"
+#include "model/users_rooms/src/User.h"
 #include "push_notification_sender/src/PushDeliveryContext.h"
 #include "qtaux_network/src/AesCrypt.h"
 #include "server/src/OrlimoServer.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "model/src/ClientType.h"
-#include "model/src/PingStats.h"
-#include "model/src/UserIntercomSummary.h"
-#include "model/src/UserPushNotificationOptions.h"
-#include "model/src/UserSessionDiagnosticSettings.h"
+#include "model/media_attachments/src/PingStats.h"
+#include "model/media_attachments/src/UserIntercomSummary.h"
+#include "model/media_attachments/src/UserSessionDiagnosticSettings.h"
+#include "model/permissions_options/src/UserPushNotificationOptions.h"
+#include "model/users_rooms/src/ClientType.h"
 
 #include <QByteArray>
 #include <QObject>

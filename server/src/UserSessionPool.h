@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/src/ClientType.h"
+#include "model/users_rooms/src/ClientType.h"
 #include "serialization/src/FlatSet.h"
 
 #include <QByteArray>

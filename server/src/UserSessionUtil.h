@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/src/ClientType.h"
-#include "model/src/UserSessionInfo.h"
+#include "model/media_attachments/src/UserSessionInfo.h"
+#include "model/users_rooms/src/ClientType.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -2,10 +2,10 @@
 
 #include "engine/src/ServerPropertyEngine.h"
 #include "engine/src/UserEngine.h"
-#include "model/src/GlobalPermissions.h"
-#include "model/src/PermissionState.h"
-#include "model/src/User.h"
-#include "model/src/UserProperties.h"
+#include "model/permissions_options/src/GlobalPermissions.h"
+#include "model/permissions_options/src/PermissionState.h"
+#include "model/users_rooms/src/User.h"
+#include "model/users_rooms/src/UserProperties.h"
 #include "server/tests/SessionsServerFixture.h"
 
 namespace sessions_test {

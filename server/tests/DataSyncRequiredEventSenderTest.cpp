@@ -2,8 +2,8 @@
 
 #include "client_server_protocol/src/DataSyncRequiredEvent.h"
 #include "engine/src/UserToRoomRelationEngine.h"
-#include "model/src/UserToRoomRelation.h"
-#include "model/src/UserToRoomRelationProperties.h"
+#include "model/users_rooms/src/UserToRoomRelation.h"
+#include "model/users_rooms/src/UserToRoomRelationProperties.h"
 #include "server/src/UserSession.h"
 #include "server/tcp_connection/src/TcpConnection.h"
 #include "server/tests/SessionsServerFixture.h"

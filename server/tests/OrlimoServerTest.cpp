@@ -5,7 +5,7 @@
 #include "directory_sync/src/DirectoryServerSynchronizer.h"
 #include "engine/src/Engine.h"
 #include "engine/src/ServerPropertyEngine.h"
-#include "model/src/SelfSignedSslCertificateOptions.h"
+#include "model/permissions_options/src/SelfSignedSslCertificateOptions.h"
 #include "push_notification_sender/src/PushNotificationSender.h"
 #include "qtaux_network/src/TcpListener.h"
 #include "server/src/CanUsersChangePasswordChangeWatcher.h"

@@ -3,7 +3,7 @@
 #include "engine/src/Engine.h"
 #include "engine/src/ServerPropertyEngine.h"
 #include "engine/src/impl/EngineImpl.h"
-#include "model/src/SelfSignedSslCertificateOptions.h"
+#include "model/permissions_options/src/SelfSignedSslCertificateOptions.h"
 #include "storage/src/StorageImpl.h"
 #include "storage_cache/src/StorageCache.h"
 #include "test_support/src/WaitUntil.h"

@@ -5,7 +5,7 @@
 // bind them to sessions as a login would.
 
 #include "engine/tests/UsersRoomsTestFixture.h"
-#include "model/src/ClientType.h"
+#include "model/users_rooms/src/ClientType.h"
 #include "server/src/OrlimoServer.h"
 #include "server/tcp_connection/tests/TestProtocolClient.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/src/Engine.h"
 #include "engine/src/ServerPropertyEngine.h"
-#include "model/src/SelfSignedSslCertificateOptions.h"
+#include "model/permissions_options/src/SelfSignedSslCertificateOptions.h"
 #include "server/src/SslArgs.h"
 #include "server/tests/OrlimoServerTestFixture.h"
 #include "test_support/src/LogCapture.h"

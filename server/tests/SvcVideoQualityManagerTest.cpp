@@ -2,7 +2,7 @@
 
 #include "client_server_protocol/src/video/SvcVideoFrameEvent.h"
 #include "client_server_protocol/src/video/SvcVideoFrameEventConfirmationCommand.h"
-#include "model/src/video_frame/SvcVideoFrame.h"
+#include "model/media_attachments/src/video_frame/SvcVideoFrame.h"
 #include "server/src/UserSession.h"
 #include "server/tests/SessionsServerFixture.h"
 

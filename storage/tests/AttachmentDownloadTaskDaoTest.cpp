@@ -1,4 +1,4 @@
-#include "model/src/AttachmentDownloadTask.h"
+#include "model/media_attachments/src/AttachmentDownloadTask.h"
 #include "storage/src/SQLiteDatabase.h"
 #include "storage/src/SQLiteStatement.h"
 #include "storage/src/impl/AttachmentDownloadTaskDaoImpl.h"

@@ -5,7 +5,7 @@
 // Active and forwarders to the four operations, then instantiates the suite with it.
 
 #include "foundation/misc/src/DataLayerException.h"
-#include "model/src/Attachment.h"
+#include "model/media_attachments/src/Attachment.h"
 #include "storage/src/SQLiteDatabase.h"
 #include "storage/src/SQLiteStatement.h"
 #include "storage/src/impl/AttachmentDaoImpl.h"

@@ -1,4 +1,4 @@
-#include "model/src/AttachmentUploadTask.h"
+#include "model/media_attachments/src/AttachmentUploadTask.h"
 #include "storage/src/SQLiteDatabase.h"
 #include "storage/src/SQLiteStatement.h"
 #include "storage/src/impl/AttachmentUploadTaskDaoImpl.h"

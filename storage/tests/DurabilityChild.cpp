@@ -1,6 +1,6 @@
 // Writes passes to a storage until it is killed. Each pass allocates a fixed number of ids and
 // records its own number as the server id; after its commit it reports the number on stdout.
-#include "model/src/ServerProperty.h"
+#include "model/permissions_options/src/ServerProperty.h"
 #include "storage/src/LocalDataItemDao.h"
 #include "storage/src/ServerPropertyDao.h"
 #include "storage/src/StorageImpl.h"

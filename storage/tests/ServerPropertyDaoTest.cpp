@@ -1,4 +1,4 @@
-#include "model/src/ServerProperty.h"
+#include "model/permissions_options/src/ServerProperty.h"
 #include "storage/src/SQLiteStatement.h"
 #include "storage/src/impl/DaoImplNeeds.h"
 #include "storage/src/impl/ServerPropertyDaoImpl.h"

@@ -1,8 +1,8 @@
 #include "storage/tests/TextMessageDaoTest.h"
 
-#include "model/src/DiscussionChart.h"
-#include "model/src/IssueChart.h"
-#include "model/src/IssueFilter.h"
+#include "model/text_messages/src/DiscussionChart.h"
+#include "model/text_messages/src/IssueChart.h"
+#include "model/text_messages/src/IssueFilter.h"
 #include "test_support/src/Printers.h"
 
 #include <QHash>

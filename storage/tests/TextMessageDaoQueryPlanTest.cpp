@@ -4,12 +4,12 @@
 #include "storage/tests/TextMessageDaoTest.h"
 
 #include "foundation/prime/src/TimeRange.h"
-#include "model/src/DiscussionChart.h"
-#include "model/src/EntityIdRange.h"
-#include "model/src/EntityIdToLastModifiedMap.h"
-#include "model/src/IssueChart.h"
-#include "model/src/IssueFilter.h"
-#include "model/src/UnreadTextMessagesSummary.h"
+#include "model/text_messages/src/DiscussionChart.h"
+#include "model/text_messages/src/IssueChart.h"
+#include "model/text_messages/src/IssueFilter.h"
+#include "model/text_messages/src/UnreadTextMessagesSummary.h"
+#include "model/users_rooms/src/EntityIdRange.h"
+#include "model/users_rooms/src/EntityIdToLastModifiedMap.h"
 #include "test_support/src/Printers.h"
 
 #include <QStringList>

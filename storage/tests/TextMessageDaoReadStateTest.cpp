@@ -1,6 +1,6 @@
 #include "storage/tests/TextMessageDaoTest.h"
 
-#include "model/src/UnreadTextMessagesSummary.h"
+#include "model/text_messages/src/UnreadTextMessagesSummary.h"
 #include "test_support/src/Printers.h"
 
 #include <QMap>

@@ -2,8 +2,8 @@
 
 #include "foundation/misc/src/DataLayerException.h"
 #include "foundation/prime/src/TimeRange.h"
-#include "model/src/EntityIdRange.h"
-#include "model/src/EntityIdToLastModifiedMap.h"
+#include "model/users_rooms/src/EntityIdRange.h"
+#include "model/users_rooms/src/EntityIdToLastModifiedMap.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
 

@@ -1,6 +1,6 @@
 #include "foundation/misc/src/DataLayerException.h"
-#include "model/src/User.h"
-#include "model/src/UserSessionSnapshot.h"
+#include "model/users_rooms/src/User.h"
+#include "model/users_rooms/src/UserSessionSnapshot.h"
 #include "storage/src/SQLiteDatabase.h"
 #include "storage/src/SQLiteStatement.h"
 #include "storage/src/impl/UserDaoImpl.h"

@@ -1,5 +1,5 @@
-#include "model/src/AttachmentDownloadTask.h"
-#include "model/src/AttachmentUploadTask.h"
+#include "model/media_attachments/src/AttachmentDownloadTask.h"
+#include "model/media_attachments/src/AttachmentUploadTask.h"
 #include "storage/src/AttachmentDownloadTaskDao.h"
 #include "storage/src/AttachmentUploadTaskDao.h"
 #include "storage_cache/src/impl/AttachmentDownloadTaskCache.h"

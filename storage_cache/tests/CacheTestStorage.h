@@ -5,10 +5,10 @@
 // answered from memory from one that reached the table, and how it makes a table refuse writes
 // or reads.
 
-#include "model/src/Attachment.h"
-#include "model/src/Room.h"
-#include "model/src/TextMessage.h"
-#include "model/src/User.h"
+#include "model/media_attachments/src/Attachment.h"
+#include "model/text_messages/src/TextMessage.h"
+#include "model/users_rooms/src/Room.h"
+#include "model/users_rooms/src/User.h"
 #include "storage/src/AttachmentDao.h"
 #include "storage/src/RoomDao.h"
 #include "storage/src/SQLiteDatabase.h"

@@ -1,7 +1,7 @@
 #include "storage_cache/src/impl/ExpiringCache.h"
 
-#include "model/src/Attachment.h"
-#include "model/src/TextMessage.h"
+#include "model/media_attachments/src/Attachment.h"
+#include "model/text_messages/src/TextMessage.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "storage_cache/src/impl/RoomCache.h"
 
-#include "model/src/RoomSet.h"
+#include "model/users_rooms/src/RoomSet.h"
 #include "storage_cache/tests/CacheTestStorage.h"
 #include "test_support/src/Printers.h"
 

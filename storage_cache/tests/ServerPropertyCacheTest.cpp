@@ -1,8 +1,8 @@
 #include "storage_cache/src/impl/ServerPropertyCache.h"
 
 #include "foundation/misc/src/DataLayerException.h"
-#include "model/src/GlobalPermissions.h"
-#include "model/src/ServerPropertyType.h"
+#include "model/permissions_options/src/GlobalPermissions.h"
+#include "model/permissions_options/src/ServerPropertyType.h"
 #include "storage/src/ServerPropertyDao.h"
 #include "storage_cache/tests/CacheTestStorage.h"
 #include "test_support/src/Printers.h"

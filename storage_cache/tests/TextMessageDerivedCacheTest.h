@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/src/Room.h"
-#include "model/src/TextMessage.h"
-#include "model/src/User.h"
-#include "model/src/UserToRoomRelation.h"
+#include "model/text_messages/src/TextMessage.h"
+#include "model/users_rooms/src/Room.h"
+#include "model/users_rooms/src/User.h"
+#include "model/users_rooms/src/UserToRoomRelation.h"
 #include "serialization/src/FlatSet.h"
 #include "storage/src/RoomDao.h"
 #include "storage/src/SQLiteDatabase.h"

@@ -1,7 +1,7 @@
 // The unread summaries that the facade keeps, against the membership writes that reach it: a
 // change of a membership's flags keeps a user's summary, joining or leaving a room drops it.
-#include "model/src/UnreadTextMessagesSummary.h"
-#include "model/src/UserToRoomRelation.h"
+#include "model/text_messages/src/UnreadTextMessagesSummary.h"
+#include "model/users_rooms/src/UserToRoomRelation.h"
 #include "storage/src/TextMessageDao.h"
 #include "storage/src/UserToRoomRelationDao.h"
 #include "storage_cache/src/StorageCache.h"

@@ -1,7 +1,7 @@
 #include "storage_cache/src/impl/UserCache.h"
 
 #include "foundation/misc/src/DataLayerException.h"
-#include "model/src/UserSet.h"
+#include "model/users_rooms/src/UserSet.h"
 #include "storage_cache/tests/CacheTestStorage.h"
 #include "test_support/src/Printers.h"
 

@@ -1,7 +1,7 @@
 #include "storage_cache/src/impl/UserToRoomRelationCache.h"
 
-#include "model/src/UserToRoomRelation.h"
-#include "model/src/UserToRoomRelationSet.h"
+#include "model/users_rooms/src/UserToRoomRelation.h"
+#include "model/users_rooms/src/UserToRoomRelationSet.h"
 #include "storage_cache/tests/CacheTestStorage.h"
 #include "test_support/src/Printers.h"
 

@@ -10,8 +10,8 @@
 #include "engine/src/Engine.h"
 #include "engine/src/EngineError.h"
 #include "foundation/green_timer/src/GreenTimer.h"
-#include "model/src/Attachment.h"
-#include "model/src/AttachmentState.h"
+#include "model/media_attachments/src/Attachment.h"
+#include "model/media_attachments/src/AttachmentState.h"
 
 #include <QDebug>
 

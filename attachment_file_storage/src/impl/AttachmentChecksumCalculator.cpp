@@ -7,8 +7,8 @@
 #include "engine/src/Engine.h"
 #include "engine/src/EngineEvent.h"
 #include "foundation/file_hash_calculator/src/FileHashCalculator.h"
-#include "model/src/Attachment.h"
-#include "model/src/AttachmentState.h"
+#include "model/media_attachments/src/Attachment.h"
+#include "model/media_attachments/src/AttachmentState.h"
 
 #include <QDebug>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client_server_protocol/src/core/Request.h"
-#include "model/src/EntityIdRange.h"
+#include "model/users_rooms/src/EntityIdRange.h"
 
 namespace client_server_protocol {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client_server_protocol/src/core/Response.h"
-#include "model/src/AttachmentSet.h"
+#include "model/media_attachments/src/AttachmentSet.h"
 
 namespace client_server_protocol {
 

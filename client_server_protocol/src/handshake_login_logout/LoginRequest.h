@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client_server_protocol/src/core/Request.h"
-#include "model/src/ClientType.h"
+#include "model/users_rooms/src/ClientType.h"
 
 #include <QString>
 

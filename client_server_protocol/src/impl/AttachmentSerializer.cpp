@@ -1,8 +1,8 @@
 #include "client_server_protocol/src/impl/AttachmentSerializer.h"
 
 #include "client_server_protocol/src/impl/EntitySerializer.h"
-#include "model/src/Attachment.h"
-#include "model/src/AttachmentSet.h"
+#include "model/media_attachments/src/Attachment.h"
+#include "model/media_attachments/src/AttachmentSet.h"
 
 namespace client_server_protocol {
 

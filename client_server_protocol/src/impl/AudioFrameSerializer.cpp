@@ -1,7 +1,7 @@
 #include "client_server_protocol/src/impl/AudioFrameSerializer.h"
 
-#include "model/src/OldOrlimoAudioFrame.h"
-#include "model/src/OrlimoAudioFrame.h"
+#include "model/media_attachments/src/OldOrlimoAudioFrame.h"
+#include "model/media_attachments/src/OrlimoAudioFrame.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
 

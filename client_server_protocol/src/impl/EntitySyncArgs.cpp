@@ -1,8 +1,8 @@
 #include "client_server_protocol/src/impl/EntitySyncArgs.h"
 
 #include "client_server_protocol/src/impl/NetworkMessageUtil.h"
-#include "model/src/EntityIdRange.h"
-#include "model/src/EntityPageList.h"
+#include "model/users_rooms/src/EntityIdRange.h"
+#include "model/users_rooms/src/EntityPageList.h"
 #include "serialization/src/ArgList.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "client_server_protocol/src/impl/RoomPictureSerializer.h"
 
 #include "client_server_protocol/src/impl/PictureSerializer.h"
-#include "model/src/RoomPicture.h"
+#include "model/users_rooms/src/RoomPicture.h"
 
 namespace client_server_protocol_impl {
 

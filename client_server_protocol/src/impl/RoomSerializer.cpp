@@ -1,8 +1,8 @@
 #include "client_server_protocol/src/impl/RoomSerializer.h"
 
 #include "client_server_protocol/src/impl/EntitySerializer.h"
-#include "model/src/Room.h"
-#include "model/src/RoomSet.h"
+#include "model/users_rooms/src/Room.h"
+#include "model/users_rooms/src/RoomSet.h"
 
 namespace client_server_protocol_impl {
 

@@ -1,8 +1,8 @@
 #include "client_server_protocol/src/impl/TextMessageSerializer.h"
 
 #include "client_server_protocol/src/impl/EntitySerializer.h"
-#include "model/src/TextMessage.h"
-#include "model/src/TextMessageSet.h"
+#include "model/text_messages/src/TextMessage.h"
+#include "model/text_messages/src/TextMessageSet.h"
 
 namespace client_server_protocol {
 

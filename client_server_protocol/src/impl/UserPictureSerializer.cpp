@@ -1,7 +1,7 @@
 #include "client_server_protocol/src/impl/UserPictureSerializer.h"
 
 #include "client_server_protocol/src/impl/PictureSerializer.h"
-#include "model/src/UserPicture.h"
+#include "model/users_rooms/src/UserPicture.h"
 
 namespace client_server_protocol_impl {
 

@@ -1,7 +1,7 @@
 #include "client_server_protocol/src/impl/UserSerializer.h"
 
 #include "client_server_protocol/src/impl/EntitySerializer.h"
-#include "model/src/User.h"
+#include "model/users_rooms/src/User.h"
 
 namespace client_server_protocol_impl {
 

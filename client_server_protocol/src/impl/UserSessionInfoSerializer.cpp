@@ -1,9 +1,9 @@
 #include "client_server_protocol/src/impl/UserSessionInfoSerializer.h"
 
 #include "client_server_protocol/src/impl/EntitySerializer.h"
-#include "model/src/ClientType.h"
-#include "model/src/UserSessionInfo.h"
-#include "model/src/UserSessionInfoList.h"
+#include "model/media_attachments/src/UserSessionInfo.h"
+#include "model/media_attachments/src/UserSessionInfoList.h"
+#include "model/users_rooms/src/ClientType.h"
 
 namespace client_server_protocol_impl {
 

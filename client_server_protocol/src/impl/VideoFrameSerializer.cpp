@@ -1,6 +1,6 @@
 #include "client_server_protocol/src/impl/VideoFrameSerializer.h"
 
-#include "model/src/video_frame/OrlimoVideoFrame.h"
+#include "model/media_attachments/src/video_frame/OrlimoVideoFrame.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
 

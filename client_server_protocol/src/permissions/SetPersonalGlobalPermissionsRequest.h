@@ -2,7 +2,7 @@
 
 #include "client_server_protocol/src/core/Request.h"
 #include "client_server_protocol/src/core/Response.h"
-#include "model/src/GlobalPermissions.h"
+#include "model/permissions_options/src/GlobalPermissions.h"
 
 class ArgList;
 

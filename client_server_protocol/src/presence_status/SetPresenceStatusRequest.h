@@ -2,7 +2,7 @@
 
 #include "client_server_protocol/src/core/Request.h"
 #include "client_server_protocol/src/core/Response.h"
-#include "model/src/PresenceStatus.h"
+#include "model/users_rooms/src/PresenceStatus.h"
 
 namespace client_server_protocol {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client_server_protocol/src/core/NetworkMessage.h"
-#include "model/src/FirebaseOptions.h"
+#include "model/permissions_options/src/FirebaseOptions.h"
 
 namespace client_server_protocol {
 

@@ -2,7 +2,7 @@
 
 #include "client_server_protocol/src/core/Request.h"
 #include "client_server_protocol/src/core/Response.h"
-#include "model/src/UserPushNotificationOptions.h"
+#include "model/permissions_options/src/UserPushNotificationOptions.h"
 
 namespace client_server_protocol {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "client_server_protocol/src/core/Response.h"
-#include "model/src/RoomSet.h"
-#include "model/src/UserToRoomRelationSet.h"
+#include "model/users_rooms/src/RoomSet.h"
+#include "model/users_rooms/src/UserToRoomRelationSet.h"
 
 namespace client_server_protocol {
 

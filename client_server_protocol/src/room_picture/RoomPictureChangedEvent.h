@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client_server_protocol/src/core/NetworkMessage.h"
-#include "model/src/RoomPicture.h"
+#include "model/users_rooms/src/RoomPicture.h"
 
 namespace client_server_protocol {
 

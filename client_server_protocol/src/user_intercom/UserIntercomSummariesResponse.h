@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client_server_protocol/src/core/Response.h"
-#include "model/src/UserIntercomSummary.h"
+#include "model/media_attachments/src/UserIntercomSummary.h"
 
 #include <QList>
 

@@ -2,7 +2,7 @@
 
 #include "client_server_protocol/src/core/Request.h"
 #include "client_server_protocol/src/core/Response.h"
-#include "model/src/UserPictureProperties.h"
+#include "model/users_rooms/src/UserPictureProperties.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client_server_protocol/src/core/Response.h"
-#include "model/src/UserPicture.h"
+#include "model/users_rooms/src/UserPicture.h"
 
 class ArgList;
 

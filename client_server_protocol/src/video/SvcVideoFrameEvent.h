@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client_server_protocol/src/core/NetworkMessage.h"
-#include "model/src/video_frame/SvcVideoFrame.h"
+#include "model/media_attachments/src/video_frame/SvcVideoFrame.h"
 
 namespace client_server_protocol {
 

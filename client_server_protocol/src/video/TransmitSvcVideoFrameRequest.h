@@ -2,7 +2,7 @@
 
 #include "client_server_protocol/src/core/Request.h"
 #include "client_server_protocol/src/core/Response.h"
-#include "model/src/video_frame/SvcVideoFrame.h"
+#include "model/media_attachments/src/video_frame/SvcVideoFrame.h"
 
 namespace client_server_protocol {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client_server_protocol/src/core/NetworkMessage.h"
-#include "model/src/OrlimoAudioFrame.h"
+#include "model/media_attachments/src/OrlimoAudioFrame.h"
 
 namespace client_server_protocol {
 

@@ -1,6 +1,6 @@
 #include "client_server_protocol/src/impl/AttachmentSerializer.h"
-#include "model/src/Attachment.h"
-#include "model/src/AttachmentSet.h"
+#include "model/media_attachments/src/Attachment.h"
+#include "model/media_attachments/src/AttachmentSet.h"
 #include "serialization/src/ArgList.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"

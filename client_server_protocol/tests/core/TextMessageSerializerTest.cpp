@@ -1,6 +1,6 @@
 #include "client_server_protocol/src/impl/TextMessageSerializer.h"
-#include "model/src/TextMessage.h"
-#include "model/src/TextMessageSet.h"
+#include "model/text_messages/src/TextMessage.h"
+#include "model/text_messages/src/TextMessageSet.h"
 #include "serialization/src/ArgList.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"

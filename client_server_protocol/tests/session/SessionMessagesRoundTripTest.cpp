@@ -72,7 +72,7 @@
 #include "client_server_protocol/src/voip/SetVoIPDeviceTokenRequest.h"
 #include "client_server_protocol/src/voip/TransmitAudioFrameCommand.h"
 #include "client_server_protocol/src/voip/TransmitOpusFrameCommand.h"
-#include "model/src/video_frame/SvcVideoFrameLayer.h"
+#include "model/media_attachments/src/video_frame/SvcVideoFrameLayer.h"
 #include "serialization/src/ArgList.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"

@@ -9,7 +9,7 @@
 #include "client_server_protocol/src/user_picture/UserThumbnailsRequest.h"
 #include "client_server_protocol/src/user_picture/UserThumbnailsResponse.h"
 #include "client_server_protocol/tests/users/UserMessageFixtures.h"
-#include "model/src/UserIntercomSummary.h"
+#include "model/media_attachments/src/UserIntercomSummary.h"
 #include "test_support/src/ArgsBuilder.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"

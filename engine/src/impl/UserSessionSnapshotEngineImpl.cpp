@@ -1,8 +1,8 @@
 #include "engine/src/impl/UserSessionSnapshotEngineImpl.h"
 
 #include "engine/src/Engine.h"
-#include "model/src/User.h"
-#include "model/src/UserSessionSnapshot.h"
+#include "model/users_rooms/src/User.h"
+#include "model/users_rooms/src/UserSessionSnapshot.h"
 #include "storage/src/Storage.h"
 #include "storage/src/UserDao.h"
 #include "storage/src/UserSessionSnapshotDao.h"

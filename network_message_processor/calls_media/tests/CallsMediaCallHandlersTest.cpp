@@ -8,7 +8,7 @@
 #include "client_server_protocol/src/call/IncomingCallEvent.h"
 #include "client_server_protocol/src/call/StartCallRequest.h"
 #include "engine/src/ServerPropertyEngine.h"
-#include "model/src/ServerPushNotificationOptions.h"
+#include "model/permissions_options/src/ServerPushNotificationOptions.h"
 #include "network_message_processor/calls_media/tests/CallsMediaTestFixture.h"
 #include "push_notification_sender/src/PushTokenServiceSettings.h"
 #include "push_notification_sender/src/impl/PushNotificationSenderImpl.h"

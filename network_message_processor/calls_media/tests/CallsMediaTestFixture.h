@@ -7,7 +7,7 @@
 #include "client_server_protocol/src/diagnostics/ping/TcpPingRequest.h"
 #include "client_server_protocol/src/diagnostics/ping/TcpPingResponse.h"
 #include "engine/src/ServerPropertyEngine.h"
-#include "model/src/RoomPermissions.h"
+#include "model/permissions_options/src/RoomPermissions.h"
 #include "network_message_processor/tests/ProcessorServerFixture.h"
 
 #include <QList>

@@ -5,8 +5,8 @@
 
 #include "client_server_protocol/src/handshake_login_logout/HandshakeResponse.h"
 #include "client_server_protocol/src/handshake_login_logout/LoginResponse.h"
-#include "model/src/ClientType.h"
-#include "model/src/UserStatus.h"
+#include "model/users_rooms/src/ClientType.h"
+#include "model/users_rooms/src/UserStatus.h"
 #include "server/tests/SessionsServerFixture.h"
 
 #include <QSharedPointer>

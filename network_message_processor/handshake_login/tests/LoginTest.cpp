@@ -4,7 +4,7 @@
 #include "client_server_protocol/src/core/NetworkMessageType.h"
 #include "client_server_protocol/src/handshake_login_logout/LoginRequest.h"
 #include "engine/src/PasswordHashing.h"
-#include "model/src/User.h"
+#include "model/users_rooms/src/User.h"
 #include "network_message_processor/handshake_login/src/impl/login/LoginRequestHandler.h"
 #include "network_message_processor/handshake_login/src/impl/login/LoginViaLocalDatabaseRoutine.h"
 #include "network_message_processor/handshake_login/tests/LoginServerFixture.h"

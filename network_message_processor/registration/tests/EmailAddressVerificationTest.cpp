@@ -3,9 +3,9 @@
 
 #include "client_server_protocol/src/user_registration/send_email_address_verification_code/SendEmailAddressVerificationCodeError.h"
 #include "engine/src/ServerPropertyEngine.h"
-#include "model/src/ServerProperty.h"
-#include "model/src/ServerPropertyType.h"
-#include "model/src/SmtpServerOptions.h"
+#include "model/permissions_options/src/ServerProperty.h"
+#include "model/permissions_options/src/ServerPropertyType.h"
+#include "model/permissions_options/src/SmtpServerOptions.h"
 #include "network_message_processor/registration/src/impl/EmailAddressVerificationDataPool.h"
 #include "network_message_processor/registration/tests/RegistrationServerFixture.h"
 #include "storage/src/ServerPropertyDao.h"

@@ -4,8 +4,8 @@
 #include "client_server_protocol/src/user_registration/check_email_address_verification_code/CheckEmailAddressVerificationCodeResponse.h"
 #include "client_server_protocol/src/user_registration/send_email_address_verification_code/SendEmailAddressVerificationCodeRequest.h"
 #include "engine/src/ServerPropertyEngine.h"
-#include "model/src/SmtpServerOptions.h"
-#include "model/src/UserSelfRegistrationOptions.h"
+#include "model/permissions_options/src/SmtpServerOptions.h"
+#include "model/permissions_options/src/UserSelfRegistrationOptions.h"
 #include "network_message_processor/registration/src/impl/EmailAddressVerificationDataPool.h"
 #include "test_support/src/WaitUntil.h"
 

@@ -10,7 +10,7 @@
 #include "engine/src/Engine.h"
 #include "engine/src/PasswordHashing.h"
 #include "engine/src/PasswordWorkPool.h"
-#include "model/src/User.h"
+#include "model/users_rooms/src/User.h"
 #include "network_message_processor/registration/src/impl/EmailAddressVerificationDataPool.h"
 #include "network_message_processor/registration/tests/RegistrationServerFixture.h"
 #include "network_message_processor/tests/PasswordPoolGate.h"

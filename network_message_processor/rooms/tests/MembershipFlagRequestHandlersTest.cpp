@@ -5,8 +5,8 @@
 #include "client_server_protocol/src/user_to_room_relation/SetRoomArchivedRequest.h"
 #include "client_server_protocol/src/user_to_room_relation/SetRoomNotificationsMutedRequest.h"
 #include "client_server_protocol/src/user_to_room_relation/SetRoomPinnedRequest.h"
-#include "model/src/PermissionState.h"
-#include "model/src/RoomPermissions.h"
+#include "model/permissions_options/src/PermissionState.h"
+#include "model/permissions_options/src/RoomPermissions.h"
 #include "network_message_processor/rooms/tests/RoomsServerFixture.h"
 
 #include <functional>

@@ -5,13 +5,13 @@
 #include "client_server_protocol/src/impl/RoomSerializer.h"
 #include "client_server_protocol/src/impl/TextMessageSerializer.h"
 #include "client_server_protocol/src/impl/UserSerializer.h"
-#include "model/src/Attachment.h"
-#include "model/src/EntityIdRange.h"
-#include "model/src/EntityIdToLastModifiedMap.h"
-#include "model/src/Room.h"
-#include "model/src/TextMessage.h"
-#include "model/src/User.h"
-#include "model/src/UserToRoomRelation.h"
+#include "model/media_attachments/src/Attachment.h"
+#include "model/text_messages/src/TextMessage.h"
+#include "model/users_rooms/src/EntityIdRange.h"
+#include "model/users_rooms/src/EntityIdToLastModifiedMap.h"
+#include "model/users_rooms/src/Room.h"
+#include "model/users_rooms/src/User.h"
+#include "model/users_rooms/src/UserToRoomRelation.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "client_server_protocol/src/core/ResponseError.h"
 #include "engine/src/Engine.h"
 #include "engine/src/UserEngine.h"
-#include "model/src/User.h"
+#include "model/users_rooms/src/User.h"
 #include "network_message_processor/src/RequestHandler.h"
 #include "network_message_processor/src/impl/PermissionChecker.h"
 #include "network_message_processor/src/impl/RequestHandlerFactory.h"

@@ -1,6 +1,6 @@
 #include "network_message_processor/text_messages/tests/TextMessagesServerFixture.h"
 
-#include "model/src/TextMessage.h"
+#include "model/text_messages/src/TextMessage.h"
 #include "network_message_processor/src/RequestHandler.h"
 #include "network_message_processor/src/impl/RequestHandlerFactory.h"
 #include "test_support/src/WaitUntil.h"

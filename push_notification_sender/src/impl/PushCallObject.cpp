@@ -1,6 +1,6 @@
 #include "push_notification_sender/src/impl/PushCallObject.h"
 
-#include "model/src/push_payload/VoIpPushPayload.h"
+#include "model/media_attachments/src/push_payload/VoIpPushPayload.h"
 
 namespace push_notification_sender_impl {
 

@@ -5,7 +5,7 @@
 #include "engine/src/EngineEventType.h"
 #include "engine/src/TextMessagesUpdatedEngineEvent.h"
 #include "foundation/green_timer/src/GreenTimer.h"
-#include "model/src/TextMessage.h"
+#include "model/text_messages/src/TextMessage.h"
 #include "push_notification_sender/src/impl/PushNotificationClient.h"
 
 #include <QDateTime>

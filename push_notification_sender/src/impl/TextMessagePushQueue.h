@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/src/push_payload/TextMessagePushPayload.h"
+#include "model/media_attachments/src/push_payload/TextMessagePushPayload.h"
 #include "push_notification_sender/src/PushDeliveryContext.h"
 
 #include <QObject>

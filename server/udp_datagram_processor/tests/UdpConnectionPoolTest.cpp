@@ -1,7 +1,7 @@
 #include "server/udp_datagram_processor/src/impl/UdpConnectionPool.h"
 
-#include "model/src/UserIntercomSummary.h"
-#include "model/src/UserToRoomRelationSet.h"
+#include "model/media_attachments/src/UserIntercomSummary.h"
+#include "model/users_rooms/src/UserToRoomRelationSet.h"
 #include "server/udp_datagram_processor/src/impl/UdpConnection.h"
 #include "server/udp_datagram_processor/src/impl/UdpDatagramDispatcher.h"
 #include "test_support/src/LogCapture.h"

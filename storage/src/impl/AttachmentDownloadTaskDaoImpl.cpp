@@ -1,6 +1,6 @@
 #include "storage/src/impl/AttachmentDownloadTaskDaoImpl.h"
 
-#include "model/src/AttachmentDownloadTask.h"
+#include "model/media_attachments/src/AttachmentDownloadTask.h"
 #include "storage/src/impl/AttachmentTransferTaskTable.h"
 
 namespace storage_impl {

@@ -1,6 +1,6 @@
 #include "storage/src/impl/AttachmentUploadTaskDaoImpl.h"
 
-#include "model/src/AttachmentUploadTask.h"
+#include "model/media_attachments/src/AttachmentUploadTask.h"
 #include "storage/src/impl/AttachmentTransferTaskTable.h"
 
 namespace storage_impl {

@@ -1,6 +1,6 @@
 #include "storage/src/impl/EntityIdCounterDaoImpl.h"
 
-#include "model/src/EntityType.h"
+#include "model/users_rooms/src/EntityType.h"
 #include "storage/src/SQLiteDatabase.h"
 #include "storage/src/SQLiteStatement.h"
 #include "storage/src/impl/PreparedStatementPool.h"

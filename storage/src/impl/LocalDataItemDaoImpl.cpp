@@ -1,7 +1,7 @@
 #include "storage/src/impl/LocalDataItemDaoImpl.h"
 
-#include "model/src/EntityType.h"
-#include "model/src/LocalDataItem.h"
+#include "model/text_messages/src/LocalDataItem.h"
+#include "model/users_rooms/src/EntityType.h"
 #include "storage/src/SQLiteStatement.h"
 #include "storage/src/impl/DaoImplNeeds.h"
 #include "storage/src/impl/EntityIdCounterDaoImpl.h"

@@ -1,8 +1,8 @@
 #include "storage/src/impl/RoomDaoImpl.h"
 
-#include "model/src/EntityType.h"
-#include "model/src/Room.h"
-#include "model/src/RoomSet.h"
+#include "model/users_rooms/src/EntityType.h"
+#include "model/users_rooms/src/Room.h"
+#include "model/users_rooms/src/RoomSet.h"
 #include "storage/src/SQLiteStatement.h"
 #include "storage/src/impl/DaoImplNeeds.h"
 #include "storage/src/impl/EntityIdCounterDaoImpl.h"

@@ -1,6 +1,6 @@
 #include "storage/src/impl/RoomPictureDaoImpl.h"
 
-#include "model/src/RoomPicture.h"
+#include "model/users_rooms/src/RoomPicture.h"
 #include "storage/src/impl/PictureTable.h"
 
 namespace storage_impl {

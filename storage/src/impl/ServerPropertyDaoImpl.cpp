@@ -1,6 +1,6 @@
 #include "storage/src/impl/ServerPropertyDaoImpl.h"
 
-#include "model/src/ServerProperty.h"
+#include "model/permissions_options/src/ServerProperty.h"
 #include "storage/src/SQLiteStatement.h"
 #include "storage/src/impl/DaoImplNeeds.h"
 

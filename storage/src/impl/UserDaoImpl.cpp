@@ -1,8 +1,8 @@
 #include "storage/src/impl/UserDaoImpl.h"
 
-#include "model/src/EntityType.h"
-#include "model/src/User.h"
-#include "model/src/UserSet.h"
+#include "model/users_rooms/src/EntityType.h"
+#include "model/users_rooms/src/User.h"
+#include "model/users_rooms/src/UserSet.h"
 #include "storage/src/SQLiteStatement.h"
 #include "storage/src/impl/DaoImplNeeds.h"
 #include "storage/src/impl/EntityIdCounterDaoImpl.h"

@@ -1,6 +1,6 @@
 #include "storage/src/impl/UserPictureDaoImpl.h"
 
-#include "model/src/UserPicture.h"
+#include "model/users_rooms/src/UserPicture.h"
 #include "storage/src/impl/PictureTable.h"
 
 namespace storage_impl {

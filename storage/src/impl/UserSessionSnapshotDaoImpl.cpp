@@ -1,7 +1,7 @@
 #include "storage/src/impl/UserSessionSnapshotDaoImpl.h"
 
 #include "foundation/prime/src/ByteArrayUtil.h"
-#include "model/src/UserSessionSnapshot.h"
+#include "model/users_rooms/src/UserSessionSnapshot.h"
 #include "storage/src/SQLiteStatement.h"
 #include "storage/src/impl/DaoImplNeeds.h"
 

@@ -1,8 +1,8 @@
 #include "storage/src/impl/UserToRoomRelationDaoImpl.h"
 
 #include "foundation/misc/src/PercentFormatter.h"
-#include "model/src/UserToRoomRelation.h"
-#include "model/src/UserToRoomRelationSet.h"
+#include "model/users_rooms/src/UserToRoomRelation.h"
+#include "model/users_rooms/src/UserToRoomRelationSet.h"
 #include "serialization/src/FlatSet.h"
 #include "storage/src/SQLiteStatement.h"
 #include "storage/src/impl/DaoImplNeeds.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/src/AttachmentDownloadTask.h"
+#include "model/media_attachments/src/AttachmentDownloadTask.h"
 #include "storage/src/AttachmentDownloadTaskDao.h"
 #include "storage_cache/src/impl/AttachmentTransferTaskCacheBase.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/src/AttachmentUploadTask.h"
+#include "model/media_attachments/src/AttachmentUploadTask.h"
 #include "storage/src/AttachmentUploadTaskDao.h"
 #include "storage_cache/src/impl/AttachmentTransferTaskCacheBase.h"
 

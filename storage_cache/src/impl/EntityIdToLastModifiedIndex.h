@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/src/EntityIdRange.h"
-#include "model/src/EntityIdToLastModifiedMap.h"
+#include "model/users_rooms/src/EntityIdRange.h"
+#include "model/users_rooms/src/EntityIdToLastModifiedMap.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
 #include "storage_cache/src/impl/LocalDataItemCache.h"
 
 #include "foundation/prime/src/StringUtil.h"
-#include "model/src/LocalDataItem.h"
+#include "model/text_messages/src/LocalDataItem.h"
 
 namespace storage_cache_impl {
 

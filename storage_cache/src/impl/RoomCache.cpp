@@ -2,7 +2,7 @@
 
 #include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
-#include "model/src/RoomSet.h"
+#include "model/users_rooms/src/RoomSet.h"
 
 namespace storage_cache_impl {
 

@@ -1,7 +1,7 @@
 #include "storage_cache/src/impl/RoomPictureCache.h"
 
 #include "foundation/prime/src/StringUtil.h"
-#include "model/src/RoomPicture.h"
+#include "model/users_rooms/src/RoomPicture.h"
 #include "serialization/src/FlatSet.h"
 
 namespace storage_cache_impl {

@@ -2,7 +2,7 @@
 
 #include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
-#include "model/src/ServerPropertyType.h"
+#include "model/permissions_options/src/ServerPropertyType.h"
 
 namespace storage_cache_impl {
 

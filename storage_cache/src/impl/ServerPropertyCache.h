@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/src/ServerProperty.h"
+#include "model/permissions_options/src/ServerProperty.h"
 #include "storage/src/ServerPropertyDao.h"
 
 #include <QHash>

@@ -2,7 +2,7 @@
 
 #include "foundation/misc/src/DataLayerException.h"
 #include "foundation/prime/src/StringUtil.h"
-#include "model/src/LocalDataItem.h"
+#include "model/text_messages/src/LocalDataItem.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
 #include "storage/src/StorageImpl.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/src/EntityIdToLastModifiedMap.h"
+#include "model/users_rooms/src/EntityIdToLastModifiedMap.h"
 
 #include <QByteArray>
 #include <QHash>

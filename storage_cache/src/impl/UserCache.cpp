@@ -1,7 +1,7 @@
 #include "storage_cache/src/impl/UserCache.h"
 
 #include "foundation/prime/src/StringUtil.h"
-#include "model/src/User.h"
+#include "model/users_rooms/src/User.h"
 
 namespace storage_cache_impl {
 

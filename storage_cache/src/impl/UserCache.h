@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/src/UserSet.h"
+#include "model/users_rooms/src/UserSet.h"
 #include "serialization/src/FlatSet.h"
 #include "storage/src/UserDao.h"
 

@@ -1,7 +1,7 @@
 #include "storage_cache/src/impl/UserPictureCache.h"
 
 #include "foundation/prime/src/StringUtil.h"
-#include "model/src/UserPicture.h"
+#include "model/users_rooms/src/UserPicture.h"
 #include "serialization/src/FlatSet.h"
 
 namespace storage_cache_impl {

@@ -2,7 +2,7 @@
 
 #include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
-#include "model/src/UserToRoomRelationBundle.h"
+#include "model/users_rooms/src/UserToRoomRelationBundle.h"
 
 namespace storage_cache_impl {
 

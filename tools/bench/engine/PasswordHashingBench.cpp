@@ -2,7 +2,7 @@
 // the executable's main() is in EngineBench.cpp.
 #include "engine/src/PasswordHashing.h"
 
-#include "model/src/User.h"
+#include "model/users_rooms/src/User.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 #include "engine/src/PasswordHashing.h"
 #include "engine/src/PasswordWorkPool.h"
 
-#include "model/src/User.h"
+#include "model/users_rooms/src/User.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,8 +2,8 @@
 #include "client_server_protocol/src/core/NetworkMessageFrame.h"
 #include "client_server_protocol/src/impl/TextMessageSerializer.h"
 #include "client_server_protocol/src/impl/UserSerializer.h"
-#include "model/src/TextMessage.h"
-#include "model/src/User.h"
+#include "model/text_messages/src/TextMessage.h"
+#include "model/users_rooms/src/User.h"
 #include "serialization/src/ArgList.h"
 
 #include <QRandomGenerator>

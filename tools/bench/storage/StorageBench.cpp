@@ -1,8 +1,8 @@
 // Throughput of the text message table on a real database file with the storage's own
 // durability: the library's default journal and synchronous modes, one commit per pass.
-#include "model/src/TextMessage.h"
-#include "model/src/TextMessageSet.h"
-#include "model/src/UnreadTextMessagesSummary.h"
+#include "model/text_messages/src/TextMessage.h"
+#include "model/text_messages/src/TextMessageSet.h"
+#include "model/text_messages/src/UnreadTextMessagesSummary.h"
 #include "serialization/src/FlatSet.h"
 #include "storage/src/SQLiteDatabase.h"
 #include "storage/src/impl/DaoImplNeeds.h"

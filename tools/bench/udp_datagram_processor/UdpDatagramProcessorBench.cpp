@@ -6,8 +6,8 @@
 
 #include "client_server_protocol/src/voip/TransmitOpusFrameCommand.h"
 #include "foundation/misc/src/HostPort.h"
-#include "model/src/UserIntercomSummary.h"
-#include "model/src/UserToRoomRelationSet.h"
+#include "model/media_attachments/src/UserIntercomSummary.h"
+#include "model/users_rooms/src/UserToRoomRelationSet.h"
 #include "server/udp_datagram_processor/src/impl/UdpConnection.h"
 #include "server/udp_datagram_processor/src/impl/UdpConnectionPool.h"
 #include "server/udp_datagram_processor/tests/UdpTestClient.h"

@@ -5,9 +5,9 @@
 #include "client_server_protocol/src/core/NetworkMessage.h"
 #include "client_server_protocol/src/handshake_login_logout/LoginRequest.h"
 #include "client_server_protocol/src/text_message/create/CreateTextMessageRequest.h"
-#include "model/src/ClientType.h"
-#include "model/src/TextMarkupType.h"
-#include "model/src/TextMessageType.h"
+#include "model/text_messages/src/TextMarkupType.h"
+#include "model/text_messages/src/TextMessageType.h"
+#include "model/users_rooms/src/ClientType.h"
 #include "serialization/src/DataFrame.h"
 
 #include "WirePeers.pb.h"

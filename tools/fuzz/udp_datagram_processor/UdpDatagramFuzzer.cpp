@@ -6,8 +6,8 @@
 #include "server/udp_datagram_processor/src/impl/UdpDatagramProcessorImpl.h"
 
 #include "foundation/misc/src/HostPort.h"
-#include "model/src/UserIntercomSummary.h"
-#include "model/src/UserToRoomRelationSet.h"
+#include "model/media_attachments/src/UserIntercomSummary.h"
+#include "model/users_rooms/src/UserToRoomRelationSet.h"
 #include "qtaux_network/src/AesCrypt.h"
 #include "server/udp_datagram_processor/src/impl/UdpConnection.h"
 #include "server/udp_datagram_processor/src/impl/UdpConnectionPool.h"

@@ -13,8 +13,8 @@
 #include "client_server_protocol/src/user_picture/UserThumbnailsResponse.h"
 #include "client_server_protocol/src/user_to_room_relation/AddUserToPublicRoomRequest.h"
 #include "client_server_protocol/src/user_to_room_relation/SetRoomPinnedRequest.h"
-#include "model/src/UserProperties.h"
-#include "model/src/UserStatus.h"
+#include "model/users_rooms/src/UserProperties.h"
+#include "model/users_rooms/src/UserStatus.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

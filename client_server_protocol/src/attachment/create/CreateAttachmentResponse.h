@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client_server_protocol/src/core/Response.h"
-#include "model/src/Attachment.h"
+#include "model/media_attachments/src/Attachment.h"
 
 namespace client_server_protocol {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client_server_protocol/src/core/Response.h"
-#include "model/src/RoomPermissions.h"
+#include "model/permissions_options/src/RoomPermissions.h"
 
 class ArgList;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client_server_protocol/src/core/NetworkMessage.h"
-#include "model/src/SmtpServerOptions.h"
+#include "model/permissions_options/src/SmtpServerOptions.h"
 
 class ArgList;
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "client_server_protocol/src/core/Response.h"
-#include "model/src/AttachmentSet.h"
-#include "model/src/TextMessageSet.h"
+#include "model/media_attachments/src/AttachmentSet.h"
+#include "model/text_messages/src/TextMessageSet.h"
 
 namespace client_server_protocol {
 

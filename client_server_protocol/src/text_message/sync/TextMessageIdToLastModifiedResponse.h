@@ -1,8 +1,8 @@
 #pragma once
 
 #include "client_server_protocol/src/core/Response.h"
-#include "model/src/EntityIdRange.h"
-#include "model/src/EntityIdToLastModifiedMap.h"
+#include "model/users_rooms/src/EntityIdRange.h"
+#include "model/users_rooms/src/EntityIdToLastModifiedMap.h"
 
 namespace client_server_protocol {
 

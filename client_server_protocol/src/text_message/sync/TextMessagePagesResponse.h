@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client_server_protocol/src/core/Response.h"
-#include "model/src/EntityPageList.h"
+#include "model/users_rooms/src/EntityPageList.h"
 
 namespace client_server_protocol {
 

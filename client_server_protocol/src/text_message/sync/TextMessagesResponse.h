@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client_server_protocol/src/core/Response.h"
-#include "model/src/TextMessageSet.h"
+#include "model/text_messages/src/TextMessageSet.h"
 
 namespace client_server_protocol {
 

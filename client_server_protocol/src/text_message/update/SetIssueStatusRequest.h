@@ -2,7 +2,7 @@
 
 #include "client_server_protocol/src/core/Request.h"
 #include "client_server_protocol/src/core/Response.h"
-#include "model/src/IssueStatus.h"
+#include "model/text_messages/src/IssueStatus.h"
 
 namespace client_server_protocol {
 

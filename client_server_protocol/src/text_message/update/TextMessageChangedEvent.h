@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client_server_protocol/src/core/NetworkMessage.h"
-#include "model/src/TextMessage.h"
+#include "model/text_messages/src/TextMessage.h"
 
 namespace client_server_protocol {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "client_server_protocol/src/core/Request.h"
-#include "model/src/TextMarkupType.h"
-#include "model/src/TextMessageType.h"
+#include "model/text_messages/src/TextMarkupType.h"
+#include "model/text_messages/src/TextMessageType.h"
 
 #include <QByteArray>
 #include <QString>

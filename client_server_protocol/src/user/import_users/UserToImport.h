@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/src/UserProperties.h"
-#include "model/src/UserStatus.h"
+#include "model/users_rooms/src/UserProperties.h"
+#include "model/users_rooms/src/UserStatus.h"
 #include "serialization/src/FlatSet.h"
 
 #include <QByteArray>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/src/Attachment.h"
-#include "model/src/AttachmentProperties.h"
-#include "model/src/AttachmentState.h"
+#include "model/media_attachments/src/Attachment.h"
+#include "model/media_attachments/src/AttachmentProperties.h"
+#include "model/media_attachments/src/AttachmentState.h"
 
 #include <QByteArray>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "client_server_protocol/src/attachment/upload/AttachmentChecksumCalculationProgressBroadcast.h"
 #include "engine/src/AttachmentEngine.h"
 #include "engine/src/Engine.h"
-#include "model/src/Attachment.h"
+#include "model/media_attachments/src/Attachment.h"
 #include "permissions/src/UploadAttachmentPermissionWatcher.h"
 #include "server/src/ConnectionSelector.h"
 #include "server/src/OrlimoServer.h"

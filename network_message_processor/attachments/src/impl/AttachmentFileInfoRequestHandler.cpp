@@ -5,7 +5,7 @@
 #include "engine/src/AttachmentEngine.h"
 #include "engine/src/Engine.h"
 #include "engine/src/EngineError.h"
-#include "model/src/Attachment.h"
+#include "model/media_attachments/src/Attachment.h"
 #include "permissions/src/DownloadAttachmentPermissionWatcher.h"
 #include "server/src/OrlimoServer.h"
 

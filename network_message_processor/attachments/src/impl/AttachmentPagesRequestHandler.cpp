@@ -3,8 +3,8 @@
 #include "client_server_protocol/src/attachment/AttachmentPagesResponse.h"
 #include "engine/src/AttachmentEngine.h"
 #include "engine/src/Engine.h"
-#include "model/src/EntityIdToLastModifiedMap.h"
-#include "model/src/EntityPageList.h"
+#include "model/users_rooms/src/EntityIdToLastModifiedMap.h"
+#include "model/users_rooms/src/EntityPageList.h"
 #include "network_message_processor/src/impl/AnswerSizeBudget.h"
 #include "server/src/OrlimoServer.h"
 

@@ -3,8 +3,8 @@
 #include "client_server_protocol/src/attachment/AttachmentsResponse.h"
 #include "engine/src/AttachmentEngine.h"
 #include "engine/src/Engine.h"
-#include "model/src/Attachment.h"
-#include "model/src/AttachmentSet.h"
+#include "model/media_attachments/src/Attachment.h"
+#include "model/media_attachments/src/AttachmentSet.h"
 #include "network_message_processor/src/impl/AnswerSizeBudget.h"
 #include "server/src/OrlimoServer.h"
 

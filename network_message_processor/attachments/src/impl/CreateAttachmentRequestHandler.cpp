@@ -4,8 +4,8 @@
 #include "engine/src/AttachmentEngine.h"
 #include "engine/src/Engine.h"
 #include "engine/src/TextMessageEngine.h"
-#include "model/src/Attachment.h"
-#include "model/src/TextMessage.h"
+#include "model/media_attachments/src/Attachment.h"
+#include "model/text_messages/src/TextMessage.h"
 #include "server/src/OrlimoServer.h"
 
 #include <QDebug>

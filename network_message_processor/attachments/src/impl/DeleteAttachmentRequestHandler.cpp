@@ -5,9 +5,9 @@
 #include "engine/src/Engine.h"
 #include "engine/src/EngineError.h"
 #include "engine/src/TextMessageEngine.h"
-#include "model/src/Attachment.h"
-#include "model/src/AttachmentSet.h"
-#include "model/src/TextMessage.h"
+#include "model/media_attachments/src/Attachment.h"
+#include "model/media_attachments/src/AttachmentSet.h"
+#include "model/text_messages/src/TextMessage.h"
 #include "network_message_processor/src/impl/PermissionChecker.h"
 #include "server/src/OrlimoServer.h"
 

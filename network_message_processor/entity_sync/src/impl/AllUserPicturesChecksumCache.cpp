@@ -4,7 +4,7 @@
 #include "engine/src/EngineEvent.h"
 #include "engine/src/UserEngine.h"
 #include "engine/src/UserPictureEngine.h"
-#include "model/src/UserSet.h"
+#include "model/users_rooms/src/UserSet.h"
 #include "serialization/src/FlatSet.h"
 #include "server/src/OrlimoServer.h"
 

@@ -4,7 +4,7 @@
 #include "engine/src/Engine.h"
 #include "engine/src/RoomEngine.h"
 #include "engine/src/RoomPictureEngine.h"
-#include "model/src/RoomPicture.h"
+#include "model/users_rooms/src/RoomPicture.h"
 #include "network_message_processor/entity_sync/src/impl/PictureResponse.h"
 #include "server/src/OrlimoServer.h"
 

@@ -3,7 +3,7 @@
 #include "client_server_protocol/src/user_picture/UserPictureResponse.h"
 #include "engine/src/Engine.h"
 #include "engine/src/UserPictureEngine.h"
-#include "model/src/UserPicture.h"
+#include "model/users_rooms/src/UserPicture.h"
 #include "network_message_processor/entity_sync/src/impl/PictureResponse.h"
 #include "server/src/OrlimoServer.h"
 

@@ -6,9 +6,9 @@
 #include "engine/src/ServerPropertyEngine.h"
 #include "engine/src/UserEngine.h"
 #include "foundation/prime/src/RandomUtil.h"
-#include "model/src/User.h"
-#include "model/src/WebApiAccessToken.h"
-#include "model/src/WebApiAccessTokens.h"
+#include "model/permissions_options/src/WebApiAccessToken.h"
+#include "model/permissions_options/src/WebApiAccessTokens.h"
+#include "model/users_rooms/src/User.h"
 #include "server/src/OrlimoServer.h"
 
 #include <QCryptographicHash>

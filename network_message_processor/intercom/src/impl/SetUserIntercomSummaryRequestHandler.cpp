@@ -1,6 +1,6 @@
 #include "network_message_processor/intercom/src/impl/SetUserIntercomSummaryRequestHandler.h"
 
-#include "model/src/UserIntercomSummary.h"
+#include "model/media_attachments/src/UserIntercomSummary.h"
 #include "permissions/src/IntercomPermissionUtil.h"
 #include "server/src/OrlimoServer.h"
 #include "server/src/UserSession.h"

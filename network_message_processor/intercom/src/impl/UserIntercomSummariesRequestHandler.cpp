@@ -3,7 +3,7 @@
 #include "client_server_protocol/src/user_intercom/UserIntercomSummariesResponse.h"
 #include "engine/src/Engine.h"
 #include "engine/src/UserToRoomRelationEngine.h"
-#include "model/src/UserIntercomSummary.h"
+#include "model/media_attachments/src/UserIntercomSummary.h"
 #include "serialization/src/FlatSet.h"
 #include "server/src/IntercomSummaryManager.h"
 #include "server/src/OrlimoServer.h"

@@ -3,7 +3,7 @@
 #include "client_server_protocol/src/user_to_room_relation/AddUserToPublicRoomsResponse.h"
 #include "engine/src/Engine.h"
 #include "engine/src/UserToRoomRelationEngine.h"
-#include "model/src/UserToRoomRelation.h"
+#include "model/users_rooms/src/UserToRoomRelation.h"
 #include "server/src/OrlimoServer.h"
 
 namespace network_message_processor_impl {

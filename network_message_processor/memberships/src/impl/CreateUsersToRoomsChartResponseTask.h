@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client_server_protocol/src/user_to_room_relation/UsersToRoomsChartRequest.h"
-#include "model/src/UsersToRoomsChart.h"
+#include "model/users_rooms/src/UsersToRoomsChart.h"
 
 #include <QObject>
 #include <QRunnable>

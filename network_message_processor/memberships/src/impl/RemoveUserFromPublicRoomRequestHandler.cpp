@@ -2,7 +2,7 @@
 
 #include "engine/src/Engine.h"
 #include "engine/src/UserToRoomRelationEngine.h"
-#include "model/src/UserToRoomRelation.h"
+#include "model/users_rooms/src/UserToRoomRelation.h"
 #include "server/src/OrlimoServer.h"
 
 namespace network_message_processor_impl {

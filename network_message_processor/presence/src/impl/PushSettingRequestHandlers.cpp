@@ -3,7 +3,7 @@
 #include "client_server_protocol/src/push_notifications/FirebaseOptionsResponse.h"
 #include "engine/src/Engine.h"
 #include "engine/src/ServerPropertyEngine.h"
-#include "model/src/ServerPushNotificationOptions.h"
+#include "model/permissions_options/src/ServerPushNotificationOptions.h"
 #include "server/src/OrlimoServer.h"
 #include "server/src/UserSession.h"
 #include "server/src/UserSessionPool.h"

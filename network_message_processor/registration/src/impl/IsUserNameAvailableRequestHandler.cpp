@@ -4,7 +4,7 @@
 #include "engine/src/Engine.h"
 #include "engine/src/UserEngine.h"
 #include "foundation/input_validators/src/UserNameInputValidator.h"
-#include "model/src/User.h"
+#include "model/users_rooms/src/User.h"
 #include "server/src/OrlimoServer.h"
 
 namespace network_message_processor_impl {

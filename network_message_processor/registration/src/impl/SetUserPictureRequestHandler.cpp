@@ -4,7 +4,7 @@
 #include "engine/src/EngineError.h"
 #include "engine/src/UserEngine.h"
 #include "engine/src/UserPictureEngine.h"
-#include "model/src/User.h"
+#include "model/users_rooms/src/User.h"
 #include "server/src/OrlimoServer.h"
 
 namespace network_message_processor_impl {

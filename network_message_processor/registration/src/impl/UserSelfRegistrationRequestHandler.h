@@ -2,7 +2,7 @@
 
 #include "client_server_protocol/src/user_registration/user_self_registration/UserSelfRegistrationError.h"
 #include "client_server_protocol/src/user_registration/user_self_registration/UserSelfRegistrationRequest.h"
-#include "model/src/UserProperties.h"
+#include "model/users_rooms/src/UserProperties.h"
 #include "network_message_processor/src/RequestHandler.h"
 
 namespace network_message_processor_impl {

@@ -5,9 +5,9 @@
 #include "engine/src/EngineError.h"
 #include "engine/src/RoomEngine.h"
 #include "engine/src/UserToRoomRelationEngine.h"
-#include "model/src/Room.h"
-#include "model/src/UserToRoomRelation.h"
-#include "model/src/UserToRoomRelationProperties.h"
+#include "model/users_rooms/src/Room.h"
+#include "model/users_rooms/src/UserToRoomRelation.h"
+#include "model/users_rooms/src/UserToRoomRelationProperties.h"
 #include "network_message_processor/rooms/src/impl/RoomChanges.h"
 #include "server/src/OrlimoServer.h"
 

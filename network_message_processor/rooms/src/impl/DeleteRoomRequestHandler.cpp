@@ -4,8 +4,8 @@
 #include "engine/src/EngineError.h"
 #include "engine/src/RoomEngine.h"
 #include "engine/src/UserEngine.h"
-#include "model/src/Room.h"
-#include "model/src/User.h"
+#include "model/users_rooms/src/Room.h"
+#include "model/users_rooms/src/User.h"
 #include "server/src/OrlimoServer.h"
 
 #include <QtDebug>

@@ -3,8 +3,8 @@
 #include "engine/src/Engine.h"
 #include "engine/src/EngineError.h"
 #include "engine/src/UserToRoomRelationEngine.h"
-#include "model/src/UserToRoomRelation.h"
-#include "model/src/UserToRoomRelationProperties.h"
+#include "model/users_rooms/src/UserToRoomRelation.h"
+#include "model/users_rooms/src/UserToRoomRelationProperties.h"
 #include "server/src/OrlimoServer.h"
 
 namespace network_message_processor_impl {

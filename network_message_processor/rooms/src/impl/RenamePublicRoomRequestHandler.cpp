@@ -3,7 +3,7 @@
 #include "engine/src/Engine.h"
 #include "engine/src/EngineError.h"
 #include "engine/src/RoomEngine.h"
-#include "model/src/Room.h"
+#include "model/users_rooms/src/Room.h"
 #include "network_message_processor/rooms/src/impl/RoomChanges.h"
 #include "server/src/OrlimoServer.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/src/Room.h"
-#include "model/src/RoomProperties.h"
+#include "model/users_rooms/src/Room.h"
+#include "model/users_rooms/src/RoomProperties.h"
 
 #include <QString>
 

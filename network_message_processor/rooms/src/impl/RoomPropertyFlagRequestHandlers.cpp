@@ -3,8 +3,8 @@
 #include "engine/src/Engine.h"
 #include "engine/src/EngineError.h"
 #include "engine/src/RoomEngine.h"
-#include "model/src/Room.h"
-#include "model/src/RoomProperties.h"
+#include "model/users_rooms/src/Room.h"
+#include "model/users_rooms/src/RoomProperties.h"
 #include "network_message_processor/rooms/src/impl/RoomChanges.h"
 #include "server/src/OrlimoServer.h"
 

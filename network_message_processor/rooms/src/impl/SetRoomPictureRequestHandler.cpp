@@ -4,7 +4,7 @@
 #include "engine/src/EngineError.h"
 #include "engine/src/RoomEngine.h"
 #include "engine/src/RoomPictureEngine.h"
-#include "model/src/Room.h"
+#include "model/users_rooms/src/Room.h"
 #include "server/src/OrlimoServer.h"
 
 namespace network_message_processor_impl {

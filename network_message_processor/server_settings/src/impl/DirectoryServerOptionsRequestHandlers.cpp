@@ -3,7 +3,7 @@
 #include "client_server_protocol/src/server_property/directory_server_options/DirectoryServerOptionsResponse.h"
 #include "engine/src/Engine.h"
 #include "engine/src/ServerPropertyEngine.h"
-#include "model/src/DirectoryServerOptions.h"
+#include "model/permissions_options/src/DirectoryServerOptions.h"
 #include "server/src/OrlimoServer.h"
 
 namespace network_message_processor_impl {

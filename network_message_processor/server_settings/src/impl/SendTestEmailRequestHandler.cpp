@@ -8,7 +8,7 @@
 #include "engine/src/Engine.h"
 #include "engine/src/ServerPropertyEngine.h"
 #include "foundation/input_validators/src/EmailAddressInputValidator.h"
-#include "model/src/SmtpServerOptions.h"
+#include "model/permissions_options/src/SmtpServerOptions.h"
 #include "network_message_processor/server_settings/src/impl/SmtpServerOptionsUtil.h"
 #include "server/src/OrlimoServer.h"
 

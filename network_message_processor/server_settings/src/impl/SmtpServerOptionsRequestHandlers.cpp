@@ -3,7 +3,7 @@
 #include "client_server_protocol/src/server_property/smtp_server_options/SmtpServerOptionsResponse.h"
 #include "engine/src/Engine.h"
 #include "engine/src/ServerPropertyEngine.h"
-#include "model/src/SmtpServerOptions.h"
+#include "model/permissions_options/src/SmtpServerOptions.h"
 #include "network_message_processor/server_settings/src/impl/SmtpServerOptionsUtil.h"
 #include "server/src/OrlimoServer.h"
 

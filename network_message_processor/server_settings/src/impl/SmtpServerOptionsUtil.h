@@ -1,7 +1,7 @@
 #pragma once
 
 #include "email_kit/src/SmtpClientConfig.h"
-#include "model/src/SmtpServerOptions.h"
+#include "model/permissions_options/src/SmtpServerOptions.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "client_server_protocol/src/server_property/user_self_registration_options/UserSelfRegistrationOptionsResponse.h"
 #include "engine/src/Engine.h"
 #include "engine/src/ServerPropertyEngine.h"
-#include "model/src/UserSelfRegistrationOptions.h"
+#include "model/permissions_options/src/UserSelfRegistrationOptions.h"
 #include "server/src/OrlimoServer.h"
 
 namespace network_message_processor_impl {

@@ -1,7 +1,7 @@
 #include "network_message_processor/text_messages/src/impl/CreateTextMessagePagesResponseTask.h"
 
 #include "client_server_protocol/src/text_message/sync/TextMessagePagesResponse.h"
-#include "model/src/EntityPageList.h"
+#include "model/users_rooms/src/EntityPageList.h"
 
 namespace network_message_processor_impl {
 

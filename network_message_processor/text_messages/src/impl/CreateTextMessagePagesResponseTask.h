@@ -2,7 +2,7 @@
 
 #include "client_server_protocol/src/text_message/sync/TextMessagePagesRequest.h"
 #include "client_server_protocol/src/text_message/sync/TextMessagePagesResponse.h"
-#include "model/src/EntityIdToLastModifiedMap.h"
+#include "model/users_rooms/src/EntityIdToLastModifiedMap.h"
 
 #include <QObject>
 #include <QRunnable>

@@ -3,8 +3,8 @@
 #include "client_server_protocol/src/text_message/create/CreateTextMessageResponse.h"
 #include "engine/src/Engine.h"
 #include "engine/src/TextMessageEngine.h"
-#include "model/src/TextMessage.h"
-#include "model/src/TextMessageProperties.h"
+#include "model/text_messages/src/TextMessage.h"
+#include "model/text_messages/src/TextMessageProperties.h"
 #include "permissions/src/CreateTextMessagePermissionWatcher.h"
 #include "server/src/OrlimoServer.h"
 

@@ -3,7 +3,7 @@
 #include "client_server_protocol/src/text_message/sync/TextMessagesResponse.h"
 #include "engine/src/Engine.h"
 #include "engine/src/TextMessageEngine.h"
-#include "model/src/TextMessageSet.h"
+#include "model/text_messages/src/TextMessageSet.h"
 #include "server/src/OrlimoServer.h"
 
 namespace network_message_processor_impl {

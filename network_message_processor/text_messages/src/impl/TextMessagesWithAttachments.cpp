@@ -3,9 +3,9 @@
 #include "engine/src/AttachmentEngine.h"
 #include "engine/src/Engine.h"
 #include "engine/src/UserToRoomRelationEngine.h"
-#include "model/src/Attachment.h"
-#include "model/src/TextMessage.h"
-#include "model/src/UserToRoomRelation.h"
+#include "model/media_attachments/src/Attachment.h"
+#include "model/text_messages/src/TextMessage.h"
+#include "model/users_rooms/src/UserToRoomRelation.h"
 
 namespace network_message_processor_impl {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/src/AttachmentSet.h"
-#include "model/src/TextMessageSet.h"
+#include "model/media_attachments/src/AttachmentSet.h"
+#include "model/text_messages/src/TextMessageSet.h"
 #include "network_message_processor/src/impl/AnswerSizeBudget.h"
 
 #include <QtGlobal>

@@ -5,8 +5,8 @@
 #include "engine/src/PasswordWorkPool.h"
 #include "engine/src/UserEngine.h"
 #include "foundation/input_validators/src/PasswordInputValidator.h"
-#include "model/src/User.h"
-#include "model/src/UserList.h"
+#include "model/users_rooms/src/User.h"
+#include "model/users_rooms/src/UserList.h"
 #include "permissions/src/OrlimoUserNameInputValidator.h"
 #include "server/src/OrlimoServer.h"
 

@@ -7,8 +7,8 @@
 #include "engine/src/ServerPropertyEngine.h"
 #include "engine/src/UserEngine.h"
 #include "foundation/prime/src/RandomUtil.h"
-#include "model/src/DirectoryServerOptions.h"
-#include "model/src/User.h"
+#include "model/permissions_options/src/DirectoryServerOptions.h"
+#include "model/users_rooms/src/User.h"
 #include "network_message_processor/users/src/impl/UserChange.h"
 #include "server/src/OrlimoServer.h"
 

@@ -3,9 +3,9 @@
 #include "client_server_protocol/src/user/search/SearchUserResponse.h"
 #include "engine/src/Engine.h"
 #include "engine/src/UserEngine.h"
-#include "model/src/UserList.h"
-#include "model/src/UserSearchFilter.h"
-#include "model/src/UserSet.h"
+#include "model/users_rooms/src/UserList.h"
+#include "model/users_rooms/src/UserSearchFilter.h"
+#include "model/users_rooms/src/UserSet.h"
 #include "permissions/src/CanSeeOtherUsersPropertiesPersonalDetailsPermissionWatcher.h"
 #include "server/src/OrlimoServer.h"
 

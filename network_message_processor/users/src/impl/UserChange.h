@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/src/User.h"
+#include "model/users_rooms/src/User.h"
 
 #include <QString>
 #include <QtGlobal>

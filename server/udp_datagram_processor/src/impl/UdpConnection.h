@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/src/UserIntercomSummary.h"
+#include "model/media_attachments/src/UserIntercomSummary.h"
 #include "qtaux_network/src/AesCrypt.h"
 #include "server/udp_datagram_processor/src/impl/UdpReplayWindow.h"
 

@@ -1,6 +1,6 @@
 #include "server/udp_datagram_processor/src/impl/UdpDatagramDispatcher.h"
 
-#include "model/src/UserToRoomRelationSet.h"
+#include "model/users_rooms/src/UserToRoomRelationSet.h"
 #include "server/udp_datagram_processor/src/impl/UdpConnection.h"
 #include "server/udp_datagram_processor/src/impl/UdpConnectionPool.h"
 

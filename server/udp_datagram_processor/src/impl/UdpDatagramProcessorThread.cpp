@@ -3,8 +3,8 @@
 #include "foundation/misc/src/HostPort.h"
 #include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ThreadSanitizer.h"
-#include "model/src/UserIntercomSummary.h"
-#include "model/src/UserToRoomRelationSet.h"
+#include "model/media_attachments/src/UserIntercomSummary.h"
+#include "model/users_rooms/src/UserToRoomRelationSet.h"
 #include "server/udp_datagram_processor/src/impl/UdpDatagramProcessorImpl.h"
 
 #include <QCoreApplication>

@@ -2,10 +2,10 @@
 
 #include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
-#include "model/src/Attachment.h"
-#include "model/src/AttachmentSet.h"
-#include "model/src/EntityIdRange.h"
-#include "model/src/EntityIdToLastModifiedMap.h"
+#include "model/media_attachments/src/Attachment.h"
+#include "model/media_attachments/src/AttachmentSet.h"
+#include "model/users_rooms/src/EntityIdRange.h"
+#include "model/users_rooms/src/EntityIdToLastModifiedMap.h"
 
 #include <QDebug>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/src/Attachment.h"
-#include "model/src/AttachmentSet.h"
+#include "model/media_attachments/src/Attachment.h"
+#include "model/media_attachments/src/AttachmentSet.h"
 #include "serialization/src/FlatSet.h"
 #include "storage_cache/src/impl/ExpiringCache.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/src/Attachment.h"
+#include "model/media_attachments/src/Attachment.h"
 #include "storage_cache/src/impl/EntityIdToLastModifiedIndex.h"
 
 class AttachmentDao;

@@ -1,6 +1,6 @@
 #include "storage_cache/src/impl/text_message_cache/DiscussionChartCache.h"
 
-#include "model/src/TextMessage.h"
+#include "model/text_messages/src/TextMessage.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
 #include "storage/src/TextMessageDao.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/src/DiscussionChart.h"
+#include "model/text_messages/src/DiscussionChart.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "storage_cache/src/impl/text_message_cache/IssueChartCache.h"
 
-#include "model/src/RoomSet.h"
-#include "model/src/TextMessage.h"
+#include "model/text_messages/src/TextMessage.h"
+#include "model/users_rooms/src/RoomSet.h"
 #include "storage/src/RoomDao.h"
 #include "storage/src/TextMessageDao.h"
 #include "storage_cache/src/StorageCache.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/src/IssueChart.h"
-#include "model/src/IssueFilter.h"
+#include "model/text_messages/src/IssueChart.h"
+#include "model/text_messages/src/IssueFilter.h"
 
 #include <QHash>
 #include <QtGlobal>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/src/TextMessage.h"
-#include "model/src/TextMessageSet.h"
+#include "model/text_messages/src/TextMessage.h"
+#include "model/text_messages/src/TextMessageSet.h"
 #include "serialization/src/FlatSet.h"
 #include "storage_cache/src/impl/ExpiringCache.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/src/TextMessage.h"
+#include "model/text_messages/src/TextMessage.h"
 #include "storage_cache/src/impl/EntityIdToLastModifiedIndex.h"
 
 class TextMessageDao;

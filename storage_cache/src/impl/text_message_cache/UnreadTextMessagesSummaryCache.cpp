@@ -1,7 +1,7 @@
 #include "storage_cache/src/impl/text_message_cache/UnreadTextMessagesSummaryCache.h"
 
-#include "model/src/TextMessage.h"
-#include "model/src/UserToRoomRelationSet.h"
+#include "model/text_messages/src/TextMessage.h"
+#include "model/users_rooms/src/UserToRoomRelationSet.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
 #include "storage/src/TextMessageDao.h"

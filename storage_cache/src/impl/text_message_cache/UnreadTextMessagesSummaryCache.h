@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/src/UnreadTextMessagesSummary.h"
+#include "model/text_messages/src/UnreadTextMessagesSummary.h"
 #include "serialization/src/FlatSet.h"
 
 #include <QByteArray>

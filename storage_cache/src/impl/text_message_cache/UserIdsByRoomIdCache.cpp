@@ -1,6 +1,6 @@
 #include "storage_cache/src/impl/text_message_cache/UserIdsByRoomIdCache.h"
 
-#include "model/src/TextMessage.h"
+#include "model/text_messages/src/TextMessage.h"
 #include "storage/src/TextMessageDao.h"
 
 namespace storage_cache_impl {

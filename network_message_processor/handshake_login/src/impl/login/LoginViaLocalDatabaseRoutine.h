@@ -3,7 +3,7 @@
 #include "client_server_protocol/src/handshake_login_logout/LoginRequest.h"
 #include "client_server_protocol/src/handshake_login_logout/LoginResponse.h"
 #include "client_server_protocol/src/handshake_login_logout/LoginResponseStatus.h"
-#include "model/src/ClientType.h"
+#include "model/users_rooms/src/ClientType.h"
 
 #include <QObject>
 #include <QString>

@@ -1,0 +1,19 @@
+#include "model/permissions_options/src/CustomPushOptionsForIOS.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+
+QByteArray CustomPushOptionsForIOS::toByteArray() const { return QByteArray(); }
+
+CustomPushOptionsForIOS CustomPushOptionsForIOS::fromByteArray(const QByteArray& bytes)
+{
+    Q_UNUSED(bytes);
+    return CustomPushOptionsForIOS();
+}
+
+QString CustomPushOptionsForIOS::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    return helper.toString();
+}

@@ -1,0 +1,17 @@
+#include "model/users_rooms/src/RoomPictureProperties.h"
+
+#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
+
+RoomPictureProperties RoomPictureProperties::fromByteArray(const QByteArray& bytes)
+{
+    Q_UNUSED(bytes);
+    return RoomPictureProperties();
+}
+
+QString RoomPictureProperties::toString() const
+{
+    ToStringHelper helper(
+        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    return helper.toString();
+}

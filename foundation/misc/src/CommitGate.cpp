@@ -15,15 +15,18 @@ void CommitGate::runWhenDurable(std::function<void()> action, std::function<void
     m_held.append({ std::move(action), std::move(onLost) });
 }
 
-void CommitGate::transactionBegun()
+void CommitGate::runAtEndOfRelease(std::function<void()> finish)
 {
-    ++m_openTransactionCount;
+    if (!m_isReleasing) {
+        finish();
+        return;
+    }
+    m_finishes.append(std::move(finish));
 }
 
-void CommitGate::transactionCommitted()
-{
-    transactionEnded();
-}
+void CommitGate::transactionBegun() { ++m_openTransactionCount; }
+
+void CommitGate::transactionCommitted() { transactionEnded(); }
 
 void CommitGate::transactionLost()
 {
@@ -43,6 +46,24 @@ void CommitGate::transactionEnded()
     // whose own held actions must not join this batch.
     const QList<Held> held = std::exchange(m_held, {});
     const bool isLost = std::exchange(m_isLost, false);
+    // Nested: an action may end another transaction (a forced commit), whose release then
+    // finishes with this one. The finishes run also when an action raises, so that nothing
+    // handed on stays behind.
+    struct ReleaseScope
+    {
+        CommitGate* gate;
+        bool isOutermost;
+        ~ReleaseScope()
+        {
+            if (!isOutermost) {
+                return;
+            }
+            gate->m_isReleasing = false;
+            for (const std::function<void()>& finish : std::exchange(gate->m_finishes, {})) {
+                finish();
+            }
+        }
+    } scope { this, !std::exchange(m_isReleasing, true) };
     for (const Held& entry : held) {
         if (!isLost) {
             entry.action();

@@ -22,10 +22,16 @@ public:
     static CommitGate& ofThisThread();
 
     bool isHolding() const { return m_openTransactionCount > 0; }
+    /// True while the actions of a committed or lost transaction run.
+    bool isReleasing() const { return m_isReleasing; }
 
     /// Runs action now, or, while a transaction is open, once it committed; if it is lost,
     /// runs onLost (when given) in its place.
     void runWhenDurable(std::function<void()> action, std::function<void()> onLost = {});
+
+    /// While releasing: runs finish once every action (or fallback) of this release has run, so
+    /// that what the actions handed on can go on as one batch. Otherwise: runs it now.
+    void runAtEndOfRelease(std::function<void()> finish);
 
     void transactionBegun();
     void transactionCommitted();
@@ -42,5 +48,7 @@ private:
 
     int m_openTransactionCount = 0;
     bool m_isLost = false;
+    bool m_isReleasing = false;
     QList<Held> m_held;
+    QList<std::function<void()>> m_finishes;
 };

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <stdexcept>
+
 namespace {
 
 // Each test runs on its own gate state: the thread's gate is left with no open transaction by
@@ -70,6 +72,49 @@ TEST_F(CommitGateTest, AnActionThatWritesAgainWaitsForItsOwnPass)
     EXPECT_EQ(log, QStringList({ "a", "b" }));
     gate.transactionCommitted();
     EXPECT_EQ(log, QStringList({ "a", "b", "from a" }));
+}
+
+} // namespace
+
+namespace {
+
+TEST(CommitGateReleaseTest, FinishesRunOnceAfterEveryActionOfTheReleaseEvenWhenOneRaises)
+{
+    CommitGate& gate = CommitGate::ofThisThread();
+    QStringList log;
+    gate.runAtEndOfRelease([&] { log.append(QStringLiteral("at once")); });
+    EXPECT_EQ(log, QStringList({ "at once" }));
+    log.clear();
+
+    // A finish asked for by the first action runs after the last; one asked for by an action of
+    // a transaction that ends inside this release runs with this release's.
+    gate.transactionBegun();
+    gate.runWhenDurable([&] {
+        EXPECT_TRUE(gate.isReleasing());
+        log.append(QStringLiteral("a"));
+        gate.runAtEndOfRelease([&] { log.append(QStringLiteral("finish a")); });
+        gate.transactionBegun();
+        gate.runWhenDurable([&] {
+            log.append(QStringLiteral("inner"));
+            gate.runAtEndOfRelease([&] { log.append(QStringLiteral("finish inner")); });
+        });
+        gate.transactionCommitted();
+    });
+    gate.runWhenDurable([&] { log.append(QStringLiteral("b")); });
+    gate.transactionCommitted();
+    EXPECT_EQ(log, QStringList({ "a", "inner", "b", "finish a", "finish inner" }));
+    EXPECT_FALSE(gate.isReleasing());
+
+    log.clear();
+    gate.transactionBegun();
+    gate.runWhenDurable([&] {
+        gate.runAtEndOfRelease([&] { log.append(QStringLiteral("finish")); });
+        throw std::runtime_error("raised");
+    });
+    EXPECT_THROW(gate.transactionCommitted(), std::runtime_error);
+    EXPECT_EQ(log, QStringList({ "finish" }));
+    EXPECT_FALSE(gate.isReleasing());
+    EXPECT_FALSE(gate.isHolding());
 }
 
 } // namespace

@@ -102,11 +102,15 @@ TcpConnection::~TcpConnection()
         // The worker is freed on its thread, after this thread last touched it; after the
         // messages held for it, when there are any, so that they still go out once committed.
         ThreadSanitizer::release(live);
+        // Inside a release, that is after the frames the release hands on for the worker when
+        // it ends.
         const QPointer<TcpSocketWorker> worker = m_route.worker;
         const auto release = [worker] {
-            if (worker) {
-                worker->deleteLater();
-            }
+            CommitGate::ofThisThread().runAtEndOfRelease([worker] {
+                if (worker) {
+                    worker->deleteLater();
+                }
+            });
         };
         CommitGate::ofThisThread().runWhenDurable(release, release);
     }

@@ -6,6 +6,7 @@
 #include "foundation/misc/src/CommitGate.h"
 #include "server/tcp_connection/src/impl/ConnectionInbox.h"
 #include "server/tcp_connection/src/impl/OutgoingFrame.h"
+#include "server/tcp_connection/src/impl/TcpSocketWorkerThread.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/WaitUntil.h"
 
@@ -19,6 +20,7 @@ using client_server_protocol::HandshakeRequest;
 using client_server_protocol::NetworkMessageType;
 using client_server_protocol::ServerErrorEvent;
 using tcp_connection_impl::OutgoingFrame;
+using tcp_connection_impl::TcpSocketWorkerThread;
 
 namespace tcp_connection_test {
 
@@ -206,6 +208,50 @@ TEST_F(TcpConnectionPoolTest, AFanOutIsEncodedOncePerFormForAllItsConnections)
             EXPECT_EQ(clients.at(i)->compressedFrameCount(), i == 3 ? 1 : 0) << i;
         }
         EXPECT_EQ(OutgoingFrame::encodingCount() - encodings, 2);
+    }
+}
+
+TEST_F(TcpConnectionPoolTest, AReleasedPassWakesEachWorkerThreadOnceInTheOrderSent)
+{
+    std::vector<std::unique_ptr<TestProtocolClient>> clients;
+    TcpConnectionList connections;
+    for (int i = 0; i < 4; ++i) {
+        clients.push_back(connectClient());
+        TcpConnection* connection = connectionOf(clients.back().get());
+        ASSERT_TRUE(connection);
+        connection->setClientProtocolVersion(7);
+        connections.append(connection);
+    }
+    for (const auto& client : clients) {
+        client->clearMessages();
+    }
+    constexpr int messageCount = 50;
+    const qint64 wakeUps = TcpSocketWorkerThread::wakeUpCount();
+    CommitGate& gate = CommitGate::ofThisThread();
+    gate.transactionBegun();
+    for (int i = 0; i < messageCount; ++i) {
+        connections.sendToAll(ServerErrorEvent(QString::number(i)));
+        connections.at(i % 4)->sendToClient(ServerErrorEvent(QStringLiteral("own %1").arg(i)));
+    }
+    gate.transactionCommitted();
+    // Four connections lie on at most four worker threads, however many messages the pass sent.
+    EXPECT_LE(TcpSocketWorkerThread::wakeUpCount() - wakeUps, 4);
+    for (int c = 0; c < 4; ++c) {
+        QStringList expected;
+        for (int i = 0; i < messageCount; ++i) {
+            expected.append(QString::number(i));
+            if (i % 4 == c) {
+                expected.append(QStringLiteral("own %1").arg(i));
+            }
+        }
+        QStringList received;
+        while (received.size() < expected.size()) {
+            const auto event
+                = clients.at(c)->waitFor<ServerErrorEvent>(NetworkMessageType::ServerErrorEvent);
+            ASSERT_TRUE(event) << c << " after " << received.size();
+            received.append(event->explanation());
+        }
+        EXPECT_EQ(received, expected) << c;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "server/tcp_connection/src/impl/TcpSocketWorkerThread.h"
 
 #include "foundation/execution_monitor/src/ExecutionMonitor.h"
+#include "foundation/misc/src/CommitGate.h"
 #include "foundation/prime/src/ThreadSanitizer.h"
 #include "server/tcp_connection/src/impl/OutgoingFrame.h"
 #include "server/tcp_connection/src/impl/TcpSocketWorker.h"
@@ -9,6 +10,9 @@
 #include <QEvent>
 #include <QMetaObject>
 #include <QSet>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace tcp_connection_impl {
 
@@ -46,8 +50,7 @@ private:
 
 TcpSocketWorkerThread::TcpSocketWorkerThread()
 {
-    setObjectName(QLatin1String("TcpSocketWorkerThread-")
-        + QString::number(quintptr(this), 16));
+    setObjectName(QLatin1String("TcpSocketWorkerThread-") + QString::number(quintptr(this), 16));
     start(QThread::InheritPriority);
     // Work is posted to the thread only once its event loop's wake-up exists, which also gives
     // ThreadSanitizer the ordering that Qt's thread start makes unseen.
@@ -76,24 +79,90 @@ void TcpSocketWorkerThread::startInThisThread(TcpSocketWorker* worker)
         m_gate, "start", Qt::AutoConnection, Q_ARG(QObject*, static_cast<QObject*>(worker)));
 }
 
+struct TcpSocketWorkerThread::Gathered
+{
+    QPointer<TcpSocketWorkerThread> thread;
+    QList<Delivery> deliveries;
+};
+
+QVarLengthArray<TcpSocketWorkerThread::Gathered, 16>& TcpSocketWorkerThread::gatheredOfThisThread()
+{
+    // What the calling thread delivered during its gate's release, per worker thread, in the
+    // order of the calls; handed over when the release ends. Touched only by its own thread.
+    static thread_local QVarLengthArray<Gathered, 16> gathered;
+    return gathered;
+}
+
 void TcpSocketWorkerThread::deliver(
     const QPointer<TcpSocketWorker>& worker, QSharedPointer<const OutgoingFrame> frame)
 {
-    bool isFirst = false;
-    {
-        const std::lock_guard lock(m_deliveriesMutex);
-        if (!m_isAcceptingDeliveries) {
-            return;
+    CommitGate& gate = CommitGate::ofThisThread();
+    if (!gate.isReleasing()) {
+        if (enqueue(Delivery { worker, std::move(frame) })) {
+            wake();
         }
-        isFirst = m_deliveries.isEmpty();
-        m_deliveries.append(Delivery { worker, std::move(frame) });
+        return;
     }
+    // A release hands on the answers and events of a whole pass: delivered one by one, they
+    // would wake the worker threads, quicker than this one, once for nearly every message.
+    QVarLengthArray<Gathered, 16>& gathered = gatheredOfThisThread();
+    if (gathered.isEmpty()) {
+        gate.runAtEndOfRelease(&TcpSocketWorkerThread::handOverGathered);
+    }
+    auto it = std::find_if(gathered.begin(), gathered.end(),
+        [this](const Gathered& entry) { return entry.thread == this; });
+    if (it == gathered.end()) {
+        gathered.append(Gathered { QPointer<TcpSocketWorkerThread>(this), {} });
+        it = gathered.end() - 1;
+    }
+    it->deliveries.append(Delivery { worker, std::move(frame) });
+}
+
+void TcpSocketWorkerThread::handOverGathered()
+{
+    QVarLengthArray<Gathered, 16> gathered = std::move(gatheredOfThisThread());
+    gatheredOfThisThread().clear();
+    for (Gathered& entry : gathered) {
+        // A thread stopped since takes nothing, as a direct delivery would find it.
+        if (entry.thread && entry.thread->enqueue(std::move(entry.deliveries))) {
+            entry.thread->wake();
+        }
+    }
+}
+
+bool TcpSocketWorkerThread::enqueue(Delivery&& delivery)
+{
+    const std::lock_guard lock(m_deliveriesMutex);
+    if (!m_isAcceptingDeliveries) {
+        return false;
+    }
+    const bool isFirst = m_deliveries.isEmpty();
+    m_deliveries.append(std::move(delivery));
+    return isFirst;
+}
+
+bool TcpSocketWorkerThread::enqueue(QList<Delivery>&& deliveries)
+{
+    const std::lock_guard lock(m_deliveriesMutex);
+    if (!m_isAcceptingDeliveries || deliveries.isEmpty()) {
+        return false;
+    }
+    const bool isFirst = m_deliveries.isEmpty();
+    if (isFirst && m_deliveries.capacity() < deliveries.size()) {
+        m_deliveries.swap(deliveries);
+    } else {
+        m_deliveries.append(std::move(deliveries));
+    }
+    return isFirst;
+}
+
+void TcpSocketWorkerThread::wake()
+{
     // Only the delivery that found the queue empty wakes the thread: the ones after it are taken
     // with it. The gate lives until the queue stops accepting, which happens on this side of a
     // quit() only, so it still lives here.
-    if (isFirst) {
-        QMetaObject::invokeMethod(m_gate, "runDeliveries", Qt::QueuedConnection);
-    }
+    s_wakeUpCount.fetch_add(1, std::memory_order_relaxed);
+    QMetaObject::invokeMethod(m_gate, "runDeliveries", Qt::QueuedConnection);
 }
 
 void TcpSocketWorkerThread::runDeliveries()

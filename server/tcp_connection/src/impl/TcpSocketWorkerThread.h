@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QSharedPointer>
 #include <QThread>
+#include <QVarLengthArray>
 
 #include <atomic>
 #include <mutex>
@@ -32,11 +33,16 @@ public:
     /// Any thread: queues a frame for a worker on this thread or, without a frame, the worker's
     /// close once what was queued before it is written. Everything queued before this thread
     /// takes it reaches it with one wake-up, in the order it was queued; a worker gone by then
-    /// gets nothing, and a thread that stopped takes nothing more.
+    /// gets nothing, and a thread that stopped takes nothing more. While the calling thread's
+    /// commit gate releases a pass, what is delivered is gathered per worker thread and handed
+    /// over when the release ends, with one lock and at most one wake-up per thread.
     void deliver(
         const QPointer<TcpSocketWorker>& worker, QSharedPointer<const OutgoingFrame> frame);
     /// On this thread: hands what was delivered to its workers.
     void runDeliveries();
+    /// Wake-ups of worker threads by deliveries so far, in the whole process: lets a test count
+    /// what a release costs them.
+    static qint64 wakeUpCount() { return s_wakeUpCount.load(std::memory_order_relaxed); }
 
     /// On a worker thread: the object that keeps sockets still delivering their last bytes
     /// after their worker went; null elsewhere.
@@ -54,6 +60,16 @@ private:
         QPointer<TcpSocketWorker> worker;
         QSharedPointer<const OutgoingFrame> frame;
     };
+    struct Gathered;
+
+    /// Appends under the lock; true when the queue was empty, so that the thread must be woken.
+    bool enqueue(Delivery&& delivery);
+    bool enqueue(QList<Delivery>&& deliveries);
+    void wake();
+    static QVarLengthArray<Gathered, 16>& gatheredOfThisThread();
+    static void handOverGathered();
+
+    static inline std::atomic<qint64> s_wakeUpCount { 0 };
 
     std::atomic<bool> m_isRunning { false };
     std::mutex m_deliveriesMutex;

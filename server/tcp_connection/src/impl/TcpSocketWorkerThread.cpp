@@ -116,6 +116,14 @@ void TcpSocketWorkerThread::deliver(
         it = gathered.end() - 1;
     }
     it->deliveries.append(Delivery { worker, std::move(frame) });
+    // A long release hands on its frames in shares, so that the workers need not wait for its
+    // end to start writing.
+    if (it->deliveries.size() >= MaxGatheredDeliveries) {
+        if (enqueue(std::move(it->deliveries))) {
+            wake();
+        }
+        it->deliveries.clear();
+    }
 }
 
 void TcpSocketWorkerThread::handOverGathered()

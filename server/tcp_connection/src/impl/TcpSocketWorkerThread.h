@@ -62,6 +62,10 @@ private:
     };
     struct Gathered;
 
+    /// The frames for one thread that a release gathers before it hands them on: one wake-up
+    /// for many, and still a steady stream to the thread through a long release.
+    static constexpr qsizetype MaxGatheredDeliveries = 64;
+
     /// Appends under the lock; true when the queue was empty, so that the thread must be woken.
     bool enqueue(Delivery&& delivery);
     bool enqueue(QList<Delivery>&& deliveries);

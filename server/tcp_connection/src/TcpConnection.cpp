@@ -79,9 +79,8 @@ TcpConnection::TcpConnection(QTcpSocket* socket, QObject* parent)
     const QPointer<TcpConnection> self(this);
     connect(
         worker, &TcpSocketWorker::networkMessageCreated, this,
-        [inbox, self](QSharedPointer<NetworkMessage> message) {
-            inbox->post(self, std::move(message));
-        },
+        [inbox, self](
+            QSharedPointer<NetworkMessage> message) { inbox->post(self, std::move(message)); },
         Qt::DirectConnection);
     connect(
         worker, &TcpSocketWorker::disconnectedFromHost, this,
@@ -102,16 +101,10 @@ TcpConnection::~TcpConnection()
         // The worker is freed on its thread, after this thread last touched it; after the
         // messages held for it, when there are any, so that they still go out once committed.
         ThreadSanitizer::release(live);
-        // Inside a release, that is after the frames the release hands on for the worker when
-        // it ends.
-        const QPointer<TcpSocketWorker> worker = m_route.worker;
-        const auto release = [worker] {
-            CommitGate::ofThisThread().runAtEndOfRelease([worker] {
-                if (worker) {
-                    worker->deleteLater();
-                }
-            });
-        };
+        // Through the worker's queue of deliveries, so that it also goes behind frames a release
+        // has gathered for it.
+        const WorkerRoute route = m_route;
+        const auto release = [route] { route.release(); };
         CommitGate::ofThisThread().runWhenDurable(release, release);
     }
     qDebug() << "TcpConnection destroyed";
@@ -215,7 +208,4 @@ void TcpConnection::onNetworkMessageCreated(QSharedPointer<NetworkMessage> netwo
     emit this->networkMessage(*networkMessage, this);
 }
 
-void TcpConnection::onDisconnectedFromHost()
-{
-    emit disconnectedFromHost(this);
-}
+void TcpConnection::onDisconnectedFromHost() { emit disconnectedFromHost(this); }

@@ -96,9 +96,19 @@ QVarLengthArray<TcpSocketWorkerThread::Gathered, 16>& TcpSocketWorkerThread::gat
 void TcpSocketWorkerThread::deliver(
     const QPointer<TcpSocketWorker>& worker, QSharedPointer<const OutgoingFrame> frame)
 {
+    deliverOne(Delivery { worker, std::move(frame) });
+}
+
+void TcpSocketWorkerThread::deliverRelease(const QPointer<TcpSocketWorker>& worker)
+{
+    deliverOne(Delivery { worker, nullptr, true });
+}
+
+void TcpSocketWorkerThread::deliverOne(Delivery&& delivery)
+{
     CommitGate& gate = CommitGate::ofThisThread();
     if (!gate.isReleasing()) {
-        if (enqueue(Delivery { worker, std::move(frame) })) {
+        if (enqueue(std::move(delivery))) {
             wake();
         }
         return;
@@ -115,7 +125,7 @@ void TcpSocketWorkerThread::deliver(
         gathered.append(Gathered { QPointer<TcpSocketWorkerThread>(this), {} });
         it = gathered.end() - 1;
     }
-    it->deliveries.append(Delivery { worker, std::move(frame) });
+    it->deliveries.append(std::move(delivery));
     // A long release hands on its frames in shares, so that the workers need not wait for its
     // end to start writing.
     if (it->deliveries.size() >= MaxGatheredDeliveries) {
@@ -187,6 +197,8 @@ void TcpSocketWorkerThread::runDeliveries()
         }
         if (delivery.frame) {
             delivery.worker->send(*delivery.frame);
+        } else if (delivery.isRelease) {
+            delivery.worker->deleteLater();
         } else {
             delivery.worker->closeAfterFlush();
         }

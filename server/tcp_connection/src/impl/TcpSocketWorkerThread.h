@@ -38,6 +38,8 @@ public:
     /// over when the release ends, with one lock and at most one wake-up per thread.
     void deliver(
         const QPointer<TcpSocketWorker>& worker, QSharedPointer<const OutgoingFrame> frame);
+    /// As deliver(): queues the worker's deletion on this thread, behind what was queued for it.
+    void deliverRelease(const QPointer<TcpSocketWorker>& worker);
     /// On this thread: hands what was delivered to its workers.
     void runDeliveries();
     /// Wake-ups of worker threads by deliveries so far, in the whole process: lets a test count
@@ -58,7 +60,9 @@ private:
     struct Delivery
     {
         QPointer<TcpSocketWorker> worker;
+        // Null: the worker's close, or its deletion when isRelease.
         QSharedPointer<const OutgoingFrame> frame;
+        bool isRelease = false;
     };
     struct Gathered;
 
@@ -67,6 +71,7 @@ private:
     static constexpr qsizetype MaxGatheredDeliveries = 64;
 
     /// Appends under the lock; true when the queue was empty, so that the thread must be woken.
+    void deliverOne(Delivery&& delivery);
     bool enqueue(Delivery&& delivery);
     bool enqueue(QList<Delivery>&& deliveries);
     void wake();
@@ -101,6 +106,13 @@ struct WorkerRoute
     {
         if (thread) {
             thread->deliver(worker, nullptr);
+        }
+    }
+    /// Deletes the worker on its thread once what was sent before has reached it.
+    void release() const
+    {
+        if (thread) {
+            thread->deliverRelease(worker);
         }
     }
 };

@@ -79,7 +79,8 @@ const QString kByRoom = QStringLiteral("IDX_TEXT_MESSAGE_ROOM_ID ");
 const QString kByUser = QStringLiteral("IDX_TEXT_MESSAGE_USER_ID ");
 const QString kByThread = QStringLiteral("IDX_TEXT_MESSAGE_PARENT_TEXT_MESSAGE_ID_ROOM_ID ");
 const QString kByRoomAndUser = QStringLiteral("IDX_TEXT_MESSAGE_ROOM_ID_USER_ID ");
-const QString kByTypeAndRoom = QStringLiteral("IDX_TEXT_MESSAGE_TEXT_MESSAGE_TYPE_ROOM_ID ");
+const QString kIssuesByRoom = QStringLiteral("IDX_TEXT_MESSAGE_ISSUE_ROOM_ID ");
+const QString kMeetingsByRoom = QStringLiteral("IDX_TEXT_MESSAGE_MEETING_ROOM_ID ");
 
 const char* kSelectProperties = "SELECT TEXT_MESSAGE_ID, PROPERTIES FROM TEXT_MESSAGE WHERE "
                                 "TEXT_MESSAGE_ID IN (%1) ORDER BY TEXT_MESSAGE_ID ASC";
@@ -214,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Operations, TextMessageDaoQueryPlanTest,
             },
             { "SELECT * FROM TEXT_MESSAGE WHERE ROOM_ID IN (5,9) AND TEXT_MESSAGE_TYPE = 512 "
               "ORDER BY TEXT_MESSAGE_ID ASC" },
-            Plan::IndexedAndSorted, kByTypeAndRoom },
+            Plan::IndexedAndSorted, kMeetingsByRoom },
         QueryCase { "selectTextMessagesByRoomIdsAndTextMessageTypeOfNoRoom",
             [](TextMessageDao* dao) {
                 dao->selectTextMessagesByRoomIdsAndTextMessageType({}, TextMessageType::Issue);
@@ -226,14 +227,14 @@ INSTANTIATE_TEST_SUITE_P(Operations, TextMessageDaoQueryPlanTest,
             [](TextMessageDao* dao) { dao->issueChart(IssueFilter()); },
             { "SELECT TEXT_MESSAGE_ID, USER_ID, ROOM_ID, PROPERTIES FROM TEXT_MESSAGE WHERE "
               "TEXT_MESSAGE_TYPE = 256 ORDER BY TEXT_MESSAGE_ID ASC" },
-            Plan::IndexedAndSorted, kByTypeAndRoom },
+            Plan::IndexedAndSorted, kIssuesByRoom },
         QueryCase { "issueChartOfRooms",
             [](TextMessageDao* dao) {
                 dao->issueChart(IssueFilter({ 1 }, { 8, 3 }, { 2 }, {}, {}, {}, true));
             },
             { "SELECT TEXT_MESSAGE_ID, USER_ID, ROOM_ID, PROPERTIES FROM TEXT_MESSAGE WHERE "
               "TEXT_MESSAGE_TYPE = 256 AND ROOM_ID IN (3,8)  ORDER BY TEXT_MESSAGE_ID ASC" },
-            Plan::IndexedAndSorted, kByTypeAndRoom },
+            Plan::IndexedAndSorted, kIssuesByRoom },
         // The whole table by nature: the smallest index serves.
         QueryCase { "selectAllTextMessageIds",
             [](TextMessageDao* dao) { dao->selectAllTextMessageIds(); },

@@ -73,9 +73,12 @@ TEST_F(TextMessageDaoTest, ConstructorKeepsSchemaTextsAndRowsWhenRunTwice)
         { QStringLiteral("IDX_TEXT_MESSAGE_ROOM_ID_USER_ID"),
             QStringLiteral("CREATE INDEX IDX_TEXT_MESSAGE_ROOM_ID_USER_ID ON TEXT_MESSAGE(ROOM_ID, "
                            "USER_ID)") },
-        { QStringLiteral("IDX_TEXT_MESSAGE_TEXT_MESSAGE_TYPE_ROOM_ID"),
-            QStringLiteral("CREATE INDEX IDX_TEXT_MESSAGE_TEXT_MESSAGE_TYPE_ROOM_ID ON "
-                           "TEXT_MESSAGE(TEXT_MESSAGE_TYPE, ROOM_ID)") },
+        { QStringLiteral("IDX_TEXT_MESSAGE_ISSUE_ROOM_ID"),
+            QStringLiteral("CREATE INDEX IDX_TEXT_MESSAGE_ISSUE_ROOM_ID ON "
+                           "TEXT_MESSAGE(TEXT_MESSAGE_TYPE, ROOM_ID) WHERE TEXT_MESSAGE_TYPE = 256") },
+        { QStringLiteral("IDX_TEXT_MESSAGE_MEETING_ROOM_ID"),
+            QStringLiteral("CREATE INDEX IDX_TEXT_MESSAGE_MEETING_ROOM_ID ON "
+                           "TEXT_MESSAGE(TEXT_MESSAGE_TYPE, ROOM_ID) WHERE TEXT_MESSAGE_TYPE = 512") },
     };
     for (const auto& [name, sql] : indexes) {
         EXPECT_EQ(schemaSql(name), sql);
@@ -84,6 +87,43 @@ TEST_F(TextMessageDaoTest, ConstructorKeepsSchemaTextsAndRowsWhenRunTwice)
                                       "AND tbl_name = 'TEXT_MESSAGE'")),
         indexes.size());
     EXPECT_EQ(m_dao.textMessageCount(), 1);
+}
+
+TEST_F(TextMessageDaoTest, AFileWithTheIndexOfEveryRowsTypeGetsOneIndexPerTypeOfFewRows)
+{
+    // What files written before hold: one index over the type of every row.
+    exec(QStringLiteral("DROP INDEX IDX_TEXT_MESSAGE_ISSUE_ROOM_ID"));
+    exec(QStringLiteral("DROP INDEX IDX_TEXT_MESSAGE_MEETING_ROOM_ID"));
+    exec(QStringLiteral("CREATE INDEX IDX_TEXT_MESSAGE_TEXT_MESSAGE_TYPE_ROOM_ID ON "
+                        "TEXT_MESSAGE(TEXT_MESSAGE_TYPE, ROOM_ID)"));
+    const auto typed = [](qint64 id, qint64 roomId, TextMessageType::Value type) {
+        TextMessage textMessage = message(id, 2, roomId);
+        textMessage.setTextMessageType(type);
+        return textMessage;
+    };
+    insert(1, 2, 3);
+    insert(typed(2, 3, TextMessageType::Issue));
+    insert(typed(3, 4, TextMessageType::Meeting));
+    insert(typed(4, 4, TextMessageType::Issue));
+
+    const storage_impl::TextMessageDaoImpl reopened(m_db.needs());
+
+    EXPECT_EQ(schemaSql(QStringLiteral("IDX_TEXT_MESSAGE_TEXT_MESSAGE_TYPE_ROOM_ID")),
+        QStringLiteral("<no row>"));
+    // Built from the rows already there; a regular message is in neither.
+    EXPECT_EQ(numberOf(QStringLiteral("SELECT COUNT(*) FROM TEXT_MESSAGE INDEXED BY "
+                                      "IDX_TEXT_MESSAGE_ISSUE_ROOM_ID WHERE TEXT_MESSAGE_TYPE = 256")),
+        2);
+    EXPECT_EQ(numberOf(QStringLiteral("SELECT COUNT(*) FROM TEXT_MESSAGE INDEXED BY "
+                                      "IDX_TEXT_MESSAGE_MEETING_ROOM_ID WHERE TEXT_MESSAGE_TYPE = 512")),
+        1);
+    EXPECT_EQ(idsOf(m_dao.selectTextMessagesByRoomIdsAndTextMessageType(
+                  { 3, 4 }, TextMessageType::Issue)),
+        (QList<qint64> { 2, 4 }));
+    EXPECT_EQ(idsOf(m_dao.selectTextMessagesByRoomIdsAndTextMessageType(
+                  { 3, 4 }, TextMessageType::Regular)),
+        (QList<qint64> { 1 }));
+    EXPECT_EQ(m_dao.textMessageCount(), 4);
 }
 
 TEST_F(TextMessageDaoTest, NextTextMessageIdCountsFromOneOnItsOwnCounter)

@@ -21,6 +21,9 @@
 #include <QMap>
 #include <QString>
 
+// The partial indexes of the constructor name these numbers.
+static_assert(TextMessageType::Issue == 256 && TextMessageType::Meeting == 512);
+
 #include <algorithm>
 #include <utility>
 
@@ -102,16 +105,26 @@ TextMessageDaoImpl::TextMessageDaoImpl(DaoImplNeeds* needs)
     //   top-level message of the room;
     // - an author in a room (the author's last message, the author's ids, the room's authors,
     //   the last one without touching the table);
-    // - the issues, of all rooms or of some (the issue chart, messages of a type in rooms).
+    // - the issues and the meetings, of all rooms or of some (the issue chart, messages of a
+    //   type in rooms).
     m_needs->execSqlQuery(QByteArrayLiteral(
         "CREATE INDEX IF NOT EXISTS IDX_TEXT_MESSAGE_PARENT_TEXT_MESSAGE_ID_ROOM_ID "
         "ON TEXT_MESSAGE(PARENT_TEXT_MESSAGE_ID, ROOM_ID)"));
     m_needs->execSqlQuery(
         QByteArrayLiteral("CREATE INDEX IF NOT EXISTS IDX_TEXT_MESSAGE_ROOM_ID_USER_ID ON "
                           "TEXT_MESSAGE(ROOM_ID, USER_ID)"));
+    // Every index a message enters costs a commit one more leaf written twice and synced, and
+    // regular messages, the bulk of every pass, are spread over the rooms. The queries of a type
+    // name it as a number in their text, so an index of that type's rows alone serves them and
+    // a regular message enters none. The index over every row that earlier files have goes.
+    m_needs->execSqlQuery(
+        QByteArrayLiteral("DROP INDEX IF EXISTS IDX_TEXT_MESSAGE_TEXT_MESSAGE_TYPE_ROOM_ID"));
     m_needs->execSqlQuery(QByteArrayLiteral(
-        "CREATE INDEX IF NOT EXISTS IDX_TEXT_MESSAGE_TEXT_MESSAGE_TYPE_ROOM_ID ON "
-        "TEXT_MESSAGE(TEXT_MESSAGE_TYPE, ROOM_ID)"));
+        "CREATE INDEX IF NOT EXISTS IDX_TEXT_MESSAGE_ISSUE_ROOM_ID ON "
+        "TEXT_MESSAGE(TEXT_MESSAGE_TYPE, ROOM_ID) WHERE TEXT_MESSAGE_TYPE = 256"));
+    m_needs->execSqlQuery(QByteArrayLiteral(
+        "CREATE INDEX IF NOT EXISTS IDX_TEXT_MESSAGE_MEETING_ROOM_ID ON "
+        "TEXT_MESSAGE(TEXT_MESSAGE_TYPE, ROOM_ID) WHERE TEXT_MESSAGE_TYPE = 512"));
 }
 
 TextMessage TextMessageDaoImpl::fromRow(SQLiteStatementWrapper* wrapper)

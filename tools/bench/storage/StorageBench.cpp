@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kPassSize = 1000;
 constexpr int kInsertPasses = 100;
+constexpr int kSpreadHistory = 300000;
 constexpr qint64 kSmallRoomId = 1;
 constexpr qint64 kLargeRoomId = 2;
 constexpr qint64 kSmallRoomSize = 10000;
@@ -177,6 +178,37 @@ void insertInPasses(benchmark::State& state)
     state.counters["messages"] = double(db.dao()->textMessageCount());
 }
 BENCHMARK(insertInPasses)->Iterations(kInsertPasses)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+/// The load program's shape: 1,000 senders in 100 rooms of 10, so that every pass dirties
+/// leaves all over the room and user indexes, over a history of 300,000 messages; the pass size
+/// is the argument. It bounds what the server can store per second with one commit per pass,
+/// before any of its own work.
+void insertSpreadInPasses(benchmark::State& state)
+{
+    const int passSize = int(state.range(0));
+    BenchDatabase db;
+    const auto insertPass = [&db](int count) {
+        for (int i = 0; i < count; ++i) {
+            const qint64 id = db.dao()->nextTextMessageId();
+            const qint64 userId = 1 + (id * 7919) % 1000;
+            db.dao()->insertTextMessage(textMessage(id, userId, 1 + userId / 10));
+        }
+        db.commit();
+    };
+    // A history first, so that the indexes have many leaves as a running server's do.
+    insertPass(kSpreadHistory);
+    for (auto _ : state) {
+        insertPass(passSize);
+    }
+    state.SetItemsProcessed(state.iterations() * passSize);
+}
+BENCHMARK(insertSpreadInPasses)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Iterations(kInsertPasses)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void newestFifty(benchmark::State& state)
 {

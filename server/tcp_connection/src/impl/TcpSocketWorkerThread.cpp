@@ -1,5 +1,7 @@
 #include "server/tcp_connection/src/impl/TcpSocketWorkerThread.h"
 
+#include "server/tcp_connection/src/impl/EpollEventDispatcher.h"
+
 #include "foundation/execution_monitor/src/ExecutionMonitor.h"
 #include "foundation/misc/src/CommitGate.h"
 #include "foundation/prime/src/ThreadSanitizer.h"
@@ -51,6 +53,8 @@ private:
 TcpSocketWorkerThread::TcpSocketWorkerThread()
 {
     setObjectName(QLatin1String("TcpSocketWorkerThread-") + QString::number(quintptr(this), 16));
+    // A wake-up of a thread with many sockets costs what is ready, not what is open.
+    setEventDispatcher(new EpollEventDispatcher());
     start(QThread::InheritPriority);
     // Work is posted to the thread only once its event loop's wake-up exists, which also gives
     // ThreadSanitizer the ordering that Qt's thread start makes unseen.

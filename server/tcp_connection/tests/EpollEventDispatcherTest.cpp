@@ -1,0 +1,219 @@
+#include "server/tcp_connection/src/impl/EpollEventDispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using tcp_connection_impl::EpollEventDispatcher;
+
+namespace {
+
+/// Runs a body on a thread of its own whose event loop is the dispatcher under test.
+class DispatcherThread : public QThread
+{
+public:
+    explicit DispatcherThread(std::function<void(EpollEventDispatcher*)> body)
+        : m_body(std::move(body))
+    {
+        setEventDispatcher(new EpollEventDispatcher());
+    }
+
+protected:
+    void run() override { m_body(static_cast<EpollEventDispatcher*>(eventDispatcher())); }
+
+private:
+    std::function<void(EpollEventDispatcher*)> m_body;
+};
+
+void runOnDispatcherThread(std::function<void(EpollEventDispatcher*)> body)
+{
+    DispatcherThread thread(std::move(body));
+    thread.start();
+    ASSERT_TRUE(thread.wait(60000));
+}
+
+/// A connected pair of local stream sockets, closed at the end.
+struct SocketPair
+{
+    int fds[2] = { -1, -1 };
+
+    SocketPair() { EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, fds), 0); }
+    ~SocketPair()
+    {
+        for (const int fd : fds) {
+            if (fd >= 0) {
+                close(fd);
+            }
+        }
+    }
+    void send(const char* bytes) const { EXPECT_GT(write(fds[1], bytes, strlen(bytes)), 0); }
+    void drain() const
+    {
+        char buffer[256];
+        while (read(fds[0], buffer, sizeof buffer) > 0) { }
+    }
+    void closePeer()
+    {
+        close(fds[1]);
+        fds[1] = -1;
+    }
+};
+
+} // namespace
+
+TEST(EpollEventDispatcherTest, OnlyReadySocketsOfManyAreActivatedAsLongAsTheyStayReady)
+{
+    runOnDispatcherThread([](EpollEventDispatcher* dispatcher) {
+        std::vector<std::unique_ptr<SocketPair>> pairs;
+        std::vector<std::unique_ptr<QSocketNotifier>> notifiers;
+        std::vector<int> activations(300, 0);
+        for (int i = 0; i < 300; ++i) {
+            pairs.push_back(std::make_unique<SocketPair>());
+            notifiers.push_back(
+                std::make_unique<QSocketNotifier>(pairs[i]->fds[0], QSocketNotifier::Read));
+            QObject::connect(notifiers[i].get(), &QSocketNotifier::activated,
+                [&activations, i] { ++activations[i]; });
+        }
+        const auto pass = [dispatcher] { dispatcher->processEvents(QEventLoop::AllEvents); };
+        // The activations of the sockets nothing was sent to.
+        const auto idle = [&activations] {
+            int count = 0;
+            for (size_t i = 0; i < activations.size(); ++i) {
+                if (i != 7 && i != 42 && i != 200) {
+                    count += activations[i];
+                }
+            }
+            return count;
+        };
+
+        pairs[7]->send("x");
+        pairs[200]->send("y");
+        pass();
+        EXPECT_EQ(activations[7], 1);
+        EXPECT_EQ(activations[200], 1);
+        EXPECT_EQ(idle(), 0);
+
+        // Level-triggered: what is not read activates again; what is read does not.
+        pairs[7]->drain();
+        pass();
+        EXPECT_EQ(activations[7], 1);
+        EXPECT_EQ(activations[200], 2);
+
+        // A disabled notifier is not activated, and is again once enabled.
+        notifiers[200]->setEnabled(false);
+        pass();
+        EXPECT_EQ(activations[200], 2);
+        notifiers[200]->setEnabled(true);
+        pass();
+        EXPECT_EQ(activations[200], 3);
+        pairs[200]->drain();
+
+        // A hang-up activates the reader, which then reads the end.
+        pairs[42]->closePeer();
+        pass();
+        EXPECT_EQ(activations[42], 1);
+        EXPECT_EQ(activations[7], 1);
+        EXPECT_EQ(activations[200], 3);
+        EXPECT_EQ(idle(), 0);
+        notifiers.clear();
+    });
+}
+
+TEST(EpollEventDispatcherTest, ANotifierThatAnEarlierHandlerOfThePassDeletedIsNotActivated)
+{
+    runOnDispatcherThread([](EpollEventDispatcher* dispatcher) {
+        SocketPair first;
+        SocketPair second;
+        auto* a = new QSocketNotifier(first.fds[0], QSocketNotifier::Read);
+        auto* b = new QSocketNotifier(second.fds[0], QSocketNotifier::Read);
+        int activations = 0;
+        // Whichever comes first deletes the other, so that its pending activation would reach
+        // a deleted object.
+        QObject::connect(a, &QSocketNotifier::activated, [&] {
+            ++activations;
+            delete b;
+            b = nullptr;
+        });
+        QObject::connect(b, &QSocketNotifier::activated, [&] {
+            ++activations;
+            delete a;
+            a = nullptr;
+        });
+        first.send("x");
+        second.send("y");
+        dispatcher->processEvents(QEventLoop::AllEvents);
+        EXPECT_EQ(activations, 1);
+        delete a;
+        delete b;
+    });
+}
+
+TEST(EpollEventDispatcherTest, TimersFireOncePerPassAtTheirTimeAndNotAfterTheyAreStopped)
+{
+    runOnDispatcherThread([](EpollEventDispatcher* dispatcher) {
+        // A zero interval is due at once and again after every pass, yet fires once per pass,
+        // so that it cannot starve the sockets.
+        int zeroFired = 0;
+        QTimer zero;
+        zero.setInterval(0);
+        QObject::connect(&zero, &QTimer::timeout, [&] { ++zeroFired; });
+        zero.start();
+        dispatcher->processEvents(QEventLoop::AllEvents);
+        EXPECT_EQ(zeroFired, 1);
+        dispatcher->processEvents(QEventLoop::AllEvents);
+        EXPECT_EQ(zeroFired, 2);
+        zero.stop();
+
+        QTimer stopped;
+        int stoppedFired = 0;
+        QObject::connect(&stopped, &QTimer::timeout, [&] { ++stoppedFired; });
+        stopped.start(30);
+        const int remaining = dispatcher->remainingTime(stopped.timerId());
+        EXPECT_GT(remaining, 0);
+        EXPECT_LE(remaining, 30);
+        stopped.stop();
+        EXPECT_EQ(dispatcher->remainingTime(stopped.timerId()), -1);
+
+        // The loop blocks until the timer is due, not before, and the stopped one stays quiet.
+        QEventLoop loop;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QTimer::singleShot(80, &loop, &QEventLoop::quit);
+        loop.exec();
+        EXPECT_GE(elapsed.elapsed(), 80);
+        EXPECT_LT(elapsed.elapsed(), 5000);
+        EXPECT_EQ(stoppedFired, 0);
+    });
+}
+
+TEST(EpollEventDispatcherTest, CallsPostedFromAnotherThreadRunInOrderAndQuitEndsTheLoop)
+{
+    QThread thread;
+    thread.setEventDispatcher(new EpollEventDispatcher());
+    thread.start();
+    auto* receiver = new QObject();
+    receiver->moveToThread(&thread);
+    std::vector<int> order;
+    for (int i = 0; i < 1000; ++i) {
+        QMetaObject::invokeMethod(receiver, [&order, i] { order.push_back(i); });
+    }
+    QMetaObject::invokeMethod(receiver, [] { }, Qt::BlockingQueuedConnection);
+    ASSERT_EQ(order.size(), 1000u);
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(order[i], i);
+    }
+    QMetaObject::invokeMethod(receiver, [receiver] { receiver->deleteLater(); });
+    thread.quit();
+    EXPECT_TRUE(thread.wait(10000));
+}

@@ -22,8 +22,7 @@ bool ArgMapView::parse(const QByteArray& bytes)
             m_entries.clear();
             return false;
         }
-        const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), key,
-            [](const Entry& entry, qint16 wanted) { return entry.key < wanted; });
+        const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), key, isKeyBelow);
         if (it != m_entries.end() && it->key == key) {
             it->value = std::move(value);
         } else {
@@ -35,7 +34,6 @@ bool ArgMapView::parse(const QByteArray& bytes)
 
 const ArgList* ArgMapView::find(qint16 key) const
 {
-    const auto it = std::lower_bound(m_entries.cbegin(), m_entries.cend(), key,
-        [](const Entry& entry, qint16 wanted) { return entry.key < wanted; });
+    const auto it = std::lower_bound(m_entries.cbegin(), m_entries.cend(), key, isKeyBelow);
     return it != m_entries.cend() && it->key == key ? &it->value : nullptr;
 }

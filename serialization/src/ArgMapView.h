@@ -6,8 +6,6 @@
 #include <QList>
 #include <QVarLengthArray>
 
-#include <concepts>
-
 /// A read-only look at the byte form of an ArgMap that allocates nothing per key: parse() checks
 /// the bytes exactly as ArgMap::fromByteArray() does, and the getters answer as ArgMap's do (the
 /// last of duplicate keys wins; a missing or mistyped key gives the default). The view refers to
@@ -57,6 +55,8 @@ private:
         qint16 key;
         ArgList value;
     };
+    /// The order of m_entries, for std::lower_bound.
+    static bool isKeyBelow(const Entry& entry, qint16 key) { return entry.key < key; }
 
     // In ascending key order, each key once; every value's bytes lie inside the parsed bytes.
     // Inline for the dozen keys that a map written per message holds.

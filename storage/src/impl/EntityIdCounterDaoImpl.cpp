@@ -17,16 +17,13 @@ EntityIdCounterDaoImpl::EntityIdCounterDaoImpl(PreparedStatementPool* pool)
 qint64 EntityIdCounterDaoImpl::nextEntityId(const EntityType& entityType)
 {
     const qint32 type = entityType.value();
-    const auto handedOut = m_highestHandedOutIds.constFind(type);
-    const qint64 aboveHandedOut = handedOut == m_highestHandedOutIds.cend() ? 1 : *handedOut + 1;
-    if (m_knownAtLostCount != m_pool->lostTransactionCount()) {
-        m_typesKnownStored.clear();
-        m_knownAtLostCount = m_pool->lostTransactionCount();
-    }
+    const quint64 lostCount = m_pool->lostTransactionCount();
+    const auto known = m_counters.constFind(type);
+    const qint64 aboveHandedOut = known == m_counters.cend() ? 1 : known->highestHandedOutId + 1;
     qint64 nextEntityId = aboveHandedOut;
     // A type known stored needs no SELECT, which would read aboveHandedOut: every id of it was
     // handed out here, and each one's UPDATE stands in the file or in the open transaction.
-    bool isStored = m_typesKnownStored.contains(type);
+    bool isStored = known != m_counters.cend() && known->knownStoredAtLostCount == lostCount;
     if (!isStored) {
         SQLiteStatementWrapper select(m_pool->preparedStatement(
             "SELECT NEXT_ENTITY_ID FROM ID_COUNTER WHERE ENTITY_TYPE = ?"));
@@ -49,8 +46,7 @@ qint64 EntityIdCounterDaoImpl::nextEntityId(const EntityType& entityType)
         insert.bind(qint64(nextEntityId + 1));
         insert.exec();
     }
-    m_highestHandedOutIds.insert(type, nextEntityId);
-    m_typesKnownStored.insert(type);
+    m_counters.insert(type, Counter { nextEntityId, lostCount });
     return nextEntityId;
 }
 

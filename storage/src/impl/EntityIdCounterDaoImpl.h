@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QHash>
-#include <QSet>
 #include <QtGlobal>
 
 class EntityType;
@@ -20,15 +19,19 @@ public:
 
 private:
     PreparedStatementPool* m_pool;
-    // The stored counter goes back with a lost pass, while the ids it handed out may already be
-    // known outside the database (attachment files, clients): the highest id handed out per
-    // entity type, whatever became of its pass. One entry per entity type with a counter.
-    QHash<qint32, qint64> m_highestHandedOutIds;
-    // The types whose stored counter is known to stand at their highest handed-out id plus one,
-    // learnt while the pool's lost-transaction count was m_knownAtLostCount: their next id needs
-    // no SELECT. A lost pass can take the stored counter back, or away, so it forgets them all.
-    QSet<qint32> m_typesKnownStored;
-    quint64 m_knownAtLostCount = 0;
+    struct Counter
+    {
+        // The stored counter goes back with a lost pass, while the ids it handed out may already
+        // be known outside the database (attachment files, clients): the highest id handed out,
+        // whatever became of its pass.
+        qint64 highestHandedOutId = 0;
+        // The pool's lost-transaction count when the stored counter was last known to stand at
+        // highestHandedOutId + 1: while it is still the count, the next id needs no SELECT. A
+        // lost pass can take the stored counter back, or away.
+        quint64 knownStoredAtLostCount = 0;
+    };
+    // One entry per entity type that handed out an id.
+    QHash<qint32, Counter> m_counters;
 };
 
 } // namespace storage_impl

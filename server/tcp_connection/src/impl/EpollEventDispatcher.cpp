@@ -77,6 +77,7 @@ bool EpollEventDispatcher::processEvents(QEventLoop::ProcessEventsFlags flags)
     }
 
     int handled = 0;
+    const bool isActivatingSockets = !flags.testFlag(QEventLoop::ExcludeSocketNotifiers);
     // What was ready is taken first: a notifier's handler may add, change or drop watches.
     QVarLengthArray<std::pair<QSocketNotifier*, int>, 64> activations;
     for (int i = 0; i < readyCount; ++i) {
@@ -88,8 +89,8 @@ bool EpollEventDispatcher::processEvents(QEventLoop::ProcessEventsFlags flags)
             ++handled;
             continue;
         }
-        const auto watch = m_watches.constFind(fd);
-        if (watch == m_watches.constEnd() || flags.testFlag(QEventLoop::ExcludeSocketNotifiers)) {
+        const auto watch = isActivatingSockets ? m_watches.constFind(fd) : m_watches.constEnd();
+        if (watch == m_watches.constEnd()) {
             continue;
         }
         for (int type = 0; type < 3; ++type) {

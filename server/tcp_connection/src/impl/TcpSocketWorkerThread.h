@@ -70,8 +70,8 @@ private:
     /// for many, and still a steady stream to the thread through a long release.
     static constexpr qsizetype MaxGatheredDeliveries = 64;
 
-    /// Appends under the lock; true when the queue was empty, so that the thread must be woken.
     void deliverOne(Delivery&& delivery);
+    /// Appends under the lock; true when the queue was empty, so that the thread must be woken.
     bool enqueue(Delivery&& delivery);
     bool enqueue(QList<Delivery>&& deliveries);
     void wake();

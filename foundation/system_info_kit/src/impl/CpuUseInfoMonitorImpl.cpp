@@ -1,5 +1,7 @@
 #include "foundation/system_info_kit/src/impl/CpuUseInfoMonitorImpl.h"
 
+#include "foundation/system_info_kit/src/impl/SamplingThread.h"
+
 namespace system_info_kit_impl {
 
 CpuUseInfoMonitorImpl::CpuUseInfoMonitorImpl(QObject* parent)
@@ -9,6 +11,7 @@ CpuUseInfoMonitorImpl::CpuUseInfoMonitorImpl(QObject* parent)
 
 void CpuUseInfoMonitorImpl::setInfo(const CpuUseInfo& info)
 {
+    SamplingThread::takeSample();
     m_info = info;
     emit changed();
 }

@@ -52,7 +52,8 @@ QMetaMethod CpuUseInfoWorker::sampleSignal() const
 
 void CpuUseInfoWorker::sampleAndEmit()
 {
-    emit cpuUseInfoChanged(fetch());
+    const CpuUseInfo info = fetch();
+    emitSample([this, &info] { emit cpuUseInfoChanged(info); });
 }
 
 CpuUseInfo CpuUseInfoWorker::shares(qint64 busy, qint64 idle, qint64 process, qint64 mainThread)

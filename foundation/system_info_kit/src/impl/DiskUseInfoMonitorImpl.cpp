@@ -1,5 +1,7 @@
 #include "foundation/system_info_kit/src/impl/DiskUseInfoMonitorImpl.h"
 
+#include "foundation/system_info_kit/src/impl/SamplingThread.h"
+
 namespace system_info_kit_impl {
 
 DiskUseInfoMonitorImpl::DiskUseInfoMonitorImpl(const QString& path, QObject* parent)
@@ -9,6 +11,7 @@ DiskUseInfoMonitorImpl::DiskUseInfoMonitorImpl(const QString& path, QObject* par
 
 void DiskUseInfoMonitorImpl::setInfo(const DiskUseInfo& info)
 {
+    SamplingThread::takeSample();
     m_info = info;
     emit changed();
 }

@@ -60,8 +60,8 @@ void DiskUseInfoWorker::sampleAndEmit()
         const QFileInfo fileInfo(m_path);
         if (fileInfo.isDir()) {
             const QStorageInfo storage(fileInfo.dir());
-            emit diskUseInfoChanged(
-                DiskUseInfo(m_path, storage.bytesTotal(), storage.bytesFree(), m_lastWalkSum));
+            const DiskUseInfo info(m_path, storage.bytesTotal(), storage.bytesFree(), m_lastWalkSum);
+            emitSample([this, &info] { emit diskUseInfoChanged(info); });
             return;
         }
     }
@@ -77,7 +77,7 @@ void DiskUseInfoWorker::sampleAndEmit()
     // A walk cut short by a stop request is no sample at all.
     if (isInterruptionRequested())
         return;
-    emit diskUseInfoChanged(info);
+    emitSample([this, &info] { emit diskUseInfoChanged(info); });
 }
 
 DiskUseInfo DiskUseInfoWorker::fetch() const

@@ -55,6 +55,12 @@ void SamplingThread::stop()
     wait(TerminateTimeoutMs);
 }
 
+std::mutex& SamplingThread::sampleHandOffMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
 void SamplingThread::run()
 {
     ExecutionMonitor::execute([this] { runMonitored(); });

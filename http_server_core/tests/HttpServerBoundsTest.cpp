@@ -218,8 +218,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, HttpServerSilentPeerTest,
         SilentCase { "HeaderBlockWithoutItsEnd", "GET / HTTP/1.1\r\nHost: x\r\n", 0,
             "no complete request head" },
         SilentCase { "BodyCutShort", post("/echo", 10) + "abc", 0, "no complete request body" },
-        SilentCase { "AfterAnAnsweredRequest", get("/hello", kKeepAlive), 1,
-            "no complete next request" }),
+        SilentCase {
+            "AfterAnAnsweredRequest", get("/hello", kKeepAlive), 1, "no complete next request" }),
     [](::testing::TestParamInfo<SilentCase> const& info) { return info.param.name; });
 
 TEST_F(HttpServerBoundsTest, NoDeadlineRunsWhileTheApplicationHoldsARequest)
@@ -318,7 +318,8 @@ struct LineEndCase
     int answersBefore;
 };
 
-QByteArray const kPartWithBareLineFeed = "--b\r\nContent-Disposition: form-data; name=a\n\r\nx\r\n--b--\r\n";
+QByteArray const kPartWithBareLineFeed
+    = "--b\r\nContent-Disposition: form-data; name=a\n\r\nx\r\n--b--\r\n";
 
 class HttpServerLineEndTest : public HttpServerBoundsTest,
                               public ::testing::WithParamInterface<LineEndCase>
@@ -341,8 +342,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, HttpServerLineEndTest,
         LineEndCase { "HeaderLine", "GET /hello HTTP/1.1\r\nHost: x\nX-A: b\r\n\r\n", 0 },
         LineEndCase { "EndOfTheBlock", "GET /hello HTTP/1.1\r\nHost: x\r\n\n", 0 },
         LineEndCase { "EveryLine", "GET /hello HTTP/1.1\nHost: x\n\n", 0 },
-        LineEndCase { "LengthHeaderLine",
-            "POST /echo HTTP/1.1\r\nContent-Length: 3\nHost: x\r\n\r\nabc", 0 },
+        LineEndCase {
+            "LengthHeaderLine", "POST /echo HTTP/1.1\r\nContent-Length: 3\nHost: x\r\n\r\nabc", 0 },
         LineEndCase { "MultipartPartHeader",
             "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b\r\n"
             "Content-Length: "

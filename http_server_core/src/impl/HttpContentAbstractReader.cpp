@@ -10,10 +10,7 @@ bool HttpContentAbstractReader::isReadable(QIODevice* device)
     return device && device->isOpen() && device->isReadable();
 }
 
-bool HttpContentAbstractReader::endsInCrLf(const QByteArray& line)
-{
-    return line.endsWith("\r\n");
-}
+bool HttpContentAbstractReader::endsInCrLf(const QByteArray& line) { return line.endsWith("\r\n"); }
 
 bool HttpContentAbstractReader::lineOverflows(QIODevice* device)
 {

@@ -25,7 +25,8 @@ public:
     static constexpr qint64 DefaultMaxTotalBytes = Q_INT64_C(4294967296);
     /// Memory a multipart body streams through while it is read: the look-ahead window, the
     /// write buffer of the part file and the socket's read buffer.
-    static constexpr qint64 StreamingMemory = HttpContentMultipartFormBodyPartDeviceRingBuffer::WindowSize
+    static constexpr qint64 StreamingMemory
+        = HttpContentMultipartFormBodyPartDeviceRingBuffer::WindowSize
         + HttpContentMultipartFormBodyPartTemporaryFile::BufferSize + MultipartReadBufferSize;
 
     /// `declaredLength` is the request's "Content-Length"; the close delimiter must end exactly

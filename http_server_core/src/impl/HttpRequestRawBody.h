@@ -13,8 +13,8 @@ class HttpRequestRawBody : public HttpRequestBody
     Q_OBJECT
 public:
     /// `share`: the body's part of the memory budget, its whole size, given back with it.
-    HttpRequestRawBody(qint64 size, QObject* parent,
-        std::unique_ptr<HttpBodyMemoryBudget::Share> share = nullptr);
+    HttpRequestRawBody(
+        qint64 size, QObject* parent, std::unique_ptr<HttpBodyMemoryBudget::Share> share = nullptr);
     ~HttpRequestRawBody() override;
 
     qint64 size() const { return m_data.size(); }

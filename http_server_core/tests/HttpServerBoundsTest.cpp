@@ -84,7 +84,8 @@ class HttpServerBoundsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(HttpServer::bodyMemoryInUse(), 0);
+        // Bodies of an earlier test go with their requests' deferred deletion.
+        ASSERT_TRUE(test_support::waitUntil([]() { return HttpServer::bodyMemoryInUse() == 0; }));
         m_server = std::make_unique<HttpServer>(nullptr);
         m_server->setDeadlines(deadlines(kLongMs, kLongMs, kLongMs));
         QObject::connect(m_server.get(), &HttpServer::httpRequest,

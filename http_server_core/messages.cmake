@@ -13,6 +13,7 @@ list(APPEND HTTP_SERVER_CORE_SOURCES
     src/HttpRequestParams.cpp
     src/HttpResponse.cpp
     src/HttpResponseStatusCode.cpp
+    src/impl/HttpBodyMemoryBudget.cpp
     src/impl/HttpContentAbstractBodyReader.cpp
     src/impl/HttpContentAbstractReader.cpp
     src/impl/HttpContentDefinedSizeBodyReader.cpp

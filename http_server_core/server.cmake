@@ -13,6 +13,7 @@ list(APPEND HTTP_SERVER_CORE_SOURCES
     src/impl/TcpServer.cpp
 )
 list(APPEND HTTP_SERVER_CORE_TEST_SOURCES
+    tests/HttpServerBoundsTest.cpp
     tests/HttpServerTest.cpp
     tests/HttpResponseStreamWriterTest.cpp
 )

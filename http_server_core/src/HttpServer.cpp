@@ -5,6 +5,7 @@
 #include "http_server_core/src/HttpRequestContext.h"
 #include "http_server_core/src/HttpResponse.h"
 #include "http_server_core/src/HttpSession.h"
+#include "http_server_core/src/impl/HttpBodyMemoryBudget.h"
 #include "http_server_core/src/impl/HttpMultipartSpooledFile.h"
 #include "http_server_core/src/impl/HttpSessionPool.h"
 #include "http_server_core/src/impl/ServerSocketHandler.h"
@@ -14,6 +15,7 @@
 
 #include <cstdlib>
 
+using http_server_core_impl::HttpBodyMemoryBudget;
 using http_server_core_impl::HttpMultipartSpooledFile;
 using http_server_core_impl::HttpSessionPool;
 using http_server_core_impl::ServerSocketHandler;
@@ -39,6 +41,14 @@ void HttpServer::setTemporaryFileBytesLimit(qint64 bytes)
 qint64 HttpServer::temporaryFileBytesLimit() { return HttpMultipartSpooledFile::bytesLimit(); }
 
 qint64 HttpServer::temporaryFileBytesInUse() { return HttpMultipartSpooledFile::bytesInUse(); }
+
+void HttpServer::setBodyMemoryLimit(qint64 bytes) { HttpBodyMemoryBudget::setLimit(bytes); }
+
+qint64 HttpServer::bodyMemoryLimit() { return HttpBodyMemoryBudget::limit(); }
+
+qint64 HttpServer::bodyMemoryInUse() { return HttpBodyMemoryBudget::inUse(); }
+
+void HttpServer::setMaxBodySize(qint64 bytes) { m_maxBodySize = qMax<qint64>(bytes, 0); }
 
 void HttpServer::handleIncomingConnection(QTcpSocket* socket)
 {

@@ -27,6 +27,37 @@ public:
     /// Bytes that the spooled parts of all multipart bodies of the process may hold on disk
     /// together (1 GiB): uploads are refused before they fill the disk the database lives on.
     static constexpr qint64 DefaultTemporaryFileBytesLimit = Q_INT64_C(1073741824);
+    /// Largest body a request may announce (64 KiB) until the application raises it for the
+    /// routes that take bodies: a body is read before any route sees its request, and a route
+    /// that answers without reading one would otherwise still cost the whole of it.
+    static constexpr qint64 DefaultMaxBodySize = 65536;
+    /// Memory that the bodies of all connections of the process hold together (64 MiB): a body
+    /// of known size as announced, a multipart body its streaming buffers. A body past it is
+    /// refused with 503 before any of it is read.
+    static constexpr qint64 DefaultBodyMemoryLimit = Q_INT64_C(67108864);
+    /// A request's head, from its first byte to the end of its header block (20 s): a few
+    /// packets for any client, so a peer trickling header lines holds its socket no longer.
+    static constexpr qint64 DefaultHeaderDeadlineMs = 20000;
+    /// A body, from the end of its header block (20 s), extended by a second for every
+    /// `DefaultBodyMinBytesPerSecond` (4 KiB) that arrived: slower than any working link, so
+    /// only a peer holding the body back is cut off, however large the body.
+    static constexpr qint64 DefaultBodyDeadlineMs = 20000;
+    static constexpr qint64 DefaultBodyMinBytesPerSecond = 4096;
+    /// A connection with no request begun and none being answered (60 s): long enough for a
+    /// browser to reuse it for the next request, and the same bound for a peer that was
+    /// classified as HTTP and then went silent.
+    static constexpr qint64 DefaultIdleDeadlineMs = 60000;
+
+    /// The deadlines of every connection of a server; a peer that misses one is disconnected
+    /// without an answer. None runs while the server holds things up: an unanswered request, a
+    /// response being written, a connection paused for its pending responses.
+    struct Deadlines
+    {
+        qint64 headerMs = DefaultHeaderDeadlineMs;
+        qint64 bodyMs = DefaultBodyDeadlineMs;
+        qint64 bodyMinBytesPerSecond = DefaultBodyMinBytesPerSecond;
+        qint64 idleMs = DefaultIdleDeadlineMs;
+    };
 
     /// `expectContinue` set: "Expect" headers are answered and a request reaches the application
     /// only once its whole body has arrived.
@@ -42,6 +73,22 @@ public:
     static qint64 temporaryFileBytesLimit();
     /// Bytes the part files of all live requests hold now.
     static qint64 temporaryFileBytesInUse();
+
+    /// The bound on the memory of the bodies of all servers of the process; holds for every body
+    /// begun after the call.
+    static void setBodyMemoryLimit(qint64 bytes);
+    static qint64 bodyMemoryLimit();
+    /// Memory the bodies of all live requests hold now.
+    static qint64 bodyMemoryInUse();
+
+    /// The largest body a request to this server may announce; a larger one is refused with
+    /// 413. A body held in memory stays within 200 MiB whatever the setting. Holds for
+    /// connections that begin after the call.
+    void setMaxBodySize(qint64 bytes);
+    qint64 maxBodySize() const { return m_maxBodySize; }
+    /// Holds for connections that begin after the call; a deadline of 0 or less is none.
+    void setDeadlines(Deadlines const& deadlines) { m_deadlines = deadlines; }
+    Deadlines const& deadlines() const { return m_deadlines; }
 
     /// The session of the request: found through its "SessionId" cookie (and touched), or newly
     /// created, registered and announced to the client by a "Set-Cookie" on the response.
@@ -74,4 +121,6 @@ private:
     http_server_core_impl::TcpListener* m_listener = nullptr;
     http_server_core_impl::HttpSessionPool* m_sessionPool = nullptr;
     bool m_expectContinue = true;
+    qint64 m_maxBodySize = DefaultMaxBodySize;
+    Deadlines m_deadlines;
 };

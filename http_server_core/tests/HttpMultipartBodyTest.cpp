@@ -1,6 +1,7 @@
 #include "http_server_core/tests/HttpReaderFixture.h"
 
 #include "http_server_core/src/HttpMultipartPartDevice.h"
+#include "http_server_core/src/HttpServer.h"
 #include "http_server_core/src/impl/HttpContentMultipartFormBodyReader.h"
 
 #include <QCryptographicHash>
@@ -52,6 +53,12 @@ QByteArray partData(HttpRequestBody* requestBody, int index)
 class MultipartTest : public HttpReaderFixture
 {
 protected:
+    void SetUp() override
+    {
+        HttpReaderFixture::SetUp();
+        // The reader of a route that takes uploads: the body's own bounds are what is tested.
+        m_reader->setMaxBodySize(HttpServer::DefaultTemporaryFileBytesLimit);
+    }
     bool waitForBody()
     {
         const auto complete = [this]() { return m_bodiesReady + m_bodiesReadyAtAnnounce > 0; };

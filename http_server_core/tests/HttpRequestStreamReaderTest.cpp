@@ -1,5 +1,7 @@
 #include "http_server_core/tests/HttpReaderFixture.h"
 
+#include "http_server_core/src/HttpServer.h"
+#include "http_server_core/src/impl/HttpContentAbstractBodyReader.h"
 #include "http_server_core/src/impl/HttpRequestImpl.h"
 #include "http_server_core/src/impl/HttpRequestRawBody.h"
 
@@ -22,16 +24,31 @@ TEST_F(ReaderTest, GetWithQueryIsAnnouncedWithACompleteEmptyBody)
     EXPECT_EQ(m_errors, 0);
 }
 
-TEST_F(ReaderTest, HeaderValuesLoseExactlyOneCharacterAfterTheColonAndRepeatsStay)
+TEST_F(ReaderTest, HeaderValuesLoseTheWhiteSpaceAroundThemAndNothingElseAndRepeatsStay)
 {
-    send("get / HTTP/1.0\r\nA:x\r\nB:  two\r\nC: a:b\r\nD: 1\r\nD: 2\r\n\r\n");
+    send("get / HTTP/1.0\r\nA:x\r\nB:  two \t\r\nC: a:b\r\nD: 1\r\nD: 2\r\n"
+         "E:\t in  side\t \r\nF:\r\nG: \t \r\nH: \x01v\x7f \r\n\r\n");
     ASSERT_TRUE(waitForRequests(1));
     const HttpHeaders& h = request(0)->headers();
-    EXPECT_EQ(h.headerValue(QStringLiteral("A")), QString());
-    EXPECT_EQ(h.headerValue(QStringLiteral("B")), QStringLiteral(" two"));
+    EXPECT_EQ(h.headerValue(QStringLiteral("A")), QStringLiteral("x"));
+    EXPECT_EQ(h.headerValue(QStringLiteral("B")), QStringLiteral("two"));
     EXPECT_EQ(h.headerValue(QStringLiteral("C")), QStringLiteral("a:b"));
     EXPECT_EQ(h.count(QStringLiteral("D")), 2);
-    EXPECT_EQ(h.all().last().value(), QStringLiteral("2"));
+    EXPECT_EQ(h.all().at(4).value(), QStringLiteral("2"));
+    EXPECT_EQ(h.headerValue(QStringLiteral("E")), QStringLiteral("in  side"));
+    EXPECT_EQ(h.headerValue(QStringLiteral("F")), QString());
+    EXPECT_EQ(h.headerValue(QStringLiteral("G")), QString());
+    // Only space and tab are optional white space; other bytes at the ends are the value's.
+    EXPECT_EQ(h.headerValue(QStringLiteral("H")), QStringLiteral("\x01v\x7f"));
+}
+
+TEST_F(ReaderTest, LengthWithoutASpaceAfterTheColonIsTheWholeLength)
+{
+    send("POST /a HTTP/1.1\r\nContent-Length:10\r\n\r\n0123456789GET /b HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(waitForRequests(2));
+    EXPECT_EQ(request(0)->body()->data(), QByteArray("0123456789"));
+    EXPECT_EQ(request(1)->path(), QStringLiteral("/b"));
+    EXPECT_EQ(m_errors, 0);
 }
 
 TEST_F(ReaderTest, QueryAndCookiesFollowTheSplittingRules)
@@ -178,15 +195,38 @@ INSTANTIATE_TEST_SUITE_P(Values, RefusedRequestTest,
         RefusedCase { "TypeWithoutLength", "POST / HTTP/1.1\r\nContent-Type: text/plain\r\n\r\n" }),
     [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
-TEST_F(ReaderTest, LargestAnnouncedBodyIsAcceptedWithoutReservingIt)
+TEST_F(ReaderTest, AnnouncedBodyTakesItsShareOfTheBudgetAndMemoryOnlyWithItsFirstByte)
 {
-    send("POST / HTTP/1.1\r\nContent-Length: 209715200\r\n\r\nabc");
+    constexpr qint64 size = http_server_core_impl::HttpContentAbstractBodyReader::MaxBodySize;
+    m_reader->setMaxBodySize(size);
+    HttpServer::setBodyMemoryLimit(size);
+    const qint64 inUseBefore = HttpServer::bodyMemoryInUse();
+    send("POST / HTTP/1.1\r\nContent-Length: " + QByteArray::number(size) + "\r\n\r\n");
     ASSERT_TRUE(waitForRequests(1));
     EXPECT_FALSE(request(0)->body()->isReadyRead());
-    // The announced size is only the client's word; nothing is set aside for it.
     auto* raw = qobject_cast<http_server_core_impl::HttpRequestRawBody*>(request(0)->body());
     ASSERT_NE(raw, nullptr);
-    EXPECT_LT(raw->reservedBytes(), 1024 * 1024);
+    // The announced size is only the client's word: it is counted, but not yet allocated.
+    EXPECT_EQ(raw->reservedBytes(), 0);
+    EXPECT_EQ(HttpServer::bodyMemoryInUse() - inUseBefore, size);
+    delete request(0);
+    EXPECT_EQ(HttpServer::bodyMemoryInUse(), inUseBefore);
+    HttpServer::setBodyMemoryLimit(HttpServer::DefaultBodyMemoryLimit);
+}
+
+TEST_F(ReaderTest, BodyPastTheReadersBoundIsRefused)
+{
+    const qint64 bound = m_reader->maxBodySize();
+    EXPECT_EQ(bound, HttpServer::DefaultMaxBodySize);
+    send("POST / HTTP/1.1\r\nContent-Length: " + QByteArray::number(bound) + "\r\n\r\n"
+        + QByteArray(bound, 'a'));
+    ASSERT_TRUE(test_support::waitUntil(
+        [this]() { return m_bodiesReady + m_bodiesReadyAtAnnounce == 1 || m_errors > 0; }));
+    EXPECT_EQ(request(0)->body()->data().size(), bound);
+    send("POST / HTTP/1.1\r\nContent-Length: " + QByteArray::number(bound + 1) + "\r\n\r\n");
+    ASSERT_TRUE(waitForError());
+    EXPECT_EQ(m_reader->refusalStatusCode(), 413);
+    EXPECT_EQ(m_requests.size(), 1u);
 }
 
 TEST_F(ReaderTest, PausedReaderBeginsNoRequestAndBuffersAtMostItsBound)

@@ -69,6 +69,9 @@ protected:
     {
         m_transport = transport;
         m_server = std::make_unique<HttpServer>(expectContinue, nullptr);
+        // The routes below take bodies (/echo, uploads), and an application raises the bound
+        // for such routes.
+        m_server->setMaxBodySize(HttpServer::DefaultTemporaryFileBytesLimit);
         QObject::connect(m_server.get(), &HttpServer::httpRequest,
             [this](HttpRequestContext* context) { onRequest(context); });
         if (transport == Transport::Tls) {

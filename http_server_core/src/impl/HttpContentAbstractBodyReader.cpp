@@ -1,5 +1,6 @@
 #include "http_server_core/src/impl/HttpContentAbstractBodyReader.h"
 
+#include "http_server_core/src/impl/HttpBodyMemoryBudget.h"
 #include "http_server_core/src/impl/HttpContentDefinedSizeBodyReader.h"
 #include "http_server_core/src/impl/HttpContentMultipartFormBodyReader.h"
 #include "http_server_core/src/impl/HttpContentMultipartFormBoundary.h"
@@ -72,11 +73,15 @@ HttpContentAbstractBodyReader* HttpContentAbstractBodyReader::createFrom(
             return nullptr;
         }
         length = headers.contentLength();
-        if (length < 0 || length > MaxBodySize) {
+        if (length < 0) {
             qWarning() << "Refused a request with a Content-Length of" << text;
-            if (length > MaxBodySize) {
-                *refusal = LimitExceeded;
-            }
+            return nullptr;
+        }
+        const qint64 bound = headers.isMultipart() ? reader->maxBodySize()
+                                                   : qMin(reader->maxBodySize(), MaxBodySize);
+        if (length > bound) {
+            qWarning() << "Refused a request with a Content-Length of" << text;
+            *refusal = LimitExceeded;
             return nullptr;
         }
     }
@@ -93,14 +98,26 @@ HttpContentAbstractBodyReader* HttpContentAbstractBodyReader::createFrom(
             qWarning() << "Refused a multipart request without Content-Length";
             return nullptr;
         }
+        auto share = std::make_unique<HttpBodyMemoryBudget::Share>();
+        if (!share->take(HttpContentMultipartFormBodyReader::StreamingMemory)) {
+            qWarning() << "Refused a multipart body: the memory for bodies is spent";
+            *refusal = OverBudget;
+            return nullptr;
+        }
         auto* body = new HttpRequestMultipartRawBody(
             HttpContentMultipartFormBoundary(headers.multipartBoundary()), nullptr);
         request->setBody(body);
         reader->socket()->setReadBufferSize(MultipartReadBufferSize);
-        return new HttpContentMultipartFormBodyReader(body, length);
+        return new HttpContentMultipartFormBodyReader(body, length, std::move(share));
     }
     if (length >= 0) {
-        auto* body = new HttpRequestRawBody(length, nullptr);
+        auto share = std::make_unique<HttpBodyMemoryBudget::Share>();
+        if (!share->take(length)) {
+            qWarning() << "Refused a body of" << length << "bytes: the memory for bodies is spent";
+            *refusal = OverBudget;
+            return nullptr;
+        }
+        auto* body = new HttpRequestRawBody(length, nullptr, std::move(share));
         request->setBody(body);
         return new HttpContentDefinedSizeBodyReader(body);
     }

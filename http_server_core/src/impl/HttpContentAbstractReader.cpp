@@ -1,5 +1,6 @@
 #include "http_server_core/src/impl/HttpContentAbstractReader.h"
 
+#include <QByteArray>
 #include <QIODevice>
 
 namespace http_server_core_impl {
@@ -8,6 +9,8 @@ bool HttpContentAbstractReader::isReadable(QIODevice* device)
 {
     return device && device->isOpen() && device->isReadable();
 }
+
+bool HttpContentAbstractReader::endsInCrLf(const QByteArray& line) { return line.endsWith("\r\n"); }
 
 bool HttpContentAbstractReader::lineOverflows(QIODevice* device)
 {

@@ -12,7 +12,16 @@ class HttpContentAbstractReader
 {
 public:
     enum Type { RequestLine = 0, Headers = 1, Body = 2 };
-    enum Status : quint8 { NoError = 0, Malformed = 1, LimitExceeded = 2 };
+    /// `BadLineEnd`: a line of the head ended in anything but CR LF, where a proxy in front of
+    /// us may have cut it elsewhere; answered with 400 even before a request is readable.
+    /// `OverBudget`: the memory of all bodies cannot hold this one; answered with 503.
+    enum Status : quint8 {
+        NoError = 0,
+        Malformed = 1,
+        LimitExceeded = 2,
+        BadLineEnd = 3,
+        OverBudget = 4
+    };
 
     /// Longest line (and header block) the server accepts, line end included.
     static constexpr qint64 MaxLineLength = 32768;
@@ -24,6 +33,7 @@ public:
     virtual bool atEnd() const = 0;
 
     static bool isReadable(QIODevice* device);
+    static bool endsInCrLf(const QByteArray& line);
     /// True when no complete line is buffered although more than a line's worth of bytes is:
     /// such a line can only end past the limit, so it is refused without waiting for its end.
     static bool lineOverflows(QIODevice* device);

@@ -20,6 +20,11 @@ bool HttpContentDefinedSizeBodyReader::atEnd() const
     return m_bytesToDiscard == 0 && m_body->isReadyRead();
 }
 
+qint64 HttpContentDefinedSizeBodyReader::bytesRead() const
+{
+    return m_bytesDiscarded + (m_body ? m_body->size() : 0);
+}
+
 quint8 HttpContentDefinedSizeBodyReader::read(QAbstractSocket* socket)
 {
     if (!isReadable(socket)) {
@@ -31,6 +36,7 @@ quint8 HttpContentDefinedSizeBodyReader::read(QAbstractSocket* socket)
             return Malformed;
         }
         m_bytesToDiscard -= skipped;
+        m_bytesDiscarded += skipped;
     }
     while (!atEnd() && socket->bytesAvailable() > 0) {
         // Never more than what is buffered: a read sized by the announced length alone would

@@ -17,10 +17,12 @@ public:
 
     quint8 read(QAbstractSocket* socket) override;
     bool atEnd() const override;
+    qint64 bytesRead() const override;
 
 private:
     QPointer<HttpRequestRawBody> m_body;
     qint64 m_bytesToDiscard;
+    qint64 m_bytesDiscarded = 0;
 };
 
 } // namespace http_server_core_impl

@@ -6,6 +6,8 @@ namespace http_server_core_impl {
 
 namespace {
 
+bool isOptionalWhiteSpace(char c) { return c == ' ' || c == '\t'; }
+
 bool holdsWhiteSpace(const QByteArray& name)
 {
     for (const char c : name) {
@@ -28,11 +30,11 @@ quint8 HttpContentHeadersReader::read(QAbstractSocket* socket)
     }
     while (socket->canReadLine()) {
         const QByteArray line = socket->readLine(MaxLineLength + 2);
-        if (line.size() <= 1) {
-            return Malformed;
-        }
         if (line.size() > MaxLineLength) {
             return LimitExceeded;
+        }
+        if (!endsInCrLf(line)) {
+            return BadLineEnd;
         }
         m_total += line.size();
         if (m_total > MaxLineLength) {
@@ -53,10 +55,17 @@ quint8 HttpContentHeadersReader::read(QAbstractSocket* socket)
         if (holdsWhiteSpace(name)) {
             return Malformed;
         }
-        QByteArray value = content.mid(colon + 1);
-        if (!value.isEmpty()) {
-            value.remove(0, 1);
+        // The white space around a value is optional on the wire, so it is none of the value:
+        // "Content-Length:10" is 10 as it is to every proxy. What lies inside stays.
+        qsizetype begin = colon + 1;
+        qsizetype end = content.size();
+        while (begin < end && isOptionalWhiteSpace(content.at(begin))) {
+            ++begin;
         }
+        while (end > begin && isOptionalWhiteSpace(content.at(end - 1))) {
+            --end;
+        }
+        const QByteArray value = content.mid(begin, end - begin);
         m_headers.appendWithoutRewrite(QString::fromUtf8(name), QString::fromUtf8(value));
     }
     return lineOverflows(socket) ? LimitExceeded : NoError;

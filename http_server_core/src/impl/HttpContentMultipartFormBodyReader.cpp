@@ -15,10 +15,13 @@ qint64 s_maxTotalBytes = HttpContentMultipartFormBodyReader::DefaultMaxTotalByte
 } // namespace
 
 HttpContentMultipartFormBodyReader::HttpContentMultipartFormBodyReader(
-    HttpRequestMultipartRawBody* body, qint64 declaredLength)
+    HttpRequestMultipartRawBody* body, qint64 declaredLength,
+    std::unique_ptr<HttpBodyMemoryBudget::Share> share)
     : m_body(body)
     , m_budget { s_maxTotalBytes, declaredLength }
     , m_maxParts(s_maxParts)
+    , m_declaredLength(declaredLength)
+    , m_share(std::move(share))
 { }
 
 HttpContentMultipartFormBodyReader::~HttpContentMultipartFormBodyReader() = default;
@@ -32,6 +35,11 @@ void HttpContentMultipartFormBodyReader::setLimits(int maxParts, qint64 maxTotal
 int HttpContentMultipartFormBodyReader::maxParts() { return s_maxParts; }
 
 qint64 HttpContentMultipartFormBodyReader::maxTotalBytes() { return s_maxTotalBytes; }
+
+qint64 HttpContentMultipartFormBodyReader::bytesRead() const
+{
+    return m_declaredLength < 0 ? 0 : m_declaredLength - m_budget.lengthLeft;
+}
 
 bool HttpContentMultipartFormBodyReader::atEnd() const { return !m_body || m_body->isReadyRead(); }
 

@@ -17,11 +17,14 @@ quint8 HttpContentRequestLineReader::read(QAbstractSocket* socket)
         return lineOverflows(socket) ? LimitExceeded : NoError;
     }
     const QByteArray line = socket->readLine(MaxLineLength + 2);
-    if (line.size() < 3) {
-        return Malformed;
-    }
     if (line.size() > MaxLineLength) {
         return LimitExceeded;
+    }
+    if (!endsInCrLf(line)) {
+        return BadLineEnd;
+    }
+    if (line.size() < 3) {
+        return Malformed;
     }
     const QList<QByteArray> pieces = line.chopped(2).split(' ');
     if (pieces.size() != 3) {

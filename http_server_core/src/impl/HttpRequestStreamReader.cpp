@@ -2,6 +2,7 @@
 
 #include "http_server_core/src/HttpRequestBody.h"
 #include "http_server_core/src/HttpResponseStatusCode.h"
+#include "http_server_core/src/HttpServer.h"
 #include "http_server_core/src/impl/HttpContentAbstractBodyReader.h"
 #include "http_server_core/src/impl/HttpContentHeadersReader.h"
 #include "http_server_core/src/impl/HttpContentRequestLineReader.h"
@@ -16,9 +17,14 @@ namespace {
 
 int refusalStatusCodeOf(quint8 status)
 {
-    return status == HttpContentAbstractReader::LimitExceeded
-        ? HttpResponseStatusCode::RequestEntityTooLarge
-        : HttpResponseStatusCode::BadRequest;
+    switch (status) {
+    case HttpContentAbstractReader::LimitExceeded:
+        return HttpResponseStatusCode::RequestEntityTooLarge;
+    case HttpContentAbstractReader::OverBudget:
+        return HttpResponseStatusCode::ServiceUnavailable;
+    default:
+        return HttpResponseStatusCode::BadRequest;
+    }
 }
 
 } // namespace
@@ -26,6 +32,7 @@ int refusalStatusCodeOf(quint8 status)
 HttpRequestStreamReader::HttpRequestStreamReader(QTcpSocket* socket, QObject* parent)
     : QObject(parent)
     , m_socket(socket)
+    , m_maxBodySize(HttpServer::DefaultMaxBodySize)
 {
     reset();
     connect(m_socket, &QTcpSocket::readyRead, this, &HttpRequestStreamReader::onTcpSocketReadyRead);
@@ -37,6 +44,29 @@ HttpRequestStreamReader::HttpRequestStreamReader(QTcpSocket* socket, QObject* pa
 HttpRequestStreamReader::~HttpRequestStreamReader() { cleanup(); }
 
 HttpRequestImpl* HttpRequestStreamReader::currentRequest() const { return m_request.data(); }
+
+HttpRequestStreamReader::Stage HttpRequestStreamReader::stage() const
+{
+    if (!m_reader || m_stopped) {
+        return Stage::Waiting;
+    }
+    switch (m_reader->type()) {
+    case HttpContentAbstractReader::RequestLine:
+        return !m_paused && m_socket->bytesAvailable() > 0 ? Stage::Head : Stage::Waiting;
+    case HttpContentAbstractReader::Headers:
+        return Stage::Head;
+    default:
+        return Stage::Body;
+    }
+}
+
+qint64 HttpRequestStreamReader::bodyBytesRead() const
+{
+    if (!m_reader || m_reader->type() != HttpContentAbstractReader::Body) {
+        return 0;
+    }
+    return static_cast<const HttpContentAbstractBodyReader*>(m_reader.get())->bytesRead();
+}
 
 void HttpRequestStreamReader::scheduleRead()
 {
@@ -75,6 +105,12 @@ void HttpRequestStreamReader::stop()
 
 void HttpRequestStreamReader::onTcpSocketReadyRead()
 {
+    readAvailable();
+    emit readTurnEnded();
+}
+
+void HttpRequestStreamReader::readAvailable()
+{
     if (m_stopped) {
         m_socket->skip(m_socket->bytesAvailable());
         return;
@@ -85,7 +121,10 @@ void HttpRequestStreamReader::onTcpSocketReadyRead()
         }
         if (const quint8 status = m_reader->read(m_socket);
             status != HttpContentAbstractReader::NoError) {
+            // A head that cannot be read gets no answer, unless its line ends are what failed:
+            // then the client, or a proxy in front of us, learns that they are refused.
             raiseError(m_reader->type() == HttpContentAbstractReader::Body
+                        || status == HttpContentAbstractReader::BadLineEnd
                     ? refusalStatusCodeOf(status)
                     : 0);
             return;
@@ -119,7 +158,7 @@ void HttpRequestStreamReader::onTcpSocketReadyRead()
             // guarded pointer tells whether the request survived that.
             QPointer<HttpRequestImpl> announced = m_request;
             const quint64 errorsBefore = m_errorCount;
-            onTcpSocketReadyRead();
+            readAvailable();
             if (announced && m_errorCount == errorsBefore) {
                 emit httpRequestReady(announced.data());
             }
@@ -148,6 +187,7 @@ void HttpRequestStreamReader::reset()
 {
     cleanup();
     m_request = new HttpRequestImpl(m_socket);
+    ++m_requestNumber;
     m_reader = std::make_unique<HttpContentRequestLineReader>();
 }
 

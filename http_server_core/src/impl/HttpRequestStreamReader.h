@@ -27,6 +27,11 @@ public:
     /// paused never stalls on one, and past it the kernel's window makes the peer wait.
     static constexpr qint64 PausedReadBufferSize = 65536;
 
+    /// Where the connection stands, for its deadlines. `Waiting`: no byte of a next request
+    /// yet, or the reader paused before one; `Head`: a request line or header block begun;
+    /// `Body`: a body being read.
+    enum class Stage { Waiting, Head, Body };
+
     QTcpSocket* socket() const { return m_socket; }
     HttpRequestImpl* currentRequest() const;
 
@@ -39,9 +44,21 @@ public:
     /// (its framing, or a bound of the server), 0 when the request's head was not even readable.
     int refusalStatusCode() const { return m_refusalStatusCode; }
 
+    /// The largest body a request may announce; a larger one is refused with 413.
+    void setMaxBodySize(qint64 bytes) { m_maxBodySize = bytes; }
+    qint64 maxBodySize() const { return m_maxBodySize; }
+
+    Stage stage() const;
+    /// Counts the requests begun, so that a stage of one request is told from the next's.
+    quint64 requestNumber() const { return m_requestNumber; }
+    /// Bytes of the current body taken from the socket so far; 0 outside a body.
+    qint64 bodyBytesRead() const;
+
 signals:
     void httpRequestReady(HttpRequest* request);
     void error();
+    /// Emitted after every turn of reading, whatever it did.
+    void readTurnEnded();
 
 public slots:
     void onTcpSocketReadyRead();
@@ -49,6 +66,7 @@ public slots:
 private:
     void reset();
     void cleanup();
+    void readAvailable();
     void raiseError(int refusalStatusCode);
     void scheduleRead();
 
@@ -61,6 +79,8 @@ private:
     qint64 m_readBufferSizeBeforePause = 0;
     int m_refusalStatusCode = 0;
     quint64 m_errorCount = 0;
+    quint64 m_requestNumber = 0;
+    qint64 m_maxBodySize;
 };
 
 } // namespace http_server_core_impl

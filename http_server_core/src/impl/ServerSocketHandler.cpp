@@ -8,6 +8,8 @@
 #include "http_server_core/src/impl/HttpRequestStreamReader.h"
 #include "http_server_core/src/impl/HttpResponseStreamWriter.h"
 
+#include "foundation/green_timer/src/GreenTimer.h"
+
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -16,8 +18,10 @@ namespace http_server_core_impl {
 ServerSocketHandler::ServerSocketHandler(QTcpSocket* socket, HttpServer* server)
     : m_server(server)
     , m_socket(socket)
+    , m_deadlines(server->deadlines())
 {
     m_reader = new HttpRequestStreamReader(socket, this);
+    m_reader->setMaxBodySize(server->maxBodySize());
     m_writer = new HttpResponseStreamWriter(socket, this);
     socket->setParent(this);
 
@@ -30,6 +34,13 @@ ServerSocketHandler::ServerSocketHandler(QTcpSocket* socket, HttpServer* server)
         &ServerSocketHandler::onHttpRequestStreamReaderError);
     connect(m_writer, &HttpResponseStreamWriter::error, this,
         &ServerSocketHandler::onHttpResponseStreamWriterError);
+
+    m_deadlineTimer = new GreenTimer(this);
+    m_deadlineTimer->setSingleShot(true);
+    connect(m_deadlineTimer, &GreenTimer::timeout, this, &ServerSocketHandler::onDeadline);
+    connect(m_reader, &HttpRequestStreamReader::readTurnEnded, this,
+        &ServerSocketHandler::updateDeadline);
+    updateDeadline();
 }
 
 ServerSocketHandler::~ServerSocketHandler() = default;
@@ -111,7 +122,7 @@ void ServerSocketHandler::startNextResponse()
             continue;
         }
         if (!m_pending.first().isReady)
-            return;
+            break;
         HttpRequestContext* context = m_pending.takeFirst().context;
         updateReading();
         m_isWriting = true;
@@ -119,8 +130,80 @@ void ServerSocketHandler::startNextResponse()
             qCritical().noquote() << "HttpResponseStreamWriter error occured.";
             closeSocket();
         }
+        break;
+    }
+    updateDeadline();
+}
+
+void ServerSocketHandler::updateDeadline()
+{
+    Deadline deadline = Deadline::None;
+    if (!m_isClosing && m_reader != nullptr) {
+        switch (m_reader->stage()) {
+        case HttpRequestStreamReader::Stage::Body:
+            deadline = Deadline::Body;
+            break;
+        case HttpRequestStreamReader::Stage::Head:
+            deadline = Deadline::Head;
+            break;
+        case HttpRequestStreamReader::Stage::Waiting:
+            // While a request is with the application or its response is being written, the
+            // wait is the server's, not the peer's.
+            deadline = m_pending.isEmpty() && !m_isWriting ? Deadline::Idle : Deadline::None;
+            break;
+        }
+    }
+    const quint64 request = m_reader != nullptr ? m_reader->requestNumber() : 0;
+    if (deadline == m_deadline && request == m_deadlineRequest) {
         return;
     }
+    m_deadline = deadline;
+    m_deadlineRequest = request;
+    qint64 ms = 0;
+    switch (deadline) {
+    case Deadline::Head:
+        ms = m_deadlines.headerMs;
+        break;
+    case Deadline::Body:
+        ms = m_deadlines.bodyMs;
+        break;
+    case Deadline::Idle:
+        ms = m_deadlines.idleMs;
+        break;
+    case Deadline::None:
+        break;
+    }
+    if (ms <= 0) {
+        m_deadlineTimer->stop();
+        return;
+    }
+    m_deadlineClock.start();
+    m_deadlineTimer->start(ms);
+}
+
+void ServerSocketHandler::onDeadline()
+{
+    if (m_isClosing || m_reader == nullptr) {
+        return;
+    }
+    const qint64 elapsed = m_deadlineClock.elapsed();
+    if (m_deadline == Deadline::Body && m_deadlines.bodyMinBytesPerSecond > 0) {
+        // Every byte that arrived bought its time; only a peer below the rate runs out.
+        const qint64 allowed = m_deadlines.bodyMs
+            + m_reader->bodyBytesRead() * 1000 / m_deadlines.bodyMinBytesPerSecond;
+        if (elapsed < allowed) {
+            m_deadlineTimer->start(allowed - elapsed);
+            return;
+        }
+    }
+    const char* what = m_deadline == Deadline::Head ? "request head"
+        : m_deadline == Deadline::Body              ? "request body"
+                                                    : "next request";
+    qDebug().noquote() << "HTTP connection closed: no complete" << what << "after" << elapsed
+                       << "ms";
+    m_isClosing = true;
+    // A peer that sends this slowly may not read either; nothing written is waited for.
+    m_socket->abort();
 }
 
 void ServerSocketHandler::updateReading()
@@ -199,6 +282,7 @@ void ServerSocketHandler::closeSocket()
 void ServerSocketHandler::onTcpSocketDisconnected()
 {
     m_isClosing = true;
+    m_deadlineTimer->stop();
     // This runs inside the reader's or the writer's own call when they close the socket, so they
     // are deleted later, never here.
     if (m_reader != nullptr) {

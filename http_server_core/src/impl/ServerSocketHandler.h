@@ -2,13 +2,16 @@
 
 #include "http_server_core/src/HttpRequest.h"
 #include "http_server_core/src/HttpRequestContext.h"
+#include "http_server_core/src/HttpServer.h"
+
+#include <QElapsedTimer>
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QTcpSocket>
 
-class HttpServer;
+class GreenTimer;
 
 namespace http_server_core_impl {
 
@@ -17,7 +20,7 @@ class HttpResponseStreamWriter;
 
 /// One connection: reads its requests, hands each to the application as a context and writes the
 /// responses back in request order, one whole response at a time. It has no parent and ends
-/// itself when the socket disconnects.
+/// itself when the socket disconnects, or when its peer misses one of the server's deadlines.
 class ServerSocketHandler : public QObject
 {
     Q_OBJECT
@@ -44,6 +47,7 @@ private slots:
     void onHttpRequestContextResponseReady();
     void onHttpRequestStreamReaderError();
     void onHttpResponseStreamWriterError();
+    void onDeadline();
 
 private:
     struct PendingResponse
@@ -59,6 +63,9 @@ private:
     void refuse(int statusCode);
     void writeClosingResponse(int statusCode);
     void closeSocket();
+    /// Runs the one deadline that fits where the connection stands now; a deadline already
+    /// running for the same stage of the same request goes on.
+    void updateDeadline();
 
     // The server does not own its connections and may go first.
     QPointer<HttpServer> m_server;
@@ -69,6 +76,13 @@ private:
     QList<PendingResponse> m_pending;
     bool m_isWriting = false;
     bool m_isClosing = false;
+
+    enum class Deadline { None, Head, Body, Idle };
+    HttpServer::Deadlines m_deadlines;
+    GreenTimer* m_deadlineTimer = nullptr;
+    QElapsedTimer m_deadlineClock;
+    Deadline m_deadline = Deadline::None;
+    quint64 m_deadlineRequest = 0;
 };
 
 } // namespace http_server_core_impl

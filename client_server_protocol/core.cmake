@@ -69,8 +69,6 @@ set(CSP_CORE_TEST_SOURCES
     tests/core/TextMessageSerializerTest.cpp
 )
 list(TRANSFORM CSP_CORE_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
-if(CSP_CORE_TEST_SOURCES)
-    add_component_test(client_server_protocol_tests
-        SOURCES ${CSP_CORE_TEST_SOURCES}
-        DEPS client_server_protocol)
-endif()
+add_component_test(client_server_protocol_tests
+    SOURCES ${CSP_CORE_TEST_SOURCES}
+    DEPS client_server_protocol)

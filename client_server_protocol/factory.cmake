@@ -23,8 +23,6 @@ set(CSP_FACTORY_TEST_SOURCES
     tests/factory/MessageRegistryTest.cpp
 )
 list(TRANSFORM CSP_FACTORY_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
-if(CSP_FACTORY_TEST_SOURCES)
-    add_component_test(client_server_protocol_factory_tests
-        SOURCES ${CSP_FACTORY_TEST_SOURCES}
-        DEPS client_server_protocol_factory)
-endif()
+add_component_test(client_server_protocol_factory_tests
+    SOURCES ${CSP_FACTORY_TEST_SOURCES}
+    DEPS client_server_protocol_factory)

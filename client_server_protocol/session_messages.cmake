@@ -165,8 +165,6 @@ set(CSP_SESSION_MESSAGES_TEST_SOURCES
     tests/session/SessionMessagesRoundTripTest.cpp
 )
 list(TRANSFORM CSP_SESSION_MESSAGES_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
-if(CSP_SESSION_MESSAGES_TEST_SOURCES)
-    add_component_test(client_server_protocol_session_messages_tests
-        SOURCES ${CSP_SESSION_MESSAGES_TEST_SOURCES}
-        DEPS client_server_protocol_session_messages)
-endif()
+add_component_test(client_server_protocol_session_messages_tests
+    SOURCES ${CSP_SESSION_MESSAGES_TEST_SOURCES}
+    DEPS client_server_protocol_session_messages)

@@ -178,8 +178,6 @@ set(CSP_USER_MESSAGES_TEST_SOURCES
     tests/users/UserMessageFixtures.h
 )
 list(TRANSFORM CSP_USER_MESSAGES_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
-if(CSP_USER_MESSAGES_TEST_SOURCES)
-    add_component_test(client_server_protocol_user_messages_tests
-        SOURCES ${CSP_USER_MESSAGES_TEST_SOURCES}
-        DEPS client_server_protocol_user_messages)
-endif()
+add_component_test(client_server_protocol_user_messages_tests
+    SOURCES ${CSP_USER_MESSAGES_TEST_SOURCES}
+    DEPS client_server_protocol_user_messages)

@@ -28,8 +28,9 @@ target_compile_definitions(orlimo_options INTERFACE
     QT_DISABLE_DEPRECATED_BEFORE=0x060400
     # Release builds keep the function and line of every log message.
     QT_MESSAGELOGCONTEXT)
-target_link_libraries(orlimo_options INTERFACE
-    Qt6::Core Qt6::Network Qt6::Sql Qt6::Gui Qt6::WebSockets Qt6::Core5Compat)
+# Every component uses Qt Core; each links the other Qt modules it uses itself, PUBLIC only where
+# its public headers name their types.
+target_link_libraries(orlimo_options INTERFACE Qt6::Core)
 if(ORLIMO_WERROR)
     target_compile_options(orlimo_options INTERFACE -Werror)
 endif()
@@ -102,6 +103,16 @@ function(add_component_test name)
         "    set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\n"
         "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_file}")
+endfunction()
+
+# A static library of test helpers that test executables, fuzz targets or benchmarks of other
+# components share: add_test_library(<name> SOURCES ... [DEPS ...]). Its DEPS are PUBLIC.
+function(add_test_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    add_library(orlimo::${name} ALIAS ${name})
+    target_link_libraries(${name} PUBLIC orlimo_options ${ARG_DEPS})
+    target_precompile_headers(${name} REUSE_FROM orlimo_pch)
 endfunction()
 
 # A libFuzzer target under tools/fuzz: add_fuzzer(<name> SOURCES ... DEPS ...)

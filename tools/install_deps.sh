@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-5compat-dev libqt6sql6-sqlite
     libssl-dev libsqlite3-dev zlib1g-dev libmd4c-dev libmd4c-html0-dev
     libgtest-dev libgmock-dev libbenchmark-dev libprotobuf-dev protobuf-compiler
-    clang libclang-rt-14-dev
+    clang clang-format libclang-rt-14-dev
     openssl ca-certificates curl python3 python3-aiosmtpd
     slapd ldap-utils python3-hypercorn python3-h2 python3-jwt python3-cryptography
 )

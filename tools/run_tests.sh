@@ -4,6 +4,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install_deps.sh"
+# The house checks first: they take seconds and fail on a planted violation.
+python3 "$root/tools/checks/check_layering.py"
+"$root/tools/checks/check_format.sh"
 export BUILD_DIR=${BUILD_DIR:-$root/build}
 "$root/tools/build.sh" -DORLIMO_WERROR=ON -DORLIMO_BUILD_TESTS=ON "$@"
 cd "$BUILD_DIR"

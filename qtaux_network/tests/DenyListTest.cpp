@@ -71,15 +71,25 @@ const FileCase fileCases[] = {
         { "255.255.255.0", "255.255.255.255" }, { "255.255.254.255" }, {} },
     { "bad lines are named by number",
         "192.0.2.7\nnonsense\n1.2.3\n# fine\n10.0.0.0/33\n10.1.2.3/8\n10.0.0.0/\n300.1.1.1\n"
-        "2001:db8::/32\n10.0.0.0/+8\n",
+        "2001:db8::1/32\n10.0.0.0/+8\n2001:db8::/129\n",
         false, {}, {},
         { "Invalid deny list entry on line 2: nonsense", "Invalid deny list entry on line 3: 1.2.3",
             "Invalid deny list entry on line 5: 10.0.0.0/33",
             "Invalid deny list entry on line 6: 10.1.2.3/8",
             "Invalid deny list entry on line 7: 10.0.0.0/",
             "Invalid deny list entry on line 8: 300.1.1.1",
-            "Invalid deny list entry on line 9: 2001:db8::/32",
-            "Invalid deny list entry on line 10: 10.0.0.0/+8" } },
+            "Invalid deny list entry on line 9: 2001:db8::1/32",
+            "Invalid deny list entry on line 10: 10.0.0.0/+8",
+            "Invalid deny list entry on line 11: 2001:db8::/129" } },
+    { "ipv6 networks with their edges",
+        "2001:db9::/32\n2001:dba::/32\n2001:db8:ffff:ffff::/64\nfe80::/10\n2001:db8::7/128\n", true,
+        { "2001:db9::", "2001:db9:1234::1", "2001:dba:ffff:ffff:ffff:ffff:ffff:ffff",
+            "2001:db8:ffff:ffff::1", "2001:db8:ffff:ffff:1::", "fe80::1", "febf:ffff::1", "2001:db8::7" },
+        { "2001:db8:ffff:fffe:ffff:ffff:ffff:ffff", "2001:dbb::", "fec0::", "::1", "10.0.0.1",
+            "2001:db8::8" },
+        {} },
+    { "upper half of the ipv6 space", "8000::/1\n", true, { "8000::", "ffff::1" },
+        { "7fff:ffff:ffff:ffff:ffff:ffff:ffff:ffff", "::1", "10.0.0.1" }, {} },
 };
 
 INSTANTIATE_TEST_SUITE_P(

@@ -675,6 +675,9 @@ TEST_F(TcpListenerTest, StalledHandshakesDoNotStopANormalClient)
     const QByteArray hello = recordedClientHello();
     ASSERT_GT(hello.size(), 64);
     Harness harness;
+    // All from one address here; the share of one address has its own test.
+    harness.listener->setMaxUnclassifiedConnectionsPerAddress(
+        TcpListener::DefaultMaxUnclassifiedConnections);
     const qint64 residentBefore = residentKiB();
     ASSERT_GT(residentBefore, 0);
 

@@ -169,9 +169,11 @@ TEST_P(TlsSocketHandshakeTest, NegotiatesAsTheServerAlwaysHas)
     if (row.expected) {
         EXPECT_TRUE(report.contains(QLatin1String(row.expected))) << report.toStdString();
         EXPECT_TRUE(report.contains(QLatin1String("Verify return code: 0 (ok)")));
-        // A certificate is asked for, with no authority names.
+        // No certificate is asked of the client.
         EXPECT_TRUE(report.contains(QLatin1String("No client certificate CA names sent")));
-        EXPECT_TRUE(report.contains(QLatin1String("Requested Signature Algorithms")));
+        EXPECT_FALSE(report.contains(QLatin1String("Requested Signature Algorithms")));
+        EXPECT_FALSE(report.contains(QLatin1String("SHA1")));
+        EXPECT_FALSE(report.contains(QLatin1String("SHA224")));
     } else {
         EXPECT_TRUE(report.contains(QLatin1String("Cipher is (NONE)"))) << report.toStdString();
     }
@@ -182,8 +184,16 @@ const HandshakeCase handshakeCases[] = {
     { "tls_1_2", { "-tls1_2" }, "New, TLSv1.2, Cipher is ECDHE-RSA-AES256-GCM-SHA384" },
     { "server_preference", { "-tls1_2", "-cipher", "AES128-SHA:ECDHE-RSA-AES128-GCM-SHA256" },
         "New, TLSv1.2, Cipher is ECDHE-RSA-AES128-GCM-SHA256" },
+    { "tls_1_2_chacha20", { "-tls1_2", "-cipher", "ECDHE-RSA-CHACHA20-POLY1305" },
+        "New, TLSv1.2, Cipher is ECDHE-RSA-CHACHA20-POLY1305" },
+    { "tls_1_2_signs_with_sha256", { "-tls1_2", "-sigalgs", "RSA+SHA224:RSA+SHA1:RSA+SHA256" },
+        "Peer signing digest: SHA256" },
     { "tls_1_1_refused", { "-tls1_1" }, nullptr },
     { "dhe_only_refused", { "-tls1_2", "-cipher", "DHE-RSA-AES128-GCM-SHA256" }, nullptr },
+    { "static_rsa_refused", { "-tls1_2", "-cipher", "AES128-GCM-SHA256:AES256-SHA256" }, nullptr },
+    { "cbc_refused", { "-tls1_2", "-cipher", "ECDHE-RSA-AES128-SHA:ECDHE-RSA-AES256-SHA384" },
+        nullptr },
+    { "sha224_signature_refused", { "-tls1_2", "-sigalgs", "RSA+SHA224" }, nullptr },
 };
 
 INSTANTIATE_TEST_SUITE_P(

@@ -120,10 +120,10 @@ void TcpListener::acceptPending()
         m_acceptRetryTimer->start();
         if (!m_isOutOfDescriptors) {
             m_isOutOfDescriptors = true;
-            qCritical().noquote()
-                << QStringLiteral("Cannot accept connections (%1); trying again every %2 ms")
-                       .arg(QString::fromLocal8Bit(std::strerror(error)))
-                       .arg(AcceptRetryIntervalMs);
+            qCritical().noquote() << QStringLiteral(
+                "Cannot accept connections (%1); trying again every %2 ms")
+                                         .arg(QString::fromLocal8Bit(std::strerror(error)))
+                                         .arg(AcceptRetryIntervalMs);
         }
         return;
     }
@@ -285,7 +285,8 @@ void TcpListener::startServerEncryption(QTcpSocket* plain)
     // The TLS connection goes on on the descriptor itself, after the bytes the classification
     // has already read; the framework's socket is done with it.
     const QByteArray received = plain->read(plain->bytesAvailable());
-    const QByteArray network = qtaux_network_impl::UnclassifiedShares::networkOf(plain->peerAddress());
+    const QByteArray network
+        = qtaux_network_impl::UnclassifiedShares::networkOf(plain->peerAddress());
     const int descriptor = ::fcntl(int(plain->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
     plain->abort();
     plain->deleteLater();

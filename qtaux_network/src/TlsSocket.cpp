@@ -338,7 +338,7 @@ bool TlsSocket::advanceHandshake()
     }
     ERR_clear_error();
     fail(m_isPeerGone || m_isReadClosed ? QAbstractSocket::RemoteHostClosedError
-                      : QAbstractSocket::SslHandshakeFailedError,
+                                        : QAbstractSocket::SslHandshakeFailedError,
         QStringLiteral("The TLS handshake failed"));
     return false;
 }

@@ -3,12 +3,15 @@
 #include "qtaux_network/src/DenyList.h"
 #include "qtaux_network/src/TcpSocketProtocolResolver.h"
 #include "qtaux_network/src/TlsSocket.h"
+#include "qtaux_network/src/impl/UnclassifiedShares.h"
+#include "qtaux_network/tests/RawTlsClient.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/TempDir.h"
 #include "test_support/src/TestCertificate.h"
 #include "test_support/src/TestNames.h"
 #include "test_support/src/WaitUntil.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
@@ -32,7 +35,11 @@
 #include <utility>
 #include <vector>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -66,11 +73,18 @@ struct Harness
                        hostPort, testCertificate->certificate, testCertificate->key, nullptr)
                                    : std::make_unique<TcpListener>(hostPort, nullptr);
         QObject::connect(listener.get(), &TcpListener::newDataFrameConnection,
-            [this](QTcpSocket* socket) { dataFrame.append(socket); });
+            [this](QTcpSocket* socket) { dataFrame.append(taken(socket)); });
         QObject::connect(listener.get(), &TcpListener::newHttpConnection,
-            [this](QTcpSocket* socket) { http.append(socket); });
+            [this](QTcpSocket* socket) { http.append(taken(socket)); });
         QObject::connect(listener.get(), &TcpListener::newWebSocketConnection,
-            [this](QTcpSocket* socket) { webSocket.append(socket); });
+            [this](QTcpSocket* socket) { webSocket.append(taken(socket)); });
+    }
+    // A socket handed over closed could never tell its owner: its disconnected() is gone.
+    QTcpSocket* taken(QTcpSocket* socket)
+    {
+        if (socket->state() != QAbstractSocket::ConnectedState)
+            ++handedOverClosed;
+        return socket;
     }
     ~Harness()
     {
@@ -87,6 +101,7 @@ struct Harness
     QList<QTcpSocket*> dataFrame;
     QList<QTcpSocket*> http;
     QList<QTcpSocket*> webSocket;
+    int handedOverClosed = 0;
 };
 
 enum class Outcome { DataFrame, Http, WebSocket, Closed };
@@ -502,6 +517,8 @@ const DenyCase denyCases[] = {
     { "ipv6 peer not listed", "::1", { "127.0.0.1", "0.0.0.1", "::2" }, false, "" },
     { "ipv4 network entry", "127.0.0.1", { "127.0.0.0/8" }, true, "Blocked: 127.0.0.1" },
     { "ipv4 networks without the peer", "127.0.0.1", { "10.0.0.0/8", "128.0.0.0/1" }, false, "" },
+    { "ipv6 network entry", "::1", { "::/127" }, true, "Blocked: ::1" },
+    { "ipv6 network without the peer", "::1", { "::2/127", "2001:db8::/32" }, false, "" },
 };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -737,6 +754,305 @@ TEST_F(TcpListenerTest, ListenFailureEndsTheProcess)
     const quint16 port = busy.serverPort();
     EXPECT_EXIT(TcpListener(HostPort("127.0.0.1", port), nullptr), testing::ExitedWithCode(255),
         "Error in TcpListener, address: 127\\.0\\.0\\.1:[0-9]+, error: ");
+}
+
+} // namespace
+
+namespace {
+
+const QByteArray kFrameStart = QByteArrayLiteral("QLNARDF:");
+
+// Waits for a flag that another thread sets, without serving this thread's event loop: what a
+// client sends meanwhile piles up at the server.
+void waitWithoutServing(const std::atomic<bool>& flag)
+{
+    for (int i = 0; i < 20000 && !flag.load(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+struct VanishingCase
+{
+    const char* name;
+    bool encrypted;
+    bool closeNotice;
+};
+
+class TcpListenerVanishingPeerTest : public TcpListenerTest,
+                                     public testing::WithParamInterface<VanishingCase>
+{
+};
+
+// A peer that sends its first bytes and its end in one segment is gone before anyone owns the
+// socket: the socket is never handed over closed (its owner would wait for a disconnected()
+// already emitted), and nothing is left of it.
+TEST_P(TcpListenerVanishingPeerTest, PeerLeavingWithItsFirstBytesIsNotHandedOverClosed)
+{
+    const VanishingCase& row = GetParam();
+    constexpr int Connections = 20;
+    Harness harness;
+    const quint16 port = harness.port();
+    std::atomic<bool> done = false;
+    std::atomic<int> connected = 0;
+    std::thread clients([&] {
+        for (int i = 0; i < Connections; ++i) {
+            if (row.encrypted) {
+                RawTlsClient client;
+                if (!client.connect(port))
+                    continue;
+                ++connected;
+                client.setCorked(true);
+                client.write(QByteArray("QLNARDF:\x00\x00\x00\x04ping", 16));
+                client.shutdownWrite(row.closeNotice);
+                client.drainRaw();
+            } else {
+                QTcpSocket plain;
+                plain.connectToHost("127.0.0.1", port);
+                if (!plain.waitForConnected(5000))
+                    continue;
+                ++connected;
+                const int descriptor = int(plain.socketDescriptor());
+                const int cork = 1;
+                ::setsockopt(descriptor, IPPROTO_TCP, TCP_CORK, &cork, sizeof cork);
+                const QByteArray request = "GET / HTTP/1.1\r\nHost: a\r\n\r\n";
+                ::send(descriptor, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+                ::shutdown(descriptor, SHUT_WR);
+                char byte;
+                while (::recv(descriptor, &byte, 1, 0) > 0) { }
+            }
+        }
+        done = true;
+    });
+    EXPECT_TRUE(waitUntil([&] { return done.load(); }, 60000));
+    clients.join();
+    EXPECT_EQ(connected.load(), Connections);
+    EXPECT_TRUE(waitUntil([&] { return harness.resolvers() == 0; }));
+    EXPECT_EQ(harness.handedOverClosed, 0);
+    // Whatever was handed over (a peer whose end came in a later read) learns of the end.
+    for (QTcpSocket* socket : harness.dataFrame + harness.http)
+        EXPECT_TRUE(
+            waitUntil([&] { return socket->state() == QAbstractSocket::UnconnectedState; }));
+}
+
+const VanishingCase vanishingCases[] = {
+    { "tls_close_notice_and_fin", true, true },
+    { "tls_fin_only", true, false },
+    { "plain_http_and_fin", false, false },
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, TcpListenerVanishingPeerTest, testing::ValuesIn(vanishingCases),
+    test_support::CaseName());
+
+class TcpListenerHalfCloseTest : public TcpListenerTest, public testing::WithParamInterface<bool>
+{
+};
+
+// A peer that ends its side (close notice or FIN) may still read: what was queued for it goes
+// out whole before the server closes, rather than being dropped with the connection.
+TEST_P(TcpListenerHalfCloseTest, HalfClosedPeerStillGetsWhatIsQueued)
+{
+    const bool closeNotice = GetParam();
+    // Past what the kernel buffers on both sides, so most of it is still queued at the end.
+    const QByteArray payload(32 * 1024 * 1024, 'a');
+    Harness harness;
+    const quint16 port = harness.port();
+    std::atomic<bool> queued = false;
+    std::atomic<bool> peerEnded = false;
+    std::atomic<bool> done = false;
+    QByteArray received;
+    std::thread clientThread([&] {
+        RawTlsClient client;
+        if (client.connect(port) && client.write(kFrameStart)) {
+            waitWithoutServing(queued);
+            client.shutdownWrite(closeNotice);
+            waitWithoutServing(peerEnded);
+            received = client.readToEnd();
+        }
+        done = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return harness.dataFrame.size() == 1 || done.load(); }));
+    QTcpSocket* socket = harness.dataFrame.value(0);
+    ASSERT_NE(socket, nullptr);
+    EXPECT_EQ(readAtLeast(socket, kFrameStart.size()), kFrameStart);
+    int readEnds = 0;
+    QObject::connect(socket, &QIODevice::readChannelFinished, [&] { ++readEnds; });
+    socket->write(payload);
+    queued = true;
+    EXPECT_TRUE(waitUntil(
+        [&] { return readEnds == 1 || socket->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(readEnds, 1);
+    peerEnded = true;
+    EXPECT_TRUE(waitUntil([&] { return done.load(); }, 30000));
+    clientThread.join();
+    EXPECT_EQ(received.size(), payload.size());
+    EXPECT_TRUE(received == payload);
+    EXPECT_TRUE(waitUntil([&] { return socket->state() == QAbstractSocket::UnconnectedState; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, TcpListenerHalfCloseTest, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+        return info.param ? "close_notice" : "fin_only";
+    });
+
+// Records of one byte cost the server a decryption and a system call each: one turn of the
+// socket takes a bounded number of them, not all that wait, so that the thread serves its other
+// connections in between.
+TEST_F(TcpListenerTest, TinyRecordsAreReadInBoundedTurns)
+{
+    constexpr int Records = 5000;
+    constexpr qint64 MaxRecordsPerTurn = 64;
+    Harness harness;
+    const quint16 port = harness.port();
+    std::atomic<bool> handedOver = false;
+    std::atomic<bool> sent = false;
+    std::thread clientThread([&] {
+        RawTlsClient client;
+        if (client.connect(port) && client.write(kFrameStart)) {
+            waitWithoutServing(handedOver);
+            client.setCorked(true);
+            for (int i = 0; i < Records; ++i)
+                client.write(QByteArray(1, 'r'));
+            client.setCorked(false);
+        }
+        sent = true;
+        client.drainRaw();
+    });
+    ASSERT_TRUE(waitUntil([&] { return harness.dataFrame.size() == 1 || sent.load(); }));
+    QTcpSocket* socket = harness.dataFrame.value(0);
+    ASSERT_NE(socket, nullptr);
+    EXPECT_EQ(readAtLeast(socket, kFrameStart.size()), kFrameStart);
+    qint64 received = 0;
+    qint64 largestTurn = 0;
+    int turns = 0;
+    QObject::connect(socket, &QIODevice::readyRead, [&] {
+        const QByteArray bytes = socket->readAll();
+        received += bytes.size();
+        largestTurn = std::max<qint64>(largestTurn, bytes.size());
+        ++turns;
+    });
+    handedOver = true;
+    // Everything is at the server before it reads on.
+    waitWithoutServing(sent);
+    EXPECT_TRUE(waitUntil([&] { return received == Records; }, 20000)) << received;
+    EXPECT_LE(largestTurn, MaxRecordsPerTurn);
+    EXPECT_GE(turns, Records / MaxRecordsPerTurn);
+    socket->abort();
+    clientThread.join();
+}
+
+// Silent connections from one host take at most its share of the classification slots: a
+// client from another address is still served, and the silent ones are closed once their first
+// bytes are overdue.
+TEST_F(TcpListenerTest, OneHostsSilentConnectionsTakeOnlyItsShare)
+{
+    constexpr int Share = 4;
+    Harness harness;
+    harness.listener->setMaxUnclassifiedConnections(4 * Share);
+    harness.listener->setMaxUnclassifiedConnectionsPerAddress(Share);
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 0; i < Share; ++i) {
+        auto& client = silent.emplace_back(std::make_unique<QTcpSocket>());
+        client->connectToHost("127.0.0.1", harness.port());
+        ASSERT_TRUE(client->waitForConnected(5000));
+    }
+    ASSERT_TRUE(waitUntil([&] { return harness.resolvers() == Share; }));
+
+    LogCapture log;
+    QTcpSocket oneTooMany;
+    oneTooMany.connectToHost("127.0.0.1", harness.port());
+    EXPECT_TRUE(waitUntil([&] { return oneTooMany.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(log.contains("Too many unclassified connections, closing: 127.0.0.1"));
+
+    QTcpSocket other;
+    ASSERT_TRUE(other.bind(QHostAddress("127.0.0.2"), 0));
+    other.connectToHost("127.0.0.1", harness.port());
+    ASSERT_TRUE(other.waitForConnected(5000));
+    other.write("GET / HTTP/1.1\r\n\r\n");
+    EXPECT_TRUE(waitUntil([&] { return harness.http.size() == 1; }));
+
+    // Closed after the first-bytes deadline, well before the classification time-out.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return std::all_of(silent.cbegin(), silent.cend(), [](const auto& socket) {
+                return socket->state() == QAbstractSocket::UnconnectedState;
+            });
+        },
+        TcpSocketProtocolResolver::FirstBytesTimeoutMs + 2000));
+    EXPECT_TRUE(waitUntil([&] { return harness.resolvers() == 0; }));
+    QTcpSocket again;
+    again.connectToHost("127.0.0.1", harness.port());
+    ASSERT_TRUE(again.waitForConnected(5000));
+    again.write("GET / HTTP/1.1\r\n\r\n");
+    EXPECT_TRUE(waitUntil([&] { return harness.http.size() == 2; }));
+}
+
+TEST(UnclassifiedSharesTest, CountsPeersByIpV4AddressAndIpV6Slash64)
+{
+    using qtaux_network_impl::UnclassifiedShares;
+    const auto network = [](const char* address) {
+        return UnclassifiedShares::networkOf(QHostAddress(QString::fromLatin1(address)));
+    };
+    EXPECT_EQ(network("192.0.2.7"), network("::ffff:192.0.2.7"));
+    EXPECT_NE(network("192.0.2.7"), network("192.0.2.8"));
+    EXPECT_EQ(network("2001:db8:1:2:aaaa::1"), network("2001:db8:1:2:bbbb:cccc:dddd:eeee"));
+    EXPECT_NE(network("2001:db8:1:2::1"), network("2001:db8:1:3::1"));
+
+    UnclassifiedShares shares;
+    const QByteArray host = network("192.0.2.7");
+    EXPECT_TRUE(shares.tryTake(host, 2));
+    EXPECT_TRUE(shares.tryTake(host, 2));
+    EXPECT_FALSE(shares.tryTake(host, 2));
+    EXPECT_TRUE(shares.tryTake(network("192.0.2.8"), 2));
+    shares.give(host);
+    EXPECT_TRUE(shares.tryTake(host, 2));
+    shares.give(host);
+    shares.give(host);
+    EXPECT_EQ(shares.count(host), 0);
+}
+
+QStringList openDescriptors()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System);
+}
+
+// A process out of descriptors cannot accept: the listener says so once, waits, and takes the
+// waiting connections as soon as descriptors are free again, instead of trying at every turn.
+TEST_F(TcpListenerTest, OutOfDescriptorsStopsAcceptingAndResumes)
+{
+    constexpr int Clients = 3;
+    Harness harness;
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    for (int i = 0; i < Clients; ++i) {
+        auto& client = clients.emplace_back(std::make_unique<QTcpSocket>());
+        client->connectToHost("127.0.0.1", harness.port());
+        // In the backlog: the listener's thread has not turned since.
+        ASSERT_TRUE(client->waitForConnected(5000));
+    }
+    rlimit original {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &original), 0);
+    rlimit lowered = original;
+    lowered.rlim_cur = rlim_t(openDescriptors().size() + 16);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    std::vector<int> filler;
+    for (int descriptor = ::dup(0); descriptor != -1; descriptor = ::dup(0))
+        filler.push_back(descriptor);
+    ASSERT_EQ(errno, EMFILE);
+
+    LogCapture log;
+    const QString line = QStringLiteral("Cannot accept connections (%1); trying again every %2 ms")
+                             .arg(QString::fromLocal8Bit(std::strerror(EMFILE)))
+                             .arg(TcpListener::AcceptRetryIntervalMs);
+    EXPECT_TRUE(waitUntil([&] { return log.criticalCount(line) == 1; }));
+    // Some retries later: still the one line, and nothing accepted.
+    waitUntil([] { return false; }, 3 * TcpListener::AcceptRetryIntervalMs);
+    EXPECT_EQ(log.criticalCount(line), 1);
+    EXPECT_EQ(harness.resolvers(), 0);
+
+    for (const int descriptor : filler)
+        ::close(descriptor);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &original), 0);
+    EXPECT_TRUE(waitUntil(
+        [&] { return harness.resolvers() == Clients; }, 3 * TcpListener::AcceptRetryIntervalMs));
+    EXPECT_EQ(log.criticalCount(line), 1);
 }
 
 } // namespace

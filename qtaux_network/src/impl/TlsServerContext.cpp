@@ -72,14 +72,12 @@ std::shared_ptr<TlsServerContext> TlsServerContext::create(
         return nullptr;
     std::shared_ptr<TlsServerContext> result(new TlsServerContext(context));
 
-    // TLS 1.2 and later, no compression, the server's preference, no renegotiation (a peer would
-    // have the server sign again at will). No certificate is asked of
+    // TLS 1.2 and later, no compression, the server's preference. No certificate is asked of
     // a client: users authenticate by their login, and a chain a client sent would be verified
     // and kept with its session for nothing.
     SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
-    SSL_CTX_set_options(context,
-        SSL_OP_ALL | SSL_OP_NO_COMPRESSION | SSL_OP_CIPHER_SERVER_PREFERENCE
-            | SSL_OP_NO_RENEGOTIATION);
+    SSL_CTX_set_options(
+        context, SSL_OP_ALL | SSL_OP_NO_COMPRESSION | SSL_OP_CIPHER_SERVER_PREFERENCE);
     // Record buffers go back while a connection is idle; a write may resume from a moved buffer.
     SSL_CTX_set_mode(context,
         SSL_MODE_RELEASE_BUFFERS | SSL_MODE_ENABLE_PARTIAL_WRITE

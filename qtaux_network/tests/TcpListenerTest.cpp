@@ -290,6 +290,7 @@ TEST_F(TcpListenerTest, HandshakeCompletesWhileTheListenersThreadIsBlocked)
     const QSslCertificate certificate = testCertificate->certificate;
     std::atomic<bool> encrypted = false;
     std::atomic<bool> done = false;
+    std::atomic<bool> released = false;
     const QByteArray frame("QLNARDF:\x00\x00\x00\x04ping", 16);
     std::thread clientThread([&] {
         QSslSocket client;
@@ -303,14 +304,21 @@ TEST_F(TcpListenerTest, HandshakeCompletesWhileTheListenersThreadIsBlocked)
             encrypted = true;
         }
         done = true;
-        while (done.load()) // kept open until the main thread has read the frame
+        while (!released.load()) // kept open until the main thread has read the frame
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     });
-    // The ClientHello is seen here and the socket leaves for its handshake thread.
-    ASSERT_TRUE(waitUntil([&] {
+    // The ClientHello is seen here and the socket leaves for its handshake thread (where it
+    // may be done with already, before the next look: then the thread is blocked for nothing,
+    // and a failure here would only say that the machine was quick).
+    const bool leftForItsThread = waitUntil([&] {
         return harness.listener->findChildren<TcpSocketProtocolResolver*>().isEmpty()
-            && harness.resolvers() == 1;
-    }));
+            && (harness.resolvers() == 1 || harness.dataFrame.size() == 1);
+    });
+    if (!leftForItsThread) {
+        released = true;
+        clientThread.join();
+        FAIL() << "the socket never left for its handshake thread";
+    }
     for (int i = 0; i < 2000 && !done.load(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(encrypted.load());
@@ -321,7 +329,7 @@ TEST_F(TcpListenerTest, HandshakeCompletesWhileTheListenersThreadIsBlocked)
         EXPECT_EQ(socket->thread(), QThread::currentThread());
         EXPECT_EQ(readAtLeast(socket, frame.size()), frame);
     }
-    done = false;
+    released = true;
     clientThread.join();
 }
 

@@ -30,7 +30,8 @@ class UnclassifiedShares;
 /// A TLS handshake is answered with the certificate and key given here, and the protocol is
 /// resolved again inside TLS; data frames are accepted only inside TLS. The handshake and the
 /// resolution inside TLS run on the listener's own handshake threads, and the socket comes back
-/// to the listener's thread before it leaves.
+/// to the listener's thread before it leaves. A socket whose peer left before then is closed
+/// instead: it leaves only connected, so that its receiver learns of the end.
 ///
 /// Lives on the thread that creates it. A failure to listen ends the process with status -1.
 class TcpListener : public QTcpServer
@@ -57,9 +58,9 @@ public:
     ~TcpListener() override;
 
     /// Replaces the process-wide deny list, shared by all listeners: IPv4 addresses in dotted
-    /// form, IPv4 networks ("10.0.0.0/8") and IPv6 addresses. Returns false, logs each malformed
-    /// entry and keeps the valid ones when an entry is not an address. Call it on the
-    /// listeners' thread.
+    /// form, IPv4 networks ("10.0.0.0/8"), IPv6 addresses and IPv6 networks ("2001:db8::/32").
+    /// Returns false, logs each malformed entry and keeps the valid ones when an entry is not an
+    /// address. Call it on the listeners' thread.
     static bool setDenyList(const QStringList& entries);
     /// Replaces it with a list already read (IPv4 networks among its entries).
     static void installDenyList(const DenyList& list);

@@ -10,8 +10,8 @@ class QTcpSocket;
 /// protocol its peer speaks. Lives on the socket's thread as a child of the listener. While it
 /// holds the socket it owns it: a resolver that goes away (time-out after 10 s, or 5 s for a
 /// plain socket that sent nothing; peer disconnect; parent destroyed) destroys a socket it still
-/// holds. The socket's read buffer is limited to
-/// UnresolvedReadBufferSize from construction on; whoever takes the socket for good lifts it.
+/// holds. The socket's read buffer is limited to UnresolvedReadBufferSize from construction on;
+/// whoever takes the socket for good lifts it.
 class TcpSocketProtocolResolver : public QObject
 {
     Q_OBJECT

@@ -38,8 +38,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -1061,6 +1064,86 @@ TEST_F(TcpListenerTest, OutOfDescriptorsStopsAcceptingAndResumes)
     EXPECT_TRUE(waitUntil(
         [&] { return harness.resolvers() == Clients; }, 3 * TcpListener::AcceptRetryIntervalMs));
     EXPECT_EQ(log.criticalCount(line), 1);
+}
+
+} // namespace
+
+namespace {
+
+// CPU time the handshake threads of this process have used, in milliseconds.
+qint64 handshakeThreadsCpuMs()
+{
+    qint64 ticks = 0;
+    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs);
+    for (const QString& task : tasks) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (!comm.open(QIODevice::ReadOnly) || !comm.readAll().startsWith("TlsHandshake"))
+            continue;
+        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(task));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        ticks += fields.value(11).toLongLong() + fields.value(12).toLongLong();
+    }
+    return ticks * 1000 / ::sysconf(_SC_CLK_TCK);
+}
+
+// A peer that does not read the server's first flight while it sends more: the library waits
+// to write, and the thread waits with it instead of trying again at every byte that arrives.
+TEST_F(TcpListenerTest, HandshakeWaitingToWriteDoesNotSpinItsThread)
+{
+    constexpr int WindowMs = 1500;
+    // Well below a thread spinning for the whole window.
+    constexpr qint64 MaxCpuMs = WindowMs / 5;
+    QTemporaryDir dir;
+    const QString keyPath = dir.filePath("key.pem");
+    const QString certificatePath = dir.filePath("certificate.pem");
+    QProcess maker;
+    // A first flight far larger than what the kernel buffers for a peer that does not read.
+    maker.start("openssl",
+        { "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
+            "-keyout", keyPath, "-out", certificatePath, "-days", "1", "-subj", "/CN=127.0.0.1",
+            "-addext", "nsComment=" + QString(60000, QLatin1Char('x')) });
+    ASSERT_TRUE(maker.waitForFinished(30000));
+    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+    QFile certificateFile(certificatePath);
+    QFile keyFile(keyPath);
+    ASSERT_TRUE(certificateFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+    const QSslCertificate certificate(certificateFile.readAll(), QSsl::Pem);
+    const QSslKey key(keyFile.readAll(), QSsl::Ec);
+    ASSERT_FALSE(certificate.isNull() || key.isNull());
+    TcpListener listener(HostPort("127.0.0.1", 0), certificate, key, nullptr);
+    // Accepted sockets take the listening socket's buffer size: the server's side holds little.
+    const int smallBuffer = 4096;
+    ::setsockopt(
+        int(listener.socketDescriptor()), SOL_SOCKET, SO_SNDBUF, &smallBuffer, sizeof smallBuffer);
+    const QByteArray hello = recordedClientHello();
+    ASSERT_GT(hello.size(), 64);
+
+    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ::setsockopt(client, SOL_SOCKET, SO_RCVBUF, &smallBuffer, sizeof smallBuffer);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(listener.serverPort());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::send(client, hello.constData(), size_t(hello.size()), MSG_NOSIGNAL), hello.size());
+    ASSERT_TRUE(waitUntil([&] {
+        return listener.findChildren<TcpSocketProtocolResolver*>().isEmpty()
+            && listener.unclassifiedConnectionCount() == 1;
+    }));
+    // Bytes that wait to be read while the server cannot write.
+    const QByteArray more(100, '\x17');
+    ASSERT_EQ(::send(client, more.constData(), size_t(more.size()), MSG_NOSIGNAL), more.size());
+    waitUntil([] { return false; }, 200);
+
+    const qint64 before = handshakeThreadsCpuMs();
+    waitUntil([] { return false; }, WindowMs);
+    const qint64 used = handshakeThreadsCpuMs() - before;
+    EXPECT_LT(used, MaxCpuMs);
+    RecordProperty("handshakeThreadsCpuMs", std::to_string(used));
+    ::close(client);
 }
 
 } // namespace

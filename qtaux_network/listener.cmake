@@ -20,11 +20,15 @@ list(APPEND QTAUX_NETWORK_SOURCES
     src/impl/TlsHandshakeThreads.h
     src/impl/TlsServerContext.cpp
     src/impl/TlsServerContext.h
+    src/impl/UnclassifiedShares.cpp
+    src/impl/UnclassifiedShares.h
 )
 list(APPEND QTAUX_NETWORK_TEST_SOURCES
     tests/DenyListTest.cpp
     tests/NetworkToStringHelperTest.cpp
     tests/TcpListenerTest.cpp
     tests/TcpSocketProtocolResolverTest.cpp
+    tests/RawTlsClient.h
+    tests/TlsHandshakeThreadsTest.cpp
     tests/TlsSocketTest.cpp
 )

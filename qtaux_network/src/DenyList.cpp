@@ -11,24 +11,61 @@
 namespace {
 
 constexpr int IpV4Bits = 32;
+constexpr int IpV6Bits = 128;
+using IpV6Number = unsigned __int128;
 
-QByteArray ipV6Bytes(const QHostAddress& address)
+IpV6Number ipV6Number(const QHostAddress& address)
 {
     const Q_IPV6ADDR raw = address.toIPv6Address();
-    return QByteArray(reinterpret_cast<const char*>(raw.c), 16);
+    IpV6Number number = 0;
+    for (const quint8 byte : raw.c)
+        number = (number << 8) | byte;
+    return number;
 }
 
-// The prefix length of a network, digits only; -1 when it is not one.
-int prefixLength(const QString& text)
+// The prefix length of a network, digits only, at most `maxBits`; -1 when it is not one.
+int prefixLength(const QString& text, int maxBits)
 {
-    if (text.isEmpty() || text.size() > 2)
+    if (text.isEmpty() || text.size() > 3)
         return -1;
     for (const QChar c : text) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return -1;
     }
     const int length = text.toInt();
-    return length <= IpV4Bits ? length : -1;
+    return length <= maxBits ? length : -1;
+}
+
+// The host part of a network of this prefix, all ones.
+template <typename Number> Number hostBits(int length, int bits)
+{
+    return length == 0 ? ~Number(0) : (Number(1) << (bits - length)) - 1;
+}
+
+template <typename Range> void sortAndMerge(QList<Range>* ranges)
+{
+    std::sort(ranges->begin(), ranges->end(),
+        [](const Range& a, const Range& b) { return a.first < b.first; });
+    QList<Range> merged;
+    for (const Range& range : std::as_const(*ranges)) {
+        if (!merged.isEmpty()
+            && (merged.constLast().last == std::numeric_limits<decltype(range.last)>::max()
+                || range.first <= merged.constLast().last + 1)) {
+            merged.last().last = std::max(merged.constLast().last, range.last);
+            continue;
+        }
+        merged.append(range);
+    }
+    *ranges = merged;
+}
+
+template <typename Range, typename Number>
+bool rangesContain(const QList<Range>& ranges, Number address)
+{
+    // The last range that starts at or before the address is the only one that can hold it.
+    const auto after = std::upper_bound(ranges.cbegin(), ranges.cend(), address,
+        [](Number value, const Range& range) { return value < range.first; });
+    return after != ranges.cbegin() && address <= std::prev(after)->last;
 }
 
 } // namespace
@@ -36,12 +73,11 @@ int prefixLength(const QString& text)
 DenyList DenyList::fromEntries(const QStringList& entries, QStringList* invalidEntries)
 {
     DenyList list;
-    QList<QByteArray> ipV6;
     for (const QString& entry : entries) {
-        if (!list.add(entry, &ipV6))
+        if (!list.add(entry))
             invalidEntries->append(entry);
     }
-    list.normalise(ipV6);
+    list.normalise();
     return list;
 }
 
@@ -62,7 +98,6 @@ bool DenyList::readFile(const QString& path, DenyList* list, QStringList* errors
 bool DenyList::fromText(const QByteArray& text, DenyList* list, QStringList* errors)
 {
     DenyList result;
-    QList<QByteArray> ipV6;
     const QList<QByteArray> lines = text.split('\n');
     bool allValid = true;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -71,7 +106,7 @@ bool DenyList::fromText(const QByteArray& text, DenyList* list, QStringList* err
         const QString entry = QString::fromUtf8(comment < 0 ? line : line.left(comment)).trimmed();
         if (entry.isEmpty())
             continue;
-        if (!result.add(entry, &ipV6)) {
+        if (!result.add(entry)) {
             errors->append(QStringLiteral("Invalid deny list entry on line %1: %2")
                                .arg(QString::number(i + 1), entry));
             allValid = false;
@@ -79,25 +114,38 @@ bool DenyList::fromText(const QByteArray& text, DenyList* list, QStringList* err
     }
     if (!allValid)
         return false;
-    result.normalise(ipV6);
+    result.normalise();
     *list = result;
     return true;
 }
 
-bool DenyList::add(const QString& entry, QList<QByteArray>* ipV6)
+bool DenyList::add(const QString& entry)
 {
     const qsizetype slash = entry.indexOf(QLatin1Char('/'));
     if (slash >= 0) {
-        const IpV4Address network = IpV4Address::fromDotSeparatedString(entry.left(slash));
-        const int length = prefixLength(entry.mid(slash + 1).trimmed());
-        if (network.isNull() || length < 0)
+        const QString networkText = entry.left(slash).trimmed();
+        const QString lengthText = entry.mid(slash + 1).trimmed();
+        const IpV4Address network = IpV4Address::fromDotSeparatedString(networkText);
+        if (!network.isNull()) {
+            const int length = prefixLength(lengthText, IpV4Bits);
+            if (length < 0)
+                return false;
+            const quint32 host = hostBits<quint32>(length, IpV4Bits);
+            // "10.1.2.3/8" could mean the host or the network; an operator must say which.
+            if ((network.value() & host) != 0)
+                return false;
+            m_ipV4Ranges.append({ network.value(), network.value() | host });
+            return true;
+        }
+        const QHostAddress address(networkText);
+        const int length = prefixLength(lengthText, IpV6Bits);
+        if (address.protocol() != QAbstractSocket::IPv6Protocol || length < 0)
             return false;
-        const quint32 hostBits = length == 0 ? std::numeric_limits<quint32>::max()
-                                             : (quint32(1) << (IpV4Bits - length)) - 1;
-        // "10.1.2.3/8" could mean the host or the network; an operator must say which.
-        if ((network.value() & hostBits) != 0)
+        const IpV6Number first = ipV6Number(address);
+        const IpV6Number host = hostBits<IpV6Number>(length, IpV6Bits);
+        if ((first & host) != 0)
             return false;
-        m_ipV4Ranges.append({ network.value(), network.value() | hostBits });
+        m_ipV6Ranges.append({ first, first | host });
         return true;
     }
     const IpV4Address dotted = IpV4Address::fromDotSeparatedString(entry);
@@ -110,42 +158,28 @@ bool DenyList::add(const QString& entry, QList<QByteArray>* ipV6)
         return false;
     bool isIpV4 = false;
     const quint32 mapped = address.toIPv4Address(&isIpV4);
-    if (isIpV4)
+    if (isIpV4) {
         m_ipV4Ranges.append({ mapped, mapped });
-    else
-        ipV6->append(ipV6Bytes(address));
+    } else {
+        const IpV6Number number = ipV6Number(address);
+        m_ipV6Ranges.append({ number, number });
+    }
     return true;
 }
 
-void DenyList::normalise(const QList<QByteArray>& ipV6)
+void DenyList::normalise()
 {
-    std::sort(m_ipV4Ranges.begin(), m_ipV4Ranges.end(),
-        [](const IpV4Range& a, const IpV4Range& b) { return a.first < b.first; });
-    QList<IpV4Range> merged;
-    for (const IpV4Range& range : std::as_const(m_ipV4Ranges)) {
-        if (!merged.isEmpty()
-            && (merged.constLast().last == std::numeric_limits<quint32>::max()
-                || range.first <= merged.constLast().last + 1)) {
-            merged.last().last = std::max(merged.constLast().last, range.last);
-            continue;
-        }
-        merged.append(range);
-    }
-    m_ipV4Ranges = merged;
-    m_ipV6 = FlatSet<QByteArray>(ipV6);
+    sortAndMerge(&m_ipV4Ranges);
+    sortAndMerge(&m_ipV6Ranges);
 }
 
 bool DenyList::contains(const QHostAddress& address) const
 {
     bool isIpV4 = false;
     const quint32 ipV4 = address.toIPv4Address(&isIpV4);
-    if (isIpV4) {
-        // The last range that starts at or before the address is the only one that can hold it.
-        const auto after = std::upper_bound(m_ipV4Ranges.cbegin(), m_ipV4Ranges.cend(), ipV4,
-            [](quint32 value, const IpV4Range& range) { return value < range.first; });
-        return after != m_ipV4Ranges.cbegin() && ipV4 <= std::prev(after)->last;
-    }
+    if (isIpV4)
+        return rangesContain(m_ipV4Ranges, ipV4);
     if (address.protocol() == QAbstractSocket::IPv6Protocol)
-        return m_ipV6.contains(ipV6Bytes(address));
+        return rangesContain(m_ipV6Ranges, ipV6Number(address));
     return false;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "serialization/src/FlatSet.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -10,8 +8,9 @@
 class QHostAddress;
 
 /// The peers that the main-port listener turns away: IPv4 addresses ("192.0.2.7"), IPv4
-/// networks ("10.0.0.0/8") and IPv6 addresses. The IPv4 part is kept as sorted, merged address
-/// ranges, so a lookup is one binary search however many entries the list has. A value type.
+/// networks ("10.0.0.0/8"), IPv6 addresses and IPv6 networks ("2001:db8::/32"). Each family is
+/// kept as sorted, merged address ranges, so a lookup is one binary search however many entries
+/// the list has. A value type.
 class DenyList
 {
 public:
@@ -28,21 +27,23 @@ public:
 
     /// An IPv4-mapped IPv6 address is judged by its IPv4 address.
     bool contains(const QHostAddress& address) const;
-    bool isEmpty() const { return m_ipV4Ranges.isEmpty() && m_ipV6.isEmpty(); }
+    bool isEmpty() const { return m_ipV4Ranges.isEmpty() && m_ipV6Ranges.isEmpty(); }
 
 private:
-    struct IpV4Range
+    template <typename Address> struct Range
     {
-        quint32 first;
-        quint32 last;
+        Address first;
+        Address last;
     };
+    using IpV4Range = Range<quint32>;
+    // An IPv6 address as one number, its first byte the highest.
+    using IpV6Range = Range<unsigned __int128>;
 
     /// Appends one entry without ordering the ranges; false when it is not an entry.
-    bool add(const QString& entry, QList<QByteArray>* ipV6);
+    bool add(const QString& entry);
     /// Sorts the ranges and merges those that overlap or touch.
-    void normalise(const QList<QByteArray>& ipV6);
+    void normalise();
 
     QList<IpV4Range> m_ipV4Ranges;
-    // IPv6 addresses as their 16 network-order bytes.
-    FlatSet<QByteArray> m_ipV6;
+    QList<IpV6Range> m_ipV6Ranges;
 };

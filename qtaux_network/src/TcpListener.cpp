@@ -7,15 +7,21 @@
 #include "qtaux_network/src/TlsSocket.h"
 #include "qtaux_network/src/impl/TlsHandshakeThreads.h"
 #include "qtaux_network/src/impl/TlsServerContext.h"
+#include "qtaux_network/src/impl/UnclassifiedShares.h"
 
 #include <QDebug>
 #include <QHostAddress>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QSslSocket>
+#include <QTimer>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -47,19 +53,27 @@ TcpListener::TcpListener(const HostPort& hostPort, const QSslCertificate& certif
     : QTcpServer(parent)
     , m_certificate(certificate)
     , m_privateKey(privateKey)
+    , m_shares(std::make_shared<qtaux_network_impl::UnclassifiedShares>())
 {
     startListening(hostPort);
 }
 
 TcpListener::TcpListener(const HostPort& hostPort, QObject* parent)
     : QTcpServer(parent)
+    , m_shares(std::make_shared<qtaux_network_impl::UnclassifiedShares>())
 {
     startListening(hostPort);
 }
 
 // The handshake threads are joined first, while the listener is whole; a socket already on its
-// way back then finds it gone and is closed.
-TcpListener::~TcpListener() { m_handshakeThreads.reset(); }
+// way back then finds it gone and is closed. The notifier goes before the server closes its
+// descriptor.
+TcpListener::~TcpListener()
+{
+    m_handshakeThreads.reset();
+    delete m_acceptNotifier;
+    m_acceptNotifier = nullptr;
+}
 
 void TcpListener::startListening(const HostPort& hostPort)
 {
@@ -74,6 +88,51 @@ void TcpListener::startListening(const HostPort& hostPort)
                               "TcpListener is waiting for incoming connections, address: ")
             + HostPort(serverAddress().toString(), serverPort()).toHostPortString()
             + QStringLiteral("...");
+    // Connections are accepted here rather than by the framework, which answers a process out
+    // of descriptors by trying again at once, for as long as the shortage lasts.
+    pauseAccepting();
+    m_acceptNotifier = new QSocketNotifier(socketDescriptor(), QSocketNotifier::Read, this);
+    connect(m_acceptNotifier, &QSocketNotifier::activated, this, &TcpListener::acceptPending);
+    m_acceptRetryTimer = new QTimer(this);
+    m_acceptRetryTimer->setSingleShot(true);
+    m_acceptRetryTimer->setInterval(AcceptRetryIntervalMs);
+    connect(m_acceptRetryTimer, &QTimer::timeout, this, &TcpListener::resumeAccepting);
+}
+
+void TcpListener::acceptPending()
+{
+    const int listening = int(socketDescriptor());
+    for (int i = 0; i < MaxAcceptsPerTurn; ++i) {
+        const int descriptor = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+        if (descriptor != -1) {
+            m_isOutOfDescriptors = false;
+            incomingConnection(descriptor);
+            continue;
+        }
+        const int error = errno;
+        if (error == EINTR || error == ECONNABORTED || error == EPROTO)
+            continue; // that one connection is gone; the next may be there
+        if (error == EAGAIN || error == EWOULDBLOCK)
+            return;
+        // Out of descriptors (or memory): the connections stay in the backlog and are taken once
+        // the process has room again. Trying at every wake-up would spin this thread meanwhile.
+        m_acceptNotifier->setEnabled(false);
+        m_acceptRetryTimer->start();
+        if (!m_isOutOfDescriptors) {
+            m_isOutOfDescriptors = true;
+            qCritical().noquote() << QStringLiteral(
+                "Cannot accept connections (%1); trying again every %2 ms")
+                                         .arg(QString::fromLocal8Bit(std::strerror(error)))
+                                         .arg(AcceptRetryIntervalMs);
+        }
+        return;
+    }
+}
+
+void TcpListener::resumeAccepting()
+{
+    m_acceptNotifier->setEnabled(true);
+    acceptPending();
 }
 
 bool TcpListener::setDenyList(const QStringList& entries)
@@ -94,6 +153,11 @@ void TcpListener::setMaxUnclassifiedConnections(int maxConnections)
     m_maxUnclassifiedConnections = maxConnections;
 }
 
+void TcpListener::setMaxUnclassifiedConnectionsPerAddress(int maxConnections)
+{
+    m_maxUnclassifiedConnectionsPerAddress = maxConnections;
+}
+
 int TcpListener::unclassifiedConnectionCount() const
 {
     const int inHandshake = m_handshakeThreads ? m_handshakeThreads->unresolvedCount() : 0;
@@ -111,10 +175,10 @@ void TcpListener::incomingConnection(qintptr socketDescriptor)
             << QStringLiteral(
                    "Failed to call QSslSocket::setSocketDescriptor(), socket descriptor: ")
                 + QString::number(socketDescriptor);
-        // A descriptor the socket refused is nobody's; one that the framework already closed
-        // (or that was never open) is left alone, so no descriptor number is closed twice.
-        if (::fcntl(int(socketDescriptor), F_GETFD) != -1)
-            ::close(int(socketDescriptor));
+        // A socket that refuses a descriptor leaves it open and is not its owner: the accepted
+        // descriptor is still ours, and closing it here is the one close it gets. Looking first
+        // whether it is still open would race with another thread that opens the same number.
+        ::close(int(socketDescriptor));
         socket->deleteLater();
         return;
     }
@@ -124,7 +188,9 @@ void TcpListener::incomingConnection(qintptr socketDescriptor)
         socket->deleteLater();
         return;
     }
-    if (unclassifiedConnectionCount() >= m_maxUnclassifiedConnections) {
+    if (unclassifiedConnectionCount() >= m_maxUnclassifiedConnections
+        || !m_shares->tryTake(qtaux_network_impl::UnclassifiedShares::networkOf(peer),
+            m_maxUnclassifiedConnectionsPerAddress)) {
         qDebug().noquote() << QStringLiteral("Too many unclassified connections, closing: ")
                 + addressText(peer);
         socket->deleteLater();
@@ -136,6 +202,11 @@ void TcpListener::incomingConnection(qintptr socketDescriptor)
 void TcpListener::onIncomingConnection(QSslSocket* qSslSocket)
 {
     auto* resolver = new TcpSocketProtocolResolver(qSslSocket, this);
+    // The slot is given back when this resolver goes; a TLS handshake takes its own before.
+    connect(resolver, &QObject::destroyed,
+        [shares = m_shares,
+            network = qtaux_network_impl::UnclassifiedShares::networkOf(
+                qSslSocket->peerAddress())] { shares->give(network); });
     connect(resolver, &TcpSocketProtocolResolver::resolved, this,
         &TcpListener::onIncomingConnectionProtocolResolved);
 }
@@ -154,6 +225,12 @@ void TcpListener::onIncomingConnectionProtocolResolved()
 
 void TcpListener::handOver(QTcpSocket* socket, TcpSocketProtocolResolver::Protocol protocol)
 {
+    // A peer that left while its first bytes were looked at has told its owner to be nobody:
+    // its disconnected() went out before anyone listened. Nothing it sent is served.
+    if (socket->state() != QAbstractSocket::ConnectedState) {
+        socket->deleteLater();
+        return;
+    }
     switch (protocol) {
     case TcpSocketProtocolResolver::DataFrame:
         if (TlsSocket::isEncryptedSocket(socket)) {
@@ -208,6 +285,8 @@ void TcpListener::startServerEncryption(QTcpSocket* plain)
     // The TLS connection goes on on the descriptor itself, after the bytes the classification
     // has already read; the framework's socket is done with it.
     const QByteArray received = plain->read(plain->bytesAvailable());
+    const QByteArray network
+        = qtaux_network_impl::UnclassifiedShares::networkOf(plain->peerAddress());
     const int descriptor = ::fcntl(int(plain->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
     plain->abort();
     plain->deleteLater();
@@ -225,7 +304,8 @@ void TcpListener::startServerEncryption(QTcpSocket* plain)
                     listener->handOver(encrypted, inside);
                 else
                     encrypted->deleteLater();
-            });
+            },
+            m_shares);
     }
-    m_handshakeThreads->startServerEncryption(socket);
+    m_handshakeThreads->startServerEncryption(socket, network);
 }

@@ -12,12 +12,15 @@
 
 class DenyList;
 class QHostAddress;
+class QSocketNotifier;
 class QSslSocket;
 class QTcpSocket;
+class QTimer;
 
 namespace qtaux_network_impl {
 class TlsHandshakeThreads;
 class TlsServerContext;
+class UnclassifiedShares;
 } // namespace qtaux_network_impl
 
 /// The server socket of the one port on which every kind of client is served. Each accepted
@@ -27,7 +30,8 @@ class TlsServerContext;
 /// A TLS handshake is answered with the certificate and key given here, and the protocol is
 /// resolved again inside TLS; data frames are accepted only inside TLS. The handshake and the
 /// resolution inside TLS run on the listener's own handshake threads, and the socket comes back
-/// to the listener's thread before it leaves.
+/// to the listener's thread before it leaves. A socket whose peer left before then is closed
+/// instead: it leaves only connected, so that its receiver learns of the end.
 ///
 /// Lives on the thread that creates it. A failure to listen ends the process with status -1.
 class TcpListener : public QTcpServer
@@ -37,6 +41,15 @@ class TcpListener : public QTcpServer
 public:
     /// At most this many connections wait for classification at once, by default.
     static constexpr int DefaultMaxUnclassifiedConnections = 1024;
+    /// Of those, at most this many from one peer network (an IPv4 address, an IPv6 /64), so
+    /// that one host cannot take every slot: an eighth, room for a site's clients behind one
+    /// address reconnecting at once.
+    static constexpr int DefaultMaxUnclassifiedConnectionsPerAddress = 128;
+    /// While the process has no descriptor left, accepting waits this long between attempts.
+    static constexpr int AcceptRetryIntervalMs = 1000;
+    /// Connections taken in one turn of the event loop at most; the others wait in the backlog
+    /// for the next turn.
+    static constexpr int MaxAcceptsPerTurn = 64;
 
     TcpListener(const HostPort& hostPort, const QSslCertificate& certificate,
         const QSslKey& privateKey, QObject* parent);
@@ -45,9 +58,9 @@ public:
     ~TcpListener() override;
 
     /// Replaces the process-wide deny list, shared by all listeners: IPv4 addresses in dotted
-    /// form, IPv4 networks ("10.0.0.0/8") and IPv6 addresses. Returns false, logs each malformed
-    /// entry and keeps the valid ones when an entry is not an address. Call it on the
-    /// listeners' thread.
+    /// form, IPv4 networks ("10.0.0.0/8"), IPv6 addresses and IPv6 networks ("2001:db8::/32").
+    /// Returns false, logs each malformed entry and keeps the valid ones when an entry is not an
+    /// address. Call it on the listeners' thread.
     static bool setDenyList(const QStringList& entries);
     /// Replaces it with a list already read (IPv4 networks among its entries).
     static void installDenyList(const DenyList& list);
@@ -59,6 +72,11 @@ public:
     /// exhaust the process before the classification time-out.
     void setMaxUnclassifiedConnections(int maxConnections);
     int maxUnclassifiedConnections() const { return m_maxUnclassifiedConnections; }
+    void setMaxUnclassifiedConnectionsPerAddress(int maxConnections);
+    int maxUnclassifiedConnectionsPerAddress() const
+    {
+        return m_maxUnclassifiedConnectionsPerAddress;
+    }
     /// Connections whose protocol is not known yet, those in their TLS handshake included.
     int unclassifiedConnectionCount() const;
 
@@ -76,6 +94,8 @@ private slots:
 
 private:
     void startListening(const HostPort& hostPort);
+    void acceptPending();
+    void resumeAccepting();
     void handOver(QTcpSocket* socket, TcpSocketProtocolResolver::Protocol protocol);
     qtaux_network_impl::TlsServerContext* tlsContext();
     void startServerEncryption(QTcpSocket* plain);
@@ -83,6 +103,11 @@ private:
     QSslCertificate m_certificate;
     QSslKey m_privateKey;
     int m_maxUnclassifiedConnections = DefaultMaxUnclassifiedConnections;
+    int m_maxUnclassifiedConnectionsPerAddress = DefaultMaxUnclassifiedConnectionsPerAddress;
+    std::shared_ptr<qtaux_network_impl::UnclassifiedShares> m_shares;
+    QSocketNotifier* m_acceptNotifier = nullptr;
+    QTimer* m_acceptRetryTimer = nullptr;
+    bool m_isOutOfDescriptors = false;
     std::shared_ptr<qtaux_network_impl::TlsServerContext> m_tlsContext;
     bool m_isTlsContextRefused = false;
     std::unique_ptr<qtaux_network_impl::TlsHandshakeThreads> m_handshakeThreads;

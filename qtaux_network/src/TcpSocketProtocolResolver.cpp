@@ -63,9 +63,16 @@ TcpSocketProtocolResolver::TcpSocketProtocolResolver(QTcpSocket* socket, QObject
     connect(socket, &QAbstractSocket::disconnected, this, &QObject::deleteLater);
     connect(socket, &QIODevice::readyRead, this, &TcpSocketProtocolResolver::tryResolveProtocol);
     auto* timer = new GreenTimer(this);
-    timer->setInterval(ResolveTimeoutMs);
+    m_isFirstBytesDue = !qobject_cast<TlsSocket*>(socket) && socket->bytesAvailable() == 0;
+    timer->setInterval(m_isFirstBytesDue ? FirstBytesTimeoutMs : ResolveTimeoutMs);
     timer->setSingleShot(true);
     connect(timer, &GreenTimer::timeout, this, [this, timer] {
+        // Bytes are only peeked here: a peer that has sent some still has them buffered.
+        if (m_isFirstBytesDue && m_socket && m_socket->bytesAvailable() > 0) {
+            m_isFirstBytesDue = false;
+            timer->start(ResolveTimeoutMs - FirstBytesTimeoutMs);
+            return;
+        }
         timer->deleteLater();
         deleteLater();
     });

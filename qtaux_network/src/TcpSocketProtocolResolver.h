@@ -8,9 +8,10 @@ class QTcpSocket;
 
 /// Tells, by peeking at the first bytes of one accepted socket and without consuming any, which
 /// protocol its peer speaks. Lives on the socket's thread as a child of the listener. While it
-/// holds the socket it owns it: a resolver that goes away (time-out after 10 s, peer disconnect,
-/// parent destroyed) destroys a socket it still holds. The socket's read buffer is limited to
-/// UnresolvedReadBufferSize from construction on; whoever takes the socket for good lifts it.
+/// holds the socket it owns it: a resolver that goes away (time-out after 10 s, or 5 s for a
+/// plain socket that sent nothing; peer disconnect; parent destroyed) destroys a socket it still
+/// holds. The socket's read buffer is limited to UnresolvedReadBufferSize from construction on;
+/// whoever takes the socket for good lifts it.
 class TcpSocketProtocolResolver : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,10 @@ public:
     Q_ENUM(Protocol)
 
     static constexpr int ResolveTimeoutMs = 10000;
+    /// A plain connection that has sent nothing at all by then is closed: a client sends its
+    /// first bytes as soon as it is connected, and this leaves room for two lost segments
+    /// (retransmitted after 1 s and 3 s). Inside TLS the whole time-out holds.
+    static constexpr int FirstBytesTimeoutMs = 5000;
     /// A GET header block still without its end past this many buffered bytes is refused.
     static constexpr qsizetype MaxGetHeaderBlockSize = 0x8000;
     /// 32,769: what a socket may buffer until its protocol is known (TLS handshake included);
@@ -59,4 +64,5 @@ public slots:
 
 private:
     QPointer<QTcpSocket> m_socket;
+    bool m_isFirstBytesDue = false;
 };

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include <fcntl.h>
@@ -31,6 +32,11 @@ constexpr int kReadStepSize = 16384;
 // What one turn of the event loop decrypts at most, so that a fast sender cannot keep the
 // thread from its other connections; the rest follows in the next turn.
 constexpr qsizetype kMaxReadPerTurn = 16 * kReadStepSize;
+// Records and time of one turn: each record costs a decryption and a system call whatever its
+// size, so a peer sending one-byte records would hold the thread for 256 Ki records per turn.
+// 64 full records are past the byte bound, so well-filled records never meet this one.
+constexpr int kMaxRecordsPerTurn = 64;
+constexpr auto kMaxReadTimePerTurn = std::chrono::milliseconds(2);
 // A graceful close waits this long for a peer that does not read what is still queued.
 constexpr int kCloseFlushTimeoutMs = 30000;
 
@@ -106,8 +112,13 @@ struct TlsSocketBio
             BIO_set_retry_read(bio);
             return -1;
         }
+        if (received == 0) {
+            // The peer's FIN: it may still read what is queued for it.
+            socket->m_isReadClosed = true;
+            return 0;
+        }
         socket->m_isPeerGone = true;
-        return received == 0 ? 0 : -1;
+        return -1;
     }
 
     static long control(BIO*, int command, long, void*) { return command == BIO_CTRL_FLUSH; }
@@ -147,6 +158,7 @@ void TlsSocket::startServerEncryption()
     m_ssl = SSL_new(m_context->handle());
     BIO* bio = m_ssl ? BIO_new(TlsSocketBio::method()) : nullptr;
     if (!bio) {
+        ERR_clear_error();
         fail(QAbstractSocket::SslInternalError, QStringLiteral("Cannot create a TLS session"));
         return;
     }
@@ -295,11 +307,12 @@ void TlsSocket::advance()
     if (!m_ssl)
         return;
     m_wantsWrite = false;
+    m_isReadWaitingForWrite = false;
     if (!m_isEncrypted && !advanceHandshake())
         return;
     if (!send() || !receive())
         return;
-    m_writeNotifier->setEnabled(m_wantsWrite);
+    m_writeNotifier->setEnabled(m_wantsWrite || m_isReadWaitingForWrite);
     updateReadNotifier();
 }
 
@@ -314,37 +327,54 @@ bool TlsSocket::advanceHandshake()
         return self && m_ssl;
     }
     const int error = SSL_get_error(m_ssl, result);
-    if ((error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) && !m_isPeerGone) {
-        m_writeNotifier->setEnabled(m_wantsWrite);
+    if ((error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) && !m_isPeerGone
+        && !m_isReadClosed) {
+        // Until the library's bytes are out, what the peer sends cannot be taken: a read
+        // notifier armed meanwhile would fire at once, and again, for nothing.
+        m_isReadWaitingForWrite = error == SSL_ERROR_WANT_WRITE;
+        m_writeNotifier->setEnabled(m_wantsWrite || m_isReadWaitingForWrite);
+        updateReadNotifier();
         return false;
     }
     ERR_clear_error();
-    fail(m_isPeerGone ? QAbstractSocket::RemoteHostClosedError
-                      : QAbstractSocket::SslHandshakeFailedError,
+    fail(m_isPeerGone || m_isReadClosed ? QAbstractSocket::RemoteHostClosedError
+                                        : QAbstractSocket::SslHandshakeFailedError,
         QStringLiteral("The TLS handshake failed"));
     return false;
 }
 
 bool TlsSocket::receive()
 {
+    if (m_isReadClosed)
+        return closeIfFlushed();
     qsizetype received = 0;
+    int records = 0;
+    const auto deadline = std::chrono::steady_clock::now() + kMaxReadTimePerTurn;
     while (m_readLimit == 0 || bytesAvailable() < m_readLimit) {
-        if (received >= kMaxReadPerTurn) {
+        if (received >= kMaxReadPerTurn || records >= kMaxRecordsPerTurn
+            || (records > 0 && std::chrono::steady_clock::now() >= deadline)) {
             scheduleAdvance();
             break;
         }
         char buffer[kReadStepSize];
         ERR_clear_error();
         const int size = SSL_read(m_ssl, buffer, kReadStepSize);
+        ++records;
         if (size > 0) {
             m_in.append(buffer, size);
             received += size;
             continue;
         }
         const int error = SSL_get_error(m_ssl, size);
-        if ((error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) || m_isPeerGone)
-            m_isPeerGone = true;
         ERR_clear_error();
+        if (error == SSL_ERROR_ZERO_RETURN) {
+            // The peer's close notice: like its FIN, the end of what it sends.
+            m_isReadClosed = true;
+        } else if (error == SSL_ERROR_WANT_WRITE && !m_isPeerGone) {
+            m_isReadWaitingForWrite = true;
+        } else if (error != SSL_ERROR_WANT_READ && !m_isReadClosed) {
+            m_isPeerGone = true;
+        }
         break;
     }
     const QPointer<TlsSocket> self(this);
@@ -356,6 +386,27 @@ bool TlsSocket::receive()
         fail(QAbstractSocket::RemoteHostClosedError,
             QStringLiteral("The remote host closed the connection"));
         return false;
+    }
+    if (m_isReadClosed) {
+        emit readChannelFinished();
+        if (!self || !m_ssl)
+            return false;
+        return closeIfFlushed();
+    }
+    return true;
+}
+
+bool TlsSocket::closeIfFlushed()
+{
+    if (bytesToWrite() == 0) {
+        finishClose(true);
+        return false;
+    }
+    // What is queued still goes to a peer that only stopped sending, within the time any
+    // graceful close gets.
+    if (!m_isFlushTimerStarted) {
+        m_isFlushTimerStarted = true;
+        QTimer::singleShot(kCloseFlushTimeoutMs, this, [this] { finishClose(false); });
     }
     return true;
 }
@@ -389,7 +440,7 @@ bool TlsSocket::send()
         emit bytesWritten(sent);
     if (!self || !m_ssl)
         return false;
-    if (m_isClosing && bytesToWrite() == 0) {
+    if ((m_isClosing || m_isReadClosed) && bytesToWrite() == 0) {
         finishClose(true);
         return false;
     }
@@ -478,6 +529,8 @@ void TlsSocket::release()
 
 void TlsSocket::updateReadNotifier()
 {
-    if (m_readNotifier)
-        m_readNotifier->setEnabled(m_readLimit == 0 || bytesAvailable() < m_readLimit);
+    if (m_readNotifier) {
+        m_readNotifier->setEnabled(!m_isReadClosed && !m_isReadWaitingForWrite
+            && (m_readLimit == 0 || bytesAvailable() < m_readLimit));
+    }
 }

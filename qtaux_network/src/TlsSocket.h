@@ -21,7 +21,9 @@ class TlsServerContext;
 ///
 /// Lives on one thread at a time; it may be moved between threads while no handshake step
 /// runs. close() after abort() drops the connection at once; close() and disconnectFromHost()
-/// otherwise send what is queued, then the close notice, then close.
+/// otherwise send what is queued, then the close notice, then close. A peer that ends its side
+/// (FIN or close notice) gets readChannelFinished(), and what is queued for it is still sent
+/// before the socket closes.
 class TlsSocket : public QTcpSocket
 {
     Q_OBJECT
@@ -72,6 +74,8 @@ private:
     void advance();
     bool advanceHandshake();
     bool receive();
+    /// After the peer stopped sending: closes once nothing is queued for it any more.
+    bool closeIfFlushed();
     bool send();
     /// advance() from the event loop: to send what was queued, or read what the library holds.
     void scheduleAdvance();
@@ -95,6 +99,9 @@ private:
     bool m_isEncrypted = false;
     bool m_isSendScheduled = false;
     bool m_isClosing = false;
-    bool m_isPeerGone = false;
+    bool m_isPeerGone = false; // reset or write failure: nothing more goes either way
+    bool m_isReadClosed = false; // FIN or close notice: the peer may still read
+    bool m_isFlushTimerStarted = false;
     bool m_wantsWrite = false;
+    bool m_isReadWaitingForWrite = false; // the library must write before it reads on
 };

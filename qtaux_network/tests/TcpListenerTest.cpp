@@ -3,12 +3,15 @@
 #include "qtaux_network/src/DenyList.h"
 #include "qtaux_network/src/TcpSocketProtocolResolver.h"
 #include "qtaux_network/src/TlsSocket.h"
+#include "qtaux_network/src/impl/UnclassifiedShares.h"
+#include "qtaux_network/tests/RawTlsClient.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/TempDir.h"
 #include "test_support/src/TestCertificate.h"
 #include "test_support/src/TestNames.h"
 #include "test_support/src/WaitUntil.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
@@ -32,7 +35,14 @@
 #include <utility>
 #include <vector>
 
+#include <cerrno>
+#include <cstring>
+
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -66,11 +76,18 @@ struct Harness
                        hostPort, testCertificate->certificate, testCertificate->key, nullptr)
                                    : std::make_unique<TcpListener>(hostPort, nullptr);
         QObject::connect(listener.get(), &TcpListener::newDataFrameConnection,
-            [this](QTcpSocket* socket) { dataFrame.append(socket); });
+            [this](QTcpSocket* socket) { dataFrame.append(taken(socket)); });
         QObject::connect(listener.get(), &TcpListener::newHttpConnection,
-            [this](QTcpSocket* socket) { http.append(socket); });
+            [this](QTcpSocket* socket) { http.append(taken(socket)); });
         QObject::connect(listener.get(), &TcpListener::newWebSocketConnection,
-            [this](QTcpSocket* socket) { webSocket.append(socket); });
+            [this](QTcpSocket* socket) { webSocket.append(taken(socket)); });
+    }
+    // A socket handed over closed could never tell its owner: its disconnected() is gone.
+    QTcpSocket* taken(QTcpSocket* socket)
+    {
+        if (socket->state() != QAbstractSocket::ConnectedState)
+            ++handedOverClosed;
+        return socket;
     }
     ~Harness()
     {
@@ -87,6 +104,7 @@ struct Harness
     QList<QTcpSocket*> dataFrame;
     QList<QTcpSocket*> http;
     QList<QTcpSocket*> webSocket;
+    int handedOverClosed = 0;
 };
 
 enum class Outcome { DataFrame, Http, WebSocket, Closed };
@@ -275,6 +293,7 @@ TEST_F(TcpListenerTest, HandshakeCompletesWhileTheListenersThreadIsBlocked)
     const QSslCertificate certificate = testCertificate->certificate;
     std::atomic<bool> encrypted = false;
     std::atomic<bool> done = false;
+    std::atomic<bool> released = false;
     const QByteArray frame("QLNARDF:\x00\x00\x00\x04ping", 16);
     std::thread clientThread([&] {
         QSslSocket client;
@@ -288,14 +307,21 @@ TEST_F(TcpListenerTest, HandshakeCompletesWhileTheListenersThreadIsBlocked)
             encrypted = true;
         }
         done = true;
-        while (done.load()) // kept open until the main thread has read the frame
+        while (!released.load()) // kept open until the main thread has read the frame
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     });
-    // The ClientHello is seen here and the socket leaves for its handshake thread.
-    ASSERT_TRUE(waitUntil([&] {
+    // The ClientHello is seen here and the socket leaves for its handshake thread (where it
+    // may be done with already, before the next look: then the thread is blocked for nothing,
+    // and a failure here would only say that the machine was quick).
+    const bool leftForItsThread = waitUntil([&] {
         return harness.listener->findChildren<TcpSocketProtocolResolver*>().isEmpty()
-            && harness.resolvers() == 1;
-    }));
+            && (harness.resolvers() == 1 || harness.dataFrame.size() == 1);
+    });
+    if (!leftForItsThread) {
+        released = true;
+        clientThread.join();
+        FAIL() << "the socket never left for its handshake thread";
+    }
     for (int i = 0; i < 2000 && !done.load(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(encrypted.load());
@@ -306,7 +332,7 @@ TEST_F(TcpListenerTest, HandshakeCompletesWhileTheListenersThreadIsBlocked)
         EXPECT_EQ(socket->thread(), QThread::currentThread());
         EXPECT_EQ(readAtLeast(socket, frame.size()), frame);
     }
-    done = false;
+    released = true;
     clientThread.join();
 }
 
@@ -502,6 +528,8 @@ const DenyCase denyCases[] = {
     { "ipv6 peer not listed", "::1", { "127.0.0.1", "0.0.0.1", "::2" }, false, "" },
     { "ipv4 network entry", "127.0.0.1", { "127.0.0.0/8" }, true, "Blocked: 127.0.0.1" },
     { "ipv4 networks without the peer", "127.0.0.1", { "10.0.0.0/8", "128.0.0.0/1" }, false, "" },
+    { "ipv6 network entry", "::1", { "::/127" }, true, "Blocked: ::1" },
+    { "ipv6 network without the peer", "::1", { "::2/127", "2001:db8::/32" }, false, "" },
 };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -675,6 +703,9 @@ TEST_F(TcpListenerTest, StalledHandshakesDoNotStopANormalClient)
     const QByteArray hello = recordedClientHello();
     ASSERT_GT(hello.size(), 64);
     Harness harness;
+    // All from one address here; the share of one address has its own test.
+    harness.listener->setMaxUnclassifiedConnectionsPerAddress(
+        TcpListener::DefaultMaxUnclassifiedConnections);
     const qint64 residentBefore = residentKiB();
     ASSERT_GT(residentBefore, 0);
 
@@ -734,6 +765,385 @@ TEST_F(TcpListenerTest, ListenFailureEndsTheProcess)
     const quint16 port = busy.serverPort();
     EXPECT_EXIT(TcpListener(HostPort("127.0.0.1", port), nullptr), testing::ExitedWithCode(255),
         "Error in TcpListener, address: 127\\.0\\.0\\.1:[0-9]+, error: ");
+}
+
+} // namespace
+
+namespace {
+
+const QByteArray kFrameStart = QByteArrayLiteral("QLNARDF:");
+
+// Waits for a flag that another thread sets, without serving this thread's event loop: what a
+// client sends meanwhile piles up at the server.
+void waitWithoutServing(const std::atomic<bool>& flag)
+{
+    for (int i = 0; i < 20000 && !flag.load(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+struct VanishingCase
+{
+    const char* name;
+    bool encrypted;
+    bool closeNotice;
+};
+
+class TcpListenerVanishingPeerTest : public TcpListenerTest,
+                                     public testing::WithParamInterface<VanishingCase>
+{
+};
+
+// A peer that sends its first bytes and its end in one segment is gone before anyone owns the
+// socket: the socket is never handed over closed (its owner would wait for a disconnected()
+// already emitted), and nothing is left of it.
+TEST_P(TcpListenerVanishingPeerTest, PeerLeavingWithItsFirstBytesIsNotHandedOverClosed)
+{
+    const VanishingCase& row = GetParam();
+    constexpr int Connections = 20;
+    Harness harness;
+    const quint16 port = harness.port();
+    std::atomic<bool> done = false;
+    std::atomic<int> connected = 0;
+    std::thread clients([&] {
+        for (int i = 0; i < Connections; ++i) {
+            if (row.encrypted) {
+                RawTlsClient client;
+                if (!client.connect(port))
+                    continue;
+                ++connected;
+                client.setCorked(true);
+                client.write(QByteArray("QLNARDF:\x00\x00\x00\x04ping", 16));
+                client.shutdownWrite(row.closeNotice);
+                client.drainRaw();
+            } else {
+                QTcpSocket plain;
+                plain.connectToHost("127.0.0.1", port);
+                if (!plain.waitForConnected(5000))
+                    continue;
+                ++connected;
+                const int descriptor = int(plain.socketDescriptor());
+                const int cork = 1;
+                ::setsockopt(descriptor, IPPROTO_TCP, TCP_CORK, &cork, sizeof cork);
+                const QByteArray request = "GET / HTTP/1.1\r\nHost: a\r\n\r\n";
+                ::send(descriptor, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+                ::shutdown(descriptor, SHUT_WR);
+                char byte;
+                while (::recv(descriptor, &byte, 1, 0) > 0) { }
+            }
+        }
+        done = true;
+    });
+    EXPECT_TRUE(waitUntil([&] { return done.load(); }, 60000));
+    clients.join();
+    EXPECT_EQ(connected.load(), Connections);
+    EXPECT_TRUE(waitUntil([&] { return harness.resolvers() == 0; }));
+    EXPECT_EQ(harness.handedOverClosed, 0);
+    // Whatever was handed over (a peer whose end came in a later read) learns of the end.
+    for (QTcpSocket* socket : harness.dataFrame + harness.http)
+        EXPECT_TRUE(
+            waitUntil([&] { return socket->state() == QAbstractSocket::UnconnectedState; }));
+}
+
+const VanishingCase vanishingCases[] = {
+    { "tls_close_notice_and_fin", true, true },
+    { "tls_fin_only", true, false },
+    { "plain_http_and_fin", false, false },
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, TcpListenerVanishingPeerTest, testing::ValuesIn(vanishingCases),
+    test_support::CaseName());
+
+class TcpListenerHalfCloseTest : public TcpListenerTest, public testing::WithParamInterface<bool>
+{
+};
+
+// A peer that ends its side (close notice or FIN) may still read: what was queued for it goes
+// out whole before the server closes, rather than being dropped with the connection.
+TEST_P(TcpListenerHalfCloseTest, HalfClosedPeerStillGetsWhatIsQueued)
+{
+    const bool closeNotice = GetParam();
+    // Past what the kernel buffers on both sides, so most of it is still queued at the end.
+    const QByteArray payload(32 * 1024 * 1024, 'a');
+    Harness harness;
+    const quint16 port = harness.port();
+    std::atomic<bool> queued = false;
+    std::atomic<bool> peerEnded = false;
+    std::atomic<bool> done = false;
+    QByteArray received;
+    std::thread clientThread([&] {
+        RawTlsClient client;
+        if (client.connect(port) && client.write(kFrameStart)) {
+            waitWithoutServing(queued);
+            client.shutdownWrite(closeNotice);
+            waitWithoutServing(peerEnded);
+            received = client.readToEnd();
+        }
+        done = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return harness.dataFrame.size() == 1 || done.load(); }));
+    QTcpSocket* socket = harness.dataFrame.value(0);
+    ASSERT_NE(socket, nullptr);
+    EXPECT_EQ(readAtLeast(socket, kFrameStart.size()), kFrameStart);
+    int readEnds = 0;
+    QObject::connect(socket, &QIODevice::readChannelFinished, [&] { ++readEnds; });
+    socket->write(payload);
+    queued = true;
+    EXPECT_TRUE(waitUntil(
+        [&] { return readEnds == 1 || socket->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(readEnds, 1);
+    peerEnded = true;
+    EXPECT_TRUE(waitUntil([&] { return done.load(); }, 30000));
+    clientThread.join();
+    EXPECT_EQ(received.size(), payload.size());
+    EXPECT_TRUE(received == payload);
+    EXPECT_TRUE(waitUntil([&] { return socket->state() == QAbstractSocket::UnconnectedState; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, TcpListenerHalfCloseTest, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+        return info.param ? "close_notice" : "fin_only";
+    });
+
+// Records of one byte cost the server a decryption and a system call each: one turn of the
+// socket takes a bounded number of them, not all that wait, so that the thread serves its other
+// connections in between.
+TEST_F(TcpListenerTest, TinyRecordsAreReadInBoundedTurns)
+{
+    constexpr int Records = 5000;
+    constexpr qint64 MaxRecordsPerTurn = 64;
+    Harness harness;
+    const quint16 port = harness.port();
+    std::atomic<bool> handedOver = false;
+    std::atomic<bool> sent = false;
+    std::thread clientThread([&] {
+        RawTlsClient client;
+        if (client.connect(port) && client.write(kFrameStart)) {
+            waitWithoutServing(handedOver);
+            client.setCorked(true);
+            for (int i = 0; i < Records; ++i)
+                client.write(QByteArray(1, 'r'));
+            client.setCorked(false);
+        }
+        sent = true;
+        client.drainRaw();
+    });
+    ASSERT_TRUE(waitUntil([&] { return harness.dataFrame.size() == 1 || sent.load(); }));
+    QTcpSocket* socket = harness.dataFrame.value(0);
+    ASSERT_NE(socket, nullptr);
+    EXPECT_EQ(readAtLeast(socket, kFrameStart.size()), kFrameStart);
+    qint64 received = 0;
+    qint64 largestTurn = 0;
+    int turns = 0;
+    QObject::connect(socket, &QIODevice::readyRead, [&] {
+        const QByteArray bytes = socket->readAll();
+        received += bytes.size();
+        largestTurn = std::max<qint64>(largestTurn, bytes.size());
+        ++turns;
+    });
+    handedOver = true;
+    // Everything is at the server before it reads on.
+    waitWithoutServing(sent);
+    EXPECT_TRUE(waitUntil([&] { return received == Records; }, 20000)) << received;
+    EXPECT_LE(largestTurn, MaxRecordsPerTurn);
+    EXPECT_GE(turns, Records / MaxRecordsPerTurn);
+    socket->abort();
+    clientThread.join();
+}
+
+// Silent connections from one host take at most its share of the classification slots: a
+// client from another address is still served, and the silent ones are closed once their first
+// bytes are overdue.
+TEST_F(TcpListenerTest, OneHostsSilentConnectionsTakeOnlyItsShare)
+{
+    constexpr int Share = 4;
+    Harness harness;
+    harness.listener->setMaxUnclassifiedConnections(4 * Share);
+    harness.listener->setMaxUnclassifiedConnectionsPerAddress(Share);
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 0; i < Share; ++i) {
+        auto& client = silent.emplace_back(std::make_unique<QTcpSocket>());
+        client->connectToHost("127.0.0.1", harness.port());
+        ASSERT_TRUE(client->waitForConnected(5000));
+    }
+    ASSERT_TRUE(waitUntil([&] { return harness.resolvers() == Share; }));
+
+    LogCapture log;
+    QTcpSocket oneTooMany;
+    oneTooMany.connectToHost("127.0.0.1", harness.port());
+    EXPECT_TRUE(waitUntil([&] { return oneTooMany.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(log.contains("Too many unclassified connections, closing: 127.0.0.1"));
+
+    QTcpSocket other;
+    ASSERT_TRUE(other.bind(QHostAddress("127.0.0.2"), 0));
+    other.connectToHost("127.0.0.1", harness.port());
+    ASSERT_TRUE(other.waitForConnected(5000));
+    other.write("GET / HTTP/1.1\r\n\r\n");
+    EXPECT_TRUE(waitUntil([&] { return harness.http.size() == 1; }));
+
+    // Closed after the first-bytes deadline, well before the classification time-out.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return std::all_of(silent.cbegin(), silent.cend(), [](const auto& socket) {
+                return socket->state() == QAbstractSocket::UnconnectedState;
+            });
+        },
+        TcpSocketProtocolResolver::FirstBytesTimeoutMs + 2000));
+    EXPECT_TRUE(waitUntil([&] { return harness.resolvers() == 0; }));
+    QTcpSocket again;
+    again.connectToHost("127.0.0.1", harness.port());
+    ASSERT_TRUE(again.waitForConnected(5000));
+    again.write("GET / HTTP/1.1\r\n\r\n");
+    EXPECT_TRUE(waitUntil([&] { return harness.http.size() == 2; }));
+}
+
+TEST(UnclassifiedSharesTest, CountsPeersByIpV4AddressAndIpV6Slash64)
+{
+    using qtaux_network_impl::UnclassifiedShares;
+    const auto network = [](const char* address) {
+        return UnclassifiedShares::networkOf(QHostAddress(QString::fromLatin1(address)));
+    };
+    EXPECT_EQ(network("192.0.2.7"), network("::ffff:192.0.2.7"));
+    EXPECT_NE(network("192.0.2.7"), network("192.0.2.8"));
+    EXPECT_EQ(network("2001:db8:1:2:aaaa::1"), network("2001:db8:1:2:bbbb:cccc:dddd:eeee"));
+    EXPECT_NE(network("2001:db8:1:2::1"), network("2001:db8:1:3::1"));
+
+    UnclassifiedShares shares;
+    const QByteArray host = network("192.0.2.7");
+    EXPECT_TRUE(shares.tryTake(host, 2));
+    EXPECT_TRUE(shares.tryTake(host, 2));
+    EXPECT_FALSE(shares.tryTake(host, 2));
+    EXPECT_TRUE(shares.tryTake(network("192.0.2.8"), 2));
+    shares.give(host);
+    EXPECT_TRUE(shares.tryTake(host, 2));
+    shares.give(host);
+    shares.give(host);
+    EXPECT_EQ(shares.count(host), 0);
+}
+
+QStringList openDescriptors()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System);
+}
+
+// A process out of descriptors cannot accept: the listener says so once, waits, and takes the
+// waiting connections as soon as descriptors are free again, instead of trying at every turn.
+TEST_F(TcpListenerTest, OutOfDescriptorsStopsAcceptingAndResumes)
+{
+    constexpr int Clients = 3;
+    Harness harness;
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    for (int i = 0; i < Clients; ++i) {
+        auto& client = clients.emplace_back(std::make_unique<QTcpSocket>());
+        client->connectToHost("127.0.0.1", harness.port());
+        // In the backlog: the listener's thread has not turned since.
+        ASSERT_TRUE(client->waitForConnected(5000));
+    }
+    rlimit original {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &original), 0);
+    rlimit lowered = original;
+    lowered.rlim_cur = rlim_t(openDescriptors().size() + 16);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    std::vector<int> filler;
+    for (int descriptor = ::dup(0); descriptor != -1; descriptor = ::dup(0))
+        filler.push_back(descriptor);
+    ASSERT_EQ(errno, EMFILE);
+
+    LogCapture log;
+    const QString line = QStringLiteral("Cannot accept connections (%1); trying again every %2 ms")
+                             .arg(QString::fromLocal8Bit(std::strerror(EMFILE)))
+                             .arg(TcpListener::AcceptRetryIntervalMs);
+    EXPECT_TRUE(waitUntil([&] { return log.criticalCount(line) == 1; }));
+    // Some retries later: still the one line, and nothing accepted.
+    waitUntil([] { return false; }, 3 * TcpListener::AcceptRetryIntervalMs);
+    EXPECT_EQ(log.criticalCount(line), 1);
+    EXPECT_EQ(harness.resolvers(), 0);
+
+    for (const int descriptor : filler)
+        ::close(descriptor);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &original), 0);
+    EXPECT_TRUE(waitUntil(
+        [&] { return harness.resolvers() == Clients; }, 3 * TcpListener::AcceptRetryIntervalMs));
+    EXPECT_EQ(log.criticalCount(line), 1);
+}
+
+} // namespace
+
+namespace {
+
+// CPU time the handshake threads of this process have used, in milliseconds.
+qint64 handshakeThreadsCpuMs()
+{
+    qint64 ticks = 0;
+    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs);
+    for (const QString& task : tasks) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (!comm.open(QIODevice::ReadOnly) || !comm.readAll().startsWith("TlsHandshake"))
+            continue;
+        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(task));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        ticks += fields.value(11).toLongLong() + fields.value(12).toLongLong();
+    }
+    return ticks * 1000 / ::sysconf(_SC_CLK_TCK);
+}
+
+// A peer that does not read the server's first flight while it sends more: the library waits
+// to write, and the thread waits with it instead of trying again at every byte that arrives.
+TEST_F(TcpListenerTest, HandshakeWaitingToWriteDoesNotSpinItsThread)
+{
+    constexpr int WindowMs = 1500;
+    // Well below a thread spinning for the whole window.
+    constexpr qint64 MaxCpuMs = WindowMs / 5;
+    QTemporaryDir dir;
+    const QString keyPath = dir.filePath("key.pem");
+    const QString certificatePath = dir.filePath("certificate.pem");
+    QProcess maker;
+    // A first flight far larger than what the kernel buffers for a peer that does not read.
+    maker.start("openssl",
+        { "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
+            "-keyout", keyPath, "-out", certificatePath, "-days", "1", "-subj", "/CN=127.0.0.1",
+            "-addext", "nsComment=" + QString(60000, QLatin1Char('x')) });
+    ASSERT_TRUE(maker.waitForFinished(30000));
+    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+    QFile certificateFile(certificatePath);
+    QFile keyFile(keyPath);
+    ASSERT_TRUE(certificateFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+    const QSslCertificate certificate(certificateFile.readAll(), QSsl::Pem);
+    const QSslKey key(keyFile.readAll(), QSsl::Ec);
+    ASSERT_FALSE(certificate.isNull() || key.isNull());
+    TcpListener listener(HostPort("127.0.0.1", 0), certificate, key, nullptr);
+    // Accepted sockets take the listening socket's buffer size: the server's side holds little.
+    const int smallBuffer = 4096;
+    ::setsockopt(
+        int(listener.socketDescriptor()), SOL_SOCKET, SO_SNDBUF, &smallBuffer, sizeof smallBuffer);
+    const QByteArray hello = recordedClientHello();
+    ASSERT_GT(hello.size(), 64);
+
+    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ::setsockopt(client, SOL_SOCKET, SO_RCVBUF, &smallBuffer, sizeof smallBuffer);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(listener.serverPort());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::send(client, hello.constData(), size_t(hello.size()), MSG_NOSIGNAL), hello.size());
+    ASSERT_TRUE(waitUntil([&] {
+        return listener.findChildren<TcpSocketProtocolResolver*>().isEmpty()
+            && listener.unclassifiedConnectionCount() == 1;
+    }));
+    // Bytes that wait to be read while the server cannot write.
+    const QByteArray more(100, '\x17');
+    ASSERT_EQ(::send(client, more.constData(), size_t(more.size()), MSG_NOSIGNAL), more.size());
+    waitUntil([] { return false; }, 200);
+
+    const qint64 before = handshakeThreadsCpuMs();
+    waitUntil([] { return false; }, WindowMs);
+    const qint64 used = handshakeThreadsCpuMs() - before;
+    EXPECT_LT(used, MaxCpuMs);
+    RecordProperty("handshakeThreadsCpuMs", std::to_string(used));
+    ::close(client);
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 #include "test_support/src/TestNames.h"
 #include "test_support/src/WaitUntil.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -169,9 +171,11 @@ TEST_P(TlsSocketHandshakeTest, NegotiatesAsTheServerAlwaysHas)
     if (row.expected) {
         EXPECT_TRUE(report.contains(QLatin1String(row.expected))) << report.toStdString();
         EXPECT_TRUE(report.contains(QLatin1String("Verify return code: 0 (ok)")));
-        // A certificate is asked for, with no authority names.
+        // No certificate is asked of the client.
         EXPECT_TRUE(report.contains(QLatin1String("No client certificate CA names sent")));
-        EXPECT_TRUE(report.contains(QLatin1String("Requested Signature Algorithms")));
+        EXPECT_FALSE(report.contains(QLatin1String("Requested Signature Algorithms")));
+        EXPECT_FALSE(report.contains(QLatin1String("SHA1")));
+        EXPECT_FALSE(report.contains(QLatin1String("SHA224")));
     } else {
         EXPECT_TRUE(report.contains(QLatin1String("Cipher is (NONE)"))) << report.toStdString();
     }
@@ -182,11 +186,97 @@ const HandshakeCase handshakeCases[] = {
     { "tls_1_2", { "-tls1_2" }, "New, TLSv1.2, Cipher is ECDHE-RSA-AES256-GCM-SHA384" },
     { "server_preference", { "-tls1_2", "-cipher", "AES128-SHA:ECDHE-RSA-AES128-GCM-SHA256" },
         "New, TLSv1.2, Cipher is ECDHE-RSA-AES128-GCM-SHA256" },
+    { "tls_1_2_chacha20", { "-tls1_2", "-cipher", "ECDHE-RSA-CHACHA20-POLY1305" },
+        "New, TLSv1.2, Cipher is ECDHE-RSA-CHACHA20-POLY1305" },
+    { "tls_1_2_signs_with_sha256", { "-tls1_2", "-sigalgs", "RSA+SHA224:RSA+SHA1:RSA+SHA256" },
+        "Peer signing digest: SHA256" },
     { "tls_1_1_refused", { "-tls1_1" }, nullptr },
     { "dhe_only_refused", { "-tls1_2", "-cipher", "DHE-RSA-AES128-GCM-SHA256" }, nullptr },
+    { "static_rsa_refused", { "-tls1_2", "-cipher", "AES128-GCM-SHA256:AES256-SHA256" }, nullptr },
+    { "cbc_refused", { "-tls1_2", "-cipher", "ECDHE-RSA-AES128-SHA:ECDHE-RSA-AES256-SHA384" },
+        nullptr },
+    { "sha224_signature_refused", { "-tls1_2", "-sigalgs", "RSA+SHA224" }, nullptr },
 };
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, TlsSocketHandshakeTest, testing::ValuesIn(handshakeCases), test_support::CaseName());
+
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// The report of one openssl client run against the port, with the given arguments.
+QString runClient(quint16 port, const QStringList& arguments)
+{
+    QProcess client;
+    client.setProcessChannelMode(QProcess::MergedChannels);
+    client.start("openssl",
+        QStringList { "s_client", "-connect", QStringLiteral("127.0.0.1:%1").arg(port) }
+            + arguments);
+    if (!client.waitForStarted())
+        return QString();
+    client.closeWriteChannel();
+    test_support::waitUntil([&] { return client.state() == QProcess::NotRunning; }, 20000);
+    return QString::fromLatin1(client.readAll());
+}
+
+// A client offering a large certificate chain (or a crafted one) is never asked for it: nothing
+// of it is verified, and nothing of it stays in the session cache, however many such handshakes
+// there are.
+TEST(TlsSocketCertificateTest, OfferedClientChainIsNeitherAskedForNorKept)
+{
+    constexpr int Handshakes = 60;
+    // Without the request each session is a few hundred bytes; a kept chain of this size costs
+    // some hundreds of KiB per session.
+    constexpr qint64 MaxResidentGrowthKiB = 6 * 1024;
+    const auto& certificate = test_support::TestCertificate::instance();
+    ASSERT_TRUE(certificate.isValid());
+    QTemporaryDir dir;
+    const QString keyPath = dir.filePath("client-key.pem");
+    const QString certificatePath = dir.filePath("client.pem");
+    QProcess maker;
+    maker.start("openssl",
+        { "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
+            "-keyout", keyPath, "-out", certificatePath, "-days", "1", "-subj", "/CN=client",
+            "-addext", "nsComment=" + QString(30000, QLatin1Char('x')) });
+    ASSERT_TRUE(maker.waitForFinished(30000));
+    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+    QFile single(certificatePath);
+    ASSERT_TRUE(single.open(QIODevice::ReadOnly));
+    const QByteArray one = single.readAll();
+    const QString chainPath = dir.filePath("chain.pem");
+    QFile chain(chainPath);
+    ASSERT_TRUE(chain.open(QIODevice::WriteOnly));
+    chain.write(one + one);
+    chain.close();
+
+    TcpListener listener(
+        HostPort("127.0.0.1", 0), certificate.certificate, certificate.key, nullptr);
+    const QStringList offer { "-tls1_2", "-cert", certificatePath, "-key", keyPath, "-cert_chain",
+        chainPath };
+    // The first handshake makes what every later one shares.
+    const QString first = runClient(listener.serverPort(), offer);
+    ASSERT_TRUE(first.contains("New, TLSv1.2, Cipher is ECDHE-RSA-AES256-GCM-SHA384"))
+        << first.toStdString();
+    EXPECT_FALSE(first.contains("Requested Signature Algorithms"));
+    const qint64 before = residentKiB();
+    int refused = 0;
+    for (int i = 0; i < Handshakes; ++i) {
+        if (!runClient(listener.serverPort(), offer).contains("New, TLSv1.2"))
+            ++refused;
+    }
+    const qint64 growth = residentKiB() - before;
+    EXPECT_EQ(refused, 0);
+    EXPECT_LT(growth, MaxResidentGrowthKiB);
+    RecordProperty("residentGrowthKiB", std::to_string(growth));
+}
 
 } // namespace

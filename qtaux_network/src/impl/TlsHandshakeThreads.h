@@ -2,6 +2,7 @@
 
 #include "qtaux_network/src/TcpSocketProtocolResolver.h"
 
+#include <QByteArray>
 #include <QList>
 
 #include <atomic>
@@ -15,6 +16,7 @@ class TlsSocket;
 namespace qtaux_network_impl {
 
 class TlsHandshakeThread;
+class UnclassifiedShares;
 
 /// The threads on which one listener's TLS handshakes run and the protocol inside TLS is
 /// resolved, so that the public-key work of many clients connecting at once never holds the
@@ -29,14 +31,16 @@ public:
     using ResolvedHandler
         = std::function<void(QTcpSocket* socket, TcpSocketProtocolResolver::Protocol protocol)>;
 
-    explicit TlsHandshakeThreads(ResolvedHandler onResolved);
+    /// `shares` gets back the slot of each socket's peer network when its protocol inside TLS is
+    /// known or it is gone.
+    TlsHandshakeThreads(ResolvedHandler onResolved, std::shared_ptr<UnclassifiedShares> shares);
     ~TlsHandshakeThreads();
     TlsHandshakeThreads(const TlsHandshakeThreads&) = delete;
     TlsHandshakeThreads& operator=(const TlsHandshakeThreads&) = delete;
 
     /// Takes the socket over (without parent, on the owner's thread) and starts its server
-    /// handshake on one of the threads.
-    void startServerEncryption(TlsSocket* socket);
+    /// handshake on one of the threads; it holds a slot of `network` in the shares until then.
+    void startServerEncryption(TlsSocket* socket, const QByteArray& network);
 
     /// Sockets handed over whose protocol inside TLS is not known yet.
     int unresolvedCount() const;
@@ -45,6 +49,7 @@ public:
     struct Shared
     {
         ResolvedHandler onResolved;
+        std::shared_ptr<UnclassifiedShares> shares;
         QThread* ownerThread = nullptr;
         std::atomic<int> unresolvedCount { 0 };
     };

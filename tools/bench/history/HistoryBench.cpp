@@ -7,6 +7,7 @@
 // before. Run each First case in a process of its own (--benchmark_filter) for a start each.
 #include "engine/src/AttachmentEngine.h"
 #include "engine/src/Engine.h"
+#include "engine/src/RoomEngine.h"
 #include "engine/src/TextMessageEngine.h"
 #include "engine/src/UserEngine.h"
 #include "engine/src/UserToRoomRelationEngine.h"
@@ -17,7 +18,9 @@
 #include "model/text_messages/src/TextMessageSet.h"
 #include "model/users_rooms/src/EntityIdRange.h"
 #include "model/users_rooms/src/EntityIdToLastModifiedMap.h"
+#include "model/users_rooms/src/RoomSet.h"
 #include "model/users_rooms/src/User.h"
+#include "model/users_rooms/src/UserSet.h"
 #include "model/users_rooms/src/UsersToRoomsChart.h"
 #include "permissions/src/UsersToRoomsChartBuilder.h"
 #include "serialization/src/FlatSet.h"
@@ -39,8 +42,6 @@ namespace {
 constexpr int kPage = 50;
 constexpr int kBundleLimit = 1000;
 constexpr qint64 kRangeWidth = 5000;
-// The bundle asks every room for what came since the last 1 % of the history.
-constexpr double kBundleShare = 0.01;
 
 struct History
 {
@@ -61,7 +62,12 @@ struct History
         auto* storage = new StorageImpl(
             QDir(dir).filePath(QStringLiteral("orlimo_server_database_v9.db")), nullptr);
         engine = new engine_impl::EngineImpl(StorageCache::createImpl(storage, nullptr), nullptr);
+        // The whole tables of users, rooms and memberships are in memory before any request of a
+        // running server (its logins load them), so they are loaded here before the clock runs.
+        engine->userEngine()->allUsers();
+        engine->roomEngine()->allRooms();
         firstUserId = engine->userEngine()->findUserByUserName(QStringLiteral("load-0")).userId();
+        engine->userToRoomRelationEngine()->roomIdsByUserId(firstUserId);
         maxTextMessageId
             = engine->textMessageEngine()->lastTextMessageByRoomId(largeRoomId).textMessageId();
     }
@@ -119,8 +125,9 @@ void bundle(benchmark::State& state, bool wholeRoom)
     TextMessageEngine* textMessages = engine->textMessageEngine();
     const FlatSet<qint64> roomIds
         = engine->userToRoomRelationEngine()->roomIdsByUserId(history().firstUserId);
-    const qint64 minId
-        = history().maxTextMessageId - qint64(double(history().maxTextMessageId) * kBundleShare);
+    // Every room is asked for what came since the server's last N messages (the argument): a
+    // client that was away for a while.
+    const qint64 minId = history().maxTextMessageId - state.range(0);
     qint64 messages = 0;
     for (auto _ : state) {
         TextMessageSet collected;
@@ -154,14 +161,31 @@ void bundle(benchmark::State& state, bool wholeRoom)
 
 void usersToRoomsChart(benchmark::State& state)
 {
+    Engine* engine = history().engine;
+    const qint64 userId = history().firstUserId;
     qint64 users = 0;
     for (auto _ : state) {
-        const UsersToRoomsChart chart
-            = UsersToRoomsChartBuilder(history().firstUserId, history().engine).buildMasterChart();
+        const UsersToRoomsChart chart = UsersToRoomsChartBuilder(userId, engine).buildMasterChart();
         users = chart.userIdToLastModifiedPairs().size();
         benchmark::DoNotOptimize(chart);
     }
     state.counters["users"] = double(users);
+}
+
+void roomAuthors(benchmark::State& state)
+{
+    Engine* engine = history().engine;
+    const FlatSet<qint64> roomIds
+        = engine->userToRoomRelationEngine()->roomIdsByUserId(history().firstUserId);
+    qint64 authors = 0;
+    for (auto _ : state) {
+        authors = 0;
+        for (const qint64 roomId : roomIds)
+            authors
+                += engine->textMessageEngine()->userIdsWhoCreatedTextMessagesInRoom(roomId).size();
+    }
+    state.counters["rooms"] = double(roomIds.size());
+    state.counters["authors"] = double(authors);
 }
 
 void BM_FirstPageFirst(benchmark::State& state) { firstPage(state, false); }
@@ -176,6 +200,8 @@ void BM_Bundle50First(benchmark::State& state) { bundle(state, false); }
 void BM_Bundle50Again(benchmark::State& state) { bundle(state, false); }
 void BM_Bundle50WholeRoomFirst(benchmark::State& state) { bundle(state, true); }
 void BM_Bundle50WholeRoomAgain(benchmark::State& state) { bundle(state, true); }
+void BM_RoomAuthorsFirst(benchmark::State& state) { roomAuthors(state); }
+void BM_RoomAuthorsAgain(benchmark::State& state) { roomAuthors(state); }
 void BM_UsersToRoomsChartFirst(benchmark::State& state) { usersToRoomsChart(state); }
 void BM_UsersToRoomsChartAgain(benchmark::State& state) { usersToRoomsChart(state); }
 
@@ -185,13 +211,19 @@ BENCHMARK(BM_FirstPageFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstPageAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdRangeFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdRangeAgain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Bundle50First)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Bundle50Again)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bundle50First)->Arg(1000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bundle50Again)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomAuthorsFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomAuthorsAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UsersToRoomsChartFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UsersToRoomsChartAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstPageWholeRoomFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstPageWholeRoomAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdRangeWholeRoomFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdRangeWholeRoomAgain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Bundle50WholeRoomFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Bundle50WholeRoomAgain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bundle50WholeRoomFirst)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bundle50WholeRoomAgain)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -35,4 +35,5 @@ list(APPEND NMP_TEST_SOURCES
     ${nmp_tm}/tests/TextMessageChangeRequestHandlersTest.cpp
     ${nmp_tm}/tests/TextMessagePagingRequestHandlersTest.cpp
     ${nmp_tm}/tests/TextMessageSyncRequestHandlersTest.cpp
+    ${nmp_tm}/tests/TextMessageHistoryAnswersTest.cpp
 )

@@ -64,6 +64,14 @@ public:
     virtual EntityIdToLastModifiedMap textMessageIdToLastModifiedMap(
         qint64 roomId, const EntityIdRange& textMessageIdRange) const = 0;
     virtual DiscussionChart discussionChartByRoomId(qint64 roomId) const = 0;
+    /// The number of comments of each of the room's given messages, 0 for one without any (or
+    /// not in the room); what it costs follows these messages' discussions, not the room.
+    virtual QMap<qint64, qint32> commentCountsByTextMessageIds(
+        qint64 roomId, const FlatSet<qint64>& textMessageIds) const = 0;
+    /// The room's messages, top-level and comments alike, from the id on (included), the oldest
+    /// first, at most `count` of them.
+    virtual TextMessageSet textMessagesInRoomFromTextMessageId(
+        qint64 roomId, qint64 minTextMessageId, int count) const = 0;
     virtual FlatSet<qint64> discussionTextMessageIdsByTopLevelTextMessageId(
         qint64 textMessageId) const = 0;
     virtual FlatSet<qint64> discussionUserIdsByTopLevelTextMessageId(

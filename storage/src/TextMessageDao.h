@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QtGlobal>
 
 class DiscussionChart;
@@ -67,6 +68,21 @@ public:
     /// The messages of one thread (0: the top-level thread) just after the boundary.
     virtual TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
         qint64 boundaryTextMessageId, int maxTextMessagesLimit)
+        = 0;
+    /// The messages of the room, top-level and comments alike, from the id on (included), the
+    /// oldest first; a negative limit takes every one.
+    virtual TextMessageSet selectTextMessagesInRoomFromTextMessageId(
+        qint64 roomId, qint64 minTextMessageId, int maxTextMessagesLimit)
+        = 0;
+    /// The ids of the room's messages filed under the parent, whether or not the parent still
+    /// exists.
+    virtual FlatSet<qint64> selectTextMessageIdsByRoomIdAndParentTextMessageId(
+        qint64 roomId, qint64 parentTextMessageId)
+        = 0;
+    /// For each of the ids, the number of the room's messages filed under it; ids without any
+    /// have no entry.
+    virtual QMap<qint64, qint32> commentCountsByRoomIdAndParentTextMessageIds(
+        qint64 roomId, const FlatSet<qint64>& parentTextMessageIds)
         = 0;
     /// Every message without the user's read stamp, in every room the user is a member of.
     virtual UnreadTextMessagesSummary unreadTextMessagesSummaryByUserId(qint64 userId) = 0;

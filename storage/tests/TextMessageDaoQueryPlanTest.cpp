@@ -337,8 +337,32 @@ INSTANTIATE_TEST_SUITE_P(Operations, TextMessageDaoQueryPlanTest,
             Plan::Indexed, kByRoom },
         QueryCase { "selectUserIdsWhoCreatedTextMessagesInRoom",
             [](TextMessageDao* dao) { dao->selectUserIdsWhoCreatedTextMessagesInRoom(100); },
-            { "SELECT DISTINCT USER_ID FROM TEXT_MESSAGE WHERE ROOM_ID = ? ORDER BY USER_ID ASC" },
+            // One seek from each author to the next, never a walk over the room's messages.
+            { "SELECT USER_ID FROM (WITH RECURSIVE AUTHOR(USER_ID) AS (SELECT MIN(USER_ID) FROM "
+              "TEXT_MESSAGE WHERE ROOM_ID = ?1 UNION ALL SELECT (SELECT MIN(USER_ID) FROM "
+              "TEXT_MESSAGE WHERE ROOM_ID = ?1 AND USER_ID > AUTHOR.USER_ID) FROM AUTHOR WHERE "
+              "AUTHOR.USER_ID IS NOT NULL) SELECT USER_ID FROM AUTHOR WHERE USER_ID IS NOT NULL)" },
             Plan::Indexed, kByRoomAndUser },
+        QueryCase { "selectTextMessagesInRoomFromTextMessageId",
+            [](TextMessageDao* dao) { dao->selectTextMessagesInRoomFromTextMessageId(100, 9, 5); },
+            { "SELECT * FROM TEXT_MESSAGE WHERE ROOM_ID = ? AND TEXT_MESSAGE_ID >= ? ORDER BY "
+              "TEXT_MESSAGE_ID ASC LIMIT ?" },
+            Plan::Indexed, kByRoom },
+        QueryCase { "selectTextMessageIdsByRoomIdAndParentTextMessageId",
+            [](TextMessageDao* dao) {
+                dao->selectTextMessageIdsByRoomIdAndParentTextMessageId(100, 2);
+            },
+            { "SELECT TEXT_MESSAGE_ID FROM TEXT_MESSAGE WHERE PARENT_TEXT_MESSAGE_ID = ? AND "
+              "ROOM_ID = ? ORDER BY TEXT_MESSAGE_ID ASC" },
+            Plan::Indexed, kByThread },
+        QueryCase { "commentCountsByRoomIdAndParentTextMessageIds",
+            [](TextMessageDao* dao) {
+                dao->commentCountsByRoomIdAndParentTextMessageIds(
+                    100, FlatSet<qint64>({ 2, 5, 8 }));
+            },
+            { "SELECT PARENT_TEXT_MESSAGE_ID, COUNT(*) FROM TEXT_MESSAGE WHERE "
+              "PARENT_TEXT_MESSAGE_ID IN (2,5,8) AND ROOM_ID = ? GROUP BY PARENT_TEXT_MESSAGE_ID" },
+            Plan::Indexed, kByThread },
         QueryCase { "discussionChartByRoomId",
             [](TextMessageDao* dao) { dao->discussionChartByRoomId(100); },
             { "SELECT TEXT_MESSAGE_ID, PARENT_TEXT_MESSAGE_ID, CREATED_UTC_MILLIS FROM "

@@ -190,6 +190,26 @@ public:
         return m_dao->selectNextTextMessagesInRoom(
             roomId, parentTextMessageId, boundaryTextMessageId, maxTextMessagesLimit);
     }
+    TextMessageSet selectTextMessagesInRoomFromTextMessageId(
+        qint64 roomId, qint64 minTextMessageId, int maxTextMessagesLimit) override
+    {
+        record("selectTextMessagesInRoomFromTextMessageId");
+        return m_dao->selectTextMessagesInRoomFromTextMessageId(
+            roomId, minTextMessageId, maxTextMessagesLimit);
+    }
+    FlatSet<qint64> selectTextMessageIdsByRoomIdAndParentTextMessageId(
+        qint64 roomId, qint64 parentTextMessageId) override
+    {
+        record("selectTextMessageIdsByRoomIdAndParentTextMessageId");
+        return m_dao->selectTextMessageIdsByRoomIdAndParentTextMessageId(
+            roomId, parentTextMessageId);
+    }
+    QMap<qint64, qint32> commentCountsByRoomIdAndParentTextMessageIds(
+        qint64 roomId, const FlatSet<qint64>& parentTextMessageIds) override
+    {
+        record("commentCountsByRoomIdAndParentTextMessageIds");
+        return m_dao->commentCountsByRoomIdAndParentTextMessageIds(roomId, parentTextMessageIds);
+    }
     UnreadTextMessagesSummary unreadTextMessagesSummaryByUserId(qint64 userId) override
     {
         record("unreadTextMessagesSummaryByUserId");

@@ -594,11 +594,6 @@ QString text(const FlatSet<qint64>& ids)
 const DerivedQuery kDerivedQueries[] = {
     { "id_to_last_modified_map", "textMessageIdToLastModifiedMap",
         [](TextMessageDao* dao) { return dao->textMessageIdToLastModifiedMap(10).toString(); } },
-    // A range is cut from the room's whole map, which is what the storage is asked for.
-    { "id_to_last_modified_map_in_range", "textMessageIdToLastModifiedMap",
-        [](TextMessageDao* dao) {
-            return dao->textMessageIdToLastModifiedMap(10, EntityIdRange(2, 3)).toString();
-        } },
     { "summary_checksum", "textMessageIdToLastModifiedMap",
         [](TextMessageDao* dao) {
             return QString::fromLatin1(dao->textMessageSummaryChecksum(10, 2).toHex());
@@ -702,17 +697,24 @@ TEST_F(TextMessageCacheTest, AnInsertionIntoAnUnloadedRoomIsReadWithTheRoom)
     EXPECT_EQ(m_cache.textMessageIdToLastModifiedMap(10).keys(), QList<qint64> { 1 });
 }
 
-TEST_F(TextMessageCacheTest, AnEmptyRangeStillLoadsTheRoom)
+TEST_F(TextMessageCacheTest, ARangeIsAskedOfTheStorageForThatRangeAloneAndLoadsNothing)
 {
-    insert(message(1, 2, 10));
+    for (qint64 id = 1; id <= 4; ++id)
+        insert(message(id, 2, 10));
+    insert(message(5, 2, 20));
+    m_cache.clear();
 
-    EXPECT_TRUE(m_cache.textMessageIdToLastModifiedMap(10, EntityIdRange(50, 60)).isEmpty());
-    EXPECT_TRUE(m_cache.textMessageIdToLastModifiedMap(10, EntityIdRange(5, 1)).isEmpty());
-
-    EXPECT_TRUE(callsOf([&] {
-        EXPECT_EQ(m_cache.textMessageIdToLastModifiedMap(10, EntityIdRange(1, 1)).keys(),
-            QList<qint64> { 1 });
-    }).isEmpty());
+    for (const EntityIdRange& range :
+        { EntityIdRange(2, 3), EntityIdRange(1, 5), EntityIdRange(50, 60), EntityIdRange(5, 1) }) {
+        QString answer;
+        EXPECT_EQ(
+            callsOf([&] { answer = m_cache.textMessageIdToLastModifiedMap(10, range).toString(); }),
+            QStringList { QStringLiteral("textMessageIdToLastModifiedMap(range)") });
+        EXPECT_EQ(answer, storageDao()->textMessageIdToLastModifiedMap(10, range).toString());
+    }
+    // The room was not loaded by the ranges: the whole map is read when it is first asked for.
+    EXPECT_EQ(callsOf([&] { m_cache.textMessageIdToLastModifiedMap(10); }),
+        QStringList { QStringLiteral("textMessageIdToLastModifiedMap") });
 }
 
 TEST_F(TextMessageCacheTest, AHandedOutMapDoesNotFollowLaterChanges)

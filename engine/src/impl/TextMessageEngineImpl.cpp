@@ -8,7 +8,6 @@
 #include "engine/src/TextMessagesUpdatedEngineEvent.h"
 #include "model/media_attachments/src/Attachment.h"
 #include "model/media_attachments/src/AttachmentSet.h"
-#include "model/text_messages/src/DiscussionChart.h"
 #include "model/text_messages/src/TextMessage.h"
 #include "model/text_messages/src/TextMessageSet.h"
 #include "model/users_rooms/src/EntityIdRange.h"
@@ -247,11 +246,16 @@ void TextMessageEngineImpl::deleteStoredTextMessage(const TextMessage& textMessa
 
 QList<qint64> TextMessageEngineImpl::commentIdsInDeletionOrder(const TextMessage& textMessage) const
 {
-    // The chart is dropped before the first deletion, so that the storage cache updates its own
-    // copy in place instead of copying it once per deleted comment.
-    const DiscussionChart chart = textMessageDao()->discussionChartByRoomId(textMessage.roomId());
+    // Each message's comments come from the storage's parent index, all read before the first
+    // deletion: the cost is the discussion's, not the room's history.
+    const qint64 roomId = textMessage.roomId();
+    const auto childrenOf = [this, roomId](qint64 parentTextMessageId) {
+        return textMessageDao()->selectTextMessageIdsByRoomIdAndParentTextMessageId(
+            roomId, parentTextMessageId);
+    };
     const qint64 rootId = textMessage.textMessageId();
-    if (!chart.hasChildren(rootId)) {
+    const FlatSet<qint64> rootChildrenIds = childrenOf(rootId);
+    if (rootChildrenIds.isEmpty()) {
         return {};
     }
     struct Frame
@@ -263,7 +267,7 @@ QList<qint64> TextMessageEngineImpl::commentIdsInDeletionOrder(const TextMessage
     QList<qint64> order;
     // A loop of parents, or a message that is its own parent, meets the visited set and ends.
     QSet<qint64> visited { rootId };
-    QList<Frame> stack { Frame { rootId, chart.childrenTextMessageIds(rootId), 0 } };
+    QList<Frame> stack { Frame { rootId, rootChildrenIds, 0 } };
     while (!stack.isEmpty()) {
         Frame& top = stack.last();
         if (top.nextChildIndex < top.childrenIds.size()) {
@@ -272,7 +276,7 @@ QList<qint64> TextMessageEngineImpl::commentIdsInDeletionOrder(const TextMessage
                 continue;
             }
             visited.insert(childId);
-            stack.append(Frame { childId, chart.childrenTextMessageIds(childId), 0 });
+            stack.append(Frame { childId, childrenOf(childId), 0 });
             continue;
         }
         if (top.textMessageId != rootId) {

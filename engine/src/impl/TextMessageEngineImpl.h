@@ -52,6 +52,10 @@ public:
     EntityIdToLastModifiedMap textMessageIdToLastModifiedMap(
         qint64 roomId, const EntityIdRange& textMessageIdRange) const override;
     DiscussionChart discussionChartByRoomId(qint64 roomId) const override;
+    QMap<qint64, qint32> commentCountsByTextMessageIds(
+        qint64 roomId, const FlatSet<qint64>& textMessageIds) const override;
+    TextMessageSet textMessagesInRoomFromTextMessageId(
+        qint64 roomId, qint64 minTextMessageId, int count) const override;
     FlatSet<qint64> discussionTextMessageIdsByTopLevelTextMessageId(
         qint64 textMessageId) const override;
     FlatSet<qint64> discussionUserIdsByTopLevelTextMessageId(qint64 textMessageId) const override;

@@ -159,6 +159,25 @@ DiscussionChart TextMessageEngineImpl::discussionChartByRoomId(qint64 roomId) co
     return textMessageDao()->discussionChartByRoomId(roomId);
 }
 
+QMap<qint64, qint32> TextMessageEngineImpl::commentCountsByTextMessageIds(
+    qint64 roomId, const FlatSet<qint64>& textMessageIds) const
+{
+    const QMap<qint64, qint32> stored
+        = textMessageDao()->commentCountsByRoomIdAndParentTextMessageIds(roomId, textMessageIds);
+    QMap<qint64, qint32> counts;
+    for (const qint64 textMessageId : textMessageIds) {
+        counts.insert(counts.constEnd(), textMessageId, stored.value(textMessageId, 0));
+    }
+    return counts;
+}
+
+TextMessageSet TextMessageEngineImpl::textMessagesInRoomFromTextMessageId(
+    qint64 roomId, qint64 minTextMessageId, int count) const
+{
+    return textMessageDao()->selectTextMessagesInRoomFromTextMessageId(
+        roomId, minTextMessageId, count);
+}
+
 FlatSet<qint64> TextMessageEngineImpl::discussionTextMessageIdsByTopLevelTextMessageId(
     qint64 textMessageId) const
 {
@@ -171,7 +190,8 @@ FlatSet<qint64> TextMessageEngineImpl::discussionTextMessageIdsByTopLevelTextMes
         qCritical() << EngineError::msgTopLevelTextMessageExpectedByTextMessageId(textMessageId);
         return {};
     }
-    return discussionChartByRoomId(textMessage.roomId()).childrenTextMessageIds(textMessageId);
+    return textMessageDao()->selectTextMessageIdsByRoomIdAndParentTextMessageId(
+        textMessage.roomId(), textMessageId);
 }
 
 FlatSet<qint64> TextMessageEngineImpl::discussionUserIdsByTopLevelTextMessageId(

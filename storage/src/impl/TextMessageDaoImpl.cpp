@@ -400,6 +400,51 @@ TextMessageSet TextMessageDaoImpl::selectNextTextMessagesInRoom(qint64 roomId,
     return textMessagesReadInAscendingOrder(&wrapper);
 }
 
+TextMessageSet TextMessageDaoImpl::selectTextMessagesInRoomFromTextMessageId(
+    qint64 roomId, qint64 minTextMessageId, int maxTextMessagesLimit)
+{
+    SQLiteStatementWrapper wrapper(
+        m_needs->preparedStatement("SELECT * FROM TEXT_MESSAGE WHERE ROOM_ID = ? AND "
+                                   "TEXT_MESSAGE_ID >= ? ORDER BY TEXT_MESSAGE_ID ASC LIMIT ?"));
+    wrapper.bind(roomId);
+    wrapper.bind(minTextMessageId);
+    wrapper.bind(qint32(maxTextMessagesLimit));
+    return textMessagesReadInAscendingOrder(&wrapper);
+}
+
+FlatSet<qint64> TextMessageDaoImpl::selectTextMessageIdsByRoomIdAndParentTextMessageId(
+    qint64 roomId, qint64 parentTextMessageId)
+{
+    SQLiteStatementWrapper wrapper(m_needs->preparedStatement(
+        "SELECT TEXT_MESSAGE_ID FROM TEXT_MESSAGE WHERE PARENT_TEXT_MESSAGE_ID = ? AND ROOM_ID = ? "
+        "ORDER BY TEXT_MESSAGE_ID ASC"));
+    wrapper.bind(parentTextMessageId);
+    wrapper.bind(roomId);
+    return idSetFromFirstColumn(&wrapper);
+}
+
+QMap<qint64, qint32> TextMessageDaoImpl::commentCountsByRoomIdAndParentTextMessageIds(
+    qint64 roomId, const FlatSet<qint64>& parentTextMessageIds)
+{
+    QMap<qint64, qint32> counts;
+    if (parentTextMessageIds.isEmpty()) {
+        return counts;
+    }
+    // Counted in the parent index alone: the cost is the comments of these messages, whatever
+    // the room's history holds.
+    const QString sql = QStringLiteral("SELECT PARENT_TEXT_MESSAGE_ID, COUNT(*) FROM TEXT_MESSAGE "
+                                       "WHERE PARENT_TEXT_MESSAGE_ID IN (")
+        + DaoImplNeeds::idListText(parentTextMessageIds)
+        + QStringLiteral(") AND ROOM_ID = ? GROUP BY PARENT_TEXT_MESSAGE_ID");
+    SQLiteStatementWrapper wrapper(sql, m_needs->database());
+    wrapper.bind(roomId);
+    while (wrapper.nextRow()) {
+        const qint64 parentTextMessageId = wrapper.nextInt64();
+        counts.insert(parentTextMessageId, wrapper.nextInt32());
+    }
+    return counts;
+}
+
 UnreadTextMessagesSummary TextMessageDaoImpl::unreadTextMessagesSummaryByUserId(qint64 userId)
 {
     SQLiteStatementWrapper wrapper(m_needs->preparedStatement(
@@ -475,8 +520,13 @@ FlatSet<qint64> TextMessageDaoImpl::setReadTimestampsForUnreadTextMessagesInRoom
 
 FlatSet<qint64> TextMessageDaoImpl::selectUserIdsWhoCreatedTextMessagesInRoom(qint64 roomId)
 {
+    // One seek in the room-and-author index per author, from each author to the next: the cost
+    // is the room's authors, not its messages.
     SQLiteStatementWrapper wrapper(m_needs->preparedStatement(
-        "SELECT DISTINCT USER_ID FROM TEXT_MESSAGE WHERE ROOM_ID = ? ORDER BY USER_ID ASC"));
+        "SELECT USER_ID FROM (WITH RECURSIVE AUTHOR(USER_ID) AS (SELECT MIN(USER_ID) FROM "
+        "TEXT_MESSAGE WHERE ROOM_ID = ?1 UNION ALL SELECT (SELECT MIN(USER_ID) FROM TEXT_MESSAGE "
+        "WHERE ROOM_ID = ?1 AND USER_ID > AUTHOR.USER_ID) FROM AUTHOR WHERE AUTHOR.USER_ID IS NOT "
+        "NULL) SELECT USER_ID FROM AUTHOR WHERE USER_ID IS NOT NULL)"));
     wrapper.bind(roomId);
     return idSetFromFirstColumn(&wrapper);
 }

@@ -3,10 +3,8 @@
 #include "client_server_protocol/src/text_message/sync/TextMessageBundleResponse.h"
 #include "engine/src/AttachmentEngine.h"
 #include "engine/src/Engine.h"
-#include "engine/src/EngineError.h"
 #include "engine/src/TextMessageEngine.h"
 #include "engine/src/UserToRoomRelationEngine.h"
-#include "model/text_messages/src/DiscussionChart.h"
 #include "model/text_messages/src/TextMessage.h"
 #include "network_message_processor/text_messages/src/impl/TextMessagesWithAttachments.h"
 #include "serialization/src/FlatSet.h"
@@ -49,19 +47,15 @@ bool TextMessageBundleRequestHandler::textMessagesWithTheirAttachments(
     qint64 roomId, qint64 minTextMessageId, TextMessagesWithAttachments* bundle) const
 {
     Engine* const engine = server()->engine();
-    TextMessageEngine* const textMessages = engine->textMessageEngine();
-    // The room's chart (from the cache) lists every message of the room by id, so the walk
-    // starts at the minimum id instead of reading the room's history.
-    const DiscussionChart chart = textMessages->discussionChartByRoomId(roomId);
-    const QMap<qint64, qint64>& ids = chart.textMessageIdToCreatedUtcMillisMap();
-    for (auto it = ids.lowerBound(minTextMessageId); it != ids.cend(); ++it) {
-        const TextMessage textMessage = textMessages->findTextMessageByTextMessageId(it.key());
-        if (textMessage.isNull()) {
-            qCritical().noquote() << EngineError::msgTextMessageNotFoundByTextMessageId(it.key());
-            return true;
-        }
-        if (!bundle->tryAdd(
-                textMessage, engine->attachmentEngine()->attachmentsByTextMessageId(it.key()))) {
+    // Only as many as the answer can still take, through the storage's room index from the
+    // minimum id on: the room's history before it is never read.
+    const int wanted = int(AnswerSizeLimits::MaxTextMessages - bundle->size());
+    const TextMessageSet fetched = engine->textMessageEngine()->textMessagesInRoomFromTextMessageId(
+        roomId, minTextMessageId, wanted);
+    for (const TextMessage& textMessage : fetched) {
+        if (!bundle->tryAdd(textMessage,
+                engine->attachmentEngine()->attachmentsByTextMessageId(
+                    textMessage.textMessageId()))) {
             return false;
         }
     }

@@ -3,7 +3,6 @@
 #include "client_server_protocol/src/text_message/pagination/TextMessagesInRoomResponse.h"
 #include "engine/src/Engine.h"
 #include "engine/src/TextMessageEngine.h"
-#include "model/text_messages/src/DiscussionChart.h"
 #include "model/text_messages/src/TextMessage.h"
 #include "network_message_processor/text_messages/src/impl/TextMessagesWithAttachments.h"
 #include "serialization/src/FlatSet.h"
@@ -38,13 +37,17 @@ void TextMessagesInRoomRequestHandler::startAndDeleteLater()
     const TextMessagesWithAttachments page
         = TextMessagesWithAttachments::collect(fetched, !isNext, engine->attachmentEngine());
 
+    // Counted from the page's own messages in the storage's parent index: the room's history
+    // beyond the page is never read.
     QMap<qint64, qint32> commentCounts;
     if (page.size() > 0) {
-        const DiscussionChart chart = textMessages->discussionChartByRoomId(m_request.roomId());
+        QList<qint64> pageIds;
+        pageIds.reserve(page.size());
         for (const TextMessage& textMessage : page.textMessages()) {
-            commentCounts.insert(textMessage.textMessageId(),
-                qint32(chart.childrenTextMessageIds(textMessage.textMessageId()).size()));
+            pageIds.append(textMessage.textMessageId());
         }
+        commentCounts = textMessages->commentCountsByTextMessageIds(
+            m_request.roomId(), FlatSet<qint64>(pageIds));
     }
     finalize(new TextMessagesInRoomResponse(m_request.requestId(), m_request.roomId(),
         m_request.parentTextMessageId(), page.textMessages(), page.attachments(), commentCounts));

@@ -178,8 +178,9 @@ TextMessageSet TextMessageCache::selectTextMessagesByTextMessageIds(
 EntityIdToLastModifiedMap TextMessageCache::textMessageIdToLastModifiedMap(
     qint64 roomId, const EntityIdRange& textMessageIdRange)
 {
-    return m_textMessageIdToLastModifiedCache.textMessageIdToLastModifiedMap(
-        roomId, textMessageIdRange);
+    // The storage's room index leads to the range alone: the answer costs its own entries, and
+    // a narrow question about a large room loads nothing of the rest of it.
+    return m_textMessageDao->textMessageIdToLastModifiedMap(roomId, textMessageIdRange);
 }
 
 EntityIdToLastModifiedMap TextMessageCache::textMessageIdToLastModifiedMap(qint64 roomId)
@@ -212,6 +213,27 @@ TextMessageSet TextMessageCache::selectNextTextMessagesInRoom(qint64 roomId,
 {
     return m_textMessageDao->selectNextTextMessagesInRoom(
         roomId, parentTextMessageId, boundaryTextMessageId, maxTextMessagesLimit);
+}
+
+TextMessageSet TextMessageCache::selectTextMessagesInRoomFromTextMessageId(
+    qint64 roomId, qint64 minTextMessageId, int maxTextMessagesLimit)
+{
+    return m_textMessageDao->selectTextMessagesInRoomFromTextMessageId(
+        roomId, minTextMessageId, maxTextMessagesLimit);
+}
+
+FlatSet<qint64> TextMessageCache::selectTextMessageIdsByRoomIdAndParentTextMessageId(
+    qint64 roomId, qint64 parentTextMessageId)
+{
+    return m_textMessageDao->selectTextMessageIdsByRoomIdAndParentTextMessageId(
+        roomId, parentTextMessageId);
+}
+
+QMap<qint64, qint32> TextMessageCache::commentCountsByRoomIdAndParentTextMessageIds(
+    qint64 roomId, const FlatSet<qint64>& parentTextMessageIds)
+{
+    return m_textMessageDao->commentCountsByRoomIdAndParentTextMessageIds(
+        roomId, parentTextMessageIds);
 }
 
 UnreadTextMessagesSummary TextMessageCache::unreadTextMessagesSummaryByUserId(qint64 userId)

@@ -67,6 +67,12 @@ public:
         qint64 boundaryTextMessageId, int maxTextMessagesLimit) override;
     TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
         qint64 boundaryTextMessageId, int maxTextMessagesLimit) override;
+    TextMessageSet selectTextMessagesInRoomFromTextMessageId(
+        qint64 roomId, qint64 minTextMessageId, int maxTextMessagesLimit) override;
+    FlatSet<qint64> selectTextMessageIdsByRoomIdAndParentTextMessageId(
+        qint64 roomId, qint64 parentTextMessageId) override;
+    QMap<qint64, qint32> commentCountsByRoomIdAndParentTextMessageIds(
+        qint64 roomId, const FlatSet<qint64>& parentTextMessageIds) override;
     UnreadTextMessagesSummary unreadTextMessagesSummaryByUserId(qint64 userId) override;
     void setTextMessageReadTimestampsByTextMessageIds(
         const FlatSet<qint64>& textMessageIds, qint64 userId, qint64 readUtcMillis) override;

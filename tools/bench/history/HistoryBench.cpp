@@ -1,0 +1,229 @@
+// What the requests that read a room's history cost the main thread over a history made by
+// orlimo_history: a page of 50 with its comment counts in a large room, an id range of the same
+// room, the messages-since bundle of the first user's 50 rooms and that user's users-to-rooms
+// chart. Each "First" case runs once right after the storage, its cache and the engine were
+// started on the directory; its "Again" twin then runs on the warm caches. The "WholeRoom" cases
+// compute the same values from the room's whole chart and map, as the answers were computed
+// before. Run each First case in a process of its own (--benchmark_filter) for a start each.
+#include "engine/src/AttachmentEngine.h"
+#include "engine/src/Engine.h"
+#include "engine/src/RoomEngine.h"
+#include "engine/src/TextMessageEngine.h"
+#include "engine/src/UserEngine.h"
+#include "engine/src/UserToRoomRelationEngine.h"
+#include "engine/src/impl/EngineImpl.h"
+#include "model/media_attachments/src/AttachmentSet.h"
+#include "model/text_messages/src/DiscussionChart.h"
+#include "model/text_messages/src/TextMessage.h"
+#include "model/text_messages/src/TextMessageSet.h"
+#include "model/users_rooms/src/EntityIdRange.h"
+#include "model/users_rooms/src/EntityIdToLastModifiedMap.h"
+#include "model/users_rooms/src/RoomSet.h"
+#include "model/users_rooms/src/User.h"
+#include "model/users_rooms/src/UserSet.h"
+#include "model/users_rooms/src/UsersToRoomsChart.h"
+#include "permissions/src/UsersToRoomsChartBuilder.h"
+#include "serialization/src/FlatSet.h"
+#include "storage/src/StorageImpl.h"
+#include "storage_cache/src/StorageCache.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+#include <QProcessEnvironment>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <limits>
+#include <memory>
+
+namespace {
+
+constexpr int kPage = 50;
+constexpr int kBundleLimit = 1000;
+constexpr qint64 kRangeWidth = 5000;
+
+struct History
+{
+    Engine* engine = nullptr;
+    qint64 largeRoomId = 1;
+    qint64 firstUserId = 0;
+    qint64 maxTextMessageId = 0;
+
+    History()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+        const QString dir
+            = QProcessEnvironment::systemEnvironment().value(QStringLiteral("ORLIMO_HISTORY_DIR"));
+        if (dir.isEmpty()) {
+            std::fprintf(stderr, "Set ORLIMO_HISTORY_DIR to a directory made by orlimo_history\n");
+            std::exit(2);
+        }
+        auto* storage = new StorageImpl(
+            QDir(dir).filePath(QStringLiteral("orlimo_server_database_v9.db")), nullptr);
+        engine = new engine_impl::EngineImpl(StorageCache::createImpl(storage, nullptr), nullptr);
+        // The whole tables of users, rooms and memberships are in memory before any request of a
+        // running server (its logins load them), so they are loaded here before the clock runs.
+        engine->userEngine()->allUsers();
+        engine->roomEngine()->allRooms();
+        firstUserId = engine->userEngine()->findUserByUserName(QStringLiteral("load-0")).userId();
+        engine->userToRoomRelationEngine()->roomIdsByUserId(firstUserId);
+        maxTextMessageId
+            = engine->textMessageEngine()->lastTextMessageByRoomId(largeRoomId).textMessageId();
+    }
+};
+
+History& history()
+{
+    static History* instance = new History;
+    return *instance;
+}
+
+void firstPage(benchmark::State& state, bool wholeRoom)
+{
+    TextMessageEngine* textMessages = history().engine->textMessageEngine();
+    const qint64 roomId = history().largeRoomId;
+    for (auto _ : state) {
+        const TextMessageSet page = textMessages->previousTextMessagesInRoom(
+            roomId, 0, std::numeric_limits<qint64>::max(), kPage);
+        for (const TextMessage& textMessage : page)
+            history().engine->attachmentEngine()->attachmentsByTextMessageId(
+                textMessage.textMessageId());
+        QMap<qint64, qint32> counts;
+        if (wholeRoom) {
+            const DiscussionChart chart = textMessages->discussionChartByRoomId(roomId);
+            for (const TextMessage& textMessage : page)
+                counts.insert(textMessage.textMessageId(),
+                    qint32(chart.childrenTextMessageIds(textMessage.textMessageId()).size()));
+        } else {
+            counts = textMessages->commentCountsByTextMessageIds(roomId, page.textMessageIds());
+        }
+        benchmark::DoNotOptimize(counts);
+    }
+}
+
+void idRange(benchmark::State& state, bool wholeRoom)
+{
+    TextMessageEngine* textMessages = history().engine->textMessageEngine();
+    const qint64 roomId = history().largeRoomId;
+    const qint64 max = history().maxTextMessageId;
+    const EntityIdRange range(max - kRangeWidth * 2, max - kRangeWidth);
+    qint64 entries = 0;
+    for (auto _ : state) {
+        const EntityIdToLastModifiedMap map = wholeRoom
+            ? textMessages->textMessageIdToLastModifiedMap(roomId).submap(range)
+            : textMessages->textMessageIdToLastModifiedMap(roomId, range);
+        entries = map.size();
+        benchmark::DoNotOptimize(map);
+    }
+    state.counters["entries"] = double(entries);
+}
+
+void bundle(benchmark::State& state, bool wholeRoom)
+{
+    Engine* engine = history().engine;
+    TextMessageEngine* textMessages = engine->textMessageEngine();
+    const FlatSet<qint64> roomIds
+        = engine->userToRoomRelationEngine()->roomIdsByUserId(history().firstUserId);
+    // Every room is asked for what came since the server's last N messages (the argument): a
+    // client that was away for a while.
+    const qint64 minId = history().maxTextMessageId - state.range(0);
+    qint64 messages = 0;
+    for (auto _ : state) {
+        TextMessageSet collected;
+        for (const qint64 roomId : roomIds) {
+            if (collected.size() >= kBundleLimit)
+                break;
+            if (wholeRoom) {
+                const DiscussionChart chart = textMessages->discussionChartByRoomId(roomId);
+                const QMap<qint64, qint64>& ids = chart.textMessageIdToCreatedUtcMillisMap();
+                for (auto it = ids.lowerBound(minId);
+                     it != ids.cend() && collected.size() < kBundleLimit; ++it) {
+                    collected.insert(textMessages->findTextMessageByTextMessageId(it.key()));
+                    engine->attachmentEngine()->attachmentsByTextMessageId(it.key());
+                }
+            } else {
+                for (const TextMessage& textMessage :
+                    textMessages->textMessagesInRoomFromTextMessageId(
+                        roomId, minId, int(kBundleLimit - collected.size()))) {
+                    collected.insert(textMessage);
+                    engine->attachmentEngine()->attachmentsByTextMessageId(
+                        textMessage.textMessageId());
+                }
+            }
+        }
+        messages = collected.size();
+        benchmark::DoNotOptimize(collected);
+    }
+    state.counters["rooms"] = double(roomIds.size());
+    state.counters["messages"] = double(messages);
+}
+
+void usersToRoomsChart(benchmark::State& state)
+{
+    Engine* engine = history().engine;
+    const qint64 userId = history().firstUserId;
+    qint64 users = 0;
+    for (auto _ : state) {
+        const UsersToRoomsChart chart = UsersToRoomsChartBuilder(userId, engine).buildMasterChart();
+        users = chart.userIdToLastModifiedPairs().size();
+        benchmark::DoNotOptimize(chart);
+    }
+    state.counters["users"] = double(users);
+}
+
+void roomAuthors(benchmark::State& state)
+{
+    Engine* engine = history().engine;
+    const FlatSet<qint64> roomIds
+        = engine->userToRoomRelationEngine()->roomIdsByUserId(history().firstUserId);
+    qint64 authors = 0;
+    for (auto _ : state) {
+        authors = 0;
+        for (const qint64 roomId : roomIds)
+            authors
+                += engine->textMessageEngine()->userIdsWhoCreatedTextMessagesInRoom(roomId).size();
+    }
+    state.counters["rooms"] = double(roomIds.size());
+    state.counters["authors"] = double(authors);
+}
+
+void BM_FirstPageFirst(benchmark::State& state) { firstPage(state, false); }
+void BM_FirstPageAgain(benchmark::State& state) { firstPage(state, false); }
+void BM_FirstPageWholeRoomFirst(benchmark::State& state) { firstPage(state, true); }
+void BM_FirstPageWholeRoomAgain(benchmark::State& state) { firstPage(state, true); }
+void BM_IdRangeFirst(benchmark::State& state) { idRange(state, false); }
+void BM_IdRangeAgain(benchmark::State& state) { idRange(state, false); }
+void BM_IdRangeWholeRoomFirst(benchmark::State& state) { idRange(state, true); }
+void BM_IdRangeWholeRoomAgain(benchmark::State& state) { idRange(state, true); }
+void BM_Bundle50First(benchmark::State& state) { bundle(state, false); }
+void BM_Bundle50Again(benchmark::State& state) { bundle(state, false); }
+void BM_Bundle50WholeRoomFirst(benchmark::State& state) { bundle(state, true); }
+void BM_Bundle50WholeRoomAgain(benchmark::State& state) { bundle(state, true); }
+void BM_RoomAuthorsFirst(benchmark::State& state) { roomAuthors(state); }
+void BM_RoomAuthorsAgain(benchmark::State& state) { roomAuthors(state); }
+void BM_UsersToRoomsChartFirst(benchmark::State& state) { usersToRoomsChart(state); }
+void BM_UsersToRoomsChartAgain(benchmark::State& state) { usersToRoomsChart(state); }
+
+} // namespace
+
+BENCHMARK(BM_FirstPageFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPageAgain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdRangeFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdRangeAgain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bundle50First)->Arg(1000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bundle50Again)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomAuthorsFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomAuthorsAgain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UsersToRoomsChartFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UsersToRoomsChartAgain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPageWholeRoomFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPageWholeRoomAgain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdRangeWholeRoomFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdRangeWholeRoomAgain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bundle50WholeRoomFirst)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bundle50WholeRoomAgain)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -35,14 +35,14 @@ void UserThumbnailsRequestHandler::takeNextEntries()
     int pictureCount = 0;
     qint64 pictureBytes = 0;
     while (m_next < ids.size() && m_gathered.size() < MaxIdsPerTurn
-        && pictureCount < MaxPicturesPerBatch && pictureBytes < MaxPictureBytesPerBatch) {
+        && pictureCount < MaxPicturesPerRound && pictureBytes < MaxPictureBytesPerRound) {
         const qint64 userId = ids.at(m_next++);
         Entry entry;
         entry.userId = userId;
         // An unknown id costs a lookup in memory, not a read of the picture table.
         if (!pictures->isUserThumbnailCached(userId) && !users->findUserByUserId(userId).isNull()) {
             const UserPicture picture = pictures->findUserPictureByUserId(userId);
-            if (!picture.isNull()) {
+            if (!picture.isNull() && !picture.imageData().isEmpty()) {
                 entry.pictureToDecode = picture.imageData();
                 ++pictureCount;
                 pictureBytes += entry.pictureToDecode.size();
@@ -66,42 +66,44 @@ void UserThumbnailsRequestHandler::takeNextEntries()
         return;
     }
 
-    const qint64 changeCount = pictures->pictureChangeCount();
-    QList<Entry> batch = std::exchange(m_gathered, {});
-    QPointer<UserThumbnailsRequestHandler> handler(this);
-    QThreadPool::globalInstance()->start([batch = std::move(batch), handler,
-                                             changeCount]() mutable {
-        for (Entry& entry : batch) {
-            if (!entry.pictureToDecode.isEmpty()) {
-                entry.thumbnail = UserPictureEngine::makeThumbnail(entry.pictureToDecode);
-                entry.pictureToDecode = QByteArray();
-                entry.isMadeInBatch = true;
-            }
+    // Each picture on a pool thread of its own: a round takes as long as its slowest picture.
+    m_changeCount = pictures->pictureChangeCount();
+    m_picturesBeingMade = pictureCount;
+    const QPointer<UserThumbnailsRequestHandler> handler(this);
+    for (qsizetype i = 0; i < m_gathered.size(); ++i) {
+        if (m_gathered.at(i).pictureToDecode.isEmpty()) {
+            continue;
         }
-        // Back on the main thread, where the handler is checked before it is touched.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [batch = std::move(batch), handler, changeCount]() mutable {
-                if (!handler) {
-                    return;
-                }
-                UserPictureEngine* const pictures
-                    = handler->server()->engine()->userPictureEngine();
-                for (const Entry& entry : batch) {
-                    if (entry.isMadeInBatch) {
-                        pictures->rememberUserThumbnail(entry.userId, entry.thumbnail, changeCount);
-                    }
-                }
-                handler->m_gathered = std::move(batch);
-                if (!handler->addGathered()
-                    || handler->m_next == handler->m_request.userIds().list().size()) {
-                    handler->answer();
-                    return;
-                }
-                handler->takeNextEntries();
-            },
-            Qt::QueuedConnection);
-    });
+        QThreadPool::globalInstance()->start(
+            [handler, i, picture = std::exchange(m_gathered[i].pictureToDecode, {})] {
+                QByteArray thumbnail = UserPictureEngine::makeThumbnail(picture);
+                // Back on the main thread, where the handler is checked before it is touched.
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [handler, i, thumbnail = std::move(thumbnail)]() mutable {
+                        if (handler) {
+                            handler->onThumbnailMade(i, std::move(thumbnail));
+                        }
+                    },
+                    Qt::QueuedConnection);
+            });
+    }
+}
+
+void UserThumbnailsRequestHandler::onThumbnailMade(qsizetype index, QByteArray thumbnail)
+{
+    Entry& entry = m_gathered[index];
+    server()->engine()->userPictureEngine()->rememberUserThumbnail(
+        entry.userId, thumbnail, m_changeCount);
+    entry.thumbnail = std::move(thumbnail);
+    if (--m_picturesBeingMade > 0) {
+        return;
+    }
+    if (!addGathered() || m_next == m_request.userIds().list().size()) {
+        answer();
+        return;
+    }
+    takeNextEntries();
 }
 
 bool UserThumbnailsRequestHandler::addGathered()

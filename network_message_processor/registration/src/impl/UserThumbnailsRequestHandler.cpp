@@ -78,8 +78,13 @@ void UserThumbnailsRequestHandler::takeNextEntries()
             [handler, i, picture = std::exchange(m_gathered[i].pictureToDecode, {})] {
                 QByteArray thumbnail = UserPictureEngine::makeThumbnail(picture);
                 // Back on the main thread, where the handler is checked before it is touched.
+                // The application waits for the pool before it goes.
+                QCoreApplication* const application = QCoreApplication::instance();
+                if (!application) {
+                    return;
+                }
                 QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
+                    application,
                     [handler, i, thumbnail = std::move(thumbnail)]() mutable {
                         if (handler) {
                             handler->onThumbnailMade(i, std::move(thumbnail));

@@ -20,6 +20,7 @@ set(CSP_FACTORY_TEST_SOURCES
     tests/factory/ErrorResponseTest.cpp
     tests/factory/MessageCloningTest.cpp
     tests/factory/MessageDecodingTest.cpp
+    tests/factory/PeerMessageBoundsTest.cpp
     tests/factory/MessageRegistryTest.cpp
 )
 list(TRANSFORM CSP_FACTORY_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

@@ -30,7 +30,7 @@ ServerErrorEvent ServerErrorEvent::fromArgs(const ArgList& args)
 {
     QString explanation;
     if (!args.getString(0, &explanation)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return ServerErrorEvent();
     }
     return ServerErrorEvent(explanation);

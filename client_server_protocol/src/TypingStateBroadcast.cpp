@@ -58,7 +58,7 @@ TypingStateBroadcast TypingStateBroadcast::fromArgs(const ArgList& args)
     qint64 roomId = 0;
     bool isTyping = false;
     if (!args.getInt64(0, &userId) || !args.getInt64(1, &roomId) || !args.getBool(2, &isTyping)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TypingStateBroadcast();
     }
     // Older clients send neither trailing id; -1 stands for the one they did not send.
@@ -66,7 +66,7 @@ TypingStateBroadcast TypingStateBroadcast::fromArgs(const ArgList& args)
     qint64 extraId = -1;
     if ((args.size() > 3 && !args.getInt64(3, &editingTextMessageId))
         || (args.size() > 4 && !args.getInt64(4, &extraId))) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TypingStateBroadcast();
     }
     return TypingStateBroadcast(userId, roomId, isTyping, editingTextMessageId, extraId);

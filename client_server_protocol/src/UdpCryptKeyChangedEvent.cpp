@@ -29,7 +29,7 @@ UdpCryptKeyChangedEvent UdpCryptKeyChangedEvent::fromArgs(const ArgList& args)
     QByteArray udpCryptKey;
     if (!args.getByteArray(0, &udpCryptKey)) {
         // Whatever stands where the key belongs is not shown.
-        qCritical() << "Wrong args:" << args.toStringMasked({ 0 });
+        qCritical() << "Wrong args:" << args.toStringMaskedBounded({ 0 });
         return UdpCryptKeyChangedEvent();
     }
     return UdpCryptKeyChangedEvent(udpCryptKey);

@@ -8,6 +8,8 @@
 #include "client_server_protocol/src/attachment/AttachmentSummaryChecksumsResponse.h"
 #include "client_server_protocol/src/attachment/AttachmentsRequest.h"
 #include "client_server_protocol/src/attachment/AttachmentsResponse.h"
+#include "client_server_protocol/src/diagnostics/ping/TcpPingRequest.h"
+#include "client_server_protocol/src/diagnostics/ping/TcpPingResponse.h"
 #include "client_server_protocol/src/room/RoomsByRoomIdsRequest.h"
 #include "client_server_protocol/src/room/RoomsByRoomIdsResponse.h"
 #include "client_server_protocol/src/text_message/sync/TextMessageSummaryChecksumsResponse.h"
@@ -24,7 +26,6 @@
 #include "model/users_rooms/src/UserSet.h"
 #include "model/users_rooms/src/UserToRoomRelationSet.h"
 #include "network_message_processor/attachments/tests/SyncTestSupport.h"
-#include "network_message_processor/registration/src/impl/UserThumbnailsRequestHandler.h"
 #include "network_message_processor/src/impl/AnswerSizeBudget.h"
 #include "network_message_processor/tests/FrameDataSize.h"
 #include "network_message_processor/tests/ProcessorServerFixture.h"
@@ -240,42 +241,72 @@ TEST_F(AnswersWithinOneFrameTest, AnswersByIdKeepTheLowestIdsAndTheRestComesWhen
     }
 }
 
-TEST_F(AnswersWithinOneFrameTest, ThumbnailsToMakeAreFewPerAnswerAndCachedOnesAreNotCounted)
+TEST_F(AnswersWithinOneFrameTest, ThumbnailsOfManyUsersNoneMadeYetComeInOneAnswer)
 {
-    const int perAnswer = network_message_processor_impl::UserThumbnailsRequestHandler::
-        MaxThumbnailsMadePerAnswer;
+    // Large enough that making a hundred thumbnails of it takes far longer than a ping's round
+    // trip: the other client's ping is answered while they are made.
+    QImage image(1600, 1600, QImage::Format_RGB32);
+    image.fill(QColor::fromRgb(30, 120, 200));
+    QByteArray picture;
+    QBuffer buffer(&picture);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "PNG"));
+
     QList<qint64> pictured;
-    for (int i = 0; i < 2 * perAnswer + 3; ++i) {
+    for (int i = 0; i < 100; ++i) {
         pictured.append(addUser(QStringLiteral("face%1").arg(i)));
         engine()->userPictureEngine()->createOrUpdateUserPicture(
-            pictured.last(), pngImage(i), UserPictureProperties());
+            pictured.last(), picture, UserPictureProperties());
     }
-    const auto thumbnailIds = [this](const QList<qint64>& ids) {
-        const auto response = ask<UserThumbnailsResponse>(
-            UserThumbnailsRequest(++m_requestId, FlatSet<qint64>(ids)),
-            NetworkMessageType::UserThumbnailsResponse);
-        EXPECT_TRUE(response);
-        QList<qint64> answered;
-        if (response) {
-            for (auto it = response->userThumbnails().cbegin();
-                 it != response->userThumbnails().cend(); ++it) {
-                EXPECT_EQ(it.value().isEmpty(), it.key() == m_alice) << it.key();
-                answered.append(it.key());
-            }
-        }
-        return answered;
-    };
-    // Unknown ids and the requester without a picture cost no decoding: they do not count.
-    const QList<qint64> first = thumbnailIds(QList<qint64> { m_alice } + pictured);
-    ASSERT_EQ(first.size(), perAnswer + 1);
-    EXPECT_EQ(first, (QList<qint64> { m_alice } + pictured.mid(0, perAnswer)));
+    const QList<qint64> asked = QList<qint64> { m_alice } + pictured;
+    const Client other = connectLoggedIn(addUser(QStringLiteral("bob")));
 
-    const QList<qint64> second = thumbnailIds(pictured.mid(perAnswer));
-    EXPECT_EQ(second, pictured.mid(perAnswer, perAnswer));
-    const QList<qint64> third = thumbnailIds(pictured.mid(2 * perAnswer));
-    EXPECT_EQ(third, pictured.mid(2 * perAnswer));
-    // Once made, every thumbnail comes in one answer.
-    EXPECT_EQ(thumbnailIds(pictured), pictured);
+    m_client.client->send(UserThumbnailsRequest(++m_requestId, FlatSet<qint64>(asked)));
+    other.client->send(TcpPingRequest(++m_requestId, 1, 0));
+    ASSERT_TRUE(other.client->waitFor<TcpPingResponse>(NetworkMessageType::TcpPingResponse));
+    EXPECT_EQ(m_client.client->countOfType(NetworkMessageType::UserThumbnailsResponse), 0);
+
+    const auto response = m_client.client->waitFor<UserThumbnailsResponse>(
+        NetworkMessageType::UserThumbnailsResponse, 60000);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->userThumbnails().keys(), asked);
+    for (auto it = response->userThumbnails().cbegin(); it != response->userThumbnails().cend();
+         ++it) {
+        // The requester has no picture; everyone else's thumbnail is a JPEG.
+        EXPECT_EQ(it.value().isEmpty(), it.key() == m_alice) << it.key();
+        EXPECT_TRUE(it.key() == m_alice || it.value().startsWith("\xFF\xD8")) << it.key();
+    }
+    // Made once: the next answer comes from the engine's memory, the same bytes.
+    for (const qint64 userId : pictured) {
+        EXPECT_TRUE(engine()->userPictureEngine()->isUserThumbnailCached(userId)) << userId;
+    }
+    const auto again
+        = ask<UserThumbnailsResponse>(UserThumbnailsRequest(++m_requestId, FlatSet<qint64>(asked)),
+            NetworkMessageType::UserThumbnailsResponse);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->userThumbnails(), response->userThumbnails());
+}
+
+TEST_F(AnswersWithinOneFrameTest, ThumbnailMadeOffTheMainThreadIsKeptOnlyForAnUnchangedPicture)
+{
+    UserPictureEngine* const pictures = engine()->userPictureEngine();
+    const qint64 userId = addUser(QStringLiteral("carol"));
+    pictures->createOrUpdateUserPicture(userId, pngImage(1), UserPictureProperties());
+    const qint64 readAt = pictures->pictureChangeCount();
+    const QByteArray madeOfOld = UserPictureEngine::makeThumbnail(pngImage(1));
+    // The picture changes while its old bytes are being decoded elsewhere.
+    pictures->createOrUpdateUserPicture(userId, pngImage(2), UserPictureProperties());
+    pictures->rememberUserThumbnail(userId, madeOfOld, readAt);
+    EXPECT_FALSE(pictures->isUserThumbnailCached(userId));
+    EXPECT_EQ(
+        pictures->findUserThumbnailByUserId(userId), UserPictureEngine::makeThumbnail(pngImage(2)));
+
+    pictures->deleteUserPictureByUserId(userId);
+    pictures->createOrUpdateUserPicture(userId, pngImage(3), UserPictureProperties());
+    const QByteArray madeOfCurrent = UserPictureEngine::makeThumbnail(pngImage(3));
+    pictures->rememberUserThumbnail(userId, madeOfCurrent, pictures->pictureChangeCount());
+    EXPECT_TRUE(pictures->isUserThumbnailCached(userId));
+    EXPECT_EQ(pictures->findUserThumbnailByUserId(userId), madeOfCurrent);
 }
 
 TEST(AnswersWithinOneFrameLimitsTest, RoomChecksumsOfTooManyRoomsKeepTheLowestRoomIds)

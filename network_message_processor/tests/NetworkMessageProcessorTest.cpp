@@ -97,6 +97,34 @@ TEST_F(NetworkMessageProcessorTest, AnswersMessagesBeforeLoginWithTheLoginFirstE
     }
 }
 
+TEST_F(NetworkMessageProcessorTest, TheLoginFirstEventShowsALargeMessageCutToTheBound)
+{
+    // Fits the frames of a connection without a session, with a text form longer than the bound.
+    const ServerErrorEvent large(QString(100000, QLatin1Char('e')));
+    Client client = connectClient();
+    countOfTypeUpToMarker(client, NetworkMessageType::ServerErrorEvent);
+    client.client->clearMessages();
+    client.client->send(large);
+    const QString text = nextServerError(client);
+    const QString opening = QStringLiteral("You need to login first to perform this action: ");
+    EXPECT_TRUE(text.startsWith(opening + QStringLiteral("ServerErrorEvent[ArgList[String[eee")))
+        << text.left(120).toStdString();
+    EXPECT_EQ(text.size(), opening.size() + BoundedText::DefaultMaxLength);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("eee...")));
+
+    // A compressed frame that would inflate to 60 MiB is refused before it is inflated, and the
+    // connection goes on being served.
+    const ServerErrorEvent huge(QString::fromLatin1(QByteArray(60 * 1024 * 1024, 'h')));
+    const QByteArray frame = tcp_connection_test::TestProtocolClient::frame(huge, true);
+    ASSERT_LT(frame.size(), 100000);
+    test_support::LogCapture log;
+    client.client->sendRaw(frame);
+    const DeleteRoomRequest after(14, 5);
+    client.client->send(after);
+    EXPECT_EQ(nextServerError(client), opening + after.toString());
+    EXPECT_EQ(log.count(QtWarningMsg, QStringLiteral("more than the limit of 135168")), 1);
+}
+
 TEST_F(NetworkMessageProcessorTest, StartsTheHandlerOfEachRequestAndDeliversItsAnswer)
 {
     if (!network_message_processor_impl::RequestHandlerFactory::tables().sessionFree.contains(

@@ -1,4 +1,5 @@
 #include "serialization/src/ArgList.h"
+#include "serialization/src/BoundedText.h"
 #include "serialization/src/ByteArraySlice.h"
 
 #include "serialization/src/FlatSet.h"
@@ -205,8 +206,6 @@ QRect rectFromWire(qint32 left, qint32 top, qint32 width, qint32 height)
     return QRect(QPoint(left, top), QPoint(wrappedLast(left, width), wrappedLast(top, height)));
 }
 
-template <typename T> using Getter = bool (ArgList::*)(qint64, T*) const;
-
 template <typename T> QString numberText(T value)
 {
     if constexpr (std::is_floating_point_v<T>) {
@@ -218,20 +217,249 @@ template <typename T> QString numberText(T value)
     }
 }
 
-template <typename T>
-QString scalarText(const ArgList& list, qint64 index, Getter<T> getter, const QString& name)
+/// Byte width of the payload of the fixed-size kinds, else 0.
+int fixedPayloadWidth(quint8 tag)
 {
-    T value {};
-    return (list.*getter)(index, &value) ? name + QLatin1Char(':') + numberText(value)
-                                         : name + QLatin1String(":?");
+    switch (tag) {
+    case ArgType::Bool:
+    case ArgType::Int8:
+    case ArgType::UInt8:
+        return 1;
+    case ArgType::Int16:
+    case ArgType::UInt16:
+        return 2;
+    case ArgType::Int32:
+    case ArgType::UInt32:
+    case ArgType::Float:
+        return 4;
+    case ArgType::Int64:
+    case ArgType::UInt64:
+    case ArgType::Double:
+    case ArgType::Point:
+    case ArgType::Size:
+        return 8;
+    case ArgType::Rect:
+        return 16;
+    default:
+        return 0;
+    }
 }
 
-template <typename T>
-QString listText(const ArgList& list, qint64 index, Getter<QList<T>> getter,
-    QString (*format)(const QList<T>&), const QString& name)
+/// Where the element at pos of an encoded list of n bytes ends, or -1 when its bytes do not
+/// hold it. Lists are valid by construction (appends) or by validation (fromByteArray), so -1
+/// only guards the text form against a list it was never meant to see.
+qint64 elementEnd(const char* data, qint64 pos, qint64 n)
 {
-    QList<T> values;
-    return (list.*getter)(index, &values) ? format(values) : name + QLatin1String("[?]");
+    const quint8 tag = quint8(data[pos]);
+    if (const int width = fixedPayloadWidth(tag); width > 0) {
+        return pos + 1 + width <= n ? pos + 1 + width : -1;
+    }
+    if (pos + kHeaderSize > n) {
+        return -1;
+    }
+    const qint32 length = readLength(data + pos + 1);
+    if (length < 0) {
+        return -1;
+    }
+    if (tag == ArgType::ArgList) {
+        return pos + kHeaderSize + length <= n ? pos + kHeaderSize + length : -1;
+    }
+    if (tag == ArgType::StringList) {
+        qint64 at = pos + kHeaderSize;
+        for (qint32 i = 0; i < length; ++i) {
+            if (at + kLengthFieldSize > n) {
+                return -1;
+            }
+            const qint32 textLength = readLength(data + at);
+            if (textLength < 0) {
+                return -1;
+            }
+            at += kLengthFieldSize + textLength;
+        }
+        return at <= n ? at : -1;
+    }
+    const qint64 width = countedValueWidth(tag);
+    const qint64 end = pos + kHeaderSize + qint64(length) * width;
+    return width > 0 && end <= n ? end : -1;
+}
+
+/// The first UTF-16 units of UTF-8 bytes, as many as the text still has room for: a unit takes
+/// at most three bytes, so the units decoded from that many bytes (and three more, for a
+/// sequence cut at the end) begin exactly as those of the whole text.
+void appendUtf8(BoundedText* text, const char* bytes, qint64 length)
+{
+    const qint64 room = text->room();
+    const qint64 taken = room < length / 3 ? room * 3 + 3 : length;
+    text->append(QStringView(QString::fromUtf8(bytes, qMin(taken, length))));
+}
+
+/// The list text of count values of width bytes at values (after the count field), valueText
+/// reading one value from its bytes; only the values shown are read.
+template <typename T>
+QString numericListText(QLatin1String kindWord, const char* values, qint32 count)
+{
+    return serialization_impl::ArgListToStringHelper::listText(
+        kindWord, count, [values](qsizetype i) {
+            return numberText(readLittleEndian<T>(values + i * qsizetype(sizeof(T))));
+        });
+}
+
+/// The size a masked element shows: the count or length field where the kind has one, else
+/// the payload width.
+qint64 maskedSize(quint8 tag, const char* data, qint64 payloadBegin, qint64 payloadSize)
+{
+    if (countedValueWidth(tag) > 0 || tag == ArgType::ArgList || tag == ArgType::StringList) {
+        return payloadSize >= kLengthFieldSize ? qMax<qint32>(0, readLength(data + payloadBegin))
+                                               : 0;
+    }
+    return payloadSize;
+}
+
+void appendListText(BoundedText* text, const char* data, qint64 n, const QList<int>& secretIndexes);
+
+/// The text of the element between pos and end (end -1: unreadable).
+void appendElementText(BoundedText* text, const char* data, qint64 pos, qint64 end)
+{
+    const quint8 tag = quint8(data[pos]);
+    const QString name = ArgType::fromInt(tag).name();
+    if (end < 0) {
+        const bool hasBracketForm = (tag >= ArgType::Int8List && tag <= ArgType::ArgList)
+            || tag == ArgType::ByteArray || tag == ArgType::String || tag == ArgType::StringList
+            || tag == ArgType::Point || tag == ArgType::Size || tag == ArgType::Rect;
+        text->append(QStringView(name));
+        text->append(hasBracketForm ? QLatin1String("[?]") : QLatin1String(":?"));
+        return;
+    }
+    const char* payload = data + pos + 1;
+    const auto scalar = [&](const QString& value) {
+        text->append(QStringView(name));
+        text->append(QLatin1Char(':'));
+        text->append(QStringView(value));
+    };
+    const auto counted = [&](auto kindWord, auto typeTag) {
+        using T = typename decltype(typeTag)::type;
+        text->append(QStringView(
+            numericListText<T>(kindWord, payload + kLengthFieldSize, readLength(payload))));
+    };
+    switch (tag) {
+    case ArgType::Bool:
+        text->append(QStringView(name));
+        text->append(payload[0] != 0 ? QLatin1String(":true") : QLatin1String(":false"));
+        return;
+    case ArgType::Int8:
+        return scalar(numberText(readLittleEndian<qint8>(payload)));
+    case ArgType::UInt8:
+        return scalar(numberText(readLittleEndian<quint8>(payload)));
+    case ArgType::Int16:
+        return scalar(numberText(readLittleEndian<qint16>(payload)));
+    case ArgType::UInt16:
+        return scalar(numberText(readLittleEndian<quint16>(payload)));
+    case ArgType::Int32:
+        return scalar(numberText(readLittleEndian<qint32>(payload)));
+    case ArgType::UInt32:
+        return scalar(numberText(readLittleEndian<quint32>(payload)));
+    case ArgType::Int64:
+        return scalar(numberText(readLittleEndian<qint64>(payload)));
+    case ArgType::UInt64:
+        return scalar(numberText(readLittleEndian<quint64>(payload)));
+    case ArgType::Float:
+        return scalar(numberText(readLittleEndian<float>(payload)));
+    case ArgType::Double:
+        return scalar(numberText(readLittleEndian<double>(payload)));
+    case ArgType::Int8List:
+        return counted(QLatin1String("Int8List"), std::type_identity<qint8>());
+    case ArgType::UInt8List:
+        return counted(QLatin1String("UInt8List"), std::type_identity<quint8>());
+    case ArgType::Int16List:
+        return counted(QLatin1String("Int16List"), std::type_identity<qint16>());
+    case ArgType::UInt16List:
+        return counted(QLatin1String("UInt16List"), std::type_identity<quint16>());
+    case ArgType::Int32List:
+        return counted(QLatin1String("Int32List"), std::type_identity<qint32>());
+    case ArgType::UInt32List:
+        return counted(QLatin1String("UInt32List"), std::type_identity<quint32>());
+    case ArgType::Int64List:
+        return counted(QLatin1String("Int64List"), std::type_identity<qint64>());
+    case ArgType::UInt64List:
+        return counted(QLatin1String("UInt64List"), std::type_identity<quint64>());
+    case ArgType::FloatList:
+        return counted(QLatin1String("FloatList"), std::type_identity<float>());
+    case ArgType::DoubleList:
+        return counted(QLatin1String("DoubleList"), std::type_identity<double>());
+    case ArgType::ByteArray:
+        // The bytes as the Int8List text of the same bytes, under their own kind word.
+        return counted(QLatin1String("ByteArray"), std::type_identity<qint8>());
+    case ArgType::ArgList:
+        appendListText(text, payload + kLengthFieldSize, readLength(payload), {});
+        return;
+    case ArgType::String:
+        text->append(QStringView(name));
+        text->append(QLatin1Char('['));
+        appendUtf8(text, payload + kLengthFieldSize, readLength(payload));
+        text->append(QLatin1Char(']'));
+        return;
+    case ArgType::StringList: {
+        text->append(QStringView(name));
+        text->append(QLatin1Char('['));
+        const qint32 count = readLength(payload);
+        const char* at = payload + kLengthFieldSize;
+        for (qint32 i = 0; i < count && !text->isFull(); ++i) {
+            if (i > 0) {
+                text->append(QLatin1String(", "));
+            }
+            const qint32 length = readLength(at);
+            appendUtf8(text, at + kLengthFieldSize, length);
+            at += kLengthFieldSize + length;
+        }
+        text->append(QLatin1Char(']'));
+        return;
+    }
+    case ArgType::Point:
+    case ArgType::Size:
+        text->append(QStringView(name));
+        text->append(QStringView(QLatin1Char('[') + numberText(readLength(payload))
+            + QLatin1String(", ") + numberText(readLength(payload + 4)) + QLatin1Char(']')));
+        return;
+    case ArgType::Rect:
+        // The wire holds left, top, width and height, which is what the text shows.
+        text->append(QStringView(name));
+        text->append(QStringView(QLatin1Char('[') + numberText(readLength(payload))
+            + QLatin1String(", ") + numberText(readLength(payload + 4)) + QLatin1String(", ")
+            + numberText(readLength(payload + 8)) + QLatin1Char('x')
+            + numberText(readLength(payload + 12)) + QLatin1Char(']')));
+        return;
+    default:
+        text->append(QStringView(name));
+        text->append(QLatin1String(":?"));
+        return;
+    }
+}
+
+/// "ArgList[" + the element texts separated by ", " + "]", walking the n bytes in order and
+/// stopping as soon as the text is full.
+void appendListText(BoundedText* text, const char* data, qint64 n, const QList<int>& secretIndexes)
+{
+    text->append(QLatin1String("ArgList["));
+    qint64 pos = 0;
+    for (int index = 0; pos < n && !text->isFull(); ++index) {
+        if (index > 0) {
+            text->append(QLatin1String(", "));
+        }
+        const qint64 end = elementEnd(data, pos, n);
+        if (secretIndexes.contains(index)) {
+            const quint8 tag = quint8(data[pos]);
+            const qint64 payloadSize = end < 0 ? 0 : end - pos - 1;
+            text->append(QStringView(ArgType::fromInt(tag).name() + QLatin1Char('(')
+                + QString::number(maskedSize(tag, data, pos + 1, payloadSize)) + QLatin1Char(')')));
+        } else {
+            appendElementText(text, data, pos, end);
+        }
+        if (end < 0) {
+            break;
+        }
+        pos = end;
+    }
+    text->append(QLatin1Char(']'));
 }
 
 } // namespace
@@ -667,143 +895,21 @@ bool ArgList::fromByteArray(QByteArray&& bytes, ArgList* out)
 
 // ---- text form ----
 
-QString ArgList::elementText(qint64 index) const
-{
-    using serialization_impl::ArgListToStringHelper;
-    const ArgType type = argTypeAt(index);
-    const QString name = type.name();
-    const QString unknownScalar = name + QLatin1String(":?");
-    const QString unknownValue = name + QLatin1String("[?]");
-
-    switch (type.value()) {
-    case ArgType::Bool: {
-        bool value = false;
-        return getBool(index, &value)
-            ? name + (value ? QLatin1String(":true") : QLatin1String(":false"))
-            : unknownScalar;
-    }
-    case ArgType::Int8:
-        return scalarText(*this, index, &ArgList::getInt8, name);
-    case ArgType::UInt8:
-        return scalarText(*this, index, &ArgList::getUInt8, name);
-    case ArgType::Int16:
-        return scalarText(*this, index, &ArgList::getInt16, name);
-    case ArgType::UInt16:
-        return scalarText(*this, index, &ArgList::getUInt16, name);
-    case ArgType::Int32:
-        return scalarText(*this, index, &ArgList::getInt32, name);
-    case ArgType::UInt32:
-        return scalarText(*this, index, &ArgList::getUInt32, name);
-    case ArgType::Int64:
-        return scalarText(*this, index, &ArgList::getInt64, name);
-    case ArgType::UInt64:
-        return scalarText(*this, index, &ArgList::getUInt64, name);
-    case ArgType::Float:
-        return scalarText(*this, index, &ArgList::getFloat, name);
-    case ArgType::Double:
-        return scalarText(*this, index, &ArgList::getDouble, name);
-    case ArgType::Int8List:
-        return listText(
-            *this, index, &ArgList::getInt8List, &ArgListToStringHelper::toStringInt8List, name);
-    case ArgType::UInt8List:
-        return listText(
-            *this, index, &ArgList::getUInt8List, &ArgListToStringHelper::toStringUInt8List, name);
-    case ArgType::Int16List:
-        return listText(
-            *this, index, &ArgList::getInt16List, &ArgListToStringHelper::toStringInt16List, name);
-    case ArgType::UInt16List:
-        return listText(*this, index, &ArgList::getUInt16List,
-            &ArgListToStringHelper::toStringUInt16List, name);
-    case ArgType::Int32List:
-        return listText(
-            *this, index, &ArgList::getInt32List, &ArgListToStringHelper::toStringInt32List, name);
-    case ArgType::UInt32List:
-        return listText(*this, index, &ArgList::getUInt32List,
-            &ArgListToStringHelper::toStringUInt32List, name);
-    case ArgType::Int64List:
-        return listText(
-            *this, index, &ArgList::getInt64List, &ArgListToStringHelper::toStringInt64List, name);
-    case ArgType::UInt64List:
-        return listText(*this, index, &ArgList::getUInt64List,
-            &ArgListToStringHelper::toStringUInt64List, name);
-    case ArgType::FloatList:
-        return listText(
-            *this, index, &ArgList::getFloatList, &ArgListToStringHelper::toStringFloatList, name);
-    case ArgType::DoubleList:
-        return listText(*this, index, &ArgList::getDoubleList,
-            &ArgListToStringHelper::toStringDoubleList, name);
-    case ArgType::ArgList: {
-        ArgList nested;
-        return getArgList(index, &nested) ? nested.toString() : unknownValue;
-    }
-    case ArgType::ByteArray: {
-        QByteArray bytes;
-        return getByteArray(index, &bytes) ? ArgListToStringHelper::toStringByteArray(bytes)
-                                           : unknownValue;
-    }
-    case ArgType::String: {
-        QString text;
-        return getString(index, &text) ? name + QLatin1Char('[') + text + QLatin1Char(']')
-                                       : unknownValue;
-    }
-    case ArgType::StringList: {
-        QList<QString> texts;
-        return getStringList(index, &texts)
-            ? name + QLatin1Char('[') + texts.join(QLatin1String(", ")) + QLatin1Char(']')
-            : unknownValue;
-    }
-    case ArgType::Point: {
-        QPoint point;
-        return getPoint(index, &point) ? name + QLatin1Char('[') + QString::number(point.x())
-                + QLatin1String(", ") + QString::number(point.y()) + QLatin1Char(']')
-                                       : unknownValue;
-    }
-    case ArgType::Size: {
-        QSize size;
-        return getSize(index, &size) ? name + QLatin1Char('[') + QString::number(size.width())
-                + QLatin1String(", ") + QString::number(size.height()) + QLatin1Char(']')
-                                     : unknownValue;
-    }
-    case ArgType::Rect: {
-        QRect rect;
-        return getRect(index, &rect) ? name + QLatin1Char('[') + QString::number(rect.left())
-                + QLatin1String(", ") + QString::number(rect.top()) + QLatin1String(", ")
-                + QString::number(wrappedExtent(rect.left(), rect.right())) + QLatin1Char('x')
-                + QString::number(wrappedExtent(rect.top(), rect.bottom())) + QLatin1Char(']')
-                                     : unknownValue;
-    }
-    default:
-        return unknownScalar;
-    }
-}
-
-QString ArgList::maskedElementText(qint64 index) const
-{
-    const ArgType type = argTypeAt(index);
-    const char* data = m_data.constData();
-    const qint64 payloadBegin = m_offsets.at(index) + 1;
-    const qint64 payloadSize = elementEnd(index) - payloadBegin;
-    qint64 size = payloadSize;
-    // The length or count field in front of the payload says what a reader would see.
-    if (countedValueWidth(quint8(type.value())) > 0 || type == ArgType::ArgList
-        || type == ArgType::StringList) {
-        size = payloadSize >= kLengthFieldSize ? qMax<qint32>(0, readLength(data + payloadBegin))
-                                               : 0;
-    }
-    return type.name() + QLatin1Char('(') + QString::number(size) + QLatin1Char(')');
-}
-
 QString ArgList::toString() const { return toStringMasked({}); }
 
 QString ArgList::toStringMasked(const QList<int>& secretIndexes) const
 {
-    QString text = QStringLiteral("ArgList[");
-    for (qint64 i = 0; i < size(); ++i) {
-        if (i > 0) {
-            text += QLatin1String(", ");
-        }
-        text += secretIndexes.contains(int(i)) ? maskedElementText(i) : elementText(i);
-    }
-    text += QLatin1Char(']');
-    return text;
+    return toStringMaskedBounded(secretIndexes, -1);
+}
+
+QString ArgList::toStringBounded(qsizetype maxLength) const
+{
+    return toStringMaskedBounded({}, maxLength);
+}
+
+QString ArgList::toStringMaskedBounded(const QList<int>& secretIndexes, qsizetype maxLength) const
+{
+    BoundedText text(maxLength);
+    appendListText(&text, m_data.constData(), m_data.size(), secretIndexes);
+    return text.toString();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "serialization/src/ArgType.h"
+#include "serialization/src/BoundedText.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -129,6 +130,13 @@ public:
     /// number of values for the list kinds, and the payload width in bytes for the fixed kinds.
     /// Indexes out of range are ignored.
     QString toStringMasked(const QList<int>& secretIndexes) const;
+    /// The forms above for log lines and answers that show what a peer sent: the same text when
+    /// it is no longer than maxLength (BoundedText; a negative one means no bound), else its
+    /// beginning cut with BoundedText::CutMark. Rendering stops at the bound, so a list of any
+    /// size costs no more than the text it shows.
+    QString toStringBounded(qsizetype maxLength = BoundedText::DefaultMaxLength) const;
+    QString toStringMaskedBounded(
+        const QList<int>& secretIndexes, qsizetype maxLength = BoundedText::DefaultMaxLength) const;
 
 private:
     /// Records the offset, writes the tag and makes room for the payload; returns where the
@@ -148,8 +156,6 @@ private:
     /// a tag other than type.
     bool payloadOf(qint64 index, ArgType type, qint64* begin, qint64* end) const;
     qint64 elementEnd(qint64 index) const;
-    QString elementText(qint64 index) const;
-    QString maskedElementText(qint64 index) const;
 
     // Inline for the handful of elements most lists have: parsing a message allocates nothing
     // for them.

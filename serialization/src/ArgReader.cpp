@@ -146,6 +146,15 @@ QString ArgReader::toString() const
     return text(argsText, m_ownedArgs ? argsText : QStringLiteral("nullptr"));
 }
 
+QString ArgReader::toStringBounded(qsizetype maxLength) const
+{
+    // Each copy of the list's text is cut to the bound, so the whole is cut where the full text
+    // would be.
+    const QString argsText = m_args->toStringBounded(maxLength);
+    return BoundedText::cut(
+        text(argsText, m_ownedArgs ? argsText : QStringLiteral("nullptr")), maxLength);
+}
+
 QString ArgReader::toStringMasked(const QList<int>& secretIndexes) const
 {
     const QString argsText = m_args->toStringMasked(secretIndexes);

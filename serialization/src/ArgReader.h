@@ -71,6 +71,9 @@ public:
     QString toString() const;
     /// toString() with the elements at secretIndexes masked as ArgList::toStringMasked() does.
     QString toStringMasked(const QList<int>& secretIndexes) const;
+    /// toString() for log lines about a peer's list: no longer than maxLength (BoundedText), the
+    /// list's text rendered no further than that.
+    QString toStringBounded(qsizetype maxLength = BoundedText::DefaultMaxLength) const;
 
 private:
     template <typename T, typename Getter>

@@ -13,6 +13,9 @@ class DataFrame
 public:
     /// The 8 magic bytes that open every frame (no terminator on the wire).
     static const QByteArray DataFrameSignature;
+    /// The most data one frame of the client-server protocol carries (8 MiB): what a receiver
+    /// reads at most, and what every message the server sends must fit.
+    static constexpr int MaxDataSize = 0x800000;
 
     /// The null frame, standing for the absence of a frame.
     DataFrame() = default;

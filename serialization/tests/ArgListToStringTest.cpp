@@ -163,3 +163,88 @@ TEST(ArgListToString, MaskedFormShowsOnlyTypeAndSize)
                        "Int64List(3), ArgList(5)]"));
     EXPECT_EQ(list.toStringMasked({}), list.toString());
 }
+
+namespace {
+
+/// Lists whose text is long in each of the ways a peer can make it long.
+QList<std::pair<const char*, ArgList>> longLists()
+{
+    QList<std::pair<const char*, ArgList>> lists;
+    {
+        ArgList list;
+        list.appendInt32(7);
+        list.appendString(QString(9000, QLatin1Char('x')));
+        lists.append({ "a long text", list });
+    }
+    {
+        // Three-byte UTF-8 units: the prefix is decoded from its own bytes only.
+        ArgList list;
+        list.appendString(QString(5000, QChar(0x20AC)));
+        lists.append({ "a long text of wide characters", list });
+    }
+    {
+        ArgList list;
+        list.appendStringList(QList<QString>(3000, QStringLiteral("name")));
+        lists.append({ "many texts", list });
+    }
+    {
+        ArgList list;
+        for (int i = 0; i < 2000; ++i) {
+            list.appendInt64(i);
+        }
+        lists.append({ "many elements", list });
+    }
+    {
+        ArgList inner;
+        inner.appendString(QString(6000, QLatin1Char('y')));
+        ArgList list;
+        list.appendBool(false);
+        list.appendArgList(inner);
+        list.appendInt8(1);
+        lists.append({ "a long nested list", list });
+    }
+    return lists;
+}
+
+} // namespace
+
+TEST(ArgListToString, BoundedFormIsTheFullTextOrItsBeginningCut)
+{
+    for (const auto& [name, list] : longLists()) {
+        SCOPED_TRACE(name);
+        const QString full = list.toString();
+        ASSERT_GT(full.size(), 4096);
+        const QString bounded = list.toStringBounded();
+        EXPECT_EQ(bounded.size(), 4096);
+        EXPECT_EQ(bounded, full.left(4096 - 3) + QStringLiteral("..."));
+        EXPECT_EQ(list.toStringBounded(100), full.left(97) + QStringLiteral("..."));
+        // Long enough for the whole text: the same text, no mark.
+        EXPECT_EQ(list.toStringBounded(full.size()), full);
+        EXPECT_EQ(list.toStringBounded(-1), full);
+    }
+    ArgList small;
+    small.appendInt32List(oneTo(10));
+    small.appendString(QStringLiteral("abc"));
+    EXPECT_EQ(small.toStringBounded(), small.toString());
+    EXPECT_EQ(small.toStringMaskedBounded({ 1 }), small.toStringMasked({ 1 }));
+    // A bound below the smallest is raised to it.
+    EXPECT_EQ(small.toStringBounded(1), small.toString().left(13) + QStringLiteral("..."));
+}
+
+TEST(ArgListToString, BoundedFormOfAHugeValueStopsAtTheBound)
+{
+    // 8 MiB of text and 4 million ids: the full text would hold 8 million characters, and
+    // rendering it would take the whole list apart first.
+    ArgList list;
+    list.appendInt32(1);
+    list.appendString(QString::fromLatin1(QByteArray(8 * 1024 * 1024, 'z')));
+    list.appendInt64List(QList<qint64>(4 * 1024 * 1024, 5));
+    const QString bounded = list.toStringBounded();
+    EXPECT_EQ(bounded.size(), 4096);
+    EXPECT_TRUE(bounded.startsWith(QStringLiteral("ArgList[Int32:1, String[zzz")));
+    EXPECT_TRUE(bounded.endsWith(QStringLiteral("zzz...")));
+    // Masked, the huge element is its size only, and what follows is shown.
+    EXPECT_EQ(list.toStringMaskedBounded({ 1 }),
+        QStringLiteral(
+            "ArgList[Int32:1, String(8388608), Int64List(4194304)[5, 5, 5 .. 5, 5, 5]]"));
+}

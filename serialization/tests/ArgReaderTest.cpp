@@ -116,6 +116,25 @@ TEST(ArgReader, MaskedTextHidesChosenElements)
                        "m_ownedArgs=ArgList[Int32:5, String(1)], m_nextIndex=0, m_errorText=]"));
 }
 
+TEST(ArgReader, BoundedTextIsTheFullTextOrItsBeginningCut)
+{
+    ArgList small;
+    small.appendInt32(1);
+    const ArgReader smallReader(small);
+    EXPECT_EQ(smallReader.toStringBounded(), smallReader.toString());
+
+    // Parsed from bytes, the reader shows the list twice: the cut falls where the full text's
+    // would, inside the first copy.
+    ArgList large;
+    large.appendString(QString(20000, QLatin1Char('r')));
+    ArgReader reader(large.data());
+    (void)reader.nextInt32();
+    const QString full = reader.toString();
+    ASSERT_GT(full.size(), 40000);
+    EXPECT_EQ(reader.toStringBounded(), full.left(4093) + QStringLiteral("..."));
+    EXPECT_EQ(reader.toStringBounded(200), full.left(197) + QStringLiteral("..."));
+}
+
 TEST(ArgReader, NeutralValuesOnFailure)
 {
     ArgReader reader(QByteArray {});

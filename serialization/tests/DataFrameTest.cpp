@@ -14,6 +14,8 @@
 namespace {
 
 constexpr int kLimit = 8388608;
+// The one definition that readers and writers of frames use is the wire's limit.
+static_assert(DataFrame::MaxDataSize == kLimit);
 
 using test_support::hex;
 

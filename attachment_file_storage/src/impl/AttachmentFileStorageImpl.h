@@ -2,6 +2,7 @@
 
 #include "attachment_file_storage/src/AttachmentFileStorage.h"
 #include "attachment_file_storage/src/impl/AppendAttachmentChunkRoutineQueue.h"
+#include "serialization/src/DataFrame.h"
 
 #include <QList>
 #include <QSet>
@@ -31,7 +32,7 @@ class AttachmentFileStorageImpl : public AttachmentFileStorage
 public:
     /// The largest chunk a read answers with: its response, compressed or not, stays within the
     /// largest data frame a client reads (8,388,608 bytes) with room for the message's head.
-    static constexpr int kMaxChunkReadLength = 8388608 - 65536;
+    static constexpr int kMaxChunkReadLength = DataFrame::MaxDataSize - 65536;
 
     /// The server builds it with its engine, its attachments directory and its connection
     /// selection; it needs nothing else of the server.

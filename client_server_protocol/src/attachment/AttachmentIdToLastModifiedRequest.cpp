@@ -47,7 +47,7 @@ AttachmentIdToLastModifiedRequest AttachmentIdToLastModifiedRequest::fromArgs(co
     EntityIdRange idRange;
     if (!client_server_protocol_impl::EntitySyncArgs::readIdToLastModifiedRequest(
             args, &requestId, &roomId, &idRange)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AttachmentIdToLastModifiedRequest();
     }
     return AttachmentIdToLastModifiedRequest(requestId, roomId, idRange);

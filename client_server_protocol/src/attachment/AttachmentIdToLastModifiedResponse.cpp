@@ -52,7 +52,7 @@ AttachmentIdToLastModifiedResponse AttachmentIdToLastModifiedResponse::fromArgs(
     EntityIdToLastModifiedMap map;
     if (!client_server_protocol_impl::EntitySyncArgs::readIdToLastModifiedResponse(
             args, &requestId, &roomId, &idRange, &map)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AttachmentIdToLastModifiedResponse();
     }
     return AttachmentIdToLastModifiedResponse(requestId, roomId, idRange, map);

@@ -48,7 +48,7 @@ AttachmentPagesRequest AttachmentPagesRequest::fromArgs(const ArgList& args)
     qint32 attachmentsPerPage = 0;
     if (!client_server_protocol_impl::EntitySyncArgs::readPagesRequest(
             args, &requestId, &roomId, &attachmentsPerPage)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AttachmentPagesRequest();
     }
     return AttachmentPagesRequest(requestId, roomId, attachmentsPerPage);

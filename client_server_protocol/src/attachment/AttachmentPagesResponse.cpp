@@ -46,7 +46,7 @@ AttachmentPagesResponse AttachmentPagesResponse::fromArgs(const ArgList& args)
     EntityPageList attachmentPages;
     if (!client_server_protocol_impl::EntitySyncArgs::readPagesResponse(
             args, &requestId, &roomId, &attachmentPages)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AttachmentPagesResponse();
     }
     return AttachmentPagesResponse(requestId, roomId, attachmentPages);

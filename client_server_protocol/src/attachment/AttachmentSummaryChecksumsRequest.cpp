@@ -44,7 +44,7 @@ AttachmentSummaryChecksumsRequest AttachmentSummaryChecksumsRequest::fromArgs(co
     qint32 attachmentsPerPage = 0;
     if (!client_server_protocol_impl::EntitySyncArgs::readSummaryChecksumsRequest(
             args, &requestId, &attachmentsPerPage)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AttachmentSummaryChecksumsRequest();
     }
     return AttachmentSummaryChecksumsRequest(requestId, attachmentsPerPage);

@@ -43,7 +43,7 @@ AttachmentSummaryChecksumsResponse AttachmentSummaryChecksumsResponse::fromArgs(
     QMap<qint64, QByteArray> roomIdToChecksumMap;
     if (!client_server_protocol_impl::EntitySyncArgs::readSummaryChecksumsResponse(
             args, &requestId, &roomIdToChecksumMap)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AttachmentSummaryChecksumsResponse();
     }
     return AttachmentSummaryChecksumsResponse(requestId, roomIdToChecksumMap);

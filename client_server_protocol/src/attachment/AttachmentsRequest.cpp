@@ -44,7 +44,7 @@ AttachmentsRequest AttachmentsRequest::fromArgs(const ArgList& args)
     qint32 requestId = 0;
     QByteArray rawIds;
     if (!args.getInt32(0, &requestId) || !args.getByteArray(1, &rawIds)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AttachmentsRequest();
     }
     return AttachmentsRequest(

@@ -44,12 +44,12 @@ AttachmentsResponse AttachmentsResponse::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const QByteArray attachmentsValue = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AttachmentsResponse();
     }
     AttachmentSet attachments;
     if (!AttachmentSerializer::fromByteArray(attachmentsValue, &attachments)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AttachmentsResponse();
     }
     return AttachmentsResponse(requestId, attachments);

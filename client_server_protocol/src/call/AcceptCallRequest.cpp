@@ -13,15 +13,13 @@ AcceptCallRequest::AcceptCallRequest()
     : Request(NetworkMessageType::AcceptCallRequest)
     , m_roomId(0)
     , m_callerUserId(0)
-{
-}
+{ }
 
 AcceptCallRequest::AcceptCallRequest(int requestId, long long roomId, long long callerUserId)
     : Request(NetworkMessageType::AcceptCallRequest, requestId)
     , m_roomId(roomId)
     , m_callerUserId(callerUserId)
-{
-}
+{ }
 
 ArgList AcceptCallRequest::toArgs() const
 {
@@ -39,7 +37,7 @@ AcceptCallRequest AcceptCallRequest::fromArgs(const ArgList& args)
     const qint64 roomId = reader.nextInt64();
     const qint64 callerUserId = reader.nextInt64();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AcceptCallRequest();
     }
     return AcceptCallRequest(requestId, roomId, callerUserId);
@@ -47,8 +45,7 @@ AcceptCallRequest AcceptCallRequest::fromArgs(const ArgList& args)
 
 QString AcceptCallRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Request::toString());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_callerUserId"), m_callerUserId);
@@ -57,13 +54,11 @@ QString AcceptCallRequest::toString() const
 
 AcceptCallResponse::AcceptCallResponse()
     : Response(NetworkMessageType::AcceptCallResponse)
-{
-}
+{ }
 
 AcceptCallResponse::AcceptCallResponse(int requestId, const ResponseError& error)
     : Response(NetworkMessageType::AcceptCallResponse, requestId, error)
-{
-}
+{ }
 
 ArgList AcceptCallResponse::toArgs() const
 {
@@ -79,7 +74,7 @@ AcceptCallResponse AcceptCallResponse::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AcceptCallResponse();
     }
     return AcceptCallResponse(requestId, ResponseError::fromByteArray(serializedError));
@@ -87,8 +82,7 @@ AcceptCallResponse AcceptCallResponse::fromArgs(const ArgList& args)
 
 QString AcceptCallResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     return helper.toString();
 }

@@ -14,16 +14,15 @@ CallAcceptedEvent::CallAcceptedEvent()
     , m_roomId(0)
     , m_calleeUserId(0)
     , m_callerUserId(0)
-{
-}
+{ }
 
-CallAcceptedEvent::CallAcceptedEvent(long long roomId, long long calleeUserId, long long callerUserId)
+CallAcceptedEvent::CallAcceptedEvent(
+    long long roomId, long long calleeUserId, long long callerUserId)
     : NetworkMessage(NetworkMessageType::CallAcceptedEvent, false)
     , m_roomId(roomId)
     , m_calleeUserId(calleeUserId)
     , m_callerUserId(callerUserId)
-{
-}
+{ }
 
 ArgList CallAcceptedEvent::toArgs() const
 {
@@ -41,7 +40,7 @@ CallAcceptedEvent CallAcceptedEvent::fromArgs(const ArgList& args)
     const qint64 calleeUserId = reader.nextInt64();
     const qint64 callerUserId = reader.nextInt64();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return CallAcceptedEvent();
     }
     return CallAcceptedEvent(roomId, calleeUserId, callerUserId);

@@ -14,8 +14,7 @@ CallEndedEvent::CallEndedEvent()
     , m_roomId(0)
     , m_callEnderUserId(0)
     , m_callerUserId(0)
-{
-}
+{ }
 
 CallEndedEvent::CallEndedEvent(long long roomId, long long callEnderUserId,
     CallEndReason callEndReason, long long callerUserId)
@@ -24,8 +23,7 @@ CallEndedEvent::CallEndedEvent(long long roomId, long long callEnderUserId,
     , m_callEnderUserId(callEnderUserId)
     , m_callEndReason(callEndReason)
     , m_callerUserId(callerUserId)
-{
-}
+{ }
 
 ArgList CallEndedEvent::toArgs() const
 {
@@ -45,7 +43,7 @@ CallEndedEvent CallEndedEvent::fromArgs(const ArgList& args)
     const qint8 callEndReasonValue = reader.nextInt8();
     const qint64 callerUserId = reader.nextInt64();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return CallEndedEvent();
     }
     return CallEndedEvent(

@@ -13,8 +13,7 @@ EndCallRequest::EndCallRequest()
     : Request(NetworkMessageType::EndCallRequest)
     , m_roomId(0)
     , m_callerUserId(0)
-{
-}
+{ }
 
 EndCallRequest::EndCallRequest(
     int requestId, long long roomId, long long callerUserId, CallEndReason callEndReason)
@@ -22,8 +21,7 @@ EndCallRequest::EndCallRequest(
     , m_roomId(roomId)
     , m_callerUserId(callerUserId)
     , m_callEndReason(callEndReason)
-{
-}
+{ }
 
 ArgList EndCallRequest::toArgs() const
 {
@@ -43,7 +41,7 @@ EndCallRequest EndCallRequest::fromArgs(const ArgList& args)
     const qint64 callerUserId = reader.nextInt64();
     const qint8 callEndReasonValue = reader.nextInt8();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return EndCallRequest();
     }
     return EndCallRequest(
@@ -52,8 +50,7 @@ EndCallRequest EndCallRequest::fromArgs(const ArgList& args)
 
 QString EndCallRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Request::toString());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_callerUserId"), m_callerUserId);
@@ -63,13 +60,11 @@ QString EndCallRequest::toString() const
 
 EndCallResponse::EndCallResponse()
     : Response(NetworkMessageType::EndCallResponse)
-{
-}
+{ }
 
 EndCallResponse::EndCallResponse(int requestId, const ResponseError& error)
     : Response(NetworkMessageType::EndCallResponse, requestId, error)
-{
-}
+{ }
 
 ArgList EndCallResponse::toArgs() const
 {
@@ -85,7 +80,7 @@ EndCallResponse EndCallResponse::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return EndCallResponse();
     }
     return EndCallResponse(requestId, ResponseError::fromByteArray(serializedError));
@@ -93,8 +88,7 @@ EndCallResponse EndCallResponse::fromArgs(const ArgList& args)
 
 QString EndCallResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     return helper.toString();
 }

@@ -13,15 +13,13 @@ IncomingCallEvent::IncomingCallEvent()
     : NetworkMessage(NetworkMessageType::IncomingCallEvent, true)
     , m_roomId(0)
     , m_callerUserId(0)
-{
-}
+{ }
 
 IncomingCallEvent::IncomingCallEvent(long long roomId, long long callerUserId)
     : NetworkMessage(NetworkMessageType::IncomingCallEvent, false)
     , m_roomId(roomId)
     , m_callerUserId(callerUserId)
-{
-}
+{ }
 
 ArgList IncomingCallEvent::toArgs() const
 {
@@ -37,7 +35,7 @@ IncomingCallEvent IncomingCallEvent::fromArgs(const ArgList& args)
     const qint64 roomId = reader.nextInt64();
     const qint64 callerUserId = reader.nextInt64();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return IncomingCallEvent();
     }
     return IncomingCallEvent(roomId, callerUserId);

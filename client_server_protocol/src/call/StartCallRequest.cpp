@@ -12,16 +12,14 @@ namespace client_server_protocol {
 StartCallRequest::StartCallRequest()
     : Request(NetworkMessageType::StartCallRequest)
     , m_roomId(0)
-{
-}
+{ }
 
 StartCallRequest::StartCallRequest(
     int requestId, long long roomId, const FlatSet<long long>& calleeUserIds)
     : Request(NetworkMessageType::StartCallRequest, requestId)
     , m_roomId(roomId)
     , m_calleeUserIds(calleeUserIds)
-{
-}
+{ }
 
 ArgList StartCallRequest::toArgs() const
 {
@@ -39,7 +37,7 @@ StartCallRequest StartCallRequest::fromArgs(const ArgList& args)
     const qint64 roomId = reader.nextInt64();
     const QList<qint64> calleeUserIds = reader.nextInt64List();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return StartCallRequest();
     }
     return StartCallRequest(requestId, roomId, FlatSet<long long>(calleeUserIds));
@@ -58,13 +56,11 @@ QString StartCallRequest::toString() const
 
 StartCallResponse::StartCallResponse()
     : Response(NetworkMessageType::StartCallResponse)
-{
-}
+{ }
 
 StartCallResponse::StartCallResponse(int requestId, const ResponseError& error)
     : Response(NetworkMessageType::StartCallResponse, requestId, error)
-{
-}
+{ }
 
 ArgList StartCallResponse::toArgs() const
 {
@@ -80,7 +76,7 @@ StartCallResponse StartCallResponse::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return StartCallResponse();
     }
     return StartCallResponse(requestId, ResponseError::fromByteArray(serializedError));
@@ -88,8 +84,7 @@ StartCallResponse StartCallResponse::fromArgs(const ArgList& args)
 
 QString StartCallResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     return helper.toString();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client_server_protocol/src/core/NetworkMessageType.h"
+#include "serialization/src/BoundedText.h"
 
 #include <QByteArray>
 #include <QSharedPointer>
@@ -29,6 +30,15 @@ public:
     /// The body of the message (without the type, which the frame puts in front).
     virtual ArgList toArgs() const = 0;
     virtual QString toString() const = 0;
+    /// The text form for log lines and answers that show a peer's message: toString() itself
+    /// when it is no longer than maxLength, else its beginning cut with BoundedText::CutMark.
+    /// A message whose body exceeds MaxBodyShownInFull is not rendered whole: its text is the
+    /// class name, "[", the body's argument-list text, "]", rendered no further than the bound.
+    QString toStringBounded(qsizetype maxLength = BoundedText::DefaultMaxLength) const;
+
+    /// The largest body whose message toStringBounded() renders in its own form: its text stays
+    /// within a few hundred kilobytes whatever the fields hold.
+    static constexpr qsizetype MaxBodyShownInFull = 16384;
 
     NetworkMessageType type() const { return m_networkMessageType; }
     bool isNull() const { return m_isNull; }
@@ -52,6 +62,11 @@ public:
     /// The same, taking over the frame: its bytes become the body without another reference to
     /// their storage being taken and dropped again.
     static NetworkMessage* createFromByteArray(QByteArray&& serializedNetworkMessage);
+    /// The same with a compressed body allowed to inflate to maxUncompressedArgsDataSize at most
+    /// (NetworkMessageFrame::read): a connection without a session passes the bound of its own
+    /// frames, so that a small frame cannot make it inflate megabytes it will only refuse.
+    static NetworkMessage* createFromByteArray(
+        QByteArray&& serializedNetworkMessage, qint64 maxUncompressedArgsDataSize);
     /// A heap copy of the concrete message, owned by the caller; null for a type without a class.
     NetworkMessage* clone() const;
     /// The response that answers the request with nothing but its id and the error; null for a

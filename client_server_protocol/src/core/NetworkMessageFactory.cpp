@@ -135,10 +135,18 @@ NetworkMessage* NetworkMessage::createFromByteArray(const QByteArray& serialized
 
 NetworkMessage* NetworkMessage::createFromByteArray(QByteArray&& serializedNetworkMessage)
 {
+    return createFromByteArray(
+        std::move(serializedNetworkMessage), NetworkMessageFrame::kMaxUncompressedArgsDataSize);
+}
+
+NetworkMessage* NetworkMessage::createFromByteArray(
+    QByteArray&& serializedNetworkMessage, qint64 maxUncompressedArgsDataSize)
+{
     // The frame reader logs every refusal of the head and the body itself.
     NetworkMessageType type;
     ArgList args;
-    if (!NetworkMessageFrame::read(std::move(serializedNetworkMessage), &type, &args)) {
+    if (!NetworkMessageFrame::read(
+            std::move(serializedNetworkMessage), &type, &args, maxUncompressedArgsDataSize)) {
         return nullptr;
     }
     const int typeValue = type.value();

@@ -114,6 +114,12 @@ bool NetworkMessageFrame::read(
 
 bool NetworkMessageFrame::read(QByteArray&& frame, NetworkMessageType* type, ArgList* args)
 {
+    return read(std::move(frame), type, args, kMaxUncompressedArgsDataSize);
+}
+
+bool NetworkMessageFrame::read(
+    QByteArray&& frame, NetworkMessageType* type, ArgList* args, qint64 maxUncompressedArgsDataSize)
+{
     quint16 typeValue = 0;
     if (!readUInt16(frame, 0, &typeValue)) {
         return false;
@@ -139,7 +145,7 @@ bool NetworkMessageFrame::read(QByteArray&& frame, NetworkMessageType* type, Arg
     // The frame is this function's own, so the body can be its window.
     ByteArraySlice::narrow(&frame, pos, frame.size() - pos);
     if (isCompressed) {
-        frame = uncompressArgsData(frame);
+        frame = uncompressArgsData(frame, maxUncompressedArgsDataSize);
     }
     // A refused body leaves *args as it was.
     if (!ArgList::fromByteArray(std::move(frame), args)) {
@@ -164,14 +170,22 @@ NetworkMessageType NetworkMessageFrame::peekType(const QByteArray& serializedNet
 
 QByteArray NetworkMessageFrame::uncompressArgsData(const QByteArray& compressedArgsData)
 {
+    return uncompressArgsData(compressedArgsData, kMaxUncompressedArgsDataSize);
+}
+
+QByteArray NetworkMessageFrame::uncompressArgsData(
+    const QByteArray& compressedArgsData, qint64 maxUncompressedArgsDataSize)
+{
+    const qint64 limit
+        = qBound<qint64>(0, maxUncompressedArgsDataSize, kMaxUncompressedArgsDataSize);
     if (compressedArgsData.size() < 4) {
         qWarning() << "qUncompress: Input data is corrupted";
         return QByteArray();
     }
     const quint32 announcedSize = qFromBigEndian<quint32>(compressedArgsData.constData());
-    if (announcedSize > quint64(kMaxUncompressedArgsDataSize)) {
+    if (announcedSize > quint64(limit)) {
         qWarning() << "Compressed args data announces" << announcedSize
-                   << "bytes, more than the limit of" << kMaxUncompressedArgsDataSize;
+                   << "bytes, more than the limit of" << limit;
         return QByteArray();
     }
     if (compressedArgsData.size() == 4) {
@@ -207,13 +221,12 @@ QByteArray NetworkMessageFrame::uncompressArgsData(const QByteArray& compressedA
         if (!needsRoom) {
             break;
         }
-        if (capacity >= kMaxUncompressedArgsDataSize) {
+        if (capacity >= limit) {
             inflateEnd(&stream);
-            qWarning() << "Compressed args data inflates beyond the limit of"
-                       << kMaxUncompressedArgsDataSize << "bytes";
+            qWarning() << "Compressed args data inflates beyond the limit of" << limit << "bytes";
             return QByteArray();
         }
-        capacity = qMin(capacity * 2, kMaxUncompressedArgsDataSize);
+        capacity = qMin(capacity * 2, limit);
         out.resize(capacity);
     }
     const qint64 produced = qint64(stream.total_out);

@@ -2,6 +2,8 @@
 
 #include "client_server_protocol/src/core/NetworkMessageType.h"
 
+#include "serialization/src/DataFrame.h"
+
 #include <QByteArray>
 
 class ArgList;
@@ -21,6 +23,10 @@ public:
     /// system itself writes stays well under 8 MiB.
     static constexpr qint64 kMaxUncompressedArgsDataSize = 64 * 1024 * 1024;
 
+    /// What the entities of one answer may take of its frame (DataFrame::MaxDataSize): nine
+    /// tenths, the rest left for the answer's own fields and the frame's head.
+    static constexpr qint64 kMaxEncodedEntitiesPerAnswer = qint64(DataFrame::MaxDataSize) * 9 / 10;
+
     /// Writes a frame around the given body.
     static QByteArray write(
         NetworkMessageType type, const QByteArray& argsData, bool isCompressionAllowed);
@@ -32,6 +38,11 @@ public:
         const QByteArray& serializedNetworkMessage, NetworkMessageType* type, ArgList* args);
     /// read() taking over the frame, whose bytes the body then keeps.
     static bool read(QByteArray&& frame, NetworkMessageType* type, ArgList* args);
+    /// read() with a compressed body allowed to inflate to maxUncompressedArgsDataSize at most
+    /// (at most kMaxUncompressedArgsDataSize): a connection without a session holds its bodies
+    /// to the bound of its frames.
+    static bool read(QByteArray&& frame, NetworkMessageType* type, ArgList* args,
+        qint64 maxUncompressedArgsDataSize);
 
     /// The type of a frame without touching its body.
     static NetworkMessageType peekType(const QByteArray& serializedNetworkMessage);
@@ -40,6 +51,9 @@ public:
     /// never beyond kMaxUncompressedArgsDataSize: larger, truncated or corrupted input logs a
     /// warning and gives an empty array.
     static QByteArray uncompressArgsData(const QByteArray& compressedArgsData);
+    /// The same with a lower limit of the caller's (kMaxUncompressedArgsDataSize at most).
+    static QByteArray uncompressArgsData(
+        const QByteArray& compressedArgsData, qint64 maxUncompressedArgsDataSize);
 };
 
 } // namespace client_server_protocol

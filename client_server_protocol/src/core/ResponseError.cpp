@@ -48,7 +48,7 @@ ResponseError ResponseError::fromByteArray(const QByteArray& serializedResponseE
     const qint8 errorCode = it.nextInt8();
     const QString errorText = it.nextString();
     if (it.hasError()) {
-        qCritical() << QString(QStringLiteral("Wrong args; it=") + it.toString());
+        qCritical() << QString(QStringLiteral("Wrong args; it=") + it.toStringBounded());
         return ResponseError();
     }
     return ResponseError(errorCode, errorText);

@@ -13,16 +13,14 @@ ClearStorageCacheResponse::ClearStorageCacheResponse()
     : Response(NetworkMessageType::ClearStorageCacheResponse)
     , m_ramUseInBytesBefore(0)
     , m_ramUseInBytesAfter(0)
-{
-}
+{ }
 
 ClearStorageCacheResponse::ClearStorageCacheResponse(
     int requestId, qint64 ramUseInBytesBefore, qint64 ramUseInBytesAfter)
     : Response(NetworkMessageType::ClearStorageCacheResponse, requestId, ResponseError())
     , m_ramUseInBytesBefore(ramUseInBytesBefore)
     , m_ramUseInBytesAfter(ramUseInBytesAfter)
-{
-}
+{ }
 
 ArgList ClearStorageCacheResponse::toArgs() const
 {
@@ -40,7 +38,7 @@ ClearStorageCacheResponse ClearStorageCacheResponse::fromArgs(const ArgList& arg
     const qint64 ramUseInBytesBefore = reader.nextInt64();
     const qint64 ramUseInBytesAfter = reader.nextInt64();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return ClearStorageCacheResponse();
     }
     return ClearStorageCacheResponse(requestId, ramUseInBytesBefore, ramUseInBytesAfter);
@@ -48,8 +46,7 @@ ClearStorageCacheResponse ClearStorageCacheResponse::fromArgs(const ArgList& arg
 
 QString ClearStorageCacheResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     helper.append(QStringLiteral("m_ramUseInBytesBefore"), m_ramUseInBytesBefore);
     helper.append(QStringLiteral("m_ramUseInBytesAfter"), m_ramUseInBytesAfter);

@@ -11,15 +11,13 @@ namespace client_server_protocol {
 
 SetUserSessionDiagnosticSettingsRequest::SetUserSessionDiagnosticSettingsRequest()
     : Request(NetworkMessageType::SetUserSessionDiagnosticSettingsRequest)
-{
-}
+{ }
 
 SetUserSessionDiagnosticSettingsRequest::SetUserSessionDiagnosticSettingsRequest(
     int requestId, const UserSessionDiagnosticSettings& userSessionDiagnosticSettings)
     : Request(NetworkMessageType::SetUserSessionDiagnosticSettingsRequest, requestId)
     , m_userSessionDiagnosticSettings(userSessionDiagnosticSettings)
-{
-}
+{ }
 
 ArgList SetUserSessionDiagnosticSettingsRequest::toArgs() const
 {
@@ -36,7 +34,7 @@ SetUserSessionDiagnosticSettingsRequest SetUserSessionDiagnosticSettingsRequest:
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedSettings = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetUserSessionDiagnosticSettingsRequest();
     }
     return SetUserSessionDiagnosticSettingsRequest(
@@ -56,13 +54,12 @@ QString SetUserSessionDiagnosticSettingsRequest::toString() const
 
 SetUserSessionDiagnosticSettingsResponse::SetUserSessionDiagnosticSettingsResponse()
     : Response(NetworkMessageType::SetUserSessionDiagnosticSettingsResponse)
-{
-}
+{ }
 
-SetUserSessionDiagnosticSettingsResponse::SetUserSessionDiagnosticSettingsResponse(int requestId, const ResponseError& error)
+SetUserSessionDiagnosticSettingsResponse::SetUserSessionDiagnosticSettingsResponse(
+    int requestId, const ResponseError& error)
     : Response(NetworkMessageType::SetUserSessionDiagnosticSettingsResponse, requestId, error)
-{
-}
+{ }
 
 ArgList SetUserSessionDiagnosticSettingsResponse::toArgs() const
 {
@@ -72,22 +69,23 @@ ArgList SetUserSessionDiagnosticSettingsResponse::toArgs() const
     return args;
 }
 
-SetUserSessionDiagnosticSettingsResponse SetUserSessionDiagnosticSettingsResponse::fromArgs(const ArgList& args)
+SetUserSessionDiagnosticSettingsResponse SetUserSessionDiagnosticSettingsResponse::fromArgs(
+    const ArgList& args)
 {
     ArgReader reader(args);
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetUserSessionDiagnosticSettingsResponse();
     }
-    return SetUserSessionDiagnosticSettingsResponse(requestId, ResponseError::fromByteArray(serializedError));
+    return SetUserSessionDiagnosticSettingsResponse(
+        requestId, ResponseError::fromByteArray(serializedError));
 }
 
 QString SetUserSessionDiagnosticSettingsResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     return helper.toString();
 }

@@ -12,15 +12,13 @@ namespace client_server_protocol {
 SimulateServerCrashRequest::SimulateServerCrashRequest()
     : Request(NetworkMessageType::SimulateServerCrashRequest)
     , m_crashThreadType(CrashInCurrentThread)
-{
-}
+{ }
 
 SimulateServerCrashRequest::SimulateServerCrashRequest(
     int requestId, CrashThreadType crashThreadType)
     : Request(NetworkMessageType::SimulateServerCrashRequest, requestId)
     , m_crashThreadType(crashThreadType)
-{
-}
+{ }
 
 ArgList SimulateServerCrashRequest::toArgs() const
 {
@@ -52,13 +50,11 @@ QString SimulateServerCrashRequest::toString() const
 
 SimulateServerCrashResponse::SimulateServerCrashResponse()
     : Response(NetworkMessageType::SimulateServerCrashResponse)
-{
-}
+{ }
 
 SimulateServerCrashResponse::SimulateServerCrashResponse(int requestId, const ResponseError& error)
     : Response(NetworkMessageType::SimulateServerCrashResponse, requestId, error)
-{
-}
+{ }
 
 ArgList SimulateServerCrashResponse::toArgs() const
 {
@@ -74,7 +70,7 @@ SimulateServerCrashResponse SimulateServerCrashResponse::fromArgs(const ArgList&
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SimulateServerCrashResponse();
     }
     return SimulateServerCrashResponse(requestId, ResponseError::fromByteArray(serializedError));
@@ -82,8 +78,7 @@ SimulateServerCrashResponse SimulateServerCrashResponse::fromArgs(const ArgList&
 
 QString SimulateServerCrashResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     return helper.toString();
 }

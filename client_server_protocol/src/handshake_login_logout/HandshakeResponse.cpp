@@ -13,8 +13,7 @@ HandshakeResponse::HandshakeResponse()
     : Response(NetworkMessageType::HandshakeResponse)
     , m_minProtocolVersionSupportedByServer(0)
     , m_maxProtocolVersionSupportedByServer(0)
-{
-}
+{ }
 
 HandshakeResponse::HandshakeResponse(int requestId, const ResponseError& error,
     short minProtocolVersion, short maxProtocolVersion, const HostPort& redirectHostPort,
@@ -25,15 +24,13 @@ HandshakeResponse::HandshakeResponse(int requestId, const ResponseError& error,
     , m_redirectHostPort(redirectHostPort)
     , m_serverId(serverId)
     , m_networkMessageTypesSupportedByServer(networkMessageTypesSupportedByServer)
-{
-}
+{ }
 
 HandshakeResponse::HandshakeResponse(int requestId, const ResponseError& error)
     : Response(NetworkMessageType::HandshakeResponse, requestId, error)
     , m_minProtocolVersionSupportedByServer(0)
     , m_maxProtocolVersionSupportedByServer(0)
-{
-}
+{ }
 
 ArgList HandshakeResponse::toArgs() const
 {
@@ -65,20 +62,19 @@ HandshakeResponse HandshakeResponse::fromArgs(const ArgList& args)
     if (reader.hasNext())
         types = reader.nextInt16List();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return HandshakeResponse();
     }
     // Only a usable address redirects; anything else means "stay here".
     const bool isRedirectValid = !host.trimmed().isEmpty() && port != 0;
     return HandshakeResponse(requestId, ResponseError::fromByteArray(serializedError),
-        minProtocolVersion, maxProtocolVersion,
-        isRedirectValid ? HostPort(host, port) : HostPort(), serverId, FlatSet<short>(types));
+        minProtocolVersion, maxProtocolVersion, isRedirectValid ? HostPort(host, port) : HostPort(),
+        serverId, FlatSet<short>(types));
 }
 
 QString HandshakeResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     helper.append(QStringLiteral("m_minProtocolVersionSupportedByServer"),
         m_minProtocolVersionSupportedByServer);

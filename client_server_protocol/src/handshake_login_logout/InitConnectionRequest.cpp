@@ -11,20 +11,18 @@ namespace client_server_protocol {
 namespace {
 
 // The session id is a credential: the failure log shows only its type and size.
-const QList<int> SecretIndexes = {1};
+const QList<int> SecretIndexes = { 1 };
 
 } // namespace
 
 InitConnectionRequest::InitConnectionRequest()
     : Request(NetworkMessageType::InitConnectionRequest)
-{
-}
+{ }
 
 InitConnectionRequest::InitConnectionRequest(int requestId, const QByteArray& userSessionId)
     : Request(NetworkMessageType::InitConnectionRequest, requestId)
     , m_userSessionId(userSessionId)
-{
-}
+{ }
 
 ArgList InitConnectionRequest::toArgs() const
 {
@@ -39,7 +37,7 @@ InitConnectionRequest InitConnectionRequest::fromArgs(const ArgList& args)
     qint32 requestId = 0;
     QByteArray userSessionId;
     if (!args.getInt32(0, &requestId) || !args.getByteArray(1, &userSessionId)) {
-        qCritical() << "Wrong args:" << args.toStringMasked(SecretIndexes);
+        qCritical() << "Wrong args:" << args.toStringMaskedBounded(SecretIndexes);
         return InitConnectionRequest();
     }
     return InitConnectionRequest(requestId, userSessionId);

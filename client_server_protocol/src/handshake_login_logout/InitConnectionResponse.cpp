@@ -11,20 +11,17 @@ namespace client_server_protocol {
 InitConnectionResponse::InitConnectionResponse()
     : Response(NetworkMessageType::InitConnectionResponse)
     , m_status(StatusUnknownError)
-{
-}
+{ }
 
 InitConnectionResponse::InitConnectionResponse(int requestId, Status status)
     : Response(NetworkMessageType::InitConnectionResponse, requestId, ResponseError())
     , m_status(status)
-{
-}
+{ }
 
 InitConnectionResponse::InitConnectionResponse(int requestId, const ResponseError& error)
     : Response(NetworkMessageType::InitConnectionResponse, requestId, error)
     , m_status(StatusUnknownError)
-{
-}
+{ }
 
 ArgList InitConnectionResponse::toArgs() const
 {
@@ -39,7 +36,7 @@ InitConnectionResponse InitConnectionResponse::fromArgs(const ArgList& args)
     qint32 requestId = 0;
     qint8 statusValue = 0;
     if (!args.getInt32(0, &requestId) || !args.getInt8(1, &statusValue)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return InitConnectionResponse();
     }
     return InitConnectionResponse(requestId, castToStatus(statusValue));
@@ -47,8 +44,7 @@ InitConnectionResponse InitConnectionResponse::fromArgs(const ArgList& args)
 
 QString InitConnectionResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     helper.append(QStringLiteral("m_status"), qint8(m_status));
     return helper.toString();

@@ -11,7 +11,7 @@ namespace client_server_protocol {
 namespace {
 
 // Password and device token: the failure log shows only their type and size.
-const QList<int> SecretIndexes = {2, 4};
+const QList<int> SecretIndexes = { 2, 4 };
 
 } // namespace
 
@@ -19,8 +19,7 @@ LoginRequest::LoginRequest()
     : Request(NetworkMessageType::LoginRequest)
     , m_clientType(ClientType::Unknown)
     , m_isClientSignedByProductionCertificate(false)
-{
-}
+{ }
 
 LoginRequest::LoginRequest(int requestId, const QString& userName, const QString& password,
     const ClientType& clientType, const QString& clientDeviceToken,
@@ -31,8 +30,7 @@ LoginRequest::LoginRequest(int requestId, const QString& userName, const QString
     , m_clientType(clientType)
     , m_clientDeviceToken(clientDeviceToken)
     , m_isClientSignedByProductionCertificate(isClientSignedByProductionCertificate)
-{
-}
+{ }
 
 ArgList LoginRequest::toArgs() const
 {
@@ -61,7 +59,7 @@ LoginRequest LoginRequest::fromArgs(const ArgList& args)
     if (ok && args.size() > 5)
         ok = args.getBool(5, &isClientSignedByProductionCertificate);
     if (!ok) {
-        qCritical() << "Wrong args:" << args.toStringMasked(SecretIndexes);
+        qCritical() << "Wrong args:" << args.toStringMaskedBounded(SecretIndexes);
         return LoginRequest();
     }
     return LoginRequest(requestId, userName, password, ClientType::fromInt(clientTypeValue),

@@ -12,7 +12,7 @@ namespace client_server_protocol {
 namespace {
 
 // The session id is a credential: the failure log shows only its type and size.
-const QList<int> SecretIndexes = {2};
+const QList<int> SecretIndexes = { 2 };
 
 } // namespace
 
@@ -21,8 +21,7 @@ LoginResponse::LoginResponse()
     , m_status(LoginResponseStatus::UnknownError)
     , m_userId(0)
     , m_isCloudModeEnabled(false)
-{
-}
+{ }
 
 LoginResponse::LoginResponse(int requestId, const LoginResponseStatus& status,
     const QByteArray& userSessionId, qint64 userId, bool isCloudModeEnabled)
@@ -31,16 +30,14 @@ LoginResponse::LoginResponse(int requestId, const LoginResponseStatus& status,
     , m_userSessionId(userSessionId)
     , m_userId(userId)
     , m_isCloudModeEnabled(isCloudModeEnabled)
-{
-}
+{ }
 
 LoginResponse::LoginResponse(int requestId, const ResponseError& error)
     : Response(NetworkMessageType::LoginResponse, requestId, error)
     , m_status(LoginResponseStatus::UnknownError)
     , m_userId(0)
     , m_isCloudModeEnabled(false)
-{
-}
+{ }
 
 ArgList LoginResponse::toArgs() const
 {
@@ -62,7 +59,7 @@ LoginResponse LoginResponse::fromArgs(const ArgList& args)
     const qint64 userId = reader.hasNext() ? reader.nextInt64() : -1;
     const bool isCloudModeEnabled = reader.hasNext() ? reader.nextBool() : false;
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringMasked(SecretIndexes);
+        qCritical() << "Wrong args:" << args.toStringMaskedBounded(SecretIndexes);
         return LoginResponse();
     }
     return LoginResponse(requestId, LoginResponseStatus::fromInt(statusValue), userSessionId,
@@ -71,8 +68,7 @@ LoginResponse LoginResponse::fromArgs(const ArgList& args)
 
 QString LoginResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     helper.append(QStringLiteral("m_status.name()"), m_status.name());
     helper.append(QStringLiteral("m_userSessionId.size()"), qint64(m_userSessionId.size()));

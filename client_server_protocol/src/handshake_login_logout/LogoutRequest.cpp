@@ -11,13 +11,11 @@ namespace client_server_protocol {
 
 LogoutRequest::LogoutRequest()
     : Request(NetworkMessageType::LogoutRequest)
-{
-}
+{ }
 
 LogoutRequest::LogoutRequest(int requestId)
     : Request(NetworkMessageType::LogoutRequest, requestId)
-{
-}
+{ }
 
 ArgList LogoutRequest::toArgs() const
 {
@@ -31,7 +29,7 @@ LogoutRequest LogoutRequest::fromArgs(const ArgList& args)
     ArgReader reader(args);
     const qint32 requestId = reader.nextInt32();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return LogoutRequest();
     }
     return LogoutRequest(requestId);
@@ -48,13 +46,11 @@ QString LogoutRequest::toString() const
 
 LogoutResponse::LogoutResponse()
     : Response(NetworkMessageType::LogoutResponse)
-{
-}
+{ }
 
 LogoutResponse::LogoutResponse(int requestId, const ResponseError& error)
     : Response(NetworkMessageType::LogoutResponse, requestId, error)
-{
-}
+{ }
 
 ArgList LogoutResponse::toArgs() const
 {
@@ -70,7 +66,7 @@ LogoutResponse LogoutResponse::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return LogoutResponse();
     }
     return LogoutResponse(requestId, ResponseError::fromByteArray(serializedError));
@@ -78,8 +74,7 @@ LogoutResponse LogoutResponse::fromArgs(const ArgList& args)
 
 QString LogoutResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     return helper.toString();
 }

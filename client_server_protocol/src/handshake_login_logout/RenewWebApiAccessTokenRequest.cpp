@@ -12,16 +12,14 @@ RenewWebApiAccessTokenRequest::RenewWebApiAccessTokenRequest()
     : Request(NetworkMessageType::RenewWebApiAccessTokenRequest)
     , m_targetUserId(0)
     , m_expireUtcInMillis(0)
-{
-}
+{ }
 
 RenewWebApiAccessTokenRequest::RenewWebApiAccessTokenRequest(
     int requestId, qint64 targetUserId, qint64 expireUtcInMillis)
     : Request(NetworkMessageType::RenewWebApiAccessTokenRequest, requestId)
     , m_targetUserId(targetUserId)
     , m_expireUtcInMillis(expireUtcInMillis)
-{
-}
+{ }
 
 ArgList RenewWebApiAccessTokenRequest::toArgs() const
 {
@@ -39,7 +37,7 @@ RenewWebApiAccessTokenRequest RenewWebApiAccessTokenRequest::fromArgs(const ArgL
     qint64 expireUtcInMillis = 0;
     if (!args.getInt32(0, &requestId) || !args.getInt64(1, &targetUserId)
         || !args.getInt64(2, &expireUtcInMillis)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return RenewWebApiAccessTokenRequest();
     }
     return RenewWebApiAccessTokenRequest(requestId, targetUserId, expireUtcInMillis);

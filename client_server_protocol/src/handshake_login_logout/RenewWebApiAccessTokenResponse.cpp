@@ -11,21 +11,19 @@ namespace client_server_protocol {
 namespace {
 
 // The token is a credential: the failure log shows only its type and size.
-const QList<int> SecretIndexes = {1};
+const QList<int> SecretIndexes = { 1 };
 
 } // namespace
 
 RenewWebApiAccessTokenResponse::RenewWebApiAccessTokenResponse()
     : Response(NetworkMessageType::RenewWebApiAccessTokenResponse)
-{
-}
+{ }
 
 RenewWebApiAccessTokenResponse::RenewWebApiAccessTokenResponse(
     int requestId, const QByteArray& webApiAccessToken)
     : Response(NetworkMessageType::RenewWebApiAccessTokenResponse, requestId, ResponseError())
     , m_webApiAccessToken(webApiAccessToken)
-{
-}
+{ }
 
 ArgList RenewWebApiAccessTokenResponse::toArgs() const
 {
@@ -40,7 +38,7 @@ RenewWebApiAccessTokenResponse RenewWebApiAccessTokenResponse::fromArgs(const Ar
     qint32 requestId = 0;
     QByteArray webApiAccessToken;
     if (!args.getInt32(0, &requestId) || !args.getByteArray(1, &webApiAccessToken)) {
-        qCritical() << "Wrong args:" << args.toStringMasked(SecretIndexes);
+        qCritical() << "Wrong args:" << args.toStringMaskedBounded(SecretIndexes);
         return RenewWebApiAccessTokenResponse();
     }
     return RenewWebApiAccessTokenResponse(requestId, webApiAccessToken);
@@ -48,8 +46,7 @@ RenewWebApiAccessTokenResponse RenewWebApiAccessTokenResponse::fromArgs(const Ar
 
 QString RenewWebApiAccessTokenResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     helper.append(QStringLiteral("m_webApiAccessToken.size()"), qint64(m_webApiAccessToken.size()));
     return helper.toString();

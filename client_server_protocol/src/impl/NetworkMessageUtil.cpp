@@ -30,7 +30,7 @@ bool parseArgs(const QByteArray& bytes, ArgList* args)
     return true;
 }
 
-void logWrongArgs(const ArgList& args) { qCritical() << "Wrong args:" << args.toString(); }
+void logWrongArgs(const ArgList& args) { qCritical() << "Wrong args:" << args.toStringBounded(); }
 
 } // namespace
 

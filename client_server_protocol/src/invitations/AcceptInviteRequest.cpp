@@ -50,7 +50,7 @@ AcceptInviteRequest AcceptInviteRequest::fromArgs(const ArgList& args)
     qint64 senderUserId = 0;
     if (!args.getInt32(0, &requestId) || !args.getInt64(1, &roomId)
         || !args.getInt64(2, &senderUserId)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AcceptInviteRequest();
     }
     return AcceptInviteRequest(requestId, roomId, senderUserId);
@@ -88,7 +88,7 @@ AcceptInviteResponse AcceptInviteResponse::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AcceptInviteResponse();
     }
     return AcceptInviteResponse(requestId, ResponseError::fromByteArray(serializedError));

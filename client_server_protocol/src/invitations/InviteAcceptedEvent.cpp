@@ -45,7 +45,7 @@ InviteAcceptedEvent InviteAcceptedEvent::fromArgs(const ArgList& args)
     qint64 roomId = 0;
     qint64 recipientUserId = 0;
     if (!args.getInt64(0, &roomId) || !args.getInt64(1, &recipientUserId)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return InviteAcceptedEvent();
     }
     return InviteAcceptedEvent(roomId, recipientUserId);

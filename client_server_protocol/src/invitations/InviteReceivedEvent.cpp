@@ -45,7 +45,7 @@ InviteReceivedEvent InviteReceivedEvent::fromArgs(const ArgList& args)
     qint64 roomId = 0;
     qint64 senderUserId = 0;
     if (!args.getInt64(0, &roomId) || !args.getInt64(1, &senderUserId)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return InviteReceivedEvent();
     }
     return InviteReceivedEvent(roomId, senderUserId);

@@ -50,7 +50,7 @@ SendInviteRequest SendInviteRequest::fromArgs(const ArgList& args)
     qint64 recipientUserId = 0;
     if (!args.getInt32(0, &requestId) || !args.getInt64(1, &roomId)
         || !args.getInt64(2, &recipientUserId)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SendInviteRequest();
     }
     return SendInviteRequest(requestId, roomId, recipientUserId);
@@ -88,7 +88,7 @@ SendInviteResponse SendInviteResponse::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SendInviteResponse();
     }
     return SendInviteResponse(requestId, ResponseError::fromByteArray(serializedError));

@@ -13,15 +13,13 @@ NudgeEvent::NudgeEvent()
     : NetworkMessage(NetworkMessageType::NudgeEvent, true)
     , m_roomId(0)
     , m_senderUserId(0)
-{
-}
+{ }
 
 NudgeEvent::NudgeEvent(qint64 roomId, qint64 senderUserId)
     : NetworkMessage(NetworkMessageType::NudgeEvent, false)
     , m_roomId(roomId)
     , m_senderUserId(senderUserId)
-{
-}
+{ }
 
 ArgList NudgeEvent::toArgs() const
 {
@@ -36,7 +34,7 @@ NudgeEvent NudgeEvent::fromArgs(const ArgList& args)
     qint64 roomId = 0;
     qint64 senderUserId = 0;
     if (!args.getInt64(0, &roomId) || !args.getInt64(1, &senderUserId)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return NudgeEvent();
     }
     return NudgeEvent(roomId, senderUserId);

@@ -12,15 +12,13 @@ namespace client_server_protocol {
 SendNudgeRequest::SendNudgeRequest()
     : Request(NetworkMessageType::SendNudgeRequest)
     , m_roomId(0)
-{
-}
+{ }
 
 SendNudgeRequest::SendNudgeRequest(int requestId, qint64 roomId, const FlatSet<long long>& userIds)
     : Request(NetworkMessageType::SendNudgeRequest, requestId)
     , m_roomId(roomId)
     , m_userIds(userIds)
-{
-}
+{ }
 
 ArgList SendNudgeRequest::toArgs() const
 {
@@ -38,7 +36,7 @@ SendNudgeRequest SendNudgeRequest::fromArgs(const ArgList& args)
     const qint64 roomId = reader.nextInt64();
     const QList<qint64> userIds = reader.nextInt64List();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SendNudgeRequest();
     }
     return SendNudgeRequest(requestId, roomId, FlatSet<long long>(userIds));
@@ -57,13 +55,11 @@ QString SendNudgeRequest::toString() const
 
 SendNudgeResponse::SendNudgeResponse()
     : Response(NetworkMessageType::SendNudgeResponse)
-{
-}
+{ }
 
 SendNudgeResponse::SendNudgeResponse(int requestId, const ResponseError& error)
     : Response(NetworkMessageType::SendNudgeResponse, requestId, error)
-{
-}
+{ }
 
 ArgList SendNudgeResponse::toArgs() const
 {
@@ -79,7 +75,7 @@ SendNudgeResponse SendNudgeResponse::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SendNudgeResponse();
     }
     return SendNudgeResponse(requestId, ResponseError::fromByteArray(serializedError));
@@ -87,8 +83,7 @@ SendNudgeResponse SendNudgeResponse::fromArgs(const ArgList& args)
 
 QString SendNudgeResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     return helper.toString();
 }

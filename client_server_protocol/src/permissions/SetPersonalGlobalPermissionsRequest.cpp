@@ -39,13 +39,13 @@ SetPersonalGlobalPermissionsRequest SetPersonalGlobalPermissionsRequest::fromArg
     const qint64 userId = reader.nextInt64();
     const QByteArray personalGlobalPermissionsElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetPersonalGlobalPermissionsRequest();
     }
     GlobalPermissions personalGlobalPermissions;
     if (!GlobalPermissions::fromByteArray(
             personalGlobalPermissionsElement, &personalGlobalPermissions)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetPersonalGlobalPermissionsRequest();
     }
     return SetPersonalGlobalPermissionsRequest(requestId, userId, personalGlobalPermissions);
@@ -88,7 +88,7 @@ SetPersonalGlobalPermissionsResponse SetPersonalGlobalPermissionsResponse::fromA
     const qint32 requestId = reader.nextInt32();
     const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetPersonalGlobalPermissionsResponse();
     }
     return SetPersonalGlobalPermissionsResponse(requestId, error);

@@ -41,12 +41,12 @@ SetPersonalRoomPermissionsRequest SetPersonalRoomPermissionsRequest::fromArgs(co
     const qint64 roomId = reader.nextInt64();
     const QByteArray personalRoomPermissionsElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetPersonalRoomPermissionsRequest();
     }
     RoomPermissions personalRoomPermissions;
     if (!RoomPermissions::fromByteArray(personalRoomPermissionsElement, &personalRoomPermissions)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetPersonalRoomPermissionsRequest();
     }
     return SetPersonalRoomPermissionsRequest(requestId, userId, roomId, personalRoomPermissions);
@@ -89,7 +89,7 @@ SetPersonalRoomPermissionsResponse SetPersonalRoomPermissionsResponse::fromArgs(
     const qint32 requestId = reader.nextInt32();
     const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetPersonalRoomPermissionsResponse();
     }
     return SetPersonalRoomPermissionsResponse(requestId, error);

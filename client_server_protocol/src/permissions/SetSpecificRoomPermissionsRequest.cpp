@@ -38,12 +38,12 @@ SetSpecificRoomPermissionsRequest SetSpecificRoomPermissionsRequest::fromArgs(co
     const qint64 roomId = reader.nextInt64();
     const QByteArray specificRoomPermissionsElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetSpecificRoomPermissionsRequest();
     }
     RoomPermissions specificRoomPermissions;
     if (!RoomPermissions::fromByteArray(specificRoomPermissionsElement, &specificRoomPermissions)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetSpecificRoomPermissionsRequest();
     }
     return SetSpecificRoomPermissionsRequest(requestId, roomId, specificRoomPermissions);
@@ -85,7 +85,7 @@ SetSpecificRoomPermissionsResponse SetSpecificRoomPermissionsResponse::fromArgs(
     const qint32 requestId = reader.nextInt32();
     const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetSpecificRoomPermissionsResponse();
     }
     return SetSpecificRoomPermissionsResponse(requestId, error);

@@ -12,15 +12,13 @@ using client_server_protocol_impl::NetworkMessageUtil;
 
 PresenceStatusChangedEvent::PresenceStatusChangedEvent()
     : NetworkMessage(NetworkMessageType::PresenceStatusChangedEvent, true)
-{
-}
+{ }
 
 PresenceStatusChangedEvent::PresenceStatusChangedEvent(
     const QMap<long long, PresenceStatus>& presenceStatuses)
     : NetworkMessage(NetworkMessageType::PresenceStatusChangedEvent, false)
     , m_presenceStatuses(presenceStatuses)
-{
-}
+{ }
 
 ArgList PresenceStatusChangedEvent::toArgs() const
 {
@@ -35,7 +33,7 @@ PresenceStatusChangedEvent PresenceStatusChangedEvent::fromArgs(const ArgList& a
     QMap<long long, PresenceStatus> presenceStatuses;
     if (!args.getByteArray(0, &serializedStatuses)
         || !NetworkMessageUtil::fromByteArray(serializedStatuses, &presenceStatuses)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return PresenceStatusChangedEvent();
     }
     return PresenceStatusChangedEvent(presenceStatuses);

@@ -11,14 +11,12 @@ namespace client_server_protocol {
 
 PresenceStatusesRequest::PresenceStatusesRequest()
     : Request(NetworkMessageType::PresenceStatusesRequest)
-{
-}
+{ }
 
 PresenceStatusesRequest::PresenceStatusesRequest(int requestId, const FlatSet<long long>& userIds)
     : Request(NetworkMessageType::PresenceStatusesRequest, requestId)
     , m_userIds(userIds)
-{
-}
+{ }
 
 ArgList PresenceStatusesRequest::toArgs() const
 {
@@ -36,7 +34,7 @@ PresenceStatusesRequest PresenceStatusesRequest::fromArgs(const ArgList& args)
     if (reader.hasNext())
         userIds = reader.nextInt64List();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return PresenceStatusesRequest();
     }
     return PresenceStatusesRequest(requestId, FlatSet<long long>(userIds));

@@ -13,15 +13,13 @@ using client_server_protocol_impl::NetworkMessageUtil;
 
 PresenceStatusesResponse::PresenceStatusesResponse()
     : Response(NetworkMessageType::PresenceStatusesResponse)
-{
-}
+{ }
 
 PresenceStatusesResponse::PresenceStatusesResponse(
     int requestId, const QMap<long long, PresenceStatus>& presenceStatuses)
     : Response(NetworkMessageType::PresenceStatusesResponse, requestId, ResponseError())
     , m_presenceStatuses(presenceStatuses)
-{
-}
+{ }
 
 ArgList PresenceStatusesResponse::toArgs() const
 {
@@ -38,7 +36,7 @@ PresenceStatusesResponse PresenceStatusesResponse::fromArgs(const ArgList& args)
     QMap<long long, PresenceStatus> presenceStatuses;
     if (!args.getInt32(0, &requestId) || !args.getByteArray(1, &serializedStatuses)
         || !NetworkMessageUtil::fromByteArray(serializedStatuses, &presenceStatuses)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return PresenceStatusesResponse();
     }
     return PresenceStatusesResponse(requestId, presenceStatuses);
@@ -46,8 +44,7 @@ PresenceStatusesResponse PresenceStatusesResponse::fromArgs(const ArgList& args)
 
 QString PresenceStatusesResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     helper.append(QStringLiteral("m_presenceStatuses"), presenceStatusesText(m_presenceStatuses));
     return helper.toString();

@@ -12,14 +12,12 @@ namespace client_server_protocol {
 SetIdleStateRequest::SetIdleStateRequest()
     : Request(NetworkMessageType::SetIdleStateRequest)
     , m_isIdleState(false)
-{
-}
+{ }
 
 SetIdleStateRequest::SetIdleStateRequest(int requestId, bool isIdleState)
     : Request(NetworkMessageType::SetIdleStateRequest, requestId)
     , m_isIdleState(isIdleState)
-{
-}
+{ }
 
 ArgList SetIdleStateRequest::toArgs() const
 {
@@ -35,7 +33,7 @@ SetIdleStateRequest SetIdleStateRequest::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const bool isIdleState = reader.nextBool();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetIdleStateRequest();
     }
     return SetIdleStateRequest(requestId, isIdleState);
@@ -53,13 +51,11 @@ QString SetIdleStateRequest::toString() const
 
 SetIdleStateResponse::SetIdleStateResponse()
     : Response(NetworkMessageType::SetIdleStateResponse)
-{
-}
+{ }
 
 SetIdleStateResponse::SetIdleStateResponse(int requestId, const ResponseError& error)
     : Response(NetworkMessageType::SetIdleStateResponse, requestId, error)
-{
-}
+{ }
 
 ArgList SetIdleStateResponse::toArgs() const
 {
@@ -75,7 +71,7 @@ SetIdleStateResponse SetIdleStateResponse::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetIdleStateResponse();
     }
     return SetIdleStateResponse(requestId, ResponseError::fromByteArray(serializedError));
@@ -83,8 +79,7 @@ SetIdleStateResponse SetIdleStateResponse::fromArgs(const ArgList& args)
 
 QString SetIdleStateResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     return helper.toString();
 }

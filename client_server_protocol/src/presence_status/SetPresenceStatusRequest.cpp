@@ -12,15 +12,13 @@ namespace client_server_protocol {
 SetPresenceStatusRequest::SetPresenceStatusRequest()
     : Request(NetworkMessageType::SetPresenceStatusRequest)
     , m_presenceStatus(PresenceStatus::Undefined)
-{
-}
+{ }
 
 SetPresenceStatusRequest::SetPresenceStatusRequest(
     int requestId, const PresenceStatus& presenceStatus)
     : Request(NetworkMessageType::SetPresenceStatusRequest, requestId)
     , m_presenceStatus(presenceStatus)
-{
-}
+{ }
 
 ArgList SetPresenceStatusRequest::toArgs() const
 {
@@ -36,7 +34,7 @@ SetPresenceStatusRequest SetPresenceStatusRequest::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const qint8 presenceStatusValue = reader.nextInt8();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetPresenceStatusRequest();
     }
     return SetPresenceStatusRequest(requestId, PresenceStatus::fromInt(presenceStatusValue));
@@ -54,13 +52,11 @@ QString SetPresenceStatusRequest::toString() const
 
 SetPresenceStatusResponse::SetPresenceStatusResponse()
     : Response(NetworkMessageType::SetPresenceStatusResponse)
-{
-}
+{ }
 
 SetPresenceStatusResponse::SetPresenceStatusResponse(int requestId, const ResponseError& error)
     : Response(NetworkMessageType::SetPresenceStatusResponse, requestId, error)
-{
-}
+{ }
 
 ArgList SetPresenceStatusResponse::toArgs() const
 {
@@ -76,7 +72,7 @@ SetPresenceStatusResponse SetPresenceStatusResponse::fromArgs(const ArgList& arg
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetPresenceStatusResponse();
     }
     return SetPresenceStatusResponse(requestId, ResponseError::fromByteArray(serializedError));
@@ -84,8 +80,7 @@ SetPresenceStatusResponse SetPresenceStatusResponse::fromArgs(const ArgList& arg
 
 QString SetPresenceStatusResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     return helper.toString();
 }

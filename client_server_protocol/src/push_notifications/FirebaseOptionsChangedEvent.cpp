@@ -12,21 +12,19 @@ namespace client_server_protocol {
 namespace {
 
 // The API key: the failure log shows only its type and size.
-const QList<int> SecretIndexes = {2};
+const QList<int> SecretIndexes = { 2 };
 
 } // namespace
 
 FirebaseOptionsChangedEvent::FirebaseOptionsChangedEvent()
     : NetworkMessage(NetworkMessageType::FirebaseOptionsChangedEvent, true)
     , m_firebaseOptions(QString(), QString(), QString())
-{
-}
+{ }
 
 FirebaseOptionsChangedEvent::FirebaseOptionsChangedEvent(const FirebaseOptions& firebaseOptions)
     : NetworkMessage(NetworkMessageType::FirebaseOptionsChangedEvent, false)
     , m_firebaseOptions(firebaseOptions)
-{
-}
+{ }
 
 ArgList FirebaseOptionsChangedEvent::toArgs() const
 {
@@ -44,7 +42,7 @@ FirebaseOptionsChangedEvent FirebaseOptionsChangedEvent::fromArgs(const ArgList&
     const QString applicationId = reader.nextString();
     const QString apiKey = reader.nextString();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringMasked(SecretIndexes);
+        qCritical() << "Wrong args:" << args.toStringMaskedBounded(SecretIndexes);
         return FirebaseOptionsChangedEvent();
     }
     return FirebaseOptionsChangedEvent(FirebaseOptions(projectId, applicationId, apiKey));

@@ -11,13 +11,11 @@ namespace client_server_protocol {
 
 FirebaseOptionsRequest::FirebaseOptionsRequest()
     : Request(NetworkMessageType::FirebaseOptionsRequest)
-{
-}
+{ }
 
 FirebaseOptionsRequest::FirebaseOptionsRequest(int requestId)
     : Request(NetworkMessageType::FirebaseOptionsRequest, requestId)
-{
-}
+{ }
 
 ArgList FirebaseOptionsRequest::toArgs() const
 {
@@ -31,7 +29,7 @@ FirebaseOptionsRequest FirebaseOptionsRequest::fromArgs(const ArgList& args)
     ArgReader reader(args);
     const qint32 requestId = reader.nextInt32();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return FirebaseOptionsRequest();
     }
     return FirebaseOptionsRequest(requestId);

@@ -12,22 +12,20 @@ namespace client_server_protocol {
 namespace {
 
 // The API key: the failure log shows only its type and size.
-const QList<int> SecretIndexes = {3};
+const QList<int> SecretIndexes = { 3 };
 
 } // namespace
 
 FirebaseOptionsResponse::FirebaseOptionsResponse()
     : Response(NetworkMessageType::FirebaseOptionsResponse)
     , m_firebaseOptions(QString(), QString(), QString())
-{
-}
+{ }
 
 FirebaseOptionsResponse::FirebaseOptionsResponse(
     int requestId, const FirebaseOptions& firebaseOptions)
     : Response(NetworkMessageType::FirebaseOptionsResponse, requestId, ResponseError())
     , m_firebaseOptions(firebaseOptions)
-{
-}
+{ }
 
 ArgList FirebaseOptionsResponse::toArgs() const
 {
@@ -47,7 +45,7 @@ FirebaseOptionsResponse FirebaseOptionsResponse::fromArgs(const ArgList& args)
     const QString applicationId = reader.nextString();
     const QString apiKey = reader.nextString();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringMasked(SecretIndexes);
+        qCritical() << "Wrong args:" << args.toStringMaskedBounded(SecretIndexes);
         return FirebaseOptionsResponse();
     }
     return FirebaseOptionsResponse(requestId, FirebaseOptions(projectId, applicationId, apiKey));
@@ -55,8 +53,7 @@ FirebaseOptionsResponse FirebaseOptionsResponse::fromArgs(const ArgList& args)
 
 QString FirebaseOptionsResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     helper.append(QStringLiteral("m_firebaseOptions.toString()"), m_firebaseOptions.toString());
     return helper.toString();

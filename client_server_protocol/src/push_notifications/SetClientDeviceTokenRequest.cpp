@@ -12,21 +12,19 @@ namespace client_server_protocol {
 namespace {
 
 // The token is a credential: the failure log shows only its type and size.
-const QList<int> SecretIndexes = {1};
+const QList<int> SecretIndexes = { 1 };
 
 } // namespace
 
 SetClientDeviceTokenRequest::SetClientDeviceTokenRequest()
     : Request(NetworkMessageType::SetClientDeviceTokenRequest)
-{
-}
+{ }
 
 SetClientDeviceTokenRequest::SetClientDeviceTokenRequest(
     int requestId, const QString& clientDeviceToken)
     : Request(NetworkMessageType::SetClientDeviceTokenRequest, requestId)
     , m_clientDeviceToken(clientDeviceToken)
-{
-}
+{ }
 
 ArgList SetClientDeviceTokenRequest::toArgs() const
 {
@@ -42,7 +40,7 @@ SetClientDeviceTokenRequest SetClientDeviceTokenRequest::fromArgs(const ArgList&
     const qint32 requestId = reader.nextInt32();
     const QString clientDeviceToken = reader.nextString();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringMasked(SecretIndexes);
+        qCritical() << "Wrong args:" << args.toStringMaskedBounded(SecretIndexes);
         return SetClientDeviceTokenRequest();
     }
     return SetClientDeviceTokenRequest(requestId, clientDeviceToken);
@@ -60,13 +58,12 @@ QString SetClientDeviceTokenRequest::toString() const
 
 SetClientDeviceTokenResponse::SetClientDeviceTokenResponse()
     : Response(NetworkMessageType::SetClientDeviceTokenResponse)
-{
-}
+{ }
 
-SetClientDeviceTokenResponse::SetClientDeviceTokenResponse(int requestId, const ResponseError& error)
+SetClientDeviceTokenResponse::SetClientDeviceTokenResponse(
+    int requestId, const ResponseError& error)
     : Response(NetworkMessageType::SetClientDeviceTokenResponse, requestId, error)
-{
-}
+{ }
 
 ArgList SetClientDeviceTokenResponse::toArgs() const
 {
@@ -82,7 +79,7 @@ SetClientDeviceTokenResponse SetClientDeviceTokenResponse::fromArgs(const ArgLis
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetClientDeviceTokenResponse();
     }
     return SetClientDeviceTokenResponse(requestId, ResponseError::fromByteArray(serializedError));
@@ -90,8 +87,7 @@ SetClientDeviceTokenResponse SetClientDeviceTokenResponse::fromArgs(const ArgLis
 
 QString SetClientDeviceTokenResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     return helper.toString();
 }

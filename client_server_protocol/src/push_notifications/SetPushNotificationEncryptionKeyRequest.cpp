@@ -12,21 +12,19 @@ namespace client_server_protocol {
 namespace {
 
 // The key is a secret: the failure log shows only its type and size.
-const QList<int> SecretIndexes = {1};
+const QList<int> SecretIndexes = { 1 };
 
 } // namespace
 
 SetPushNotificationEncryptionKeyRequest::SetPushNotificationEncryptionKeyRequest()
     : Request(NetworkMessageType::SetPushNotificationEncryptionKeyRequest)
-{
-}
+{ }
 
 SetPushNotificationEncryptionKeyRequest::SetPushNotificationEncryptionKeyRequest(
     int requestId, const QByteArray& encryptionKey)
     : Request(NetworkMessageType::SetPushNotificationEncryptionKeyRequest, requestId)
     , m_encryptionKey(encryptionKey)
-{
-}
+{ }
 
 ArgList SetPushNotificationEncryptionKeyRequest::toArgs() const
 {
@@ -43,7 +41,7 @@ SetPushNotificationEncryptionKeyRequest SetPushNotificationEncryptionKeyRequest:
     const qint32 requestId = reader.nextInt32();
     const QByteArray encryptionKey = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringMasked(SecretIndexes);
+        qCritical() << "Wrong args:" << args.toStringMaskedBounded(SecretIndexes);
         return SetPushNotificationEncryptionKeyRequest();
     }
     return SetPushNotificationEncryptionKeyRequest(requestId, encryptionKey);
@@ -61,13 +59,12 @@ QString SetPushNotificationEncryptionKeyRequest::toString() const
 
 SetPushNotificationEncryptionKeyResponse::SetPushNotificationEncryptionKeyResponse()
     : Response(NetworkMessageType::SetPushNotificationEncryptionKeyResponse)
-{
-}
+{ }
 
-SetPushNotificationEncryptionKeyResponse::SetPushNotificationEncryptionKeyResponse(int requestId, const ResponseError& error)
+SetPushNotificationEncryptionKeyResponse::SetPushNotificationEncryptionKeyResponse(
+    int requestId, const ResponseError& error)
     : Response(NetworkMessageType::SetPushNotificationEncryptionKeyResponse, requestId, error)
-{
-}
+{ }
 
 ArgList SetPushNotificationEncryptionKeyResponse::toArgs() const
 {
@@ -77,22 +74,23 @@ ArgList SetPushNotificationEncryptionKeyResponse::toArgs() const
     return args;
 }
 
-SetPushNotificationEncryptionKeyResponse SetPushNotificationEncryptionKeyResponse::fromArgs(const ArgList& args)
+SetPushNotificationEncryptionKeyResponse SetPushNotificationEncryptionKeyResponse::fromArgs(
+    const ArgList& args)
 {
     ArgReader reader(args);
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetPushNotificationEncryptionKeyResponse();
     }
-    return SetPushNotificationEncryptionKeyResponse(requestId, ResponseError::fromByteArray(serializedError));
+    return SetPushNotificationEncryptionKeyResponse(
+        requestId, ResponseError::fromByteArray(serializedError));
 }
 
 QString SetPushNotificationEncryptionKeyResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     return helper.toString();
 }

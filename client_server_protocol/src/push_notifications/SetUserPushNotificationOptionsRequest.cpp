@@ -11,15 +11,13 @@ namespace client_server_protocol {
 
 SetUserPushNotificationOptionsRequest::SetUserPushNotificationOptionsRequest()
     : Request(NetworkMessageType::SetUserPushNotificationOptionsRequest)
-{
-}
+{ }
 
 SetUserPushNotificationOptionsRequest::SetUserPushNotificationOptionsRequest(
     int requestId, const UserPushNotificationOptions& userPushNotificationOptions)
     : Request(NetworkMessageType::SetUserPushNotificationOptionsRequest, requestId)
     , m_userPushNotificationOptions(userPushNotificationOptions)
-{
-}
+{ }
 
 ArgList SetUserPushNotificationOptionsRequest::toArgs() const
 {
@@ -36,7 +34,7 @@ SetUserPushNotificationOptionsRequest SetUserPushNotificationOptionsRequest::fro
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedOptions = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetUserPushNotificationOptionsRequest();
     }
     return SetUserPushNotificationOptionsRequest(
@@ -55,13 +53,12 @@ QString SetUserPushNotificationOptionsRequest::toString() const
 
 SetUserPushNotificationOptionsResponse::SetUserPushNotificationOptionsResponse()
     : Response(NetworkMessageType::SetUserPushNotificationOptionsResponse)
-{
-}
+{ }
 
-SetUserPushNotificationOptionsResponse::SetUserPushNotificationOptionsResponse(int requestId, const ResponseError& error)
+SetUserPushNotificationOptionsResponse::SetUserPushNotificationOptionsResponse(
+    int requestId, const ResponseError& error)
     : Response(NetworkMessageType::SetUserPushNotificationOptionsResponse, requestId, error)
-{
-}
+{ }
 
 ArgList SetUserPushNotificationOptionsResponse::toArgs() const
 {
@@ -71,22 +68,23 @@ ArgList SetUserPushNotificationOptionsResponse::toArgs() const
     return args;
 }
 
-SetUserPushNotificationOptionsResponse SetUserPushNotificationOptionsResponse::fromArgs(const ArgList& args)
+SetUserPushNotificationOptionsResponse SetUserPushNotificationOptionsResponse::fromArgs(
+    const ArgList& args)
 {
     ArgReader reader(args);
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetUserPushNotificationOptionsResponse();
     }
-    return SetUserPushNotificationOptionsResponse(requestId, ResponseError::fromByteArray(serializedError));
+    return SetUserPushNotificationOptionsResponse(
+        requestId, ResponseError::fromByteArray(serializedError));
 }
 
 QString SetUserPushNotificationOptionsResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     return helper.toString();
 }

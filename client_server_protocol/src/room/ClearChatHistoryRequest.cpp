@@ -98,7 +98,7 @@ ClearChatHistoryRequest ClearChatHistoryRequest::fromArgs(const ArgList& args)
     const qint64 fromUtcInMillis = reader.nextInt64();
     const qint64 toUtcInMillis = reader.nextInt64();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return ClearChatHistoryRequest();
     }
     if (minAgeInMillis == -1)
@@ -139,7 +139,7 @@ ClearChatHistoryResponse ClearChatHistoryResponse::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return ClearChatHistoryResponse();
     }
     return ClearChatHistoryResponse(requestId, ResponseError::fromByteArray(serializedError));

@@ -49,7 +49,7 @@ ClonePublicRoomRequest ClonePublicRoomRequest::fromArgs(const ArgList& args)
     const qint64 roomIdToBeCloned = reader.nextInt64();
     const QString clonedRoomName = reader.nextString();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return ClonePublicRoomRequest();
     }
     return ClonePublicRoomRequest(requestId, roomIdToBeCloned, clonedRoomName);

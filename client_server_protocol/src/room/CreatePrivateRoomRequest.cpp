@@ -44,7 +44,7 @@ CreatePrivateRoomRequest CreatePrivateRoomRequest::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const qint64 userId = reader.nextInt64();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return CreatePrivateRoomRequest();
     }
     return CreatePrivateRoomRequest(requestId, userId);

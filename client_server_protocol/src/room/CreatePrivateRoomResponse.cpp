@@ -54,7 +54,7 @@ CreatePrivateRoomResponse CreatePrivateRoomResponse::fromArgs(const ArgList& arg
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return CreatePrivateRoomResponse();
     }
     // Older servers answered without the id; an absent or mistyped one means no room.

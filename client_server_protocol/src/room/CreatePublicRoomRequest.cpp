@@ -43,7 +43,7 @@ CreatePublicRoomRequest CreatePublicRoomRequest::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const QString roomName = reader.nextString();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return CreatePublicRoomRequest();
     }
     return CreatePublicRoomRequest(requestId, roomName);

@@ -55,7 +55,7 @@ CreatePublicRoomResponse CreatePublicRoomResponse::fromArgs(const ArgList& args)
     const QByteArray serializedError = reader.nextByteArray();
     const qint64 createdRoomId = reader.nextInt64();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return CreatePublicRoomResponse();
     }
     return CreatePublicRoomResponse(

@@ -44,7 +44,7 @@ DeleteRoomRequest DeleteRoomRequest::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const qint64 roomId = reader.nextInt64();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return DeleteRoomRequest();
     }
     return DeleteRoomRequest(requestId, roomId);
@@ -82,7 +82,7 @@ DeleteRoomResponse DeleteRoomResponse::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return DeleteRoomResponse();
     }
     return DeleteRoomResponse(requestId, ResponseError::fromByteArray(serializedError));

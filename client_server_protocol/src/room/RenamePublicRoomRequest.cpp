@@ -49,7 +49,7 @@ RenamePublicRoomRequest RenamePublicRoomRequest::fromArgs(const ArgList& args)
     const qint64 roomId = reader.nextInt64();
     const QString roomName = reader.nextString();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return RenamePublicRoomRequest();
     }
     return RenamePublicRoomRequest(requestId, roomId, roomName);
@@ -87,7 +87,7 @@ RenamePublicRoomResponse RenamePublicRoomResponse::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return RenamePublicRoomResponse();
     }
     return RenamePublicRoomResponse(requestId, ResponseError::fromByteArray(serializedError));

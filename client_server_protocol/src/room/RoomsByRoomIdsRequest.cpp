@@ -44,7 +44,7 @@ RoomsByRoomIdsRequest RoomsByRoomIdsRequest::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const QList<qint64> roomIdsValue = reader.nextInt64List();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return RoomsByRoomIdsRequest();
     }
     const FlatSet<qint64> roomIds = FlatSet<qint64>(roomIdsValue);

@@ -51,18 +51,18 @@ RoomsByRoomIdsResponse RoomsByRoomIdsResponse::fromArgs(const ArgList& args)
     QByteArray userToRoomRelationsValue;
     if (!args.getInt32(0, &requestId) || !args.getByteArray(1, &roomsValue)
         || !args.getByteArray(2, &userToRoomRelationsValue)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return RoomsByRoomIdsResponse();
     }
     RoomSet rooms;
     if (!client_server_protocol_impl::RoomSerializer::fromByteArray(roomsValue, &rooms)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return RoomsByRoomIdsResponse();
     }
     QList<UserToRoomRelation> userToRoomRelations;
     if (!client_server_protocol_impl::NetworkMessageUtil::fromByteArray(
             userToRoomRelationsValue, &userToRoomRelations)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return RoomsByRoomIdsResponse();
     }
     return RoomsByRoomIdsResponse(requestId, rooms, UserToRoomRelationSet(userToRoomRelations));

@@ -50,7 +50,7 @@ SetAutoAddNewUsersToRoomRequest SetAutoAddNewUsersToRoomRequest::fromArgs(const 
     const qint64 roomId = reader.nextInt64();
     const bool autoAddNewUsersToRoom = reader.nextBool();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetAutoAddNewUsersToRoomRequest();
     }
     return SetAutoAddNewUsersToRoomRequest(requestId, roomId, autoAddNewUsersToRoom);
@@ -89,7 +89,7 @@ SetAutoAddNewUsersToRoomResponse SetAutoAddNewUsersToRoomResponse::fromArgs(cons
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetAutoAddNewUsersToRoomResponse();
     }
     return SetAutoAddNewUsersToRoomResponse(

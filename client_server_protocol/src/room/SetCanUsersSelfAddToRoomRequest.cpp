@@ -50,7 +50,7 @@ SetCanUsersSelfAddToRoomRequest SetCanUsersSelfAddToRoomRequest::fromArgs(const 
     const qint64 roomId = reader.nextInt64();
     const bool canUsersSelfAddToRoom = reader.nextBool();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetCanUsersSelfAddToRoomRequest();
     }
     return SetCanUsersSelfAddToRoomRequest(requestId, roomId, canUsersSelfAddToRoom);
@@ -89,7 +89,7 @@ SetCanUsersSelfAddToRoomResponse SetCanUsersSelfAddToRoomResponse::fromArgs(cons
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetCanUsersSelfAddToRoomResponse();
     }
     return SetCanUsersSelfAddToRoomResponse(

@@ -51,7 +51,7 @@ SetCanUsersSelfRemoveFromRoomRequest SetCanUsersSelfRemoveFromRoomRequest::fromA
     const qint64 roomId = reader.nextInt64();
     const bool canUsersSelfRemoveFromRoom = reader.nextBool();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetCanUsersSelfRemoveFromRoomRequest();
     }
     return SetCanUsersSelfRemoveFromRoomRequest(requestId, roomId, canUsersSelfRemoveFromRoom);
@@ -91,7 +91,7 @@ SetCanUsersSelfRemoveFromRoomResponse SetCanUsersSelfRemoveFromRoomResponse::fro
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetCanUsersSelfRemoveFromRoomResponse();
     }
     return SetCanUsersSelfRemoveFromRoomResponse(

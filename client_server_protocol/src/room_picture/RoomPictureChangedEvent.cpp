@@ -43,13 +43,13 @@ RoomPictureChangedEvent RoomPictureChangedEvent::fromArgs(const ArgList& args)
     ArgReader reader(args);
     const QByteArray roomPictureValue = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return RoomPictureChangedEvent();
     }
     RoomPicture roomPicture;
     if (!client_server_protocol_impl::RoomPictureSerializer::fromByteArray(
             roomPictureValue, &roomPicture)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return RoomPictureChangedEvent();
     }
     return RoomPictureChangedEvent(roomPicture);

@@ -52,7 +52,7 @@ RoomPictureRequest RoomPictureRequest::fromArgs(const ArgList& args)
     const qint64 roomId = reader.nextInt64();
     const qint64 roomPictureLastModifiedUtcMillis = reader.nextInt64();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return RoomPictureRequest();
     }
     return RoomPictureRequest(requestId, roomId, roomPictureLastModifiedUtcMillis);

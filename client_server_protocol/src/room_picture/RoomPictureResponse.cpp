@@ -84,14 +84,14 @@ RoomPictureResponse RoomPictureResponse::fromArgs(const ArgList& args)
     const qint64 roomId = reader.nextInt64();
     const QByteArray roomPictureValue = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return RoomPictureResponse();
     }
     const Status status = castToStatus(statusValue);
     RoomPicture roomPicture;
     if (!client_server_protocol_impl::RoomPictureSerializer::fromByteArray(
             roomPictureValue, &roomPicture)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return RoomPictureResponse();
     }
     return RoomPictureResponse(requestId, status, roomId, roomPicture);

@@ -40,7 +40,7 @@ RoomPicturesChecksumRequest RoomPicturesChecksumRequest::fromArgs(const ArgList&
     ArgReader reader(args);
     const qint32 requestId = reader.nextInt32();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return RoomPicturesChecksumRequest();
     }
     return RoomPicturesChecksumRequest(requestId);

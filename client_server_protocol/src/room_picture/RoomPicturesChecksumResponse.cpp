@@ -44,7 +44,7 @@ RoomPicturesChecksumResponse RoomPicturesChecksumResponse::fromArgs(const ArgLis
     const qint32 requestId = reader.nextInt32();
     const QByteArray roomPicturesChecksum = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return RoomPicturesChecksumResponse();
     }
     return RoomPicturesChecksumResponse(requestId, roomPicturesChecksum);

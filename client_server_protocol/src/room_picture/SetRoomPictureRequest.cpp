@@ -54,7 +54,7 @@ SetRoomPictureRequest SetRoomPictureRequest::fromArgs(const ArgList& args)
     const QByteArray roomPictureData = reader.nextByteArray();
     const QByteArray roomPicturePropertiesValue = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetRoomPictureRequest();
     }
     const RoomPictureProperties roomPictureProperties
@@ -94,7 +94,7 @@ SetRoomPictureResponse SetRoomPictureResponse::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetRoomPictureResponse();
     }
     return SetRoomPictureResponse(requestId, ResponseError::fromByteArray(serializedError));

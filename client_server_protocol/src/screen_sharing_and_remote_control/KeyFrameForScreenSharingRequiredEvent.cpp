@@ -12,14 +12,12 @@ namespace client_server_protocol {
 KeyFrameForScreenSharingRequiredEvent::KeyFrameForScreenSharingRequiredEvent()
     : NetworkMessage(NetworkMessageType::KeyFrameForScreenSharingRequiredEvent, true)
     , m_roomId(-1)
-{
-}
+{ }
 
 KeyFrameForScreenSharingRequiredEvent::KeyFrameForScreenSharingRequiredEvent(long long roomId)
     : NetworkMessage(NetworkMessageType::KeyFrameForScreenSharingRequiredEvent, false)
     , m_roomId(roomId)
-{
-}
+{ }
 
 ArgList KeyFrameForScreenSharingRequiredEvent::toArgs() const
 {
@@ -34,7 +32,7 @@ KeyFrameForScreenSharingRequiredEvent KeyFrameForScreenSharingRequiredEvent::fro
     ArgReader reader(args);
     const qint64 roomId = reader.nextInt64();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return KeyFrameForScreenSharingRequiredEvent();
     }
     return KeyFrameForScreenSharingRequiredEvent(roomId);

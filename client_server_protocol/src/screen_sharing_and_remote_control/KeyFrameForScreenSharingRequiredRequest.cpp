@@ -13,16 +13,14 @@ KeyFrameForScreenSharingRequiredRequest::KeyFrameForScreenSharingRequiredRequest
     : Request(NetworkMessageType::KeyFrameForScreenSharingRequiredRequest)
     , m_roomId(-1)
     , m_screenPublisherUserId(-1)
-{
-}
+{ }
 
 KeyFrameForScreenSharingRequiredRequest::KeyFrameForScreenSharingRequiredRequest(
     int requestId, long long roomId, long long screenPublisherUserId)
     : Request(NetworkMessageType::KeyFrameForScreenSharingRequiredRequest, requestId)
     , m_roomId(roomId)
     , m_screenPublisherUserId(screenPublisherUserId)
-{
-}
+{ }
 
 ArgList KeyFrameForScreenSharingRequiredRequest::toArgs() const
 {
@@ -41,7 +39,7 @@ KeyFrameForScreenSharingRequiredRequest KeyFrameForScreenSharingRequiredRequest:
     const qint64 roomId = reader.nextInt64();
     const qint64 screenPublisherUserId = reader.nextInt64();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return KeyFrameForScreenSharingRequiredRequest();
     }
     return KeyFrameForScreenSharingRequiredRequest(requestId, roomId, screenPublisherUserId);
@@ -60,13 +58,12 @@ QString KeyFrameForScreenSharingRequiredRequest::toString() const
 
 KeyFrameForScreenSharingRequiredResponse::KeyFrameForScreenSharingRequiredResponse()
     : Response(NetworkMessageType::KeyFrameForScreenSharingRequiredResponse)
-{
-}
+{ }
 
-KeyFrameForScreenSharingRequiredResponse::KeyFrameForScreenSharingRequiredResponse(int requestId, const ResponseError& error)
+KeyFrameForScreenSharingRequiredResponse::KeyFrameForScreenSharingRequiredResponse(
+    int requestId, const ResponseError& error)
     : Response(NetworkMessageType::KeyFrameForScreenSharingRequiredResponse, requestId, error)
-{
-}
+{ }
 
 ArgList KeyFrameForScreenSharingRequiredResponse::toArgs() const
 {
@@ -76,22 +73,23 @@ ArgList KeyFrameForScreenSharingRequiredResponse::toArgs() const
     return args;
 }
 
-KeyFrameForScreenSharingRequiredResponse KeyFrameForScreenSharingRequiredResponse::fromArgs(const ArgList& args)
+KeyFrameForScreenSharingRequiredResponse KeyFrameForScreenSharingRequiredResponse::fromArgs(
+    const ArgList& args)
 {
     ArgReader reader(args);
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return KeyFrameForScreenSharingRequiredResponse();
     }
-    return KeyFrameForScreenSharingRequiredResponse(requestId, ResponseError::fromByteArray(serializedError));
+    return KeyFrameForScreenSharingRequiredResponse(
+        requestId, ResponseError::fromByteArray(serializedError));
 }
 
 QString KeyFrameForScreenSharingRequiredResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     return helper.toString();
 }

@@ -12,14 +12,12 @@ namespace client_server_protocol {
 NotifyScreenSharingFinishedCommand::NotifyScreenSharingFinishedCommand()
     : NetworkMessage(NetworkMessageType::NotifyScreenSharingFinishedCommand, true)
     , m_roomId(0)
-{
-}
+{ }
 
 NotifyScreenSharingFinishedCommand::NotifyScreenSharingFinishedCommand(long long roomId)
     : NetworkMessage(NetworkMessageType::NotifyScreenSharingFinishedCommand, false)
     , m_roomId(roomId)
-{
-}
+{ }
 
 ArgList NotifyScreenSharingFinishedCommand::toArgs() const
 {
@@ -33,7 +31,7 @@ NotifyScreenSharingFinishedCommand NotifyScreenSharingFinishedCommand::fromArgs(
     ArgReader reader(args);
     const qint64 roomId = reader.nextInt64();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return NotifyScreenSharingFinishedCommand();
     }
     return NotifyScreenSharingFinishedCommand(roomId);

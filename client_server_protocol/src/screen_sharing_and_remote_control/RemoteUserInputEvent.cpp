@@ -14,18 +14,16 @@ RemoteUserInputEvent::RemoteUserInputEvent()
     , m_roomId(-1)
     , m_masterUserId(-1)
     , m_slaveUserId(-1)
-{
-}
+{ }
 
-RemoteUserInputEvent::RemoteUserInputEvent(long long roomId, long long masterUserId,
-    long long slaveUserId, const QByteArray& eventData)
+RemoteUserInputEvent::RemoteUserInputEvent(
+    long long roomId, long long masterUserId, long long slaveUserId, const QByteArray& eventData)
     : NetworkMessage(NetworkMessageType::RemoteUserInputEvent, false)
     , m_roomId(roomId)
     , m_masterUserId(masterUserId)
     , m_slaveUserId(slaveUserId)
     , m_eventData(eventData)
-{
-}
+{ }
 
 ArgList RemoteUserInputEvent::toArgs() const
 {
@@ -45,7 +43,7 @@ RemoteUserInputEvent RemoteUserInputEvent::fromArgs(const ArgList& args)
     const qint64 slaveUserId = reader.nextInt64();
     const QByteArray eventData = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return RemoteUserInputEvent();
     }
     return RemoteUserInputEvent(roomId, masterUserId, slaveUserId, eventData);

@@ -13,16 +13,14 @@ ScreenSharingFinishedEvent::ScreenSharingFinishedEvent()
     : NetworkMessage(NetworkMessageType::ScreenSharingFinishedEvent, true)
     , m_roomId(0)
     , m_screenPublisherUserId(0)
-{
-}
+{ }
 
 ScreenSharingFinishedEvent::ScreenSharingFinishedEvent(
     long long roomId, long long screenPublisherUserId)
     : NetworkMessage(NetworkMessageType::ScreenSharingFinishedEvent, false)
     , m_roomId(roomId)
     , m_screenPublisherUserId(screenPublisherUserId)
-{
-}
+{ }
 
 ArgList ScreenSharingFinishedEvent::toArgs() const
 {
@@ -38,7 +36,7 @@ ScreenSharingFinishedEvent ScreenSharingFinishedEvent::fromArgs(const ArgList& a
     const qint64 roomId = reader.nextInt64();
     const qint64 screenPublisherUserId = reader.nextInt64();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return ScreenSharingFinishedEvent();
     }
     return ScreenSharingFinishedEvent(roomId, screenPublisherUserId);

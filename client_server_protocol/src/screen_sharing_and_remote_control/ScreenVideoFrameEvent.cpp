@@ -13,8 +13,7 @@ ScreenVideoFrameEvent::ScreenVideoFrameEvent()
     : NetworkMessage(NetworkMessageType::ScreenVideoFrameEvent, true)
     , m_roomId(-1)
     , m_screenPublisherUserId(-1)
-{
-}
+{ }
 
 ScreenVideoFrameEvent::ScreenVideoFrameEvent(
     long long roomId, long long screenPublisherUserId, const QByteArray& screenVideoFrameData)
@@ -22,8 +21,7 @@ ScreenVideoFrameEvent::ScreenVideoFrameEvent(
     , m_roomId(roomId)
     , m_screenPublisherUserId(screenPublisherUserId)
     , m_screenVideoFrameData(screenVideoFrameData)
-{
-}
+{ }
 
 ArgList ScreenVideoFrameEvent::toArgs() const
 {
@@ -41,7 +39,7 @@ ScreenVideoFrameEvent ScreenVideoFrameEvent::fromArgs(const ArgList& args)
     const qint64 screenPublisherUserId = reader.nextInt64();
     const QByteArray screenVideoFrameData = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return ScreenVideoFrameEvent();
     }
     return ScreenVideoFrameEvent(roomId, screenPublisherUserId, screenVideoFrameData);
@@ -54,8 +52,8 @@ QString ScreenVideoFrameEvent::toString() const
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_screenPublisherUserId"), m_screenPublisherUserId);
-    helper.append(QStringLiteral("m_screenVideoFrameData.length()"),
-        qint64(m_screenVideoFrameData.length()));
+    helper.append(
+        QStringLiteral("m_screenVideoFrameData.length()"), qint64(m_screenVideoFrameData.length()));
     return helper.toString();
 }
 

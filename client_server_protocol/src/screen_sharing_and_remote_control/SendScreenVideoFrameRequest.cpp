@@ -12,16 +12,14 @@ namespace client_server_protocol {
 SendScreenVideoFrameRequest::SendScreenVideoFrameRequest()
     : Request(NetworkMessageType::SendScreenVideoFrameRequest)
     , m_roomId(-1)
-{
-}
+{ }
 
 SendScreenVideoFrameRequest::SendScreenVideoFrameRequest(
     int requestId, long long roomId, const QByteArray& screenVideoFrameData)
     : Request(NetworkMessageType::SendScreenVideoFrameRequest, requestId)
     , m_roomId(roomId)
     , m_screenVideoFrameData(screenVideoFrameData)
-{
-}
+{ }
 
 ArgList SendScreenVideoFrameRequest::toArgs() const
 {
@@ -39,7 +37,7 @@ SendScreenVideoFrameRequest SendScreenVideoFrameRequest::fromArgs(const ArgList&
     const qint64 roomId = reader.nextInt64();
     const QByteArray screenVideoFrameData = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SendScreenVideoFrameRequest();
     }
     return SendScreenVideoFrameRequest(requestId, roomId, screenVideoFrameData);
@@ -52,20 +50,19 @@ QString SendScreenVideoFrameRequest::toString() const
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
-    helper.append(QStringLiteral("m_screenVideoFrameData.length()"),
-        qint64(m_screenVideoFrameData.length()));
+    helper.append(
+        QStringLiteral("m_screenVideoFrameData.length()"), qint64(m_screenVideoFrameData.length()));
     return helper.toString();
 }
 
 SendScreenVideoFrameResponse::SendScreenVideoFrameResponse()
     : Response(NetworkMessageType::SendScreenVideoFrameResponse)
-{
-}
+{ }
 
-SendScreenVideoFrameResponse::SendScreenVideoFrameResponse(int requestId, const ResponseError& error)
+SendScreenVideoFrameResponse::SendScreenVideoFrameResponse(
+    int requestId, const ResponseError& error)
     : Response(NetworkMessageType::SendScreenVideoFrameResponse, requestId, error)
-{
-}
+{ }
 
 ArgList SendScreenVideoFrameResponse::toArgs() const
 {
@@ -81,7 +78,7 @@ SendScreenVideoFrameResponse SendScreenVideoFrameResponse::fromArgs(const ArgLis
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SendScreenVideoFrameResponse();
     }
     return SendScreenVideoFrameResponse(requestId, ResponseError::fromByteArray(serializedError));
@@ -89,8 +86,7 @@ SendScreenVideoFrameResponse SendScreenVideoFrameResponse::fromArgs(const ArgLis
 
 QString SendScreenVideoFrameResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     return helper.toString();
 }

@@ -25,16 +25,14 @@ QString idsText(const FlatSet<long long>& ids)
 SetRemoteControlEnabledRequest::SetRemoteControlEnabledRequest()
     : Request(NetworkMessageType::SetRemoteControlEnabledRequest)
     , m_roomId(-1)
-{
-}
+{ }
 
 SetRemoteControlEnabledRequest::SetRemoteControlEnabledRequest(
     int requestId, long long roomId, const FlatSet<long long>& enabledUserIds)
     : Request(NetworkMessageType::SetRemoteControlEnabledRequest, requestId)
     , m_roomId(roomId)
     , m_enabledUserIds(enabledUserIds)
-{
-}
+{ }
 
 ArgList SetRemoteControlEnabledRequest::toArgs() const
 {
@@ -52,7 +50,7 @@ SetRemoteControlEnabledRequest SetRemoteControlEnabledRequest::fromArgs(const Ar
     const qint64 roomId = reader.nextInt64();
     const QList<qint64> enabledUserIds = reader.nextInt64List();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetRemoteControlEnabledRequest();
     }
     return SetRemoteControlEnabledRequest(requestId, roomId, FlatSet<long long>(enabledUserIds));
@@ -71,13 +69,12 @@ QString SetRemoteControlEnabledRequest::toString() const
 
 SetRemoteControlEnabledResponse::SetRemoteControlEnabledResponse()
     : Response(NetworkMessageType::SetRemoteControlEnabledResponse)
-{
-}
+{ }
 
-SetRemoteControlEnabledResponse::SetRemoteControlEnabledResponse(int requestId, const ResponseError& error)
+SetRemoteControlEnabledResponse::SetRemoteControlEnabledResponse(
+    int requestId, const ResponseError& error)
     : Response(NetworkMessageType::SetRemoteControlEnabledResponse, requestId, error)
-{
-}
+{ }
 
 ArgList SetRemoteControlEnabledResponse::toArgs() const
 {
@@ -93,16 +90,16 @@ SetRemoteControlEnabledResponse SetRemoteControlEnabledResponse::fromArgs(const 
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetRemoteControlEnabledResponse();
     }
-    return SetRemoteControlEnabledResponse(requestId, ResponseError::fromByteArray(serializedError));
+    return SetRemoteControlEnabledResponse(
+        requestId, ResponseError::fromByteArray(serializedError));
 }
 
 QString SetRemoteControlEnabledResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     return helper.toString();
 }

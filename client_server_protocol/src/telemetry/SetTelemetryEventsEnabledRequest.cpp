@@ -12,15 +12,13 @@ namespace client_server_protocol {
 SetTelemetryEventsEnabledRequest::SetTelemetryEventsEnabledRequest()
     : Request(NetworkMessageType::SetTelemetryEventsEnabledRequest)
     , m_isTelemetryEventsEnabled(false)
-{
-}
+{ }
 
 SetTelemetryEventsEnabledRequest::SetTelemetryEventsEnabledRequest(
     int requestId, bool isTelemetryEventsEnabled)
     : Request(NetworkMessageType::SetTelemetryEventsEnabledRequest, requestId)
     , m_isTelemetryEventsEnabled(isTelemetryEventsEnabled)
-{
-}
+{ }
 
 ArgList SetTelemetryEventsEnabledRequest::toArgs() const
 {
@@ -36,7 +34,7 @@ SetTelemetryEventsEnabledRequest SetTelemetryEventsEnabledRequest::fromArgs(cons
     const qint32 requestId = reader.nextInt32();
     const bool isTelemetryEventsEnabled = reader.nextBool();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetTelemetryEventsEnabledRequest();
     }
     return SetTelemetryEventsEnabledRequest(requestId, isTelemetryEventsEnabled);
@@ -53,13 +51,12 @@ QString SetTelemetryEventsEnabledRequest::toString() const
 
 SetTelemetryEventsEnabledResponse::SetTelemetryEventsEnabledResponse()
     : Response(NetworkMessageType::SetTelemetryEventsEnabledResponse)
-{
-}
+{ }
 
-SetTelemetryEventsEnabledResponse::SetTelemetryEventsEnabledResponse(int requestId, const ResponseError& error)
+SetTelemetryEventsEnabledResponse::SetTelemetryEventsEnabledResponse(
+    int requestId, const ResponseError& error)
     : Response(NetworkMessageType::SetTelemetryEventsEnabledResponse, requestId, error)
-{
-}
+{ }
 
 ArgList SetTelemetryEventsEnabledResponse::toArgs() const
 {
@@ -75,16 +72,16 @@ SetTelemetryEventsEnabledResponse SetTelemetryEventsEnabledResponse::fromArgs(co
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetTelemetryEventsEnabledResponse();
     }
-    return SetTelemetryEventsEnabledResponse(requestId, ResponseError::fromByteArray(serializedError));
+    return SetTelemetryEventsEnabledResponse(
+        requestId, ResponseError::fromByteArray(serializedError));
 }
 
 QString SetTelemetryEventsEnabledResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     return helper.toString();
 }

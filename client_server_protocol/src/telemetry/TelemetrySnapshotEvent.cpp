@@ -11,14 +11,12 @@ namespace client_server_protocol {
 
 TelemetrySnapshotEvent::TelemetrySnapshotEvent()
     : NetworkMessage(NetworkMessageType::TelemetrySnapshotEvent, true)
-{
-}
+{ }
 
 TelemetrySnapshotEvent::TelemetrySnapshotEvent(const TelemetrySnapshot& telemetrySnapshot)
     : NetworkMessage(NetworkMessageType::TelemetrySnapshotEvent, false)
     , m_telemetrySnapshot(telemetrySnapshot)
-{
-}
+{ }
 
 ArgList TelemetrySnapshotEvent::toArgs() const
 {
@@ -32,7 +30,7 @@ TelemetrySnapshotEvent TelemetrySnapshotEvent::fromArgs(const ArgList& args)
     ArgReader reader(args);
     const QByteArray serializedSnapshot = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TelemetrySnapshotEvent();
     }
     return TelemetrySnapshotEvent(TelemetrySnapshot::fromByteArray(serializedSnapshot));

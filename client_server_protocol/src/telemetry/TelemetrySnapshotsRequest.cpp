@@ -12,14 +12,12 @@ namespace client_server_protocol {
 TelemetrySnapshotsRequest::TelemetrySnapshotsRequest()
     : Request(NetworkMessageType::TelemetrySnapshotsRequest)
     , m_maxSnapshotsCount(0)
-{
-}
+{ }
 
 TelemetrySnapshotsRequest::TelemetrySnapshotsRequest(int requestId, int maxSnapshotsCount)
     : Request(NetworkMessageType::TelemetrySnapshotsRequest, requestId)
     , m_maxSnapshotsCount(maxSnapshotsCount)
-{
-}
+{ }
 
 ArgList TelemetrySnapshotsRequest::toArgs() const
 {
@@ -35,7 +33,7 @@ TelemetrySnapshotsRequest TelemetrySnapshotsRequest::fromArgs(const ArgList& arg
     const qint32 requestId = reader.nextInt32();
     const qint32 maxSnapshotsCount = reader.nextInt32();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TelemetrySnapshotsRequest();
     }
     return TelemetrySnapshotsRequest(requestId, maxSnapshotsCount);

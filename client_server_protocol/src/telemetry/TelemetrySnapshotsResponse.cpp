@@ -11,13 +11,11 @@ namespace client_server_protocol {
 
 TelemetrySnapshotsResponse::TelemetrySnapshotsResponse()
     : Response(NetworkMessageType::TelemetrySnapshotsResponse)
-{
-}
+{ }
 
 TelemetrySnapshotsResponse::TelemetrySnapshotsResponse(int requestId)
     : Response(NetworkMessageType::TelemetrySnapshotsResponse, requestId, ResponseError())
-{
-}
+{ }
 
 ArgList TelemetrySnapshotsResponse::toArgs() const
 {
@@ -31,7 +29,7 @@ TelemetrySnapshotsResponse TelemetrySnapshotsResponse::fromArgs(const ArgList& a
     ArgReader reader(args);
     const qint32 requestId = reader.nextInt32();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TelemetrySnapshotsResponse();
     }
     return TelemetrySnapshotsResponse(requestId);
@@ -39,8 +37,7 @@ TelemetrySnapshotsResponse TelemetrySnapshotsResponse::fromArgs(const ArgList& a
 
 QString TelemetrySnapshotsResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     return helper.toString();
 }

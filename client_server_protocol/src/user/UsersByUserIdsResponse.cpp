@@ -35,12 +35,12 @@ UsersByUserIdsResponse UsersByUserIdsResponse::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const QByteArray usersElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UsersByUserIdsResponse();
     }
     QList<User> usersDecoded;
     if (!client_server_protocol_impl::UserSerializer::fromByteArray(usersElement, &usersDecoded)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UsersByUserIdsResponse();
     }
     const UserSet users(usersDecoded);

@@ -45,7 +45,7 @@ SetUserIntercomSummaryRequest SetUserIntercomSummaryRequest::fromArgs(const ArgL
     const FlatSet<qint64> watchVideoInRoomIds = FlatSet<qint64>(reader.nextInt64List());
     const FlatSet<qint64> streamVideoToRoomIds = FlatSet<qint64>(reader.nextInt64List());
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetUserIntercomSummaryRequest();
     }
     return SetUserIntercomSummaryRequest(
@@ -90,7 +90,7 @@ SetUserIntercomSummaryResponse SetUserIntercomSummaryResponse::fromArgs(const Ar
     const qint32 requestId = reader.nextInt32();
     const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetUserIntercomSummaryResponse();
     }
     return SetUserIntercomSummaryResponse(requestId, error);

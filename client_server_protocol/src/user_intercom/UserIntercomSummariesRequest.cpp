@@ -31,7 +31,7 @@ UserIntercomSummariesRequest UserIntercomSummariesRequest::fromArgs(const ArgLis
     ArgReader reader(args);
     const qint32 requestId = reader.nextInt32();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UserIntercomSummariesRequest();
     }
     return UserIntercomSummariesRequest(requestId);

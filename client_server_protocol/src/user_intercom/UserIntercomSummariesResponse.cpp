@@ -53,7 +53,7 @@ UserIntercomSummariesResponse UserIntercomSummariesResponse::fromArgs(const ArgL
             roomIdsToStreamAudioTo, roomIdsToReceiveCameraFrom, roomIdsToStreamCameraTo));
     }
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UserIntercomSummariesResponse();
     }
     return UserIntercomSummariesResponse(requestId, userIntercomSummaries);

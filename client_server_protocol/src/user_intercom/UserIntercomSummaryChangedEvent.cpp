@@ -42,7 +42,7 @@ UserIntercomSummaryChangedEvent UserIntercomSummaryChangedEvent::fromArgs(const 
     const FlatSet<qint64> roomIdsToReceiveCameraFrom(reader.nextInt64List());
     const FlatSet<qint64> roomIdsToStreamCameraTo(reader.nextInt64List());
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UserIntercomSummaryChangedEvent();
     }
     return UserIntercomSummaryChangedEvent(UserIntercomSummary(userId, roomIdsToReceiveAudioFrom,

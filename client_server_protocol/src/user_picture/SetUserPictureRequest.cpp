@@ -41,7 +41,7 @@ SetUserPictureRequest SetUserPictureRequest::fromArgs(const ArgList& args)
     const QByteArray userPictureData = reader.nextByteArray();
     const QByteArray userPicturePropertiesElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetUserPictureRequest();
     }
     const UserPictureProperties userPictureProperties
@@ -85,7 +85,7 @@ SetUserPictureResponse SetUserPictureResponse::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetUserPictureResponse();
     }
     return SetUserPictureResponse(requestId, error);

@@ -34,13 +34,13 @@ UserPictureChangedEvent UserPictureChangedEvent::fromArgs(const ArgList& args)
     ArgReader reader(args);
     const QByteArray userPictureElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UserPictureChangedEvent();
     }
     UserPicture userPicture;
     if (!client_server_protocol_impl::UserPictureSerializer::fromByteArray(
             userPictureElement, &userPicture)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UserPictureChangedEvent();
     }
     return UserPictureChangedEvent(userPicture);

@@ -38,7 +38,7 @@ UserPictureRequest UserPictureRequest::fromArgs(const ArgList& args)
     const qint64 userId = reader.nextInt64();
     const qint64 userPictureLastModifiedUtcMillis = reader.nextInt64();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UserPictureRequest();
     }
     return UserPictureRequest(requestId, userId, userPictureLastModifiedUtcMillis);

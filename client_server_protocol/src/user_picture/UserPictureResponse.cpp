@@ -43,13 +43,13 @@ UserPictureResponse UserPictureResponse::fromArgs(const ArgList& args)
     const qint64 userId = reader.nextInt64();
     const QByteArray userPictureElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UserPictureResponse();
     }
     UserPicture userPicture;
     if (!client_server_protocol_impl::UserPictureSerializer::fromByteArray(
             userPictureElement, &userPicture)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UserPictureResponse();
     }
     return UserPictureResponse(requestId, castToStatus(statusValue), userId, userPicture);

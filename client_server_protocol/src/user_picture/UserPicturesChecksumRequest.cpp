@@ -31,7 +31,7 @@ UserPicturesChecksumRequest UserPicturesChecksumRequest::fromArgs(const ArgList&
     ArgReader reader(args);
     const qint32 requestId = reader.nextInt32();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UserPicturesChecksumRequest();
     }
     return UserPicturesChecksumRequest(requestId);

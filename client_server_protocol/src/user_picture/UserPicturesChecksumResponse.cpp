@@ -40,7 +40,7 @@ UserPicturesChecksumResponse UserPicturesChecksumResponse::fromArgs(const ArgLis
     if (reader.hasNext())
         allUserPicturesChecksum = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UserPicturesChecksumResponse();
     }
     return UserPicturesChecksumResponse(

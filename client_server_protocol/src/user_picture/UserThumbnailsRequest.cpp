@@ -34,7 +34,7 @@ UserThumbnailsRequest UserThumbnailsRequest::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const FlatSet<qint64> userIds = FlatSet<qint64>(reader.nextInt64List());
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UserThumbnailsRequest();
     }
     return UserThumbnailsRequest(requestId, userIds);

@@ -37,7 +37,7 @@ UserThumbnailsResponse UserThumbnailsResponse::fromArgs(const ArgList& args)
     qint32 requestId = 0;
     qint32 count = 0;
     if (!args.getInt32(0, &requestId) || !args.getInt32(1, &count)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UserThumbnailsResponse();
     }
     // The count comes off the wire: nothing is reserved from it, and a count beyond the elements
@@ -47,7 +47,7 @@ UserThumbnailsResponse UserThumbnailsResponse::fromArgs(const ArgList& args)
         qint64 userId = 0;
         QByteArray thumbnail;
         if (!args.getInt64(2 + 2 * i, &userId) || !args.getByteArray(3 + 2 * i, &thumbnail)) {
-            qCritical() << "Wrong args:" << args.toString();
+            qCritical() << "Wrong args:" << args.toStringBounded();
             return UserThumbnailsResponse();
         }
         userThumbnails.insert(userId, thumbnail);

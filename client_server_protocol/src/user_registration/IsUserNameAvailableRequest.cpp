@@ -34,7 +34,7 @@ IsUserNameAvailableRequest IsUserNameAvailableRequest::fromArgs(const ArgList& a
     const qint32 requestId = reader.nextInt32();
     const QString userName = reader.nextString();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return IsUserNameAvailableRequest();
     }
     return IsUserNameAvailableRequest(requestId, userName);

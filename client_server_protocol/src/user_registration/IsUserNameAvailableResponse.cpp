@@ -34,7 +34,7 @@ IsUserNameAvailableResponse IsUserNameAvailableResponse::fromArgs(const ArgList&
     const qint32 requestId = reader.nextInt32();
     const bool isUserNameAvailable = reader.nextBool();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return IsUserNameAvailableResponse();
     }
     return IsUserNameAvailableResponse(requestId, isUserNameAvailable);

@@ -32,7 +32,7 @@ UserSelfRegistrationRequirementsRequest UserSelfRegistrationRequirementsRequest:
     ArgReader reader(args);
     const qint32 requestId = reader.nextInt32();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UserSelfRegistrationRequirementsRequest();
     }
     return UserSelfRegistrationRequirementsRequest(requestId);

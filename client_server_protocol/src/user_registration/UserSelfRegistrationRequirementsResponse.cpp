@@ -40,7 +40,7 @@ UserSelfRegistrationRequirementsResponse UserSelfRegistrationRequirementsRespons
     const bool isUserSelfRegistrationEnabled = reader.nextBool();
     const bool isEmailVerificationRequired = reader.nextBool();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UserSelfRegistrationRequirementsResponse();
     }
     return UserSelfRegistrationRequirementsResponse(

@@ -11,15 +11,13 @@ namespace client_server_protocol {
 
 DeleteUserSessionRequest::DeleteUserSessionRequest()
     : Request(NetworkMessageType::DeleteUserSessionRequest)
-{
-}
+{ }
 
 DeleteUserSessionRequest::DeleteUserSessionRequest(
     int requestId, const QByteArray& userSessionIdHash)
     : Request(NetworkMessageType::DeleteUserSessionRequest, requestId)
     , m_userSessionIdHash(userSessionIdHash)
-{
-}
+{ }
 
 ArgList DeleteUserSessionRequest::toArgs() const
 {
@@ -53,13 +51,11 @@ QString DeleteUserSessionRequest::toString() const
 
 DeleteUserSessionResponse::DeleteUserSessionResponse()
     : Response(NetworkMessageType::DeleteUserSessionResponse)
-{
-}
+{ }
 
 DeleteUserSessionResponse::DeleteUserSessionResponse(int requestId, const ResponseError& error)
     : Response(NetworkMessageType::DeleteUserSessionResponse, requestId, error)
-{
-}
+{ }
 
 ArgList DeleteUserSessionResponse::toArgs() const
 {
@@ -75,7 +71,7 @@ DeleteUserSessionResponse DeleteUserSessionResponse::fromArgs(const ArgList& arg
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return DeleteUserSessionResponse();
     }
     return DeleteUserSessionResponse(requestId, ResponseError::fromByteArray(serializedError));
@@ -83,8 +79,7 @@ DeleteUserSessionResponse DeleteUserSessionResponse::fromArgs(const ArgList& arg
 
 QString DeleteUserSessionResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     return helper.toString();
 }

@@ -14,14 +14,12 @@ using client_server_protocol_impl::UserSessionInfoSerializer;
 
 UserSessionCreatedEvent::UserSessionCreatedEvent()
     : NetworkMessage(NetworkMessageType::UserSessionCreatedEvent, true)
-{
-}
+{ }
 
 UserSessionCreatedEvent::UserSessionCreatedEvent(const UserSessionInfo& userSessionInfo)
     : NetworkMessage(NetworkMessageType::UserSessionCreatedEvent, false)
     , m_userSessionInfo(userSessionInfo)
-{
-}
+{ }
 
 ArgList UserSessionCreatedEvent::toArgs() const
 {
@@ -37,7 +35,7 @@ UserSessionCreatedEvent UserSessionCreatedEvent::fromArgs(const ArgList& args)
     UserSessionInfo userSessionInfo;
     if (reader.hasError()
         || !UserSessionInfoSerializer::fromByteArray(serializedInfo, &userSessionInfo)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UserSessionCreatedEvent();
     }
     return UserSessionCreatedEvent(userSessionInfo);

@@ -10,14 +10,12 @@ namespace client_server_protocol {
 
 UserSessionDeletedEvent::UserSessionDeletedEvent()
     : NetworkMessage(NetworkMessageType::UserSessionDeletedEvent, true)
-{
-}
+{ }
 
 UserSessionDeletedEvent::UserSessionDeletedEvent(const QByteArray& userSessionIdHash)
     : NetworkMessage(NetworkMessageType::UserSessionDeletedEvent, false)
     , m_userSessionIdHash(userSessionIdHash)
-{
-}
+{ }
 
 ArgList UserSessionDeletedEvent::toArgs() const
 {
@@ -30,7 +28,7 @@ UserSessionDeletedEvent UserSessionDeletedEvent::fromArgs(const ArgList& args)
 {
     QByteArray userSessionIdHash;
     if (!args.getByteArray(0, &userSessionIdHash)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UserSessionDeletedEvent();
     }
     return UserSessionDeletedEvent(userSessionIdHash);

@@ -13,14 +13,12 @@ using client_server_protocol_impl::UserSessionInfoSerializer;
 
 UserSessionInfoChangedEvent::UserSessionInfoChangedEvent()
     : NetworkMessage(NetworkMessageType::UserSessionInfoChangedEvent, true)
-{
-}
+{ }
 
 UserSessionInfoChangedEvent::UserSessionInfoChangedEvent(const UserSessionInfo& userSessionInfo)
     : NetworkMessage(NetworkMessageType::UserSessionInfoChangedEvent, false)
     , m_userSessionInfo(userSessionInfo)
-{
-}
+{ }
 
 ArgList UserSessionInfoChangedEvent::toArgs() const
 {
@@ -35,7 +33,7 @@ UserSessionInfoChangedEvent UserSessionInfoChangedEvent::fromArgs(const ArgList&
     UserSessionInfo userSessionInfo;
     if (!args.getByteArray(0, &serializedInfo)
         || !UserSessionInfoSerializer::fromByteArray(serializedInfo, &userSessionInfo)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UserSessionInfoChangedEvent();
     }
     return UserSessionInfoChangedEvent(userSessionInfo);

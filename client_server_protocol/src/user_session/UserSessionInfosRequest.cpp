@@ -12,14 +12,12 @@ namespace client_server_protocol {
 UserSessionInfosRequest::UserSessionInfosRequest()
     : Request(NetworkMessageType::UserSessionInfosRequest)
     , m_userId(0)
-{
-}
+{ }
 
 UserSessionInfosRequest::UserSessionInfosRequest(int requestId, qint64 userId)
     : Request(NetworkMessageType::UserSessionInfosRequest, requestId)
     , m_userId(userId)
-{
-}
+{ }
 
 ArgList UserSessionInfosRequest::toArgs() const
 {
@@ -35,7 +33,7 @@ UserSessionInfosRequest UserSessionInfosRequest::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const qint64 userId = reader.nextInt64();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UserSessionInfosRequest();
     }
     return UserSessionInfosRequest(requestId, userId);

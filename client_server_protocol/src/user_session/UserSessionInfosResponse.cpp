@@ -15,16 +15,14 @@ using client_server_protocol_impl::UserSessionInfoSerializer;
 UserSessionInfosResponse::UserSessionInfosResponse()
     : Response(NetworkMessageType::UserSessionInfosResponse)
     , m_userId(0)
-{
-}
+{ }
 
 UserSessionInfosResponse::UserSessionInfosResponse(int requestId, const ResponseError& error,
     qint64 userId, const UserSessionInfoList& userSessionInfos)
     : Response(NetworkMessageType::UserSessionInfosResponse, requestId, error)
     , m_userId(userId)
     , m_userSessionInfos(userSessionInfos)
-{
-}
+{ }
 
 ArgList UserSessionInfosResponse::toArgs() const
 {
@@ -46,7 +44,7 @@ UserSessionInfosResponse UserSessionInfosResponse::fromArgs(const ArgList& args)
     UserSessionInfoList userSessionInfos;
     if (reader.hasError()
         || !UserSessionInfoSerializer::fromByteArray(serializedInfos, &userSessionInfos)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UserSessionInfosResponse();
     }
     return UserSessionInfosResponse(
@@ -55,8 +53,7 @@ UserSessionInfosResponse UserSessionInfosResponse::fromArgs(const ArgList& args)
 
 QString UserSessionInfosResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     helper.append(QStringLiteral("m_userId"), m_userId);
     helper.append(QStringLiteral("m_userSessionInfos.size()"),

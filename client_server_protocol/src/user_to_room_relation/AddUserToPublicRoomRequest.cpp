@@ -48,7 +48,7 @@ AddUserToPublicRoomRequest AddUserToPublicRoomRequest::fromArgs(const ArgList& a
     qint64 userId = 0;
     qint64 roomId = 0;
     if (!args.getInt32(0, &requestId) || !args.getInt64(1, &userId) || !args.getInt64(2, &roomId)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AddUserToPublicRoomRequest();
     }
     return AddUserToPublicRoomRequest(requestId, userId, roomId);
@@ -86,7 +86,7 @@ AddUserToPublicRoomResponse AddUserToPublicRoomResponse::fromArgs(const ArgList&
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AddUserToPublicRoomResponse();
     }
     return AddUserToPublicRoomResponse(requestId, ResponseError::fromByteArray(serializedError));

@@ -49,7 +49,7 @@ AddUserToPublicRoomsRequest AddUserToPublicRoomsRequest::fromArgs(const ArgList&
     const qint64 userId = reader.nextInt64();
     const QList<qint64> roomIdsValue = reader.nextInt64List();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AddUserToPublicRoomsRequest();
     }
     const FlatSet<qint64> roomIds = FlatSet<qint64>(roomIdsValue);

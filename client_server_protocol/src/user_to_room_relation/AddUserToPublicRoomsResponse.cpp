@@ -51,7 +51,7 @@ AddUserToPublicRoomsResponse AddUserToPublicRoomsResponse::fromArgs(const ArgLis
     const QByteArray serializedError = reader.nextByteArray();
     const QList<qint64> userAddedToRoomIds = reader.nextInt64List();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AddUserToPublicRoomsResponse();
     }
     return AddUserToPublicRoomsResponse(

@@ -49,7 +49,7 @@ RemoveUserFromPublicRoomRequest RemoveUserFromPublicRoomRequest::fromArgs(const 
     qint64 userId = 0;
     qint64 roomId = 0;
     if (!args.getInt32(0, &requestId) || !args.getInt64(1, &userId) || !args.getInt64(2, &roomId)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return RemoveUserFromPublicRoomRequest();
     }
     return RemoveUserFromPublicRoomRequest(requestId, userId, roomId);
@@ -88,7 +88,7 @@ RemoveUserFromPublicRoomResponse RemoveUserFromPublicRoomResponse::fromArgs(cons
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return RemoveUserFromPublicRoomResponse();
     }
     return RemoveUserFromPublicRoomResponse(

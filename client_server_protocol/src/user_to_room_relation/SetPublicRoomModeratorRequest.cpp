@@ -56,7 +56,7 @@ SetPublicRoomModeratorRequest SetPublicRoomModeratorRequest::fromArgs(const ArgL
     bool isModerator = false;
     if (!args.getInt32(0, &requestId) || !args.getInt64(1, &roomId)
         || !args.getInt64(2, &targetUserId) || !args.getBool(3, &isModerator)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetPublicRoomModeratorRequest();
     }
     return SetPublicRoomModeratorRequest(requestId, roomId, targetUserId, isModerator);
@@ -95,7 +95,7 @@ SetPublicRoomModeratorResponse SetPublicRoomModeratorResponse::fromArgs(const Ar
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetPublicRoomModeratorResponse();
     }
     return SetPublicRoomModeratorResponse(requestId, ResponseError::fromByteArray(serializedError));

@@ -48,13 +48,13 @@ SetRoomNotificationsMutedRequest SetRoomNotificationsMutedRequest::fromArgs(cons
     qint32 requestId = 0;
     qint64 roomId = 0;
     if (!args.getInt32(0, &requestId) || !args.getInt64(1, &roomId)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetRoomNotificationsMutedRequest();
     }
     // The flag is read only from a list of exactly three elements; any other length clears it.
     bool isRoomNotificationsMuted = false;
     if (args.size() == 3 && !args.getBool(2, &isRoomNotificationsMuted)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetRoomNotificationsMutedRequest();
     }
     return SetRoomNotificationsMutedRequest(requestId, roomId, isRoomNotificationsMuted);
@@ -93,7 +93,7 @@ SetRoomNotificationsMutedResponse SetRoomNotificationsMutedResponse::fromArgs(co
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetRoomNotificationsMutedResponse();
     }
     return SetRoomNotificationsMutedResponse(

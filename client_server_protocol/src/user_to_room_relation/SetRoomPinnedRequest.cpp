@@ -47,13 +47,13 @@ SetRoomPinnedRequest SetRoomPinnedRequest::fromArgs(const ArgList& args)
     qint32 requestId = 0;
     qint64 roomId = 0;
     if (!args.getInt32(0, &requestId) || !args.getInt64(1, &roomId)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetRoomPinnedRequest();
     }
     // The flag is read only from a list of exactly three elements; any other length clears it.
     bool isRoomPinned = false;
     if (args.size() == 3 && !args.getBool(2, &isRoomPinned)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetRoomPinnedRequest();
     }
     return SetRoomPinnedRequest(requestId, roomId, isRoomPinned);
@@ -91,7 +91,7 @@ SetRoomPinnedResponse SetRoomPinnedResponse::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetRoomPinnedResponse();
     }
     return SetRoomPinnedResponse(requestId, ResponseError::fromByteArray(serializedError));

@@ -43,7 +43,7 @@ UsersToRoomsChartRequest UsersToRoomsChartRequest::fromArgs(const ArgList& args)
     qint32 requestId = 0;
     QByteArray slaveChartChecksum;
     if (!args.getInt32(0, &requestId) || !args.getByteArray(1, &slaveChartChecksum)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UsersToRoomsChartRequest();
     }
     return UsersToRoomsChartRequest(requestId, slaveChartChecksum);

@@ -44,14 +44,14 @@ UsersToRoomsChartResponse UsersToRoomsChartResponse::fromArgs(const ArgList& arg
     qint32 requestId = 0;
     QByteArray chartValue;
     if (!args.getInt32(0, &requestId) || !args.getByteArray(1, &chartValue)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UsersToRoomsChartResponse();
     }
     UsersToRoomsChart chart;
     if (!(chartValue.isEmpty()
             || client_server_protocol_impl::NetworkMessageUtil::fromByteArray(
                 chartValue, &chart))) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UsersToRoomsChartResponse();
     }
     return UsersToRoomsChartResponse(requestId, chart);

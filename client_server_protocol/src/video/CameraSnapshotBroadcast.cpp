@@ -12,16 +12,14 @@ namespace client_server_protocol {
 CameraSnapshotBroadcast::CameraSnapshotBroadcast()
     : NetworkMessage(NetworkMessageType::CameraSnapshotBroadcast, true)
     , m_userId(0)
-{
-}
+{ }
 
 CameraSnapshotBroadcast::CameraSnapshotBroadcast(
     long long userId, const QByteArray& cameraSnapshotImageData)
     : NetworkMessage(NetworkMessageType::CameraSnapshotBroadcast, false)
     , m_userId(userId)
     , m_cameraSnapshotImageData(cameraSnapshotImageData)
-{
-}
+{ }
 
 ArgList CameraSnapshotBroadcast::toArgs() const
 {
@@ -36,7 +34,7 @@ CameraSnapshotBroadcast CameraSnapshotBroadcast::fromArgs(const ArgList& args)
     qint64 userId = 0;
     QByteArray cameraSnapshotImageData;
     if (!args.getInt64(0, &userId) || !args.getByteArray(1, &cameraSnapshotImageData)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return CameraSnapshotBroadcast();
     }
     return CameraSnapshotBroadcast(userId, cameraSnapshotImageData);

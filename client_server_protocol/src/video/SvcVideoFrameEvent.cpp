@@ -16,8 +16,7 @@ SvcVideoFrameEvent::SvcVideoFrameEvent()
     : NetworkMessage(NetworkMessageType::SvcVideoFrameEvent, true)
     , m_svcVideoFrameEventId(0)
     , m_senderUserId(0)
-{
-}
+{ }
 
 SvcVideoFrameEvent::SvcVideoFrameEvent(
     long long svcVideoFrameEventId, long long senderUserId, const SvcVideoFrame& svcVideoFrame)
@@ -25,8 +24,7 @@ SvcVideoFrameEvent::SvcVideoFrameEvent(
     , m_svcVideoFrameEventId(svcVideoFrameEventId)
     , m_senderUserId(senderUserId)
     , m_svcVideoFrame(svcVideoFrame)
-{
-}
+{ }
 
 ArgList SvcVideoFrameEvent::toArgs() const
 {
@@ -46,7 +44,7 @@ SvcVideoFrameEvent SvcVideoFrameEvent::fromArgs(const ArgList& args)
     if (!args.getInt64(0, &svcVideoFrameEventId) || !args.getInt64(1, &senderUserId)
         || !args.getByteArray(2, &serializedFrame)
         || !SvcVideoFrameSerializer::fromByteArray(serializedFrame, &svcVideoFrame)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SvcVideoFrameEvent();
     }
     return SvcVideoFrameEvent(svcVideoFrameEventId, senderUserId, svcVideoFrame);

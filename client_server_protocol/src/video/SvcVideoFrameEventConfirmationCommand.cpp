@@ -13,16 +13,14 @@ SvcVideoFrameEventConfirmationCommand::SvcVideoFrameEventConfirmationCommand()
     : NetworkMessage(NetworkMessageType::SvcVideoFrameEventConfirmationCommand, true)
     , m_svcVideoFrameEventId(0)
     , m_clientUtcTimestampInMillis(0)
-{
-}
+{ }
 
 SvcVideoFrameEventConfirmationCommand::SvcVideoFrameEventConfirmationCommand(
     long long svcVideoFrameEventId, long long clientUtcTimestampInMillis)
     : NetworkMessage(NetworkMessageType::SvcVideoFrameEventConfirmationCommand, false)
     , m_svcVideoFrameEventId(svcVideoFrameEventId)
     , m_clientUtcTimestampInMillis(clientUtcTimestampInMillis)
-{
-}
+{ }
 
 ArgList SvcVideoFrameEventConfirmationCommand::toArgs() const
 {
@@ -37,8 +35,9 @@ SvcVideoFrameEventConfirmationCommand SvcVideoFrameEventConfirmationCommand::fro
 {
     qint64 svcVideoFrameEventId = 0;
     qint64 clientUtcTimestampInMillis = 0;
-    if (!args.getInt64(0, &svcVideoFrameEventId) || !args.getInt64(1, &clientUtcTimestampInMillis)) {
-        qCritical() << "Wrong args:" << args.toString();
+    if (!args.getInt64(0, &svcVideoFrameEventId)
+        || !args.getInt64(1, &clientUtcTimestampInMillis)) {
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SvcVideoFrameEventConfirmationCommand();
     }
     return SvcVideoFrameEventConfirmationCommand(svcVideoFrameEventId, clientUtcTimestampInMillis);

@@ -14,15 +14,13 @@ using client_server_protocol_impl::SvcVideoFrameSerializer;
 
 TransmitSvcVideoFrameRequest::TransmitSvcVideoFrameRequest()
     : Request(NetworkMessageType::TransmitSvcVideoFrameRequest)
-{
-}
+{ }
 
 TransmitSvcVideoFrameRequest::TransmitSvcVideoFrameRequest(
     int requestId, const SvcVideoFrame& svcVideoFrame)
     : Request(NetworkMessageType::TransmitSvcVideoFrameRequest, requestId)
     , m_svcVideoFrame(svcVideoFrame)
-{
-}
+{ }
 
 ArgList TransmitSvcVideoFrameRequest::toArgs() const
 {
@@ -39,7 +37,7 @@ TransmitSvcVideoFrameRequest TransmitSvcVideoFrameRequest::fromArgs(const ArgLis
     SvcVideoFrame svcVideoFrame;
     if (!args.getInt32(0, &requestId) || !args.getByteArray(1, &serializedFrame)
         || !SvcVideoFrameSerializer::fromByteArray(serializedFrame, &svcVideoFrame)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TransmitSvcVideoFrameRequest();
     }
     return TransmitSvcVideoFrameRequest(requestId, svcVideoFrame);
@@ -58,15 +56,13 @@ QString TransmitSvcVideoFrameRequest::toString() const
 TransmitSvcVideoFrameResponse::TransmitSvcVideoFrameResponse()
     : Response(NetworkMessageType::TransmitSvcVideoFrameResponse)
     , m_serverUtcTimestampInMillis(0)
-{
-}
+{ }
 
 TransmitSvcVideoFrameResponse::TransmitSvcVideoFrameResponse(
     int requestId, long long serverUtcTimestampInMillis)
     : Response(NetworkMessageType::TransmitSvcVideoFrameResponse, requestId, ResponseError())
     , m_serverUtcTimestampInMillis(serverUtcTimestampInMillis)
-{
-}
+{ }
 
 ArgList TransmitSvcVideoFrameResponse::toArgs() const
 {
@@ -81,7 +77,7 @@ TransmitSvcVideoFrameResponse TransmitSvcVideoFrameResponse::fromArgs(const ArgL
     qint32 requestId = 0;
     qint64 serverUtcTimestampInMillis = 0;
     if (!args.getInt32(0, &requestId) || !args.getInt64(1, &serverUtcTimestampInMillis)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TransmitSvcVideoFrameResponse();
     }
     return TransmitSvcVideoFrameResponse(requestId, serverUtcTimestampInMillis);
@@ -89,8 +85,7 @@ TransmitSvcVideoFrameResponse TransmitSvcVideoFrameResponse::fromArgs(const ArgL
 
 QString TransmitSvcVideoFrameResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     helper.append(QStringLiteral("m_serverUtcTimestampInMillis"), m_serverUtcTimestampInMillis);
     return helper.toString();

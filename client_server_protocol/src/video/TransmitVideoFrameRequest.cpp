@@ -14,15 +14,13 @@ using client_server_protocol_impl::VideoFrameSerializer;
 
 TransmitVideoFrameRequest::TransmitVideoFrameRequest()
     : Request(NetworkMessageType::TransmitVideoFrameRequest)
-{
-}
+{ }
 
 TransmitVideoFrameRequest::TransmitVideoFrameRequest(
     int requestId, const OrlimoVideoFrame& videoFrame)
     : Request(NetworkMessageType::TransmitVideoFrameRequest, requestId)
     , m_videoFrame(videoFrame)
-{
-}
+{ }
 
 ArgList TransmitVideoFrameRequest::toArgs() const
 {
@@ -39,7 +37,7 @@ TransmitVideoFrameRequest TransmitVideoFrameRequest::fromArgs(const ArgList& arg
     OrlimoVideoFrame videoFrame;
     if (!args.getInt32(0, &requestId) || !args.getByteArray(1, &serializedFrame)
         || !VideoFrameSerializer::fromByteArray(serializedFrame, &videoFrame)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TransmitVideoFrameRequest();
     }
     return TransmitVideoFrameRequest(requestId, videoFrame);
@@ -57,13 +55,11 @@ QString TransmitVideoFrameRequest::toString() const
 
 TransmitVideoFrameResponse::TransmitVideoFrameResponse()
     : Response(NetworkMessageType::TransmitVideoFrameResponse)
-{
-}
+{ }
 
 TransmitVideoFrameResponse::TransmitVideoFrameResponse(int requestId)
     : Response(NetworkMessageType::TransmitVideoFrameResponse, requestId, ResponseError())
-{
-}
+{ }
 
 ArgList TransmitVideoFrameResponse::toArgs() const
 {
@@ -76,7 +72,7 @@ TransmitVideoFrameResponse TransmitVideoFrameResponse::fromArgs(const ArgList& a
 {
     qint32 requestId = 0;
     if (!args.getInt32(0, &requestId)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TransmitVideoFrameResponse();
     }
     return TransmitVideoFrameResponse(requestId);
@@ -84,8 +80,7 @@ TransmitVideoFrameResponse TransmitVideoFrameResponse::fromArgs(const ArgList& a
 
 QString TransmitVideoFrameResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     return helper.toString();
 }

@@ -15,15 +15,13 @@ using client_server_protocol_impl::VideoFrameSerializer;
 VideoFrameEvent::VideoFrameEvent()
     : NetworkMessage(NetworkMessageType::VideoFrameEvent, true)
     , m_senderUserId(0)
-{
-}
+{ }
 
 VideoFrameEvent::VideoFrameEvent(long long senderUserId, const OrlimoVideoFrame& videoFrame)
     : NetworkMessage(NetworkMessageType::VideoFrameEvent, false)
     , m_senderUserId(senderUserId)
     , m_videoFrame(videoFrame)
-{
-}
+{ }
 
 ArgList VideoFrameEvent::toArgs() const
 {
@@ -40,7 +38,7 @@ VideoFrameEvent VideoFrameEvent::fromArgs(const ArgList& args)
     OrlimoVideoFrame videoFrame;
     if (!args.getInt64(0, &senderUserId) || !args.getByteArray(1, &serializedFrame)
         || !VideoFrameSerializer::fromByteArray(serializedFrame, &videoFrame)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return VideoFrameEvent();
     }
     return VideoFrameEvent(senderUserId, videoFrame);

@@ -16,8 +16,7 @@ AudioFrameEvent::AudioFrameEvent()
     : NetworkMessage(NetworkMessageType::AudioFrameEvent, true)
     , m_senderUserId(0)
     , m_audioChannelId(0)
-{
-}
+{ }
 
 AudioFrameEvent::AudioFrameEvent(
     long long senderUserId, int audioChannelId, const OldOrlimoAudioFrame& audioFrame)
@@ -25,8 +24,7 @@ AudioFrameEvent::AudioFrameEvent(
     , m_senderUserId(senderUserId)
     , m_audioChannelId(audioChannelId)
     , m_audioFrame(audioFrame)
-{
-}
+{ }
 
 ArgList AudioFrameEvent::toArgs() const
 {
@@ -46,7 +44,7 @@ AudioFrameEvent AudioFrameEvent::fromArgs(const ArgList& args)
     if (!args.getInt64(0, &senderUserId) || !args.getInt32(1, &audioChannelId)
         || !args.getByteArray(2, &serializedFrame)
         || !AudioFrameSerializer::fromByteArray(serializedFrame, &audioFrame)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AudioFrameEvent();
     }
     return AudioFrameEvent(senderUserId, audioChannelId, audioFrame);

@@ -16,17 +16,14 @@ OpusFrameEvent::OpusFrameEvent()
     : NetworkMessage(NetworkMessageType::OpusFrameEvent, true)
     , m_senderUserId(0)
     , m_ssrc(0)
-{
-}
+{ }
 
-OpusFrameEvent::OpusFrameEvent(
-    long long senderUserId, int ssrc, const OrlimoAudioFrame& audioFrame)
+OpusFrameEvent::OpusFrameEvent(long long senderUserId, int ssrc, const OrlimoAudioFrame& audioFrame)
     : NetworkMessage(NetworkMessageType::OpusFrameEvent, false)
     , m_senderUserId(senderUserId)
     , m_ssrc(ssrc)
     , m_audioFrame(audioFrame)
-{
-}
+{ }
 
 ArgList OpusFrameEvent::toArgs() const
 {
@@ -46,7 +43,7 @@ OpusFrameEvent OpusFrameEvent::fromArgs(const ArgList& args)
     if (!args.getInt64(0, &senderUserId) || !args.getInt32(1, &ssrc)
         || !args.getByteArray(2, &serializedFrame)
         || !AudioFrameSerializer::fromByteArray(serializedFrame, &audioFrame)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return OpusFrameEvent();
     }
     return OpusFrameEvent(senderUserId, ssrc, audioFrame);

@@ -12,20 +12,18 @@ namespace client_server_protocol {
 namespace {
 
 // The token is a credential: the failure log shows only its type and size.
-const QList<int> SecretIndexes = {1};
+const QList<int> SecretIndexes = { 1 };
 
 } // namespace
 
 SetVoIPDeviceTokenRequest::SetVoIPDeviceTokenRequest()
     : Request(NetworkMessageType::SetVoIPDeviceTokenRequest)
-{
-}
+{ }
 
 SetVoIPDeviceTokenRequest::SetVoIPDeviceTokenRequest(int requestId, const QString& voIPDeviceToken)
     : Request(NetworkMessageType::SetVoIPDeviceTokenRequest, requestId)
     , m_voIPDeviceToken(voIPDeviceToken)
-{
-}
+{ }
 
 ArgList SetVoIPDeviceTokenRequest::toArgs() const
 {
@@ -40,7 +38,7 @@ SetVoIPDeviceTokenRequest SetVoIPDeviceTokenRequest::fromArgs(const ArgList& arg
     qint32 requestId = 0;
     QString voIPDeviceToken;
     if (!args.getInt32(0, &requestId) || !args.getString(1, &voIPDeviceToken)) {
-        qCritical() << "Wrong args:" << args.toStringMasked(SecretIndexes);
+        qCritical() << "Wrong args:" << args.toStringMaskedBounded(SecretIndexes);
         return SetVoIPDeviceTokenRequest();
     }
     return SetVoIPDeviceTokenRequest(requestId, voIPDeviceToken);
@@ -58,13 +56,11 @@ QString SetVoIPDeviceTokenRequest::toString() const
 
 SetVoIPDeviceTokenResponse::SetVoIPDeviceTokenResponse()
     : Response(NetworkMessageType::SetVoIPDeviceTokenResponse)
-{
-}
+{ }
 
 SetVoIPDeviceTokenResponse::SetVoIPDeviceTokenResponse(int requestId, const ResponseError& error)
     : Response(NetworkMessageType::SetVoIPDeviceTokenResponse, requestId, error)
-{
-}
+{ }
 
 ArgList SetVoIPDeviceTokenResponse::toArgs() const
 {
@@ -80,7 +76,7 @@ SetVoIPDeviceTokenResponse SetVoIPDeviceTokenResponse::fromArgs(const ArgList& a
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetVoIPDeviceTokenResponse();
     }
     return SetVoIPDeviceTokenResponse(requestId, ResponseError::fromByteArray(serializedError));
@@ -88,8 +84,7 @@ SetVoIPDeviceTokenResponse SetVoIPDeviceTokenResponse::fromArgs(const ArgList& a
 
 QString SetVoIPDeviceTokenResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     return helper.toString();
 }

@@ -14,14 +14,12 @@ using client_server_protocol_impl::AudioFrameSerializer;
 
 TransmitAudioFrameCommand::TransmitAudioFrameCommand()
     : NetworkMessage(NetworkMessageType::TransmitAudioFrameCommand, true)
-{
-}
+{ }
 
 TransmitAudioFrameCommand::TransmitAudioFrameCommand(const OldOrlimoAudioFrame& audioFrame)
     : NetworkMessage(NetworkMessageType::TransmitAudioFrameCommand, false)
     , m_audioFrame(audioFrame)
-{
-}
+{ }
 
 ArgList TransmitAudioFrameCommand::toArgs() const
 {
@@ -36,7 +34,7 @@ TransmitAudioFrameCommand TransmitAudioFrameCommand::fromArgs(const ArgList& arg
     OldOrlimoAudioFrame audioFrame;
     if (!args.getByteArray(0, &serializedFrame)
         || !AudioFrameSerializer::fromByteArray(serializedFrame, &audioFrame)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TransmitAudioFrameCommand();
     }
     return TransmitAudioFrameCommand(audioFrame);

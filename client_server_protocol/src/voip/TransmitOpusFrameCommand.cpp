@@ -15,16 +15,14 @@ using client_server_protocol_impl::AudioFrameSerializer;
 TransmitOpusFrameCommand::TransmitOpusFrameCommand()
     : NetworkMessage(NetworkMessageType::TransmitOpusFrameCommand, true)
     , m_roomId(-1)
-{
-}
+{ }
 
 TransmitOpusFrameCommand::TransmitOpusFrameCommand(
     long long roomId, const OrlimoAudioFrame& audioFrame)
     : NetworkMessage(NetworkMessageType::TransmitOpusFrameCommand, false)
     , m_roomId(roomId)
     , m_audioFrame(audioFrame)
-{
-}
+{ }
 
 ArgList TransmitOpusFrameCommand::toArgs() const
 {
@@ -41,7 +39,7 @@ TransmitOpusFrameCommand TransmitOpusFrameCommand::fromArgs(const ArgList& args)
     OrlimoAudioFrame audioFrame;
     if (!args.getInt64(0, &roomId) || !args.getByteArray(1, &serializedFrame)
         || !AudioFrameSerializer::fromByteArray(serializedFrame, &audioFrame)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TransmitOpusFrameCommand();
     }
     return TransmitOpusFrameCommand(roomId, audioFrame);

@@ -218,12 +218,15 @@ TEST(NetworkMessageFrameTest, OversizedAnnouncementIsRejectedWithoutInflating)
     EXPECT_TRUE(NetworkMessageFrame::uncompressArgsData(compressed).isEmpty());
 }
 
+// Nine tenths of a frame for the entities of one answer, the rest for its own fields.
+static_assert(NetworkMessageFrame::kMaxEncodedEntitiesPerAnswer == 7549747);
+
 TEST(NetworkMessageFrameTest, InflationStopsAtTheLimit)
 {
     const qint64 limit = NetworkMessageFrame::kMaxUncompressedArgsDataSize;
     // A frame that claims 16 bytes but inflates past the limit.
     QByteArray bomb = qCompress(QByteArray(limit + 1, '\0'), 1);
-    ASSERT_LT(bomb.size(), 0x800000); // fits into one TCP frame
+    ASSERT_LT(bomb.size(), DataFrame::MaxDataSize); // fits into one TCP frame
     qToBigEndian<quint32>(16, bomb.data());
     test_support::LogCapture log;
     EXPECT_TRUE(NetworkMessageFrame::uncompressArgsData(bomb).isEmpty());

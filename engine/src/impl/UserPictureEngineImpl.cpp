@@ -12,16 +12,8 @@
 #include "storage/src/UserDao.h"
 #include "storage/src/UserPictureDao.h"
 
-#include <QBuffer>
 #include <QDateTime>
-#include <QImage>
 #include <QtDebug>
-
-namespace {
-
-constexpr int kThumbnailSize = 64;
-
-} // namespace
 
 namespace engine_impl {
 
@@ -34,7 +26,7 @@ UserPictureEngineImpl::UserPictureEngineImpl(Storage* storage, Engine* engine)
 void UserPictureEngineImpl::createOrUpdateUserPicture(
     qint64 userId, const QByteArray& imageData, const UserPictureProperties& properties)
 {
-    m_thumbnailCache.remove(userId);
+    forgetThumbnail(userId);
     if (m_storage->userDao()->findUserByUserId(userId).isNull()) {
         qCritical() << EngineError::msgUserNotFoundByUserId(userId);
         return;
@@ -48,7 +40,7 @@ void UserPictureEngineImpl::createOrUpdateUserPicture(
 
 void UserPictureEngineImpl::createOrUpdateUserPicture(const UserPicture& userPicture)
 {
-    m_thumbnailCache.remove(userPicture.userId());
+    forgetThumbnail(userPicture.userId());
     if (m_storage->userDao()->findUserByUserId(userPicture.userId()).isNull()) {
         qCritical() << EngineError::msgUserNotFoundByUserId(userPicture.userId());
         return;
@@ -60,7 +52,7 @@ void UserPictureEngineImpl::createOrUpdateUserPicture(const UserPicture& userPic
 
 void UserPictureEngineImpl::deleteUserPictureByUserId(qint64 userId)
 {
-    m_thumbnailCache.remove(userId);
+    forgetThumbnail(userId);
     m_storage->userPictureDao()->deleteUserPictureByUserId(userId);
     const UserPictureDeletedEngineEvent event(userId);
     emit engineEvent(event);
@@ -88,24 +80,22 @@ QByteArray UserPictureEngineImpl::findUserThumbnailByUserId(qint64 userId) const
     return thumbnail;
 }
 
+void UserPictureEngineImpl::forgetThumbnail(qint64 userId)
+{
+    m_thumbnailCache.remove(userId);
+    ++m_pictureChangeCount;
+}
+
 bool UserPictureEngineImpl::isUserThumbnailCached(qint64 userId) const
 {
     return m_thumbnailCache.contains(userId);
 }
 
-QByteArray UserPictureEngineImpl::makeThumbnail(const QByteArray& imageData)
+void UserPictureEngineImpl::rememberUserThumbnail(
+    qint64 userId, const QByteArray& thumbnail, qint64 changeCount)
 {
-    const QImage image = QImage::fromData(imageData);
-    if (image.isNull())
-        return QByteArray();
-    const QImage scaled = image.scaled(
-        kThumbnailSize, kThumbnailSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!scaled.save(&buffer, "JPEG"))
-        return QByteArray();
-    return bytes;
+    if (changeCount == m_pictureChangeCount)
+        m_thumbnailCache.insert(userId, thumbnail);
 }
 
 QByteArray UserPictureEngineImpl::usersPicturesChecksumByUsersIds(

@@ -29,6 +29,9 @@ public:
     QByteArray findUserThumbnailByUserId(qint64 userId) const override;
     bool isUserThumbnailCached(qint64 userId) const override;
     qint64 madeThumbnailCount() const override { return m_madeThumbnailCount; }
+    qint64 pictureChangeCount() const override { return m_pictureChangeCount; }
+    void rememberUserThumbnail(
+        qint64 userId, const QByteArray& thumbnail, qint64 changeCount) override;
     QByteArray usersPicturesChecksumByUsersIds(const FlatSet<qint64>& userIds) const override;
     qint64 userPictureLastModifiedUtcMillisByUserId(qint64 userId) const override;
     qint64 userPictureCount() const override;
@@ -37,13 +40,15 @@ signals:
     void engineEvent(const EngineEvent& event);
 
 private:
-    static QByteArray makeThumbnail(const QByteArray& imageData);
+    /// Drops the user's thumbnail and counts a picture change.
+    void forgetThumbnail(qint64 userId);
 
     Storage* m_storage;
     Engine* m_engine;
     // Empty bytes record a user without a usable picture.
     mutable QHash<qint64, QByteArray> m_thumbnailCache;
     mutable qint64 m_madeThumbnailCount = 0;
+    qint64 m_pictureChangeCount = 0;
 };
 
 } // namespace engine_impl

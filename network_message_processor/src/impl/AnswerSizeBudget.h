@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client_server_protocol/src/core/NetworkMessageFrame.h"
 #include "serialization/src/FlatSet.h"
 
 #include <QByteArray>
@@ -27,7 +28,8 @@ struct AnswerSizeLimits
     static constexpr int MaxTextMessages = 1000;
     /// Encoded entities of one answer, the same budget the messages-by-id answer keeps; the rest
     /// of the frame is left for the answer's other fields.
-    static constexpr qint64 MaxEncodedEntities = 7549747;
+    static constexpr qint64 MaxEncodedEntities
+        = client_server_protocol::NetworkMessageFrame::kMaxEncodedEntitiesPerAnswer;
     /// Pages of one page list (48 encoded bytes each).
     static constexpr qint64 MaxPages = 100000;
     /// Entries of one id-to-last-modified map (18 encoded bytes each).

@@ -196,7 +196,7 @@ void NetworkMessageProcessorImpl::processNetworkMessage(
     if (!session) {
         connection->sendToClient(
             ServerErrorEvent(QStringLiteral("You need to login first to perform this action: ")
-                + networkMessage.toString()));
+                + networkMessage.toStringBounded()));
         return;
     }
 

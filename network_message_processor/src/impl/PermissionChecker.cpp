@@ -439,7 +439,7 @@ Permission PermissionChecker::checkPermission(const NetworkMessage& message) con
     }
 
     // Unknown types, and a message whose object is not of its type's class.
-    const QString text = QStringLiteral("Unexpected NetworkMessage: ") + message.toString();
+    const QString text = QStringLiteral("Unexpected NetworkMessage: ") + message.toStringBounded();
     qWarning().noquote() << text;
     return Permission::denied(QStringLiteral("PermissionManager: ") + text);
 }

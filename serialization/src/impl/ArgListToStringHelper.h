@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLatin1String>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -24,6 +25,36 @@ public:
     static QString toStringDoubleList(const QList<double>& values);
     /// The bytes as signed decimals, under the kind word "ByteArray".
     static QString toStringByteArray(const QByteArray& bytes);
+
+    /// The list text of count values, valueText(i) giving the text of value i; only the values
+    /// shown are asked for.
+    template <typename ValueText>
+    static QString listText(QLatin1String kindWord, qsizetype count, ValueText valueText)
+    {
+        QString text = kindWord + QLatin1Char('(') + QString::number(count) + QLatin1String(")[");
+        const auto appendRange = [&](qsizetype from, qsizetype to) {
+            for (qsizetype i = from; i < to; ++i) {
+                if (i > from) {
+                    text += QLatin1String(", ");
+                }
+                text += valueText(i);
+            }
+        };
+        if (count < CutFrom) {
+            appendRange(0, count);
+        } else {
+            appendRange(0, ShownAtEachEnd);
+            text += QLatin1String(" .. ");
+            appendRange(count - ShownAtEachEnd, count);
+        }
+        text += QLatin1Char(']');
+        return text;
+    }
+
+private:
+    // Lists of this many values or more show only their first and last three.
+    static constexpr qsizetype CutFrom = 8;
+    static constexpr qsizetype ShownAtEachEnd = 3;
 };
 
 } // namespace serialization_impl

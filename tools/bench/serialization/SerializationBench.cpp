@@ -13,7 +13,7 @@ namespace {
 constexpr int kSmallElements = 10000;
 constexpr qsizetype kLargeSize = 8 * 1024 * 1024;
 constexpr int kFrames = 10000;
-constexpr int kFrameLimit = 8388608;
+constexpr int kFrameLimit = DataFrame::MaxDataSize;
 
 /// The mix of a typical message body: flags, ids, counters, short texts and small id lists.
 ArgList mixedSmallList()

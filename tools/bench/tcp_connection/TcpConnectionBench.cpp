@@ -22,9 +22,9 @@
 #include <QThread>
 
 #include <atomic>
-#include <malloc.h>
 #include <deque>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <vector>
 
@@ -69,7 +69,8 @@ class PingServer
 public:
     PingServer()
     {
-        const test_support::TestCertificate& certificate = test_support::TestCertificate::instance();
+        const test_support::TestCertificate& certificate
+            = test_support::TestCertificate::instance();
         m_listener = std::make_unique<TcpListener>(HostPort(QStringLiteral("127.0.0.1"), 0),
             certificate.certificate, certificate.key, nullptr);
         m_listener->setMaxUnclassifiedConnections(20000);
@@ -118,7 +119,8 @@ public:
 
     void connectAll()
     {
-        const test_support::TestCertificate& certificate = test_support::TestCertificate::instance();
+        const test_support::TestCertificate& certificate
+            = test_support::TestCertificate::instance();
         for (int i = 0; i < m_count; ++i) {
             auto* socket = new QSslSocket(this);
             QSslConfiguration configuration = socket->sslConfiguration();
@@ -157,7 +159,7 @@ private:
     {
         buffer->append(socket->readAll());
         for (;;) {
-            const DataFrame frame = DataFrame::readFrom(buffer, 0x800000);
+            const DataFrame frame = DataFrame::readFrom(buffer, DataFrame::MaxDataSize);
             if (frame.isNull()) {
                 break;
             }
@@ -171,14 +173,17 @@ private:
     PingBudget* m_budget;
     std::vector<QSslSocket*> m_sockets;
     std::deque<QByteArray> m_buffers;
-    const QByteArray m_pingFrame = DataFrame(TcpPingRequest(1, 1, 0).toByteArray(false)).toByteArray();
+    const QByteArray m_pingFrame
+        = DataFrame(TcpPingRequest(1, 1, 0).toByteArray(false)).toByteArray();
     // A message that is answered by nothing: it only opens the connection.
-    const QByteArray m_idleFrame = DataFrame(TcpPingResponse(1, 1, 1).toByteArray(false)).toByteArray();
+    const QByteArray m_idleFrame
+        = DataFrame(TcpPingResponse(1, 1, 1).toByteArray(false)).toByteArray();
 };
 
 void BM_TcpPingRoundTrips(benchmark::State& state)
 {
-    const int workerThreads = state.range(0) > 0 ? int(state.range(0)) : QThread::idealThreadCount();
+    const int workerThreads
+        = state.range(0) > 0 ? int(state.range(0)) : QThread::idealThreadCount();
     TcpConnectionPool::stopWorkerThreads();
     TcpConnectionPool::setWorkerThreadCount(workerThreads);
     {
@@ -188,7 +193,8 @@ void BM_TcpPingRoundTrips(benchmark::State& state)
         std::vector<PingClients*> groups;
         for (int t = 0; t < kClientThreadCount; ++t) {
             auto thread = std::make_unique<QThread>();
-            auto* group = new PingClients(server.port(), kConnectionCount / kClientThreadCount, &budget);
+            auto* group
+                = new PingClients(server.port(), kConnectionCount / kClientThreadCount, &budget);
             group->moveToThread(thread.get());
             QObject::connect(thread.get(), &QThread::finished, group, &QObject::deleteLater);
             thread->start();
@@ -206,7 +212,8 @@ void BM_TcpPingRoundTrips(benchmark::State& state)
             for (PingClients* group : groups) {
                 QMetaObject::invokeMethod(group, [group] { group->startRound(); });
             }
-            if (!spinUntil([&] { return budget.answered.load() >= kRoundTripsPerIteration; }, 120000)) {
+            if (!spinUntil(
+                    [&] { return budget.answered.load() >= kRoundTripsPerIteration; }, 120000)) {
                 state.SkipWithError("the answers did not come");
                 break;
             }
@@ -265,14 +272,16 @@ void BM_MemoryPerIdleTlsConnection(benchmark::State& state)
         PingServer server;
         // The worker threads, the TLS context and the allocator's first arenas are not per
         // connection: a first small batch makes them before the baseline is read.
-        const test_support::TestCertificate& certificate = test_support::TestCertificate::instance();
+        const test_support::TestCertificate& certificate
+            = test_support::TestCertificate::instance();
         const QString idleFrame = QString::fromLatin1(
             DataFrame(TcpPingResponse(1, 1, 1).toByteArray(false)).toByteArray().toHex());
         QProcess warmUp;
         warmUp.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         warmUp.start(QStringLiteral("/usr/bin/python3"),
             { QStringLiteral("-c"), QString::fromLatin1(kIdleClientsScript),
-                QString::number(server.port()), QStringLiteral("50"), certificate.certificatePath, idleFrame });
+                QString::number(server.port()), QStringLiteral("50"), certificate.certificatePath,
+                idleFrame });
         spinUntil([&] { return server.connectionCount() == 50; }, 60000);
         const qint64 before = residentBytes();
 
@@ -280,7 +289,8 @@ void BM_MemoryPerIdleTlsConnection(benchmark::State& state)
         clients.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         clients.start(QStringLiteral("/usr/bin/python3"),
             { QStringLiteral("-c"), QString::fromLatin1(kIdleClientsScript),
-                QString::number(server.port()), QString::number(count), certificate.certificatePath, idleFrame });
+                QString::number(server.port()), QString::number(count), certificate.certificatePath,
+                idleFrame });
         // Once the clients hold their connections, the server has all it will get: the
         // listener may have closed some that it could not classify in time on a loaded machine.
         spinUntil([&] { return clients.canReadLine() || clients.state() == QProcess::NotRunning; },
@@ -306,7 +316,11 @@ void BM_MemoryPerIdleTlsConnection(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_MemoryPerIdleTlsConnection)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_MemoryPerIdleTlsConnection)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 

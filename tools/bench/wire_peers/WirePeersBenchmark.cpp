@@ -33,7 +33,7 @@ namespace {
 void discardMessages(QtMsgType, const QMessageLogContext&, const QString&) { }
 
 // The largest frame a TCP connection accepts.
-constexpr int kMaxFrameDataSize = 8 * 1024 * 1024;
+constexpr int kMaxFrameDataSize = DataFrame::MaxDataSize;
 constexpr int kChunkSize = 1024 * 1024;
 
 const QString kText = QStringLiteral("Sounds good, see you at the stand-up in ten minutes.");
@@ -204,7 +204,8 @@ QByteArray dataStreamText()
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << qint32(1234) << qint64(42) << qint64(0) << qint16(0) << qint8(0) << kText << QByteArray();
+    out << qint32(1234) << qint64(42) << qint64(0) << qint16(0) << qint8(0) << kText
+        << QByteArray();
     return bytes;
 }
 
@@ -254,10 +255,7 @@ void BM_Text_DataStream(benchmark::State& state)
     }
     setRate(state, wire.size());
 }
-void BM_Text_Memcpy(benchmark::State& state)
-{
-    memcpyCeiling(state, ourTextFrame().size());
-}
+void BM_Text_Memcpy(benchmark::State& state) { memcpyCeiling(state, ourTextFrame().size()); }
 
 void BM_Login_Ours(benchmark::State& state)
 {
@@ -287,10 +285,7 @@ void BM_Login_DataStream(benchmark::State& state)
     }
     setRate(state, wire.size());
 }
-void BM_Login_Memcpy(benchmark::State& state)
-{
-    memcpyCeiling(state, ourLoginFrame().size());
-}
+void BM_Login_Memcpy(benchmark::State& state) { memcpyCeiling(state, ourLoginFrame().size()); }
 
 void BM_Chunk1MiB_Ours(benchmark::State& state)
 {
@@ -318,10 +313,7 @@ void BM_Chunk1MiB_DataStream(benchmark::State& state)
     }
     setRate(state, wire.size());
 }
-void BM_Chunk1MiB_Memcpy(benchmark::State& state)
-{
-    memcpyCeiling(state, ourChunkFrame().size());
-}
+void BM_Chunk1MiB_Memcpy(benchmark::State& state) { memcpyCeiling(state, ourChunkFrame().size()); }
 
 // N text frames back to back in one receive buffer, all cut and decoded: the time per frame
 // must not grow with N.

@@ -34,7 +34,7 @@ using namespace client_server_protocol;
 namespace {
 
 constexpr int kProtocolVersion = 21;
-constexpr int kMaxDataFrameSize = 0x800000;
+constexpr int kMaxDataFrameSize = DataFrame::MaxDataSize;
 const QString kTrackedTextPrefix = QStringLiteral("load ");
 
 bool isAcceptableSelfSignedError(const QSslError& error)

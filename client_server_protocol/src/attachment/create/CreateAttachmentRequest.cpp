@@ -60,7 +60,7 @@ CreateAttachmentRequest CreateAttachmentRequest::fromArgs(const ArgList& args)
     const QString fileName = reader.nextString();
     const qint64 fileSize = reader.nextInt64();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return CreateAttachmentRequest();
     }
     return CreateAttachmentRequest(requestId, roomId, textMessageId, fileName, fileSize);

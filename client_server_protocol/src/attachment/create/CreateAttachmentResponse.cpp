@@ -46,14 +46,14 @@ CreateAttachmentResponse CreateAttachmentResponse::fromArgs(const ArgList& args)
     const QByteArray serializedError = reader.nextByteArray();
     const QByteArray attachmentValue = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return CreateAttachmentResponse();
     }
     // The error travels for peers that read one; this answer never carries it.
     ResponseError::fromByteArray(serializedError);
     Attachment attachment;
     if (!AttachmentSerializer::fromByteArray(attachmentValue, &attachment)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return CreateAttachmentResponse();
     }
     return CreateAttachmentResponse(requestId, attachment);

@@ -42,7 +42,7 @@ AttachmentDeletedEvent AttachmentDeletedEvent::fromArgs(const ArgList& args)
     ArgReader reader(args);
     const qint64 attachmentId = reader.nextInt64();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AttachmentDeletedEvent();
     }
     return AttachmentDeletedEvent(attachmentId);

@@ -44,7 +44,7 @@ DeleteAttachmentRequest DeleteAttachmentRequest::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const qint64 attachmentId = reader.nextInt64();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return DeleteAttachmentRequest();
     }
     return DeleteAttachmentRequest(requestId, attachmentId);
@@ -82,7 +82,7 @@ DeleteAttachmentResponse DeleteAttachmentResponse::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return DeleteAttachmentResponse();
     }
     return DeleteAttachmentResponse(requestId, ResponseError::fromByteArray(serializedError));

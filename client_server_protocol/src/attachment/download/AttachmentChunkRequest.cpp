@@ -54,13 +54,13 @@ AttachmentChunkRequest AttachmentChunkRequest::fromArgs(const ArgList& args)
     qint64 dataChunkOffset = 0;
     if (!args.getInt32(0, &requestId) || !args.getInt64(1, &attachmentId)
         || !args.getInt64(2, &dataChunkOffset)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AttachmentChunkRequest();
     }
     // Clients that send no length get the server's usual chunk size.
     qint32 dataChunkLength = 1024000;
     if (args.size() > 3 && !args.getInt32(3, &dataChunkLength)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AttachmentChunkRequest();
     }
     return AttachmentChunkRequest(requestId, attachmentId, dataChunkOffset, dataChunkLength);

@@ -56,7 +56,7 @@ AttachmentChunkResponse AttachmentChunkResponse::fromArgs(const ArgList& args)
     const qint64 offset = reader.nextInt64();
     const QByteArray data = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AttachmentChunkResponse();
     }
     return AttachmentChunkResponse(

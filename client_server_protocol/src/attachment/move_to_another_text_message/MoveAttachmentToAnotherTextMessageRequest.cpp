@@ -51,7 +51,7 @@ MoveAttachmentToAnotherTextMessageRequest MoveAttachmentToAnotherTextMessageRequ
     const qint64 attachmentIdToBeMoved = reader.nextInt64();
     const qint64 textMessageIdToMoveInto = reader.nextInt64();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return MoveAttachmentToAnotherTextMessageRequest();
     }
     return MoveAttachmentToAnotherTextMessageRequest(
@@ -92,7 +92,7 @@ MoveAttachmentToAnotherTextMessageResponse MoveAttachmentToAnotherTextMessageRes
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return MoveAttachmentToAnotherTextMessageResponse();
     }
     return MoveAttachmentToAnotherTextMessageResponse(

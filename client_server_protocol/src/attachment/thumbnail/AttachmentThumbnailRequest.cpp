@@ -45,7 +45,7 @@ AttachmentThumbnailRequest AttachmentThumbnailRequest::fromArgs(const ArgList& a
     const qint32 requestId = reader.nextInt32();
     const qint64 attachmentId = reader.nextInt64();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AttachmentThumbnailRequest();
     }
     return AttachmentThumbnailRequest(requestId, attachmentId);

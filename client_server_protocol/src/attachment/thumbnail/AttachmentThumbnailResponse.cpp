@@ -51,7 +51,7 @@ AttachmentThumbnailResponse AttachmentThumbnailResponse::fromArgs(const ArgList&
     const qint64 attachmentId = reader.nextInt64();
     const QByteArray thumbnailImageData = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AttachmentThumbnailResponse();
     }
     return AttachmentThumbnailResponse(

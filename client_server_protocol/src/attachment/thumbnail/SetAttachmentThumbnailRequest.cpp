@@ -50,7 +50,7 @@ SetAttachmentThumbnailRequest SetAttachmentThumbnailRequest::fromArgs(const ArgL
     const qint64 attachmentId = reader.nextInt64();
     const QByteArray thumbnailImageData = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetAttachmentThumbnailRequest();
     }
     return SetAttachmentThumbnailRequest(requestId, attachmentId, thumbnailImageData);
@@ -89,7 +89,7 @@ SetAttachmentThumbnailResponse SetAttachmentThumbnailResponse::fromArgs(const Ar
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetAttachmentThumbnailResponse();
     }
     return SetAttachmentThumbnailResponse(requestId, ResponseError::fromByteArray(serializedError));

@@ -42,12 +42,12 @@ AttachmentChangedEvent AttachmentChangedEvent::fromArgs(const ArgList& args)
     ArgReader reader(args);
     const QByteArray attachmentValue = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AttachmentChangedEvent();
     }
     Attachment attachment;
     if (!AttachmentSerializer::fromByteArray(attachmentValue, &attachment)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AttachmentChangedEvent();
     }
     return AttachmentChangedEvent(attachment);

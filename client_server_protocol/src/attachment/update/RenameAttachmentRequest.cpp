@@ -49,7 +49,7 @@ RenameAttachmentRequest RenameAttachmentRequest::fromArgs(const ArgList& args)
     const qint64 attachmentId = reader.nextInt64();
     const QString attachmentFileName = reader.nextString();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return RenameAttachmentRequest();
     }
     return RenameAttachmentRequest(requestId, attachmentId, attachmentFileName);
@@ -87,7 +87,7 @@ RenameAttachmentResponse RenameAttachmentResponse::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return RenameAttachmentResponse();
     }
     return RenameAttachmentResponse(requestId, ResponseError::fromByteArray(serializedError));

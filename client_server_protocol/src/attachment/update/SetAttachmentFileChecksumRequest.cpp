@@ -50,7 +50,7 @@ SetAttachmentFileChecksumRequest SetAttachmentFileChecksumRequest::fromArgs(cons
     const qint64 attachmentId = reader.nextInt64();
     const QByteArray attachmentFileChecksum = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetAttachmentFileChecksumRequest();
     }
     return SetAttachmentFileChecksumRequest(requestId, attachmentId, attachmentFileChecksum);
@@ -89,7 +89,7 @@ SetAttachmentFileChecksumResponse SetAttachmentFileChecksumResponse::fromArgs(co
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetAttachmentFileChecksumResponse();
     }
     return SetAttachmentFileChecksumResponse(

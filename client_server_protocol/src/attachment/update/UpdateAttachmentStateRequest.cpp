@@ -51,7 +51,7 @@ UpdateAttachmentStateRequest UpdateAttachmentStateRequest::fromArgs(const ArgLis
     const qint64 attachmentId = reader.nextInt64();
     const qint8 attachmentStateValue = reader.nextInt8();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UpdateAttachmentStateRequest();
     }
     const AttachmentState attachmentState = AttachmentState::fromInt(attachmentStateValue);
@@ -91,7 +91,7 @@ UpdateAttachmentStateResponse UpdateAttachmentStateResponse::fromArgs(const ArgL
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UpdateAttachmentStateResponse();
     }
     return UpdateAttachmentStateResponse(requestId, ResponseError::fromByteArray(serializedError));

@@ -54,7 +54,7 @@ AppendAttachmentChunkRequest AppendAttachmentChunkRequest::fromArgs(const ArgLis
     QByteArray chunkData;
     if (!args.getInt32(0, &requestId) || !args.getInt64(1, &attachmentId)
         || !args.getInt64(2, &chunkOffset) || !args.getByteArray(3, &chunkData)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AppendAttachmentChunkRequest();
     }
     return AppendAttachmentChunkRequest(requestId, attachmentId, chunkOffset, chunkData);

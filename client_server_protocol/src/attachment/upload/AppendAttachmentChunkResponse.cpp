@@ -54,7 +54,7 @@ AppendAttachmentChunkResponse AppendAttachmentChunkResponse::fromArgs(const ArgL
     if (reader.hasNext())
         error = AppendAttachmentChunkError::fromInt(reader.nextInt8());
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AppendAttachmentChunkResponse();
     }
     return AppendAttachmentChunkResponse(requestId, attachmentId, error);

@@ -48,7 +48,7 @@ AttachmentChecksumCalculationProgressBroadcast::fromArgs(const ArgList& args)
     qint64 attachmentId = 0;
     qint64 numberOfBytesDone = 0;
     if (!args.getInt64(0, &attachmentId) || !args.getInt64(1, &numberOfBytesDone)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AttachmentChecksumCalculationProgressBroadcast();
     }
     return AttachmentChecksumCalculationProgressBroadcast(attachmentId, numberOfBytesDone);

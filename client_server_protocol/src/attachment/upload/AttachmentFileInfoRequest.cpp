@@ -43,7 +43,7 @@ AttachmentFileInfoRequest AttachmentFileInfoRequest::fromArgs(const ArgList& arg
     qint32 requestId = 0;
     qint64 attachmentId = 0;
     if (!args.getInt32(0, &requestId) || !args.getInt64(1, &attachmentId)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AttachmentFileInfoRequest();
     }
     return AttachmentFileInfoRequest(requestId, attachmentId);

@@ -54,7 +54,7 @@ AttachmentFileInfoResponse AttachmentFileInfoResponse::fromArgs(const ArgList& a
     qint64 uploadedPartSize = 0;
     if (!args.getInt32(0, &requestId) || !args.getInt64(1, &attachmentId)
         || !args.getBool(2, &isFileExistOnServer) || !args.getInt64(3, &uploadedPartSize)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AttachmentFileInfoResponse();
     }
     return AttachmentFileInfoResponse(

@@ -46,7 +46,7 @@ AttachmentUploadProgressEvent AttachmentUploadProgressEvent::fromArgs(const ArgL
     qint64 attachmentId = 0;
     qint64 numberOfBytesDone = 0;
     if (!args.getInt64(0, &attachmentId) || !args.getInt64(1, &numberOfBytesDone)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return AttachmentUploadProgressEvent();
     }
     return AttachmentUploadProgressEvent(attachmentId, numberOfBytesDone);

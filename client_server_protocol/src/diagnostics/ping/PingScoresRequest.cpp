@@ -11,13 +11,11 @@ namespace client_server_protocol {
 
 PingScoresRequest::PingScoresRequest()
     : Request(NetworkMessageType::PingScoresRequest)
-{
-}
+{ }
 
 PingScoresRequest::PingScoresRequest(int requestId)
     : Request(NetworkMessageType::PingScoresRequest, requestId)
-{
-}
+{ }
 
 ArgList PingScoresRequest::toArgs() const
 {
@@ -30,7 +28,7 @@ PingScoresRequest PingScoresRequest::fromArgs(const ArgList& args)
 {
     qint32 requestId = 0;
     if (!args.getInt32(0, &requestId)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return PingScoresRequest();
     }
     return PingScoresRequest(requestId);

@@ -1,11 +1,11 @@
 #include "client_server_protocol/src/diagnostics/ping/PingScoresResponse.h"
 
-#include "serialization/src/ByteArrayReader.h"
-#include "serialization/src/ByteArrayWriter.h"
 #include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
+#include "serialization/src/ByteArrayReader.h"
+#include "serialization/src/ByteArrayWriter.h"
 
 #include <QDebug>
 
@@ -19,15 +19,13 @@ constexpr qint64 PingScoreRecordSize = 12;
 
 PingScoresResponse::PingScoresResponse()
     : Response(NetworkMessageType::PingScoresResponse)
-{
-}
+{ }
 
 PingScoresResponse::PingScoresResponse(
     int requestId, const QMultiMap<qint64, PingScore>& pingScores)
     : Response(NetworkMessageType::PingScoresResponse, requestId, ResponseError())
     , m_pingScores(pingScores)
-{
-}
+{ }
 
 ArgList PingScoresResponse::toArgs() const
 {
@@ -42,7 +40,7 @@ PingScoresResponse PingScoresResponse::fromArgs(const ArgList& args)
     qint32 requestId = 0;
     QByteArray serializedPingScores;
     if (!args.getInt32(0, &requestId) || !args.getByteArray(1, &serializedPingScores)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return PingScoresResponse();
     }
     return PingScoresResponse(requestId, fromByteArray(serializedPingScores));
@@ -50,8 +48,7 @@ PingScoresResponse PingScoresResponse::fromArgs(const ArgList& args)
 
 QString PingScoresResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     for (auto it = m_pingScores.cbegin(); it != m_pingScores.cend(); ++it)
         helper.append(QString::number(it.key()), it.value().toString());

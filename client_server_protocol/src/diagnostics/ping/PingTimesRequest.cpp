@@ -12,14 +12,12 @@ namespace client_server_protocol {
 PingTimesRequest::PingTimesRequest()
     : Request(NetworkMessageType::PingTimesRequest)
     , m_maxPingTimesCount(0)
-{
-}
+{ }
 
 PingTimesRequest::PingTimesRequest(int requestId, int maxPingTimesCount)
     : Request(NetworkMessageType::PingTimesRequest, requestId)
     , m_maxPingTimesCount(maxPingTimesCount)
-{
-}
+{ }
 
 ArgList PingTimesRequest::toArgs() const
 {
@@ -34,7 +32,7 @@ PingTimesRequest PingTimesRequest::fromArgs(const ArgList& args)
     qint32 requestId = 0;
     qint32 maxPingTimesCount = 0;
     if (!args.getInt32(0, &requestId) || !args.getInt32(1, &maxPingTimesCount)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return PingTimesRequest();
     }
     return PingTimesRequest(requestId, maxPingTimesCount);

@@ -11,14 +11,12 @@ namespace client_server_protocol {
 
 PingTimesResponse::PingTimesResponse()
     : Response(NetworkMessageType::PingTimesResponse)
-{
-}
+{ }
 
 PingTimesResponse::PingTimesResponse(int requestId, const PingTimes& pingTimes)
     : Response(NetworkMessageType::PingTimesResponse, requestId, ResponseError())
     , m_pingTimes(pingTimes)
-{
-}
+{ }
 
 ArgList PingTimesResponse::toArgs() const
 {
@@ -36,7 +34,7 @@ PingTimesResponse PingTimesResponse::fromArgs(const ArgList& args)
 {
     qint32 requestId = 0;
     if (!args.getInt32(0, &requestId)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return PingTimesResponse();
     }
     PingTimes pingTimes;
@@ -52,8 +50,7 @@ PingTimesResponse PingTimesResponse::fromArgs(const ArgList& args)
 
 QString PingTimesResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     helper.append(QStringLiteral("m_pingTimes.toString()"), m_pingTimes.toString());
     return helper.toString();

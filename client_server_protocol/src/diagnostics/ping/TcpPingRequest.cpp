@@ -13,16 +13,14 @@ TcpPingRequest::TcpPingRequest()
     : Request(NetworkMessageType::TcpPingRequest)
     , m_clientTimestampUtcInMillis(0)
     , m_previousRoundTripTimeInMillis(0)
-{
-}
+{ }
 
 TcpPingRequest::TcpPingRequest(
     int requestId, qint64 clientTimestampUtcInMillis, short previousRoundTripTimeInMillis)
     : Request(NetworkMessageType::TcpPingRequest, requestId)
     , m_clientTimestampUtcInMillis(clientTimestampUtcInMillis)
     , m_previousRoundTripTimeInMillis(previousRoundTripTimeInMillis)
-{
-}
+{ }
 
 ArgList TcpPingRequest::toArgs() const
 {
@@ -42,7 +40,7 @@ TcpPingRequest TcpPingRequest::fromArgs(const ArgList& args)
     if (ok && args.size() >= 3)
         ok = args.getInt16(2, &previousRoundTripTimeInMillis);
     if (!ok) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TcpPingRequest();
     }
     return TcpPingRequest(requestId, clientTimestampUtcInMillis, previousRoundTripTimeInMillis);

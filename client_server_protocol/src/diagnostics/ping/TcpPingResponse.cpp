@@ -13,23 +13,20 @@ TcpPingResponse::TcpPingResponse()
     : Response(NetworkMessageType::TcpPingResponse)
     , m_clientTimestampUtcInMillis(0)
     , m_serverTimestampUtcInMillis(0)
-{
-}
+{ }
 
 TcpPingResponse::TcpPingResponse(
     int requestId, qint64 clientTimestampUtcInMillis, qint64 serverTimestampUtcInMillis)
     : Response(NetworkMessageType::TcpPingResponse, requestId, ResponseError())
     , m_clientTimestampUtcInMillis(clientTimestampUtcInMillis)
     , m_serverTimestampUtcInMillis(serverTimestampUtcInMillis)
-{
-}
+{ }
 
 TcpPingResponse::TcpPingResponse(int requestId, const ResponseError& error)
     : Response(NetworkMessageType::TcpPingResponse, requestId, error)
     , m_clientTimestampUtcInMillis(0)
     , m_serverTimestampUtcInMillis(0)
-{
-}
+{ }
 
 ArgList TcpPingResponse::toArgs() const
 {
@@ -49,7 +46,7 @@ TcpPingResponse TcpPingResponse::fromArgs(const ArgList& args)
     if (ok && args.size() >= 3)
         ok = args.getInt64(2, &serverTimestampUtcInMillis);
     if (!ok) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TcpPingResponse();
     }
     return TcpPingResponse(requestId, clientTimestampUtcInMillis, serverTimestampUtcInMillis);
@@ -57,8 +54,7 @@ TcpPingResponse TcpPingResponse::fromArgs(const ArgList& args)
 
 QString TcpPingResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     helper.append(QStringLiteral("m_clientTimestampUtcInMillis"), m_clientTimestampUtcInMillis);
     helper.append(QStringLiteral("m_serverTimestampUtcInMillis"), m_serverTimestampUtcInMillis);

@@ -11,13 +11,11 @@ namespace client_server_protocol {
 
 UdpPingRequest::UdpPingRequest()
     : Request(NetworkMessageType::UdpPingRequest)
-{
-}
+{ }
 
 UdpPingRequest::UdpPingRequest(int requestId)
     : Request(NetworkMessageType::UdpPingRequest, requestId)
-{
-}
+{ }
 
 ArgList UdpPingRequest::toArgs() const
 {
@@ -30,7 +28,7 @@ UdpPingRequest UdpPingRequest::fromArgs(const ArgList& args)
 {
     qint32 requestId = 0;
     if (!args.getInt32(0, &requestId)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UdpPingRequest();
     }
     return UdpPingRequest(requestId);
@@ -47,13 +45,11 @@ QString UdpPingRequest::toString() const
 
 UdpPingResponse::UdpPingResponse()
     : Response(NetworkMessageType::UdpPingResponse)
-{
-}
+{ }
 
 UdpPingResponse::UdpPingResponse(int requestId, const ResponseError& error)
     : Response(NetworkMessageType::UdpPingResponse, requestId, error)
-{
-}
+{ }
 
 ArgList UdpPingResponse::toArgs() const
 {
@@ -69,7 +65,7 @@ UdpPingResponse UdpPingResponse::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UdpPingResponse();
     }
     return UdpPingResponse(requestId, ResponseError::fromByteArray(serializedError));
@@ -77,8 +73,7 @@ UdpPingResponse UdpPingResponse::fromArgs(const ArgList& args)
 
 QString UdpPingResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     return helper.toString();
 }

@@ -11,13 +11,11 @@ namespace client_server_protocol {
 
 DeleteServerCrashReportsRequest::DeleteServerCrashReportsRequest()
     : Request(NetworkMessageType::DeleteServerCrashReportsRequest)
-{
-}
+{ }
 
 DeleteServerCrashReportsRequest::DeleteServerCrashReportsRequest(int requestId)
     : Request(NetworkMessageType::DeleteServerCrashReportsRequest, requestId)
-{
-}
+{ }
 
 ArgList DeleteServerCrashReportsRequest::toArgs() const
 {
@@ -30,7 +28,7 @@ DeleteServerCrashReportsRequest DeleteServerCrashReportsRequest::fromArgs(const 
 {
     qint32 requestId = 0;
     if (!args.getInt32(0, &requestId)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return DeleteServerCrashReportsRequest();
     }
     return DeleteServerCrashReportsRequest(requestId);
@@ -47,13 +45,12 @@ QString DeleteServerCrashReportsRequest::toString() const
 
 DeleteServerCrashReportsResponse::DeleteServerCrashReportsResponse()
     : Response(NetworkMessageType::DeleteServerCrashReportsResponse)
-{
-}
+{ }
 
-DeleteServerCrashReportsResponse::DeleteServerCrashReportsResponse(int requestId, const ResponseError& error)
+DeleteServerCrashReportsResponse::DeleteServerCrashReportsResponse(
+    int requestId, const ResponseError& error)
     : Response(NetworkMessageType::DeleteServerCrashReportsResponse, requestId, error)
-{
-}
+{ }
 
 ArgList DeleteServerCrashReportsResponse::toArgs() const
 {
@@ -69,16 +66,16 @@ DeleteServerCrashReportsResponse DeleteServerCrashReportsResponse::fromArgs(cons
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return DeleteServerCrashReportsResponse();
     }
-    return DeleteServerCrashReportsResponse(requestId, ResponseError::fromByteArray(serializedError));
+    return DeleteServerCrashReportsResponse(
+        requestId, ResponseError::fromByteArray(serializedError));
 }
 
 QString DeleteServerCrashReportsResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     return helper.toString();
 }

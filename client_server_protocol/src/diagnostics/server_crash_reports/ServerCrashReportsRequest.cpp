@@ -12,14 +12,12 @@ namespace client_server_protocol {
 ServerCrashReportsRequest::ServerCrashReportsRequest()
     : Request(NetworkMessageType::ServerCrashReportsRequest)
     , m_limit(0)
-{
-}
+{ }
 
 ServerCrashReportsRequest::ServerCrashReportsRequest(int requestId, int limit)
     : Request(NetworkMessageType::ServerCrashReportsRequest, requestId)
     , m_limit(limit)
-{
-}
+{ }
 
 ArgList ServerCrashReportsRequest::toArgs() const
 {
@@ -34,7 +32,7 @@ ServerCrashReportsRequest ServerCrashReportsRequest::fromArgs(const ArgList& arg
     qint32 requestId = 0;
     qint32 limit = 0;
     if (!args.getInt32(0, &requestId) || !args.getInt32(1, &limit)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return ServerCrashReportsRequest();
     }
     return ServerCrashReportsRequest(requestId, limit);

@@ -11,15 +11,13 @@ namespace client_server_protocol {
 
 ServerCrashReportsResponse::ServerCrashReportsResponse()
     : Response(NetworkMessageType::ServerCrashReportsResponse)
-{
-}
+{ }
 
 ServerCrashReportsResponse::ServerCrashReportsResponse(
     int requestId, const QStringList& crashReports)
     : Response(NetworkMessageType::ServerCrashReportsResponse, requestId, ResponseError())
     , m_crashReports(crashReports)
-{
-}
+{ }
 
 ArgList ServerCrashReportsResponse::toArgs() const
 {
@@ -34,7 +32,7 @@ ServerCrashReportsResponse ServerCrashReportsResponse::fromArgs(const ArgList& a
     qint32 requestId = 0;
     QList<QString> crashReports;
     if (!args.getInt32(0, &requestId) || !args.getStringList(1, &crashReports)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return ServerCrashReportsResponse();
     }
     return ServerCrashReportsResponse(requestId, crashReports);
@@ -42,8 +40,7 @@ ServerCrashReportsResponse ServerCrashReportsResponse::fromArgs(const ArgList& a
 
 QString ServerCrashReportsResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
     helper.append(QStringLiteral("error().toString()"), error().toString());
     helper.append(QStringLiteral("m_crashReports.size()"), qint64(m_crashReports.size()));

@@ -11,13 +11,11 @@ namespace client_server_protocol {
 
 ServerHealthRequest::ServerHealthRequest()
     : Request(NetworkMessageType::ServerHealthRequest)
-{
-}
+{ }
 
 ServerHealthRequest::ServerHealthRequest(int requestId)
     : Request(NetworkMessageType::ServerHealthRequest, requestId)
-{
-}
+{ }
 
 ArgList ServerHealthRequest::toArgs() const
 {
@@ -30,7 +28,7 @@ ServerHealthRequest ServerHealthRequest::fromArgs(const ArgList& args)
 {
     qint32 requestId = 0;
     if (!args.getInt32(0, &requestId)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return ServerHealthRequest();
     }
     return ServerHealthRequest(requestId);

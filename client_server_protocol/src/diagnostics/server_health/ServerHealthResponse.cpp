@@ -17,8 +17,7 @@ ServerHealthResponse::ServerHealthResponse()
     , m_orlimoServerUptimeInMillis(0)
     , m_numberOfTcpConnections(0)
     , m_numberOfUserSessions(0)
-{
-}
+{ }
 
 ServerHealthResponse::ServerHealthResponse(int requestId,
     const OrlimoServerHealth& orlimoServerHealth, const QString& orlimoServerVersion,
@@ -32,8 +31,7 @@ ServerHealthResponse::ServerHealthResponse(int requestId,
     , m_orlimoServerUptimeInMillis(uptimeInMillis)
     , m_numberOfTcpConnections(numberOfTcpConnections)
     , m_numberOfUserSessions(numberOfUserSessions)
-{
-}
+{ }
 
 ArgList ServerHealthResponse::toArgs() const
 {
@@ -66,7 +64,7 @@ ServerHealthResponse ServerHealthResponse::fromArgs(const ArgList& args)
         ok = args.getInt64(5, &uptimeInMillis) && args.getInt32(6, &numberOfTcpConnections)
             && args.getInt32(7, &numberOfUserSessions);
     if (!ok) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return ServerHealthResponse();
     }
     OrlimoServerHealth orlimoServerHealth;
@@ -82,13 +80,15 @@ ServerHealthResponse ServerHealthResponse::fromArgs(const ArgList& args)
 
 QString ServerHealthResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
+    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
         Response::toString());
-    helper.append(QStringLiteral("m_orlimoServerHealth.toString()"), m_orlimoServerHealth.toString());
+    helper.append(
+        QStringLiteral("m_orlimoServerHealth.toString()"), m_orlimoServerHealth.toString());
     helper.append(QStringLiteral("m_orlimoServerVersion"), m_orlimoServerVersion);
-    helper.append(QStringLiteral("m_orlimoServerMinProtocolVersion"), m_orlimoServerMinProtocolVersion);
-    helper.append(QStringLiteral("m_orlimoServerMaxProtocolVersion"), m_orlimoServerMaxProtocolVersion);
+    helper.append(
+        QStringLiteral("m_orlimoServerMinProtocolVersion"), m_orlimoServerMinProtocolVersion);
+    helper.append(
+        QStringLiteral("m_orlimoServerMaxProtocolVersion"), m_orlimoServerMaxProtocolVersion);
     helper.append(QStringLiteral("m_orlimoServerUptimeInMillis"), m_orlimoServerUptimeInMillis);
     helper.append(QStringLiteral("m_numberOfTcpConnections"), m_numberOfTcpConnections);
     helper.append(QStringLiteral("m_numberOfUserSessions"), m_numberOfUserSessions);

@@ -33,12 +33,12 @@ BasicGlobalPermissionsChangedEvent BasicGlobalPermissionsChangedEvent::fromArgs(
     ArgReader reader(args);
     const QByteArray basicGlobalPermissionsElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return BasicGlobalPermissionsChangedEvent();
     }
     GlobalPermissions basicGlobalPermissions;
     if (!GlobalPermissions::fromByteArray(basicGlobalPermissionsElement, &basicGlobalPermissions)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return BasicGlobalPermissionsChangedEvent();
     }
     return BasicGlobalPermissionsChangedEvent(basicGlobalPermissions);

@@ -31,7 +31,7 @@ BasicGlobalPermissionsRequest BasicGlobalPermissionsRequest::fromArgs(const ArgL
     ArgReader reader(args);
     const qint32 requestId = reader.nextInt32();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return BasicGlobalPermissionsRequest();
     }
     return BasicGlobalPermissionsRequest(requestId);

@@ -35,12 +35,12 @@ BasicGlobalPermissionsResponse BasicGlobalPermissionsResponse::fromArgs(const Ar
     const qint32 requestId = reader.nextInt32();
     const QByteArray basicGlobalPermissionsElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return BasicGlobalPermissionsResponse();
     }
     GlobalPermissions basicGlobalPermissions;
     if (!GlobalPermissions::fromByteArray(basicGlobalPermissionsElement, &basicGlobalPermissions)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return BasicGlobalPermissionsResponse();
     }
     return BasicGlobalPermissionsResponse(requestId, basicGlobalPermissions);

@@ -35,12 +35,12 @@ SetBasicGlobalPermissionsRequest SetBasicGlobalPermissionsRequest::fromArgs(cons
     const qint32 requestId = reader.nextInt32();
     const QByteArray basicGlobalPermissionsElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetBasicGlobalPermissionsRequest();
     }
     GlobalPermissions basicGlobalPermissions;
     if (!GlobalPermissions::fromByteArray(basicGlobalPermissionsElement, &basicGlobalPermissions)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetBasicGlobalPermissionsRequest();
     }
     return SetBasicGlobalPermissionsRequest(requestId, basicGlobalPermissions);
@@ -81,7 +81,7 @@ SetBasicGlobalPermissionsResponse SetBasicGlobalPermissionsResponse::fromArgs(co
     const qint32 requestId = reader.nextInt32();
     const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetBasicGlobalPermissionsResponse();
     }
     return SetBasicGlobalPermissionsResponse(requestId, error);

@@ -34,13 +34,13 @@ BasicPrivateRoomPermissionsChangedEvent BasicPrivateRoomPermissionsChangedEvent:
     ArgReader reader(args);
     const QByteArray basicPrivateRoomPermissionsElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return BasicPrivateRoomPermissionsChangedEvent();
     }
     RoomPermissions basicPrivateRoomPermissions;
     if (!RoomPermissions::fromByteArray(
             basicPrivateRoomPermissionsElement, &basicPrivateRoomPermissions)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return BasicPrivateRoomPermissionsChangedEvent();
     }
     return BasicPrivateRoomPermissionsChangedEvent(basicPrivateRoomPermissions);

@@ -36,13 +36,13 @@ BasicPrivateRoomPermissionsResponse BasicPrivateRoomPermissionsResponse::fromArg
     const qint32 requestId = reader.nextInt32();
     const QByteArray basicPrivateRoomPermissionsElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return BasicPrivateRoomPermissionsResponse();
     }
     RoomPermissions basicPrivateRoomPermissions;
     if (!RoomPermissions::fromByteArray(
             basicPrivateRoomPermissionsElement, &basicPrivateRoomPermissions)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return BasicPrivateRoomPermissionsResponse();
     }
     return BasicPrivateRoomPermissionsResponse(requestId, basicPrivateRoomPermissions);

@@ -36,13 +36,13 @@ SetBasicPrivateRoomPermissionsRequest SetBasicPrivateRoomPermissionsRequest::fro
     const qint32 requestId = reader.nextInt32();
     const QByteArray basicPrivateRoomPermissionsElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetBasicPrivateRoomPermissionsRequest();
     }
     RoomPermissions basicPrivateRoomPermissions;
     if (!RoomPermissions::fromByteArray(
             basicPrivateRoomPermissionsElement, &basicPrivateRoomPermissions)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetBasicPrivateRoomPermissionsRequest();
     }
     return SetBasicPrivateRoomPermissionsRequest(requestId, basicPrivateRoomPermissions);
@@ -84,7 +84,7 @@ SetBasicPrivateRoomPermissionsResponse SetBasicPrivateRoomPermissionsResponse::f
     const qint32 requestId = reader.nextInt32();
     const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetBasicPrivateRoomPermissionsResponse();
     }
     return SetBasicPrivateRoomPermissionsResponse(requestId, error);

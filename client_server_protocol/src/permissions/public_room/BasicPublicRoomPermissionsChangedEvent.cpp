@@ -34,13 +34,13 @@ BasicPublicRoomPermissionsChangedEvent BasicPublicRoomPermissionsChangedEvent::f
     ArgReader reader(args);
     const QByteArray basicPublicRoomPermissionsElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return BasicPublicRoomPermissionsChangedEvent();
     }
     RoomPermissions basicPublicRoomPermissions;
     if (!RoomPermissions::fromByteArray(
             basicPublicRoomPermissionsElement, &basicPublicRoomPermissions)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return BasicPublicRoomPermissionsChangedEvent();
     }
     return BasicPublicRoomPermissionsChangedEvent(basicPublicRoomPermissions);

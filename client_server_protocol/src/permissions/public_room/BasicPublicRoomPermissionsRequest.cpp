@@ -31,7 +31,7 @@ BasicPublicRoomPermissionsRequest BasicPublicRoomPermissionsRequest::fromArgs(co
     ArgReader reader(args);
     const qint32 requestId = reader.nextInt32();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return BasicPublicRoomPermissionsRequest();
     }
     return BasicPublicRoomPermissionsRequest(requestId);

@@ -35,13 +35,13 @@ BasicPublicRoomPermissionsResponse BasicPublicRoomPermissionsResponse::fromArgs(
     const qint32 requestId = reader.nextInt32();
     const QByteArray basicPublicRoomPermissionsElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return BasicPublicRoomPermissionsResponse();
     }
     RoomPermissions basicPublicRoomPermissions;
     if (!RoomPermissions::fromByteArray(
             basicPublicRoomPermissionsElement, &basicPublicRoomPermissions)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return BasicPublicRoomPermissionsResponse();
     }
     return BasicPublicRoomPermissionsResponse(requestId, basicPublicRoomPermissions);

@@ -36,13 +36,13 @@ SetBasicPublicRoomPermissionsRequest SetBasicPublicRoomPermissionsRequest::fromA
     const qint32 requestId = reader.nextInt32();
     const QByteArray basicPublicRoomPermissionsElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetBasicPublicRoomPermissionsRequest();
     }
     RoomPermissions basicPublicRoomPermissions;
     if (!RoomPermissions::fromByteArray(
             basicPublicRoomPermissionsElement, &basicPublicRoomPermissions)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetBasicPublicRoomPermissionsRequest();
     }
     return SetBasicPublicRoomPermissionsRequest(requestId, basicPublicRoomPermissions);
@@ -84,7 +84,7 @@ SetBasicPublicRoomPermissionsResponse SetBasicPublicRoomPermissionsResponse::fro
     const qint32 requestId = reader.nextInt32();
     const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetBasicPublicRoomPermissionsResponse();
     }
     return SetBasicPublicRoomPermissionsResponse(requestId, error);

@@ -33,7 +33,7 @@ DirectoryServerOptionsChangedEvent DirectoryServerOptionsChangedEvent::fromArgs(
     ArgReader reader(args);
     const QByteArray directoryServerOptionsElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringMasked({ 0 });
+        qCritical() << "Wrong args:" << args.toStringMaskedBounded({ 0 });
         return DirectoryServerOptionsChangedEvent();
     }
     const DirectoryServerOptions directoryServerOptions

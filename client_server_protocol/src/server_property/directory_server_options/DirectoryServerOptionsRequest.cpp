@@ -31,7 +31,7 @@ DirectoryServerOptionsRequest DirectoryServerOptionsRequest::fromArgs(const ArgL
     ArgReader reader(args);
     const qint32 requestId = reader.nextInt32();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return DirectoryServerOptionsRequest();
     }
     return DirectoryServerOptionsRequest(requestId);

@@ -37,7 +37,7 @@ DirectoryServerOptionsResponse DirectoryServerOptionsResponse::fromArgs(const Ar
     const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
     const QByteArray directoryServerOptionsElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringMasked({ 2 });
+        qCritical() << "Wrong args:" << args.toStringMaskedBounded({ 2 });
         return DirectoryServerOptionsResponse();
     }
     const DirectoryServerOptions directoryServerOptions

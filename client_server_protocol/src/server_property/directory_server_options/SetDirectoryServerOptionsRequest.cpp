@@ -38,7 +38,7 @@ SetDirectoryServerOptionsRequest SetDirectoryServerOptionsRequest::fromArgs(cons
     const QByteArray directoryServerOptionsElement = reader.nextByteArray();
     const bool changeAdminPassword = reader.nextBool();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringMasked({ 1 });
+        qCritical() << "Wrong args:" << args.toStringMaskedBounded({ 1 });
         return SetDirectoryServerOptionsRequest();
     }
     const DirectoryServerOptions directoryServerOptions
@@ -82,7 +82,7 @@ SetDirectoryServerOptionsResponse SetDirectoryServerOptionsResponse::fromArgs(co
     const qint32 requestId = reader.nextInt32();
     const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetDirectoryServerOptionsResponse();
     }
     return SetDirectoryServerOptionsResponse(requestId, error);

@@ -31,7 +31,7 @@ ResetServerIdRequest ResetServerIdRequest::fromArgs(const ArgList& args)
     ArgReader reader(args);
     const qint32 requestId = reader.nextInt32();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return ResetServerIdRequest();
     }
     return ResetServerIdRequest(requestId);
@@ -69,7 +69,7 @@ ResetServerIdResponse ResetServerIdResponse::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return ResetServerIdResponse();
     }
     return ResetServerIdResponse(requestId, error);

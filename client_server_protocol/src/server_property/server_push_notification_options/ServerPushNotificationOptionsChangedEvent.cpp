@@ -34,7 +34,7 @@ ServerPushNotificationOptionsChangedEvent ServerPushNotificationOptionsChangedEv
     ArgReader reader(args);
     const QByteArray serverPushNotificationOptionsElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringMasked({ 0 });
+        qCritical() << "Wrong args:" << args.toStringMaskedBounded({ 0 });
         return ServerPushNotificationOptionsChangedEvent();
     }
     const ServerPushNotificationOptions serverPushNotificationOptions

@@ -38,7 +38,7 @@ ServerPushNotificationOptionsResponse ServerPushNotificationOptionsResponse::fro
     const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
     const QByteArray serverPushNotificationOptionsElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringMasked({ 2 });
+        qCritical() << "Wrong args:" << args.toStringMaskedBounded({ 2 });
         return ServerPushNotificationOptionsResponse();
     }
     const ServerPushNotificationOptions serverPushNotificationOptions

@@ -36,7 +36,7 @@ SetServerPushNotificationOptionsRequest SetServerPushNotificationOptionsRequest:
     const qint32 requestId = reader.nextInt32();
     const QByteArray serverPushNotificationOptionsElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringMasked({ 1 });
+        qCritical() << "Wrong args:" << args.toStringMaskedBounded({ 1 });
         return SetServerPushNotificationOptionsRequest();
     }
     const ServerPushNotificationOptions serverPushNotificationOptions
@@ -80,7 +80,7 @@ SetServerPushNotificationOptionsResponse SetServerPushNotificationOptionsRespons
     const qint32 requestId = reader.nextInt32();
     const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetServerPushNotificationOptionsResponse();
     }
     return SetServerPushNotificationOptionsResponse(requestId, error);

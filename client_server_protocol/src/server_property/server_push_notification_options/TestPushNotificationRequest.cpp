@@ -35,7 +35,7 @@ TestPushNotificationRequest TestPushNotificationRequest::fromArgs(const ArgList&
     const qint32 requestId = reader.nextInt32();
     const qint32 targetElement = reader.nextInt32();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TestPushNotificationRequest();
     }
     const PushNotificationTarget target = static_cast<PushNotificationTarget>(targetElement);
@@ -90,7 +90,7 @@ TestPushNotificationResponse TestPushNotificationResponse::fromArgs(const ArgLis
     const qint32 requestId = reader.nextInt32();
     const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TestPushNotificationResponse();
     }
     return TestPushNotificationResponse(requestId, error);

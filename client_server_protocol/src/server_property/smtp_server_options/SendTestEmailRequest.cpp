@@ -34,7 +34,7 @@ SendTestEmailRequest SendTestEmailRequest::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const QString recipientEmailAddress = reader.nextString();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SendTestEmailRequest();
     }
     return SendTestEmailRequest(requestId, recipientEmailAddress);

@@ -34,7 +34,7 @@ SendTestEmailResponse SendTestEmailResponse::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const QString errorText = reader.nextString();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SendTestEmailResponse();
     }
     return SendTestEmailResponse(requestId, errorText);

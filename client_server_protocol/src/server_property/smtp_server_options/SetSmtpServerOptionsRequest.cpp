@@ -35,7 +35,7 @@ SetSmtpServerOptionsRequest SetSmtpServerOptionsRequest::fromArgs(const ArgList&
     const qint32 requestId = reader.nextInt32();
     const QByteArray smtpServerOptionsElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringMasked({ 1 });
+        qCritical() << "Wrong args:" << args.toStringMaskedBounded({ 1 });
         return SetSmtpServerOptionsRequest();
     }
     const SmtpServerOptions smtpServerOptions
@@ -77,7 +77,7 @@ SetSmtpServerOptionsResponse SetSmtpServerOptionsResponse::fromArgs(const ArgLis
     const qint32 requestId = reader.nextInt32();
     const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetSmtpServerOptionsResponse();
     }
     return SetSmtpServerOptionsResponse(requestId, error);

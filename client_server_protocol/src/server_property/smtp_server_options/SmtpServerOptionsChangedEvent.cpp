@@ -33,7 +33,7 @@ SmtpServerOptionsChangedEvent SmtpServerOptionsChangedEvent::fromArgs(const ArgL
     ArgReader reader(args);
     const QByteArray smtpServerOptionsElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringMasked({ 0 });
+        qCritical() << "Wrong args:" << args.toStringMaskedBounded({ 0 });
         return SmtpServerOptionsChangedEvent();
     }
     const SmtpServerOptions smtpServerOptions

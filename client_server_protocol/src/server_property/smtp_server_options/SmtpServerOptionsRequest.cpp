@@ -31,7 +31,7 @@ SmtpServerOptionsRequest SmtpServerOptionsRequest::fromArgs(const ArgList& args)
     ArgReader reader(args);
     const qint32 requestId = reader.nextInt32();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SmtpServerOptionsRequest();
     }
     return SmtpServerOptionsRequest(requestId);

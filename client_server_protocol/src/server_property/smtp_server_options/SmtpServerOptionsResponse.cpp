@@ -37,7 +37,7 @@ SmtpServerOptionsResponse SmtpServerOptionsResponse::fromArgs(const ArgList& arg
     const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
     const QByteArray smtpServerOptionsElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringMasked({ 2 });
+        qCritical() << "Wrong args:" << args.toStringMaskedBounded({ 2 });
         return SmtpServerOptionsResponse();
     }
     const SmtpServerOptions smtpServerOptions

@@ -36,7 +36,7 @@ SetUserSelfRegistrationOptionsRequest SetUserSelfRegistrationOptionsRequest::fro
     const qint32 requestId = reader.nextInt32();
     const QByteArray userSelfRegistrationOptionsElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetUserSelfRegistrationOptionsRequest();
     }
     const UserSelfRegistrationOptions userSelfRegistrationOptions
@@ -80,7 +80,7 @@ SetUserSelfRegistrationOptionsResponse SetUserSelfRegistrationOptionsResponse::f
     const qint32 requestId = reader.nextInt32();
     const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetUserSelfRegistrationOptionsResponse();
     }
     return SetUserSelfRegistrationOptionsResponse(requestId, error);

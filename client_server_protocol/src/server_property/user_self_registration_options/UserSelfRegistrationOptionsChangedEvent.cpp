@@ -34,7 +34,7 @@ UserSelfRegistrationOptionsChangedEvent UserSelfRegistrationOptionsChangedEvent:
     ArgReader reader(args);
     const QByteArray userSelfRegistrationOptionsElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UserSelfRegistrationOptionsChangedEvent();
     }
     const UserSelfRegistrationOptions userSelfRegistrationOptions

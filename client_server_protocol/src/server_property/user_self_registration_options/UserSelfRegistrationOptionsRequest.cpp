@@ -31,7 +31,7 @@ UserSelfRegistrationOptionsRequest UserSelfRegistrationOptionsRequest::fromArgs(
     ArgReader reader(args);
     const qint32 requestId = reader.nextInt32();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UserSelfRegistrationOptionsRequest();
     }
     return UserSelfRegistrationOptionsRequest(requestId);

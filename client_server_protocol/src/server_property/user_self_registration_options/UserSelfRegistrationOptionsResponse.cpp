@@ -38,7 +38,7 @@ UserSelfRegistrationOptionsResponse UserSelfRegistrationOptionsResponse::fromArg
     const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
     const QByteArray userSelfRegistrationOptionsElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UserSelfRegistrationOptionsResponse();
     }
     const UserSelfRegistrationOptions userSelfRegistrationOptions

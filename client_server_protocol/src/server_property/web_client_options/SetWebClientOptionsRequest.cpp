@@ -35,7 +35,7 @@ SetWebClientOptionsRequest SetWebClientOptionsRequest::fromArgs(const ArgList& a
     const qint32 requestId = reader.nextInt32();
     const QByteArray webClientOptionsElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetWebClientOptionsRequest();
     }
     const WebClientOptions webClientOptions
@@ -76,7 +76,7 @@ SetWebClientOptionsResponse SetWebClientOptionsResponse::fromArgs(const ArgList&
     const qint32 requestId = reader.nextInt32();
     const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetWebClientOptionsResponse();
     }
     return SetWebClientOptionsResponse(requestId, error);

@@ -32,7 +32,7 @@ WebClientOptionsChangedEvent WebClientOptionsChangedEvent::fromArgs(const ArgLis
     ArgReader reader(args);
     const QByteArray webClientOptionsElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return WebClientOptionsChangedEvent();
     }
     const WebClientOptions webClientOptions

@@ -31,7 +31,7 @@ WebClientOptionsRequest WebClientOptionsRequest::fromArgs(const ArgList& args)
     ArgReader reader(args);
     const qint32 requestId = reader.nextInt32();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return WebClientOptionsRequest();
     }
     return WebClientOptionsRequest(requestId);

@@ -37,7 +37,7 @@ WebClientOptionsResponse WebClientOptionsResponse::fromArgs(const ArgList& args)
     const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
     const QByteArray webClientOptionsElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return WebClientOptionsResponse();
     }
     const WebClientOptions webClientOptions

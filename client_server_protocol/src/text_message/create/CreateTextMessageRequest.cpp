@@ -73,7 +73,7 @@ CreateTextMessageRequest CreateTextMessageRequest::fromArgs(const ArgList& args)
         || !args.getInt64(2, &parentTextMessageId) || !args.getInt16(3, &textMessageTypeValue)
         || !args.getInt8(4, &textMarkupTypeValue) || !args.getString(5, &text)
         || !args.getByteArray(6, &properties)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return CreateTextMessageRequest();
     }
     const TextMarkupType textMarkupType = TextMarkupType::fromInt(textMarkupTypeValue);

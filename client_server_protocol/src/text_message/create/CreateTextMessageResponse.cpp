@@ -55,7 +55,7 @@ CreateTextMessageResponse CreateTextMessageResponse::fromArgs(const ArgList& arg
     const QByteArray serializedError = reader.nextByteArray();
     const qint64 createdTextMessageId = reader.nextInt64();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return CreateTextMessageResponse();
     }
     return CreateTextMessageResponse(

@@ -42,12 +42,12 @@ TextMessageCreatedEvent TextMessageCreatedEvent::fromArgs(const ArgList& args)
 {
     QByteArray textMessageValue;
     if (!args.getByteArray(0, &textMessageValue)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TextMessageCreatedEvent();
     }
     TextMessage textMessage;
     if (!TextMessageSerializer::fromByteArray(textMessageValue, &textMessage)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TextMessageCreatedEvent();
     }
     return TextMessageCreatedEvent(textMessage);

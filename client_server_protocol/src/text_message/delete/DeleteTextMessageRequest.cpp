@@ -43,7 +43,7 @@ DeleteTextMessageRequest DeleteTextMessageRequest::fromArgs(const ArgList& args)
     qint32 requestId = 0;
     qint64 textMessageId = 0;
     if (!args.getInt32(0, &requestId) || !args.getInt64(1, &textMessageId)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return DeleteTextMessageRequest();
     }
     return DeleteTextMessageRequest(requestId, textMessageId);
@@ -81,7 +81,7 @@ DeleteTextMessageResponse DeleteTextMessageResponse::fromArgs(const ArgList& arg
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return DeleteTextMessageResponse();
     }
     return DeleteTextMessageResponse(requestId, ResponseError::fromByteArray(serializedError));

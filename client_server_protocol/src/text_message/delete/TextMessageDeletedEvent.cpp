@@ -40,7 +40,7 @@ TextMessageDeletedEvent TextMessageDeletedEvent::fromArgs(const ArgList& args)
 {
     qint64 textMessageId = 0;
     if (!args.getInt64(0, &textMessageId)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TextMessageDeletedEvent();
     }
     return TextMessageDeletedEvent(textMessageId);

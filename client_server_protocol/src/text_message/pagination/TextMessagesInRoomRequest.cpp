@@ -69,7 +69,7 @@ TextMessagesInRoomRequest TextMessagesInRoomRequest::fromArgs(const ArgList& arg
     if (!args.getInt32(0, &requestId) || !args.getInt64(1, &roomId)
         || !args.getInt64(2, &parentTextMessageId) || !args.getInt64(3, &boundaryTextMessageId)
         || !args.getInt32(4, &maxTextMessagesLimit) || !args.getBool(5, &directionValue)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TextMessagesInRoomRequest();
     }
     const MessageFetchDirection direction

@@ -100,22 +100,22 @@ TextMessagesInRoomResponse TextMessagesInRoomResponse::fromArgs(const ArgList& a
         || !args.getInt64(2, &parentMessageId) || !args.getByteArray(3, &textMessagesValue)
         || !args.getByteArray(4, &attachmentsValue)
         || !args.getByteArray(5, &commentCountByMessageIdValue)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TextMessagesInRoomResponse();
     }
     TextMessageSet textMessages;
     if (!TextMessageSerializer::fromByteArray(textMessagesValue, &textMessages)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TextMessagesInRoomResponse();
     }
     AttachmentSet attachments;
     if (!AttachmentSerializer::fromByteArray(attachmentsValue, &attachments)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TextMessagesInRoomResponse();
     }
     QMap<qint64, qint32> commentCountByMessageId;
     if (!fromByteArray(commentCountByMessageIdValue, &commentCountByMessageId)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TextMessagesInRoomResponse();
     }
     return TextMessagesInRoomResponse(

@@ -48,12 +48,12 @@ SetTextMessagesReadTimestampsRequest SetTextMessagesReadTimestampsRequest::fromA
     qint32 requestId = 0;
     QList<qint64> textMessageIds;
     if (!args.getInt32(0, &requestId) || !args.getInt64List(1, &textMessageIds)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetTextMessagesReadTimestampsRequest();
     }
     QList<qint64> readTimestamps;
     if (args.size() > 2 && !args.getInt64List(2, &readTimestamps)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetTextMessagesReadTimestampsRequest();
     }
     if (!readTimestamps.isEmpty() && readTimestamps.size() != textMessageIds.size()) {
@@ -97,7 +97,7 @@ SetTextMessagesReadTimestampsResponse SetTextMessagesReadTimestampsResponse::fro
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetTextMessagesReadTimestampsResponse();
     }
     return SetTextMessagesReadTimestampsResponse(

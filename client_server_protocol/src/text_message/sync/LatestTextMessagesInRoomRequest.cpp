@@ -56,7 +56,7 @@ LatestTextMessagesInRoomRequest LatestTextMessagesInRoomRequest::fromArgs(const 
     if (!args.getInt32(0, &requestId) || !args.getInt64(1, &roomId)
         || !args.getInt64(2, &greaterThanTextMessageId)
         || !args.getInt32(3, &maxTextMessagesLimit)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return LatestTextMessagesInRoomRequest();
     }
     return LatestTextMessagesInRoomRequest(

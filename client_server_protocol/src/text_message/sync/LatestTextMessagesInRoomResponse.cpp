@@ -59,14 +59,14 @@ LatestTextMessagesInRoomResponse LatestTextMessagesInRoomResponse::fromArgs(cons
     if (!args.getInt32(0, &requestId) || !args.getInt64(1, &roomId)
         || !args.getByteArray(2, &serializedTextMessages)
         || !args.getByteArray(4, &serializedAttachments)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return LatestTextMessagesInRoomResponse();
     }
     TextMessageSet textMessages;
     AttachmentSet attachments;
     if (!TextMessageSerializer::fromByteArray(serializedTextMessages, &textMessages)
         || !AttachmentSerializer::fromByteArray(serializedAttachments, &attachments)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return LatestTextMessagesInRoomResponse();
     }
     return LatestTextMessagesInRoomResponse(requestId, roomId, textMessages, attachments);

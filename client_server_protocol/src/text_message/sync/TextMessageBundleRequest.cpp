@@ -67,7 +67,7 @@ TextMessageBundleRequest TextMessageBundleRequest::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const QList<qint64> pairs = reader.nextInt64List();
     if (reader.hasError() || pairs.size() % 2 != 0) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TextMessageBundleRequest();
     }
     // A room given twice keeps its later pair.

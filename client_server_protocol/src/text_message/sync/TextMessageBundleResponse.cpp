@@ -52,7 +52,7 @@ TextMessageBundleResponse TextMessageBundleResponse::fromArgs(const ArgList& arg
     const QByteArray serializedTextMessages = reader.nextByteArray();
     const QByteArray serializedAttachments = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TextMessageBundleResponse();
     }
     // The serializers log why nested bytes do not read; this reader adds no line of its own.

@@ -48,7 +48,7 @@ TextMessageIdToLastModifiedRequest TextMessageIdToLastModifiedRequest::fromArgs(
     EntityIdRange idRange;
     if (!client_server_protocol_impl::EntitySyncArgs::readIdToLastModifiedRequest(
             args, &requestId, &roomId, &idRange)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TextMessageIdToLastModifiedRequest();
     }
     return TextMessageIdToLastModifiedRequest(requestId, roomId, idRange);

@@ -53,7 +53,7 @@ TextMessageIdToLastModifiedResponse TextMessageIdToLastModifiedResponse::fromArg
     EntityIdToLastModifiedMap map;
     if (!client_server_protocol_impl::EntitySyncArgs::readIdToLastModifiedResponse(
             args, &requestId, &roomId, &idRange, &map)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TextMessageIdToLastModifiedResponse();
     }
     return TextMessageIdToLastModifiedResponse(requestId, roomId, idRange, map);

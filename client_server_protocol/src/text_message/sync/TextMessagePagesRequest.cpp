@@ -48,7 +48,7 @@ TextMessagePagesRequest TextMessagePagesRequest::fromArgs(const ArgList& args)
     qint32 textMessagesPerPage = 0;
     if (!client_server_protocol_impl::EntitySyncArgs::readPagesRequest(
             args, &requestId, &roomId, &textMessagesPerPage)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TextMessagePagesRequest();
     }
     return TextMessagePagesRequest(requestId, roomId, textMessagesPerPage);

@@ -46,7 +46,7 @@ TextMessagePagesResponse TextMessagePagesResponse::fromArgs(const ArgList& args)
     EntityPageList textMessagePages;
     if (!client_server_protocol_impl::EntitySyncArgs::readPagesResponse(
             args, &requestId, &roomId, &textMessagePages)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TextMessagePagesResponse();
     }
     return TextMessagePagesResponse(requestId, roomId, textMessagePages);

@@ -44,7 +44,7 @@ TextMessageSummaryChecksumsRequest TextMessageSummaryChecksumsRequest::fromArgs(
     qint32 textMessagesPerPage = 0;
     if (!client_server_protocol_impl::EntitySyncArgs::readSummaryChecksumsRequest(
             args, &requestId, &textMessagesPerPage)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TextMessageSummaryChecksumsRequest();
     }
     return TextMessageSummaryChecksumsRequest(requestId, textMessagesPerPage);

@@ -44,7 +44,7 @@ TextMessageSummaryChecksumsResponse TextMessageSummaryChecksumsResponse::fromArg
     QMap<qint64, QByteArray> roomIdToChecksumMap;
     if (!client_server_protocol_impl::EntitySyncArgs::readSummaryChecksumsResponse(
             args, &requestId, &roomIdToChecksumMap)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TextMessageSummaryChecksumsResponse();
     }
     return TextMessageSummaryChecksumsResponse(requestId, roomIdToChecksumMap);

@@ -49,12 +49,12 @@ TextMessagesResponse TextMessagesResponse::fromArgs(const ArgList& args)
     qint32 requestId = 0;
     QByteArray serializedTextMessages;
     if (!args.getInt32(0, &requestId) || !args.getByteArray(1, &serializedTextMessages)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TextMessagesResponse();
     }
     TextMessageSet textMessages;
     if (!TextMessageSerializer::fromByteArray(serializedTextMessages, &textMessages)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return TextMessagesResponse();
     }
     return TextMessagesResponse(requestId, textMessages);

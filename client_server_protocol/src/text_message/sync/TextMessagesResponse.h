@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client_server_protocol/src/core/NetworkMessageFrame.h"
 #include "client_server_protocol/src/core/Response.h"
 #include "model/text_messages/src/TextMessageSet.h"
 
@@ -10,7 +11,8 @@ class TextMessagesResponse : public Response
 {
 public:
     /// The largest encoded message set that one response carries.
-    static constexpr int MaxSerializedTextMessagesSize = 7549747;
+    static constexpr int MaxSerializedTextMessagesSize
+        = int(NetworkMessageFrame::kMaxEncodedEntitiesPerAnswer);
 
     TextMessagesResponse();
     TextMessagesResponse(int requestId, const TextMessageSet& textMessages);

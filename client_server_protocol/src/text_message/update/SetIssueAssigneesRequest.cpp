@@ -50,7 +50,7 @@ SetIssueAssigneesRequest SetIssueAssigneesRequest::fromArgs(const ArgList& args)
     const qint64 textMessageId = reader.nextInt64();
     const QList<qint64> issueAssigneesUserIdsValue = reader.nextInt64List();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetIssueAssigneesRequest();
     }
     const FlatSet<qint64> issueAssigneesUserIds = FlatSet<qint64>(issueAssigneesUserIdsValue);
@@ -89,7 +89,7 @@ SetIssueAssigneesResponse SetIssueAssigneesResponse::fromArgs(const ArgList& arg
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetIssueAssigneesResponse();
     }
     return SetIssueAssigneesResponse(requestId, ResponseError::fromByteArray(serializedError));

@@ -50,7 +50,7 @@ SetIssueStatusRequest SetIssueStatusRequest::fromArgs(const ArgList& args)
     const qint64 textMessageId = reader.nextInt64();
     const qint8 issueStatusValue = reader.nextInt8();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetIssueStatusRequest();
     }
     const IssueStatus issueStatus = IssueStatus::fromInt(issueStatusValue);
@@ -89,7 +89,7 @@ SetIssueStatusResponse SetIssueStatusResponse::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetIssueStatusResponse();
     }
     return SetIssueStatusResponse(requestId, ResponseError::fromByteArray(serializedError));

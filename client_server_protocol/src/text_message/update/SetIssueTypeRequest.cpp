@@ -50,7 +50,7 @@ SetIssueTypeRequest SetIssueTypeRequest::fromArgs(const ArgList& args)
     const qint64 textMessageId = reader.nextInt64();
     const qint8 issueTypeValue = reader.nextInt8();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetIssueTypeRequest();
     }
     const IssueType issueType = IssueType::fromInt(issueTypeValue);
@@ -89,7 +89,7 @@ SetIssueTypeResponse SetIssueTypeResponse::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetIssueTypeResponse();
     }
     return SetIssueTypeResponse(requestId, ResponseError::fromByteArray(serializedError));

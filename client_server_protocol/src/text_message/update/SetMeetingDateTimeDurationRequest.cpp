@@ -51,13 +51,13 @@ SetMeetingDateTimeDurationRequest SetMeetingDateTimeDurationRequest::fromArgs(co
     const qint64 textMessageId = reader.nextInt64();
     const QByteArray meetingDateTimeDurationValue = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetMeetingDateTimeDurationRequest();
     }
     const DateTimeDuration meetingDateTimeDuration
         = DateTimeDuration::fromByteArray(meetingDateTimeDurationValue);
     if (!!meetingDateTimeDuration.isNull()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetMeetingDateTimeDurationRequest();
     }
     return SetMeetingDateTimeDurationRequest(requestId, textMessageId, meetingDateTimeDuration);
@@ -96,7 +96,7 @@ SetMeetingDateTimeDurationResponse SetMeetingDateTimeDurationResponse::fromArgs(
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetMeetingDateTimeDurationResponse();
     }
     return SetMeetingDateTimeDurationResponse(

@@ -50,7 +50,7 @@ SetTextMessagePriorityRequest SetTextMessagePriorityRequest::fromArgs(const ArgL
     const qint64 textMessageId = reader.nextInt64();
     const qint8 textMessagePriorityValue = reader.nextInt8();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetTextMessagePriorityRequest();
     }
     const TextMessagePriority textMessagePriority
@@ -91,7 +91,7 @@ SetTextMessagePriorityResponse SetTextMessagePriorityResponse::fromArgs(const Ar
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetTextMessagePriorityResponse();
     }
     return SetTextMessagePriorityResponse(requestId, ResponseError::fromByteArray(serializedError));

@@ -50,7 +50,7 @@ SetTextMessageTypeRequest SetTextMessageTypeRequest::fromArgs(const ArgList& arg
     const qint64 textMessageId = reader.nextInt64();
     const qint16 textMessageTypeValue = reader.nextInt16();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetTextMessageTypeRequest();
     }
     const TextMessageType textMessageType = TextMessageType::fromInt(textMessageTypeValue);
@@ -89,7 +89,7 @@ SetTextMessageTypeResponse SetTextMessageTypeResponse::fromArgs(const ArgList& a
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetTextMessageTypeResponse();
     }
     return SetTextMessageTypeResponse(requestId, ResponseError::fromByteArray(serializedError));

@@ -88,7 +88,7 @@ SetTextMessageUserReactionResponse SetTextMessageUserReactionResponse::fromArgs(
     const qint32 requestId = reader.nextInt32();
     const QByteArray serializedError = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetTextMessageUserReactionResponse();
     }
     return SetTextMessageUserReactionResponse(

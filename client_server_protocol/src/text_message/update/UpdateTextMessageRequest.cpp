@@ -65,7 +65,7 @@ UpdateTextMessageRequest UpdateTextMessageRequest::fromArgs(const ArgList& args)
     if (!args.getInt32(0, &requestId) || !args.getInt64(1, &textMessageId)
         || !args.getInt16(2, &textMessageTypeValue) || !args.getInt8(3, &textMarkupTypeValue)
         || !args.getString(4, &text) || !args.getByteArray(5, &properties)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UpdateTextMessageRequest();
     }
     const TextMarkupType textMarkupType = TextMarkupType::fromInt(textMarkupTypeValue);

@@ -55,7 +55,7 @@ UpdateTextMessageResponse UpdateTextMessageResponse::fromArgs(const ArgList& arg
     const QByteArray serializedError = reader.nextByteArray();
     const qint64 updatedTextMessageId = reader.nextInt64();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UpdateTextMessageResponse();
     }
     return UpdateTextMessageResponse(

@@ -39,7 +39,7 @@ CreateUserRequest CreateUserRequest::fromArgs(const ArgList& args)
     QString password;
     if (!args.getInt32(0, &requestId) || !args.getString(1, &userName)
         || !args.getString(2, &password)) {
-        qCritical() << "Wrong args:" << args.toStringMasked({ 2 });
+        qCritical() << "Wrong args:" << args.toStringMaskedBounded({ 2 });
         return CreateUserRequest();
     }
     // Older clients send no properties; a missing or mistyped element reads as none.

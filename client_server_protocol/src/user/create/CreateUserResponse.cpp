@@ -38,13 +38,13 @@ CreateUserResponse CreateUserResponse::fromArgs(const ArgList& args)
     const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
     const QByteArray createdUserElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return CreateUserResponse();
     }
     User createdUser;
     if (!client_server_protocol_impl::UserSerializer::fromByteArray(
             createdUserElement, &createdUser)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return CreateUserResponse();
     }
     return CreateUserResponse(requestId, error, createdUser);

@@ -34,12 +34,12 @@ ImportUsersRequest ImportUsersRequest::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const QByteArray usersToImportElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringMasked({ 1 });
+        qCritical() << "Wrong args:" << args.toStringMaskedBounded({ 1 });
         return ImportUsersRequest();
     }
     QList<UserToImport> usersToImport;
     if (!UserToImport::fromByteArray(usersToImportElement, &usersToImport)) {
-        qCritical() << "Wrong args:" << args.toStringMasked({ 1 });
+        qCritical() << "Wrong args:" << args.toStringMaskedBounded({ 1 });
         return ImportUsersRequest();
     }
     return ImportUsersRequest(requestId, usersToImport);

@@ -33,7 +33,7 @@ ImportUsersResponse ImportUsersResponse::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return ImportUsersResponse();
     }
     return ImportUsersResponse(requestId, error);

@@ -34,7 +34,7 @@ SearchUserRequest SearchUserRequest::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const QString searchPhrase = reader.nextString();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SearchUserRequest();
     }
     return SearchUserRequest(requestId, searchPhrase);

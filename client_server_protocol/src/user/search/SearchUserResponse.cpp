@@ -36,13 +36,13 @@ SearchUserResponse SearchUserResponse::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const QByteArray foundUsersElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SearchUserResponse();
     }
     QList<User> foundUsersDecoded;
     if (!client_server_protocol_impl::UserSerializer::fromByteArray(
             foundUsersElement, &foundUsersDecoded)) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SearchUserResponse();
     }
     const UserList foundUsers(foundUsersDecoded);

@@ -36,7 +36,7 @@ ForceUserToChangeItsPasswordRequest ForceUserToChangeItsPasswordRequest::fromArg
     const qint32 requestId = reader.nextInt32();
     const qint64 userId = reader.nextInt64();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return ForceUserToChangeItsPasswordRequest();
     }
     return ForceUserToChangeItsPasswordRequest(requestId, userId);

@@ -41,7 +41,7 @@ ForceUserToChangeItsPasswordResponse ForceUserToChangeItsPasswordResponse::fromA
     const qint64 userId = reader.nextInt64();
     const QString newTemporaryPassword = reader.nextString();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringMasked({ 3 });
+        qCritical() << "Wrong args:" << args.toStringMaskedBounded({ 3 });
         return ForceUserToChangeItsPasswordResponse();
     }
     return ForceUserToChangeItsPasswordResponse(requestId, error, userId, newTemporaryPassword);

@@ -37,7 +37,7 @@ SetUserAdminRoleRequest SetUserAdminRoleRequest::fromArgs(const ArgList& args)
     const qint64 userId = reader.nextInt64();
     const bool isAdmin = reader.nextBool();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetUserAdminRoleRequest();
     }
     return SetUserAdminRoleRequest(requestId, userId, isAdmin);
@@ -77,7 +77,7 @@ SetUserAdminRoleResponse SetUserAdminRoleResponse::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetUserAdminRoleResponse();
     }
     return SetUserAdminRoleResponse(requestId, error);

@@ -37,7 +37,7 @@ SetUserNameRequest SetUserNameRequest::fromArgs(const ArgList& args)
     const qint64 userId = reader.nextInt64();
     const QString userName = reader.nextString();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetUserNameRequest();
     }
     return SetUserNameRequest(requestId, userId, userName);

@@ -36,7 +36,7 @@ SetUserNameResponse SetUserNameResponse::fromArgs(const ArgList& args)
     const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
     const qint64 userId = reader.nextInt64();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetUserNameResponse();
     }
     return SetUserNameResponse(requestId, error, userId);

@@ -41,7 +41,7 @@ SetUserPasswordRequest SetUserPasswordRequest::fromArgs(const ArgList& args)
     const QString currentPassword = reader.nextString();
     const QString newPassword = reader.nextString();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringMasked({ 2, 3 });
+        qCritical() << "Wrong args:" << args.toStringMaskedBounded({ 2, 3 });
         return SetUserPasswordRequest();
     }
     return SetUserPasswordRequest(requestId, userId, currentPassword, newPassword);

@@ -37,7 +37,7 @@ SetUserPasswordResponse SetUserPasswordResponse::fromArgs(const ArgList& args)
     const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
     const qint64 userId = reader.nextInt64();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetUserPasswordResponse();
     }
     return SetUserPasswordResponse(requestId, error, userId);

@@ -38,7 +38,7 @@ SetUserProfileFieldsRequest SetUserProfileFieldsRequest::fromArgs(const ArgList&
     const qint64 userId = reader.nextInt64();
     const QByteArray userProfileFieldsElement = reader.nextByteArray();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetUserProfileFieldsRequest();
     }
     const UserProperties userProfileFields
@@ -81,7 +81,7 @@ SetUserProfileFieldsResponse SetUserProfileFieldsResponse::fromArgs(const ArgLis
     const qint32 requestId = reader.nextInt32();
     const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetUserProfileFieldsResponse();
     }
     return SetUserProfileFieldsResponse(requestId, error);

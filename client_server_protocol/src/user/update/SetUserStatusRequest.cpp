@@ -38,7 +38,7 @@ SetUserStatusRequest SetUserStatusRequest::fromArgs(const ArgList& args)
     const qint64 userId = reader.nextInt64();
     const qint8 userStatusElement = reader.nextInt8();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetUserStatusRequest();
     }
     const UserStatus userStatus = UserStatus::fromInt(userStatusElement);
@@ -79,7 +79,7 @@ SetUserStatusResponse SetUserStatusResponse::fromArgs(const ArgList& args)
     const qint32 requestId = reader.nextInt32();
     const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SetUserStatusResponse();
     }
     return SetUserStatusResponse(requestId, error);

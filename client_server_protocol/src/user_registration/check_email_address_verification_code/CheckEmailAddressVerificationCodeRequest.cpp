@@ -42,7 +42,7 @@ CheckEmailAddressVerificationCodeRequest CheckEmailAddressVerificationCodeReques
     const QString emailAddress = reader.nextString();
     const QString verificationCode = reader.nextString();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringMasked({ 3 });
+        qCritical() << "Wrong args:" << args.toStringMaskedBounded({ 3 });
         return CheckEmailAddressVerificationCodeRequest();
     }
     return CheckEmailAddressVerificationCodeRequest(

@@ -37,7 +37,7 @@ CheckEmailAddressVerificationCodeResponse CheckEmailAddressVerificationCodeRespo
     const qint32 requestId = reader.nextInt32();
     const bool isVerificationCodeValid = reader.nextBool();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return CheckEmailAddressVerificationCodeResponse();
     }
     return CheckEmailAddressVerificationCodeResponse(requestId, isVerificationCodeValid);

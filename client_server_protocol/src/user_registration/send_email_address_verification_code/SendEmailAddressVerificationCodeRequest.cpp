@@ -39,7 +39,7 @@ SendEmailAddressVerificationCodeRequest SendEmailAddressVerificationCodeRequest:
     const QString userName = reader.nextString();
     const QString emailAddress = reader.nextString();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SendEmailAddressVerificationCodeRequest();
     }
     return SendEmailAddressVerificationCodeRequest(requestId, userName, emailAddress);

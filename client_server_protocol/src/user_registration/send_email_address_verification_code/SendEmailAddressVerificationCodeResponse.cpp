@@ -41,7 +41,7 @@ SendEmailAddressVerificationCodeResponse SendEmailAddressVerificationCodeRespons
     const qint8 sendEmailAddressVerificationCodeErrorElement = reader.nextInt8();
     const QString errorString = reader.nextString();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return SendEmailAddressVerificationCodeResponse();
     }
     const SendEmailAddressVerificationCodeError sendEmailAddressVerificationCodeError

@@ -44,7 +44,7 @@ UserSelfRegistrationRequest UserSelfRegistrationRequest::fromArgs(const ArgList&
     const QString emailAddress = reader.nextString();
     const QString verificationCode = reader.nextString();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringMasked({ 2, 4 });
+        qCritical() << "Wrong args:" << args.toStringMaskedBounded({ 2, 4 });
         return UserSelfRegistrationRequest();
     }
     return UserSelfRegistrationRequest(

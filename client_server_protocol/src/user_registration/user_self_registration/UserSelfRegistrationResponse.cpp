@@ -35,7 +35,7 @@ UserSelfRegistrationResponse UserSelfRegistrationResponse::fromArgs(const ArgLis
     const qint32 requestId = reader.nextInt32();
     const qint8 userSelfRegistrationErrorElement = reader.nextInt8();
     if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toString();
+        qCritical() << "Wrong args:" << args.toStringBounded();
         return UserSelfRegistrationResponse();
     }
     const UserSelfRegistrationError userSelfRegistrationError

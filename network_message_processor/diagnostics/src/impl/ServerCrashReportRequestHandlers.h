@@ -4,6 +4,7 @@
 #include "client_server_protocol/src/diagnostics/server_crash_reports/DeleteServerCrashReportsRequest.h"
 #include "client_server_protocol/src/diagnostics/server_crash_reports/ServerCrashReportsRequest.h"
 #include "network_message_processor/src/RequestHandler.h"
+#include "serialization/src/DataFrame.h"
 
 #include <QFileInfo>
 #include <QList>
@@ -17,7 +18,7 @@ class ServerCrashReportsRequestHandler : public RequestHandler
 {
 public:
     /// The most data one frame may carry; the client drops a larger one with the connection.
-    static constexpr qint64 MaxFrameDataSize = 8388608;
+    static constexpr qint64 MaxFrameDataSize = DataFrame::MaxDataSize;
 
     explicit ServerCrashReportsRequestHandler(
         const client_server_protocol::ServerCrashReportsRequest& request);

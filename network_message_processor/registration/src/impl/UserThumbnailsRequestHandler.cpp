@@ -2,9 +2,17 @@
 
 #include "client_server_protocol/src/user_picture/UserThumbnailsResponse.h"
 #include "engine/src/Engine.h"
+#include "engine/src/UserEngine.h"
 #include "engine/src/UserPictureEngine.h"
-#include "network_message_processor/src/impl/AnswerSizeBudget.h"
+#include "model/users_rooms/src/User.h"
+#include "model/users_rooms/src/UserPicture.h"
 #include "server/src/OrlimoServer.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <utility>
 
 namespace network_message_processor_impl {
 
@@ -12,20 +20,113 @@ using namespace client_server_protocol;
 
 UserThumbnailsRequestHandler::UserThumbnailsRequestHandler(const UserThumbnailsRequest& request)
     : m_request(request)
-{ }
-
-Response* UserThumbnailsRequestHandler::handle()
 {
-    const UserPictureEngine* pictures = server()->engine()->userPictureEngine();
-    const qint64 madeBefore = pictures->madeThumbnailCount();
-    return new UserThumbnailsResponse(m_request.requestId(),
-        idToBytesWithinAnswerSize(
-            m_request.userIds(),
-            [pictures](qint64 userId) { return pictures->findUserThumbnailByUserId(userId); },
-            [pictures, madeBefore](qint64 userId) {
-                return pictures->isUserThumbnailCached(userId)
-                    || pictures->madeThumbnailCount() - madeBefore < MaxThumbnailsMadePerAnswer;
-            }));
+    // The answer may take several turns: the connection's later requests wait behind it.
+    setHoldsConnection();
+}
+
+void UserThumbnailsRequestHandler::startAndDeleteLater() { takeNextEntries(); }
+
+void UserThumbnailsRequestHandler::takeNextEntries()
+{
+    UserPictureEngine* const pictures = server()->engine()->userPictureEngine();
+    const UserEngine* const users = server()->engine()->userEngine();
+    const QList<qint64>& ids = m_request.userIds().list();
+    int pictureCount = 0;
+    qint64 pictureBytes = 0;
+    while (m_next < ids.size() && m_gathered.size() < MaxIdsPerTurn
+        && pictureCount < MaxPicturesPerRound && pictureBytes < MaxPictureBytesPerRound) {
+        const qint64 userId = ids.at(m_next++);
+        Entry entry;
+        entry.userId = userId;
+        // An unknown id costs a lookup in memory, not a read of the picture table.
+        if (!pictures->isUserThumbnailCached(userId) && !users->findUserByUserId(userId).isNull()) {
+            const UserPicture picture = pictures->findUserPictureByUserId(userId);
+            if (!picture.isNull() && !picture.imageData().isEmpty()) {
+                entry.pictureToDecode = picture.imageData();
+                ++pictureCount;
+                pictureBytes += entry.pictureToDecode.size();
+                m_gathered.append(std::move(entry));
+                continue;
+            }
+        }
+        // Cached, or nothing to decode: the engine answers from memory or records the absence.
+        entry.thumbnail = pictures->findUserThumbnailByUserId(userId);
+        m_gathered.append(std::move(entry));
+    }
+
+    if (pictureCount == 0) {
+        if (!addGathered() || m_next == ids.size()) {
+            answer();
+            return;
+        }
+        // A long run of ids that need no decoding: the rest on a later turn.
+        QMetaObject::invokeMethod(
+            this, [this] { takeNextEntries(); }, Qt::QueuedConnection);
+        return;
+    }
+
+    // Each picture on a pool thread of its own: a round takes as long as its slowest picture.
+    m_changeCount = pictures->pictureChangeCount();
+    m_picturesBeingMade = pictureCount;
+    const QPointer<UserThumbnailsRequestHandler> handler(this);
+    for (qsizetype i = 0; i < m_gathered.size(); ++i) {
+        if (m_gathered.at(i).pictureToDecode.isEmpty()) {
+            continue;
+        }
+        QThreadPool::globalInstance()->start(
+            [handler, i, picture = std::exchange(m_gathered[i].pictureToDecode, {})] {
+                QByteArray thumbnail = UserPictureEngine::makeThumbnail(picture);
+                // Back on the main thread, where the handler is checked before it is touched.
+                // The application waits for the pool before it goes.
+                QCoreApplication* const application = QCoreApplication::instance();
+                if (!application) {
+                    return;
+                }
+                QMetaObject::invokeMethod(
+                    application,
+                    [handler, i, thumbnail = std::move(thumbnail)]() mutable {
+                        if (handler) {
+                            handler->onThumbnailMade(i, std::move(thumbnail));
+                        }
+                    },
+                    Qt::QueuedConnection);
+            });
+    }
+}
+
+void UserThumbnailsRequestHandler::onThumbnailMade(qsizetype index, QByteArray thumbnail)
+{
+    Entry& entry = m_gathered[index];
+    server()->engine()->userPictureEngine()->rememberUserThumbnail(
+        entry.userId, thumbnail, m_changeCount);
+    entry.thumbnail = std::move(thumbnail);
+    if (--m_picturesBeingMade > 0) {
+        return;
+    }
+    if (!addGathered() || m_next == m_request.userIds().list().size()) {
+        answer();
+        return;
+    }
+    takeNextEntries();
+}
+
+bool UserThumbnailsRequestHandler::addGathered()
+{
+    const QList<Entry> gathered = std::exchange(m_gathered, {});
+    for (const Entry& entry : gathered) {
+        if (!m_budget.trySpend(
+                EncodedSize::Int64 + EncodedSize::byteArray(entry.thumbnail.size()))) {
+            return false;
+        }
+        m_thumbnails.insert(m_thumbnails.cend(), entry.userId, entry.thumbnail);
+    }
+    return true;
+}
+
+void UserThumbnailsRequestHandler::answer()
+{
+    finalize(new UserThumbnailsResponse(m_request.requestId(), m_thumbnails));
 }
 
 } // namespace network_message_processor_impl

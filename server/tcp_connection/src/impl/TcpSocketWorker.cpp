@@ -160,7 +160,10 @@ void TcpSocketWorker::onSocketReadyRead()
         if (result != TcpFrameReader::Result::Frame) {
             break;
         }
-        NetworkMessage* message = NetworkMessage::createFromByteArray(frame.takeData());
+        // Before login a compressed body inflates no further than such a connection's frames.
+        NetworkMessage* message = m_isUserSessionBound
+            ? NetworkMessage::createFromByteArray(frame.takeData())
+            : NetworkMessage::createFromByteArray(frame.takeData(), MaxDataFrameSizeBeforeLogin);
         if (!message) {
             qCritical() << "Cannot create NetworkMessage from DataFrame.";
             continue;
@@ -172,8 +175,8 @@ void TcpSocketWorker::onSocketReadyRead()
         // Only frames dropped for their checksum can leave this much behind: the peer is not
         // speaking the protocol, and holding its bytes would let it fill the memory.
         qCritical() << "Received data holds no valid frame within the largest frame size;"
-                    << m_inBuffer.bufferedSize() << "bytes; closing the connection; peer:"
-                    << m_stats.peerAddress();
+                    << m_inBuffer.bufferedSize()
+                    << "bytes; closing the connection; peer:" << m_stats.peerAddress();
         dropPeer();
         return;
     }
@@ -182,8 +185,8 @@ void TcpSocketWorker::onSocketReadyRead()
     // between reads, and a paused holder would keep the budget until its ping time-out.
     if (!m_isUserSessionBound && !holdBeforeLogin(m_inBuffer.bufferedSize())) {
         qWarning() << "Unfinished frames of connections without a session fill their budget;"
-                   << m_inBuffer.bufferedSize() << "bytes; closing the connection; peer:"
-                   << m_stats.peerAddress();
+                   << m_inBuffer.bufferedSize()
+                   << "bytes; closing the connection; peer:" << m_stats.peerAddress();
         dropPeer();
     }
 }

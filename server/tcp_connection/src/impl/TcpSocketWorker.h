@@ -28,7 +28,7 @@ class TcpSocketWorker : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int MaxDataFrameSize = 0x800000;
+    static constexpr int MaxDataFrameSize = DataFrame::MaxDataSize;
     /// The largest frame a connection without a session may announce; a larger one closes it.
     /// Before login only the requests that need no session are served (handshake, TCP ping,
     /// login, connection init, user-name availability, self-registration requirements,

@@ -12,6 +12,7 @@
 #include "model/media_attachments/src/UserIntercomSummary.h"
 #include "model/users_rooms/src/UserToRoomRelationSet.h"
 #include "serialization/src/ArgList.h"
+#include "serialization/src/DataFrame.h"
 #include "server/src/NetworkMessageStatistician.h"
 #include "server/udp_datagram_processor/src/impl/UdpConnection.h"
 #include "server/udp_datagram_processor/src/impl/UdpConnectionPool.h"
@@ -38,7 +39,7 @@ namespace {
 constexpr int CryptKeySize = 32;
 constexpr int IvSize = 16;
 // The largest message a TCP data frame carries; no datagram's message may inflate beyond it.
-constexpr quint32 MaxInflatedBodySize = 0x800000;
+constexpr quint32 MaxInflatedBodySize = DataFrame::MaxDataSize;
 constexpr quint16 CompressionMark = 0x7F00;
 
 // A compressed frame ([mark][type][4-byte big-endian inflated size][zlib stream]) names its

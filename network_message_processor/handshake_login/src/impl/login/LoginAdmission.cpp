@@ -1,6 +1,7 @@
 #include "network_message_processor/handshake_login/src/impl/login/LoginAdmission.h"
 
 #include "network_message_processor/handshake_login/src/impl/login/LoginRequestHandler.h"
+#include "serialization/src/BoundedText.h"
 #include "server/src/OrlimoServer.h"
 #include "server/tcp_connection/src/TcpConnection.h"
 
@@ -110,7 +111,8 @@ void LoginAdmission::recordOutcome(LoginRequestHandler* handler, LoginResponseSt
     const LoginThrottle::Reached reached
         = m_throttle.recordFailure(userName, address, m_clock.elapsed());
     if (reached.userName) {
-        qWarning().noquote() << "Failed logins throttled for the user name" << userName;
+        qWarning().noquote() << "Failed logins throttled for the user name"
+                             << BoundedText::cut(userName);
     }
     if (reached.address) {
         qWarning().noquote() << "Failed logins throttled from the address" << address.toString();

@@ -19,6 +19,7 @@
 #include "model/users_rooms/src/User.h"
 #include "model/users_rooms/src/UserProperties.h"
 #include "network_message_processor/handshake_login/src/impl/login/LoginViaLocalDatabaseRoutine.h"
+#include "serialization/src/BoundedText.h"
 #include "server/src/OrlimoServer.h"
 #include "server/src/UserSession.h"
 
@@ -101,7 +102,8 @@ void LoginViaDirectoryServerRoutine::onDirectoryServerAdminSessionStateChanged()
             m_server->engine()));
     m_searchResults = client->search(config);
     if (!m_searchResults) {
-        qDebug().noquote() << "Directory Server search failure, search query: " + searchQueryText();
+        qDebug().noquote() << "Directory Server search failure, search query: "
+                + BoundedText::cut(searchQueryText());
         replyWithError(LoginResponseStatus::DirectoryServerUserSearchError);
         return;
     }
@@ -121,25 +123,29 @@ void LoginViaDirectoryServerRoutine::onDirectoryServerUserSearchResultsStateChan
     case LdapSearchResults::Finished:
         break;
     case LdapSearchResults::Failed:
-        qDebug().noquote() << "Directory Server search failure, search query: " + query;
+        qDebug().noquote() << "Directory Server search failure, search query: "
+                + BoundedText::cut(query);
         replyWithError(LoginResponseStatus::DirectoryServerUserSearchError);
         return;
     }
     // A final answer other than success (a wrong base DN, a limit exceeded) leaves the entries
     // incomplete: neither "no such user" nor a single entry can be trusted then.
     if (!m_searchResults->result().isSuccess()) {
-        qDebug().noquote() << "Directory Server search failure, search query: " + query;
+        qDebug().noquote() << "Directory Server search failure, search query: "
+                + BoundedText::cut(query);
         replyWithError(LoginResponseStatus::DirectoryServerUserSearchError);
         return;
     }
     const auto& entries = m_searchResults->results();
     if (entries.isEmpty()) {
-        qDebug().noquote() << "Directory Server search empty, search query: " + query;
+        qDebug().noquote() << "Directory Server search empty, search query: "
+                + BoundedText::cut(query);
         replyWithError(LoginResponseStatus::NoSuchUserError);
         return;
     }
     if (entries.size() > 1) {
-        qDebug().noquote() << "Directory Server search found duplicates, search query: " + query;
+        qDebug().noquote() << "Directory Server search found duplicates, search query: "
+                + BoundedText::cut(query);
         replyWithError(LoginResponseStatus::DirectoryServerDuplicateUsersError);
         return;
     }

@@ -43,5 +43,9 @@ public:
     /// The raw 20-byte SHA-1 over the digests of the room's pages of `pageSize` attachments
     /// (one per page when below 1); a room without attachments gives the SHA-1 of nothing.
     virtual QByteArray attachmentSummaryChecksum(qint64 roomId, int pageSize) = 0;
+    /// Up to `limit` entries of the room with ids above `afterId`, the lowest of them: a room
+    /// read in bounded steps. The default reads the rest of the room and cuts it.
+    virtual EntityIdToLastModifiedMap attachmentIdToLastModifiedMapAfter(
+        qint64 roomId, qint64 afterId, qint64 limit);
     virtual qint64 attachmentCount() = 0;
 };

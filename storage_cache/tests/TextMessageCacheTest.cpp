@@ -599,7 +599,7 @@ const DerivedQuery kDerivedQueries[] = {
         [](TextMessageDao* dao) {
             return dao->textMessageIdToLastModifiedMap(10, EntityIdRange(2, 3)).toString();
         } },
-    { "summary_checksum", "textMessageIdToLastModifiedMap",
+    { "summary_checksum", "textMessageIdToLastModifiedMapAfter",
         [](TextMessageDao* dao) {
             return QString::fromLatin1(dao->textMessageSummaryChecksum(10, 2).toHex());
         } },
@@ -779,9 +779,10 @@ TEST_F(TextMessageCacheTest, TheLogFormCountsTheEntriesOfEachMember)
     m_cache.discussionChartByRoomId(20);
     m_cache.issueChart(allIssues());
 
+    // The checksums read their rooms in steps of their own, not through the id index.
     EXPECT_EQ(m_cache.toString(),
         QStringLiteral("TextMessageCache[m_textMessageHash.size()=2, "
-                       "m_textMessageIdToLastModifiedCache.size()=2, "
+                       "m_textMessageIdToLastModifiedCache.size()=1, "
                        "m_unreadTextMessagesSummaryCache.size()=1, "
                        "m_textMessageSummaryChecksumCache.size()=2, "
                        "m_userIdsByRoomIdCache.size()=2, m_discussionChartCache.size()=1, "

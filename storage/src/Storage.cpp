@@ -41,6 +41,15 @@ void TextMessageDao::textMessageSummaryChecksums(const QList<qint64>& roomIds,
     ready(checksums);
 }
 
+void AttachmentDao::attachmentSummaryChecksums(const QList<qint64>& roomIds, int pageSize, QObject*,
+    std::function<void(const QHash<qint64, QByteArray>&)> ready)
+{
+    QHash<qint64, QByteArray> checksums;
+    for (const qint64 roomId : roomIds)
+        checksums.insert(roomId, attachmentSummaryChecksum(roomId, pageSize));
+    ready(checksums);
+}
+
 EntityIdToLastModifiedMap AttachmentDao::attachmentIdToLastModifiedMapAfter(
     qint64 roomId, qint64 afterId, qint64 limit)
 {

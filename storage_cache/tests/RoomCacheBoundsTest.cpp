@@ -63,6 +63,25 @@ TEST(LruCacheTest, KeepsTheMostRecentlyUsedWithinEntriesAndBytes)
     EXPECT_EQ(cache.bytes(), 0);
 }
 
+TEST(LruCacheTest, ShrinksTheLeastRecentlyUsedBeforeAnyGoes)
+{
+    LruCache<int, QString> cache(StorageCacheBound { 10, 100 });
+    cache.setShrinker([](QString* value) {
+        value->truncate(1);
+        return qint64(10);
+    });
+    for (int key = 1; key <= 3; ++key)
+        cache.insert(key, QString(40, QLatin1Char('a' + key)), 40);
+    // 120 bytes: the oldest shrinks to 10, and nothing goes.
+    EXPECT_EQ(keysOf(cache), (QList<int> { 3, 2, 1 }));
+    EXPECT_EQ(cache.bytes(), 90);
+    EXPECT_EQ(*cache.peek(1), QStringLiteral("b"));
+    EXPECT_EQ(cache.peek(2)->size(), 40);
+    // Shrinking all but the newest is not enough for this one: the oldest go.
+    cache.insert(4, QString(95, QLatin1Char('x')), 95);
+    EXPECT_EQ(keysOf(cache), (QList<int> { 4 }));
+}
+
 StorageCacheBounds boundsOf(qint64 rooms)
 {
     const StorageCacheBound bound { rooms, 32 * 1024 * 1024 };
@@ -167,6 +186,45 @@ TEST_F(RoomCacheBoundsTest, AHundredRoomsTouchedKeepTenInEveryCacheAndInTheSnaps
     EXPECT_EQ(sizes().value(QStringLiteral("m_discussionChartCache")), 3);
     EXPECT_EQ(sizes().value(QStringLiteral("m_textMessageSummaryChecksumCache")), 3);
     touch(kRooms);
+}
+
+class ChecksumBytesBoundTest : public CacheOverStorage, public testing::Test
+{
+protected:
+    ChecksumBytesBoundTest()
+        : CacheOverStorage(StorageCacheBounds { {}, { kRooms, kMaxBytes }, {}, {}, {} })
+    {
+        for (qint64 room = 1; room <= kRooms; ++room) {
+            addMember(1, room);
+            for (qint64 id = room * 10; id < room * 10 + 4; ++id)
+                facade()->textMessageDao()->insertTextMessage(message(id, 1, room));
+        }
+    }
+
+    static constexpr qint64 kMaxBytes = 40 * 1024;
+};
+
+TEST_F(ChecksumBytesBoundTest, RoomsGiveUpTheirPagesBeforeTheirChecksums)
+{
+    auto& memo = static_cast<TextMessageCache*>(facade()->textMessageDao())
+                     ->textMessageSummaryChecksumCache();
+    for (qint64 room = 1; room <= kRooms; ++room) {
+        ASSERT_EQ(facade()->textMessageDao()->textMessageSummaryChecksum(room, 1),
+            storage()->textMessageDao()->textMessageSummaryChecksum(room, 1));
+        ASSERT_LE(memo.bytes(), kMaxBytes) << room;
+    }
+    // Pages of a hundred rooms do not fit; their checksums do, and answer without a read.
+    EXPECT_EQ(memo.size(), kRooms);
+    for (qint64 room = 1; room <= kRooms; ++room) {
+        EXPECT_EQ(memo.pageSizes(room), QList<qint64> { 1 }) << room;
+        EXPECT_EQ(facade()->textMessageDao()->textMessageSummaryChecksum(room, 1),
+            storage()->textMessageDao()->textMessageSummaryChecksum(room, 1));
+    }
+    // A room without its pages forgets its checksum at the first change and reads afresh.
+    facade()->textMessageDao()->insertTextMessage(message(15, 1, 1));
+    EXPECT_TRUE(memo.pageSizes(1).isEmpty());
+    EXPECT_EQ(facade()->textMessageDao()->textMessageSummaryChecksum(1, 1),
+        storage()->textMessageDao()->textMessageSummaryChecksum(1, 1));
 }
 
 TEST_F(RoomCacheBoundsTest, ASnapshotOfTheEarlierUnboundedFormLoadsWithinTheBound)

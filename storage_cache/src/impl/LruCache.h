@@ -5,15 +5,18 @@
 #include <QHash>
 #include <QtGlobal>
 
+#include <functional>
 #include <list>
 #include <utility>
 
 namespace storage_cache_impl {
 
 /// Values by key, at most `maxEntries` of them and, by the byte estimate each value is given, at
-/// most `maxBytes` in all; the least recently used go first. The one just stored always stays,
-/// even when it alone is above the byte bound, so that the caller can use what it stored.
-/// Pointers to values stay valid until their entry goes. Main thread only.
+/// most `maxBytes` in all; the least recently used go first. Above the byte bound a value may
+/// first be shrunk in place (setShrinker), the least recently used first; only what still does
+/// not fit goes. The one just stored always stays, even when it alone is above the byte bound,
+/// so that the caller can use what it stored. Pointers to values stay valid until their entry
+/// goes. Main thread only.
 template <typename Key, typename Value> class LruCache
 {
 public:
@@ -29,6 +32,8 @@ public:
         evict(nullptr);
     }
     const StorageCacheBound& bound() const { return m_bound; }
+    /// Gives up what a value can do without and returns its new byte estimate.
+    void setShrinker(std::function<qint64(Value*)> shrinker) { m_shrinker = std::move(shrinker); }
 
     /// The value, made the most recently used one; null when there is none.
     Value* find(const Key& key)
@@ -111,6 +116,16 @@ private:
 
     void evict(const Value* keep)
     {
+        if (m_shrinker && m_bytes > m_bound.maxBytes) {
+            for (auto it = m_entries.rbegin(); it != m_entries.rend() && m_bytes > m_bound.maxBytes;
+                 ++it) {
+                if (&it->value == keep)
+                    continue;
+                const qint64 bytes = m_shrinker(&it->value);
+                m_bytes += bytes - it->bytes;
+                it->bytes = bytes;
+            }
+        }
         while (!m_entries.empty()
             && (size() > qMax<qint64>(m_bound.maxEntries, 1)
                 || (m_bytes > m_bound.maxBytes && size() > 1))) {
@@ -129,6 +144,7 @@ private:
     }
 
     StorageCacheBound m_bound;
+    std::function<qint64(Value*)> m_shrinker;
     std::list<Entry> m_entries;
     QHash<Key, typename std::list<Entry>::iterator> m_positions;
     qint64 m_bytes = 0;

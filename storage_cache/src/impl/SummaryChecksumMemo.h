@@ -31,10 +31,11 @@ namespace storage_cache_impl {
 /// id order; the asynchronous form takes those steps across turns of the event loop, a few
 /// milliseconds each, so that the first computation of a large room never stalls the thread.
 ///
-/// The rooms kept are bounded (StorageCacheBound: rooms, and an estimate of the pages' memory),
-/// the least recently used going first; a room's page sizes are bounded too. A room restored
-/// from the snapshot knows its checksums only, not its pages: the first change to it drops them.
-/// Main thread only.
+/// The rooms kept are bounded (StorageCacheBound: rooms, and an estimate of the pages' memory);
+/// above the byte bound the least recently used rooms give up their pages first and keep their
+/// checksums, and beyond the room bound they go. A room's page sizes are bounded too. A room
+/// restored from the snapshot, or one that gave up its pages, knows its checksums only: the first
+/// change to it drops them and the next request reads it afresh. Main thread only.
 template <typename Entity, qint64 (Entity::*entityIdOf)() const> class SummaryChecksumMemo
 {
 public:
@@ -45,7 +46,7 @@ public:
     // room at once, while a peer that asks with ever new sizes cannot grow the room's entry.
     static constexpr qsizetype kMaxPageSizesPerRoom = 8;
     /// Rows of one storage read.
-    static constexpr qint64 kRowsPerRead = 2'048;
+    static constexpr qint64 kRowsPerRead = 128;
     /// Work of one turn of the event loop on the asynchronous form, before it yields.
     static constexpr qint64 kMillisPerTurn = 8;
 
@@ -123,6 +124,14 @@ protected:
     SummaryChecksumMemo()
         : m_rooms(StorageCacheBound {})
     {
+        m_rooms.setShrinker([](Room* room) {
+            room->erase(std::remove_if(room->begin(), room->end(),
+                            [](const Pages& pages) { return pages.checksum.isEmpty(); }),
+                room->end());
+            for (Pages& pages : *room)
+                pages.dropPages();
+            return bytesOf(*room);
+        });
         m_turnTimer.setSingleShot(true);
         m_turnTimer.setInterval(0);
         QObject::connect(&m_turnTimer, &QTimer::timeout, &m_turnTimer, [this] { takeSteps(); });
@@ -233,6 +242,17 @@ private:
         qint64 partialCount = 0;
 
         bool isSettled() const { return hasPages && !reading && stalePages.isEmpty(); }
+        /// Keeps the checksum alone.
+        void dropPages()
+        {
+            hasPages = false;
+            firstIds = {};
+            lastIds = {};
+            digests = {};
+            stalePages = {};
+            partial.reset();
+            partialCount = 0;
+        }
         qsizetype pageCount() const { return firstIds.size(); }
         /// Forgets the pages from `page` on; they are read again from there.
         void truncate(qsizetype page)

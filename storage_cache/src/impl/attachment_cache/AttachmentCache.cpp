@@ -119,6 +119,13 @@ QByteArray AttachmentCache::attachmentSummaryChecksum(qint64 roomId, int pageSiz
         roomId, static_cast<qint64>(pageSize));
 }
 
+void AttachmentCache::attachmentSummaryChecksums(const QList<qint64>& roomIds, int pageSize,
+    QObject* context, std::function<void(const QHash<qint64, QByteArray>&)> ready)
+{
+    m_attachmentSummaryChecksumCache.attachmentSummaryChecksums(
+        roomIds, static_cast<qint64>(pageSize), context, std::move(ready));
+}
+
 EntityIdToLastModifiedMap AttachmentCache::attachmentIdToLastModifiedMapAfter(
     qint64 roomId, qint64 afterId, qint64 limit)
 {

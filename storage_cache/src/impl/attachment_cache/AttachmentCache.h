@@ -44,6 +44,9 @@ public:
     void deleteAttachmentsByTextMessageId(qint64 textMessageId) override;
     void deleteAttachmentsByUserId(qint64 userId) override;
     QByteArray attachmentSummaryChecksum(qint64 roomId, int pageSize) override;
+    /// Computed in bounded steps over later turns of the event loop where not known.
+    void attachmentSummaryChecksums(const QList<qint64>& roomIds, int pageSize, QObject* context,
+        std::function<void(const QHash<qint64, QByteArray>&)> ready) override;
     /// Straight from the storage.
     EntityIdToLastModifiedMap attachmentIdToLastModifiedMapAfter(
         qint64 roomId, qint64 afterId, qint64 limit) override;

@@ -3,6 +3,7 @@
 list(APPEND STORAGE_CACHE_SOURCES
     src/impl/EntityIdToLastModifiedIndex.h
     src/impl/ExpiringCache.h
+    src/impl/LruCache.h
     src/impl/SummaryChecksumMemo.h
     src/impl/attachment_cache/AttachmentCache.cpp
     src/impl/attachment_cache/AttachmentCache.h
@@ -26,6 +27,8 @@ set(STORAGE_CACHE_TEXT_TEST_SOURCES
     tests/CacheOverStorage.h
     tests/ExpiringCacheTest.cpp
     tests/SummaryChecksumMemoTest.cpp
+    tests/SummaryChecksumPagesTest.cpp
+    tests/RoomCacheBoundsTest.cpp
     tests/TextMessageCacheTest.cpp
 )
 list(APPEND STORAGE_CACHE_TEST_SOURCES ${STORAGE_CACHE_TEXT_TEST_SOURCES})

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
+
+#include <functional>
 
 class Attachment;
 class AttachmentSet;
@@ -41,6 +44,11 @@ public:
         const FlatSet<qint64>& attachmentIds) const = 0;
     virtual QList<EntityPage> paginateAttachmentsByRoomId(qint64 roomId, int pageSize) const = 0;
     virtual QByteArray attachmentsSummaryChecksum(qint64 roomId, int pageSize) const = 0;
+    /// The summary checksums of the rooms, given to `ready` on the main thread as they are when
+    /// it is called, unless `context` is gone by then; the storage may take later turns of the
+    /// event loop to compute what it does not know, in bounded steps.
+    virtual void attachmentsSummaryChecksums(const QList<qint64>& roomIds, int pageSize,
+        QObject* context, std::function<void(const QHash<qint64, QByteArray>&)> ready) const = 0;
     virtual EntityIdToLastModifiedMap attachmentIdToLastModifiedMap(qint64 roomId) const = 0;
     virtual EntityIdToLastModifiedMap attachmentIdToLastModifiedMap(
         qint64 roomId, const EntityIdRange& attachmentIdRange) const = 0;

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
+
+#include <functional>
 
 class DiscussionChart;
 class EntityIdRange;
@@ -77,6 +80,11 @@ public:
     virtual FlatSet<qint64> discussionUserIdsByTopLevelTextMessageId(
         qint64 textMessageId) const = 0;
     virtual QByteArray textMessageSummaryChecksum(qint64 roomId, int pageSize) const = 0;
+    /// The summary checksums of the rooms, given to `ready` on the main thread as they are when
+    /// it is called, unless `context` is gone by then; the storage may take later turns of the
+    /// event loop to compute what it does not know, in bounded steps.
+    virtual void textMessageSummaryChecksums(const QList<qint64>& roomIds, int pageSize,
+        QObject* context, std::function<void(const QHash<qint64, QByteArray>&)> ready) const = 0;
     virtual TextMessageSet latestTextMessagesInRoom(
         qint64 roomId, qint64 lowerTextMessageIdBound, int count) const = 0;
     virtual TextMessageSet previousTextMessagesInRoom(

@@ -3,9 +3,14 @@
 #include "serialization/src/FlatSet.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QtGlobal>
 
+#include <functional>
+
 class Attachment;
+class QObject;
 class AttachmentSet;
 class EntityIdRange;
 class EntityIdToLastModifiedMap;
@@ -43,5 +48,14 @@ public:
     /// The raw 20-byte SHA-1 over the digests of the room's pages of `pageSize` attachments
     /// (one per page when below 1); a room without attachments gives the SHA-1 of nothing.
     virtual QByteArray attachmentSummaryChecksum(qint64 roomId, int pageSize) = 0;
+    /// Calls `ready` with the rooms' summary checksums as they are when it is called, on the main
+    /// thread, unless `context` is gone by then. The default computes them at once, before it
+    /// returns; a cache may compute them over later turns of the event loop.
+    virtual void attachmentSummaryChecksums(const QList<qint64>& roomIds, int pageSize,
+        QObject* context, std::function<void(const QHash<qint64, QByteArray>&)> ready);
+    /// Up to `limit` entries of the room with ids above `afterId`, the lowest of them: a room
+    /// read in bounded steps. The default reads the rest of the room and cuts it.
+    virtual EntityIdToLastModifiedMap attachmentIdToLastModifiedMapAfter(
+        qint64 roomId, qint64 afterId, qint64 limit);
     virtual qint64 attachmentCount() = 0;
 };

@@ -1,5 +1,61 @@
 #include "storage/src/Storage.h"
 
+#include "model/users_rooms/src/EntityIdRange.h"
+#include "model/users_rooms/src/EntityIdToLastModifiedMap.h"
+#include "storage/src/AttachmentDao.h"
+#include "storage/src/TextMessageDao.h"
+
+#include <QList>
+
+#include <limits>
+
+namespace {
+
+EntityIdToLastModifiedMap firstEntries(EntityIdToLastModifiedMap map, qint64 limit)
+{
+    while (map.size() > limit)
+        map.erase(std::prev(map.end()));
+    return map;
+}
+
+EntityIdRange idsAbove(qint64 afterId)
+{
+    return EntityIdRange(afterId == std::numeric_limits<qint64>::max() ? afterId : afterId + 1,
+        std::numeric_limits<qint64>::max());
+}
+
+} // namespace
+
+EntityIdToLastModifiedMap TextMessageDao::textMessageIdToLastModifiedMapAfter(
+    qint64 roomId, qint64 afterId, qint64 limit)
+{
+    return firstEntries(textMessageIdToLastModifiedMap(roomId, idsAbove(afterId)), limit);
+}
+
+void TextMessageDao::textMessageSummaryChecksums(const QList<qint64>& roomIds,
+    int textMessagesPerPage, QObject*, std::function<void(const QHash<qint64, QByteArray>&)> ready)
+{
+    QHash<qint64, QByteArray> checksums;
+    for (const qint64 roomId : roomIds)
+        checksums.insert(roomId, textMessageSummaryChecksum(roomId, textMessagesPerPage));
+    ready(checksums);
+}
+
+void AttachmentDao::attachmentSummaryChecksums(const QList<qint64>& roomIds, int pageSize, QObject*,
+    std::function<void(const QHash<qint64, QByteArray>&)> ready)
+{
+    QHash<qint64, QByteArray> checksums;
+    for (const qint64 roomId : roomIds)
+        checksums.insert(roomId, attachmentSummaryChecksum(roomId, pageSize));
+    ready(checksums);
+}
+
+EntityIdToLastModifiedMap AttachmentDao::attachmentIdToLastModifiedMapAfter(
+    qint64 roomId, qint64 afterId, qint64 limit)
+{
+    return firstEntries(attachmentIdToLastModifiedMap(roomId, idsAbove(afterId)), limit);
+}
+
 Storage::Storage(QObject* parent)
     : QObject(parent)
 { }

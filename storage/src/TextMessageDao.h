@@ -1,14 +1,18 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QMap>
 #include <QtGlobal>
+
+#include <functional>
 
 class DiscussionChart;
 class EntityIdRange;
 class EntityIdToLastModifiedMap;
 class IssueChart;
 class IssueFilter;
+class QObject;
 class TextMessage;
 class TextMessageSet;
 class TextMessageType;
@@ -55,8 +59,17 @@ public:
         qint64 roomId, const EntityIdRange& textMessageIdRange)
         = 0;
     virtual EntityIdToLastModifiedMap textMessageIdToLastModifiedMap(qint64 roomId) = 0;
+    /// Up to `limit` entries of the room with ids above `afterId`, the lowest of them: a room
+    /// read in bounded steps. The default reads the rest of the room and cuts it.
+    virtual EntityIdToLastModifiedMap textMessageIdToLastModifiedMapAfter(
+        qint64 roomId, qint64 afterId, qint64 limit);
     /// The 20-byte SHA-1 over the page digests of the room's id-to-last-modified map.
     virtual QByteArray textMessageSummaryChecksum(qint64 roomId, int textMessagesPerPage) = 0;
+    /// Calls `ready` with the rooms' summary checksums as they are when it is called, on the main
+    /// thread, unless `context` is gone by then. The default computes them at once, before it
+    /// returns; a cache may compute them over later turns of the event loop.
+    virtual void textMessageSummaryChecksums(const QList<qint64>& roomIds, int textMessagesPerPage,
+        QObject* context, std::function<void(const QHash<qint64, QByteArray>&)> ready);
     /// The newest messages above the id; a negative limit takes every one.
     virtual TextMessageSet selectLatestTextMessagesInRoom(
         qint64 roomId, qint64 greaterThanTextMessageId, int maxTextMessagesLimit)

@@ -276,6 +276,11 @@ INSTANTIATE_TEST_SUITE_P(Operations, TextMessageDaoQueryPlanTest,
               "? "
               "ORDER BY TEXT_MESSAGE_ID DESC" },
             Plan::Indexed, kByRoom },
+        QueryCase { "textMessageIdToLastModifiedMapAfter",
+            [](TextMessageDao* dao) { dao->textMessageIdToLastModifiedMapAfter(100, 3, 2048); },
+            { "SELECT TEXT_MESSAGE_ID, LAST_MODIFIED_UTC_MILLIS FROM TEXT_MESSAGE WHERE ROOM_ID = "
+              "? AND TEXT_MESSAGE_ID > ? ORDER BY TEXT_MESSAGE_ID ASC LIMIT ?" },
+            Plan::Indexed, kByRoom },
         QueryCase { "textMessageSummaryChecksum",
             [](TextMessageDao* dao) { dao->textMessageSummaryChecksum(100, 10); },
             { "SELECT TEXT_MESSAGE_ID, LAST_MODIFIED_UTC_MILLIS FROM TEXT_MESSAGE WHERE ROOM_ID = "

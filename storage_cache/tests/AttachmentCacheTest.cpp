@@ -482,7 +482,7 @@ TEST_F(AttachmentCacheTest, TheLogFormNestsTheAttachmentHash)
     EXPECT_EQ(m_cache.toString(),
         QStringLiteral("AttachmentCache[m_attachmentHash=AttachmentHash[m_hash.size()=2, "
                        "m_textMessageIdToAttachmentIdsMap.size()=1], "
-                       "m_attachmentIdToLastModifiedCache.size()=1, "
+                       "m_attachmentIdToLastModifiedCache.size()=0, "
                        "m_attachmentSummaryChecksumCache.size()=1]"));
 
     m_cache.clear();

@@ -164,6 +164,12 @@ public:
         record("textMessageIdToLastModifiedMap");
         return m_dao->textMessageIdToLastModifiedMap(roomId);
     }
+    EntityIdToLastModifiedMap textMessageIdToLastModifiedMapAfter(
+        qint64 roomId, qint64 afterId, qint64 limit) override
+    {
+        record("textMessageIdToLastModifiedMapAfter");
+        return m_dao->textMessageIdToLastModifiedMapAfter(roomId, afterId, limit);
+    }
     QByteArray textMessageSummaryChecksum(qint64 roomId, int textMessagesPerPage) override
     {
         record("textMessageSummaryChecksum");
@@ -313,6 +319,12 @@ public:
         record("attachmentIdToLastModifiedMap(range)");
         return m_dao->attachmentIdToLastModifiedMap(roomId, range);
     }
+    EntityIdToLastModifiedMap attachmentIdToLastModifiedMapAfter(
+        qint64 roomId, qint64 afterId, qint64 limit) override
+    {
+        record("attachmentIdToLastModifiedMapAfter");
+        return m_dao->attachmentIdToLastModifiedMapAfter(roomId, afterId, limit);
+    }
     FlatSet<qint64> attachmentIdsByUserId(qint64 userId) override
     {
         record("attachmentIdsByUserId");
@@ -371,10 +383,18 @@ private:
 class CacheOverStorage
 {
 public:
-    CacheOverStorage()
+    explicit CacheOverStorage(const StorageCacheBounds& bounds = {})
         : m_storage(new StorageImpl(m_dir.filePath(QStringLiteral("cache.db")), nullptr))
-        , m_facade(StorageCache::createImpl(m_storage, nullptr))
+        , m_facade(StorageCache::createImpl(m_storage, nullptr, bounds))
     { }
+
+    /// Shuts the facade down, which saves its snapshot, and starts a new one on the same file.
+    void restart(const StorageCacheBounds& bounds = {})
+    {
+        m_facade.reset();
+        m_storage = new StorageImpl(m_dir.filePath(QStringLiteral("cache.db")), nullptr);
+        m_facade.reset(StorageCache::createImpl(m_storage, nullptr, bounds));
+    }
 
     /// The storage's own objects, which the caches under test are built over and compared with.
     StorageImpl* storage() const { return m_storage; }

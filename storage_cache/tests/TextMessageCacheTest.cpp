@@ -594,7 +594,7 @@ QString text(const FlatSet<qint64>& ids)
 const DerivedQuery kDerivedQueries[] = {
     { "id_to_last_modified_map", "textMessageIdToLastModifiedMap",
         [](TextMessageDao* dao) { return dao->textMessageIdToLastModifiedMap(10).toString(); } },
-    { "summary_checksum", "textMessageIdToLastModifiedMap",
+    { "summary_checksum", "textMessageIdToLastModifiedMapAfter",
         [](TextMessageDao* dao) {
             return QString::fromLatin1(dao->textMessageSummaryChecksum(10, 2).toHex());
         } },
@@ -781,9 +781,10 @@ TEST_F(TextMessageCacheTest, TheLogFormCountsTheEntriesOfEachMember)
     m_cache.discussionChartByRoomId(20);
     m_cache.issueChart(allIssues());
 
+    // The checksums read their rooms in steps of their own, not through the id index.
     EXPECT_EQ(m_cache.toString(),
         QStringLiteral("TextMessageCache[m_textMessageHash.size()=2, "
-                       "m_textMessageIdToLastModifiedCache.size()=2, "
+                       "m_textMessageIdToLastModifiedCache.size()=1, "
                        "m_unreadTextMessagesSummaryCache.size()=1, "
                        "m_textMessageSummaryChecksumCache.size()=2, "
                        "m_userIdsByRoomIdCache.size()=2, m_discussionChartCache.size()=1, "

@@ -207,6 +207,12 @@ QByteArray AttachmentEngineImpl::attachmentsSummaryChecksum(qint64 roomId, int p
     return attachmentDao()->attachmentSummaryChecksum(roomId, pageSize);
 }
 
+void AttachmentEngineImpl::attachmentsSummaryChecksums(const QList<qint64>& roomIds, int pageSize,
+    QObject* context, std::function<void(const QHash<qint64, QByteArray>&)> ready) const
+{
+    attachmentDao()->attachmentSummaryChecksums(roomIds, pageSize, context, std::move(ready));
+}
+
 EntityIdToLastModifiedMap AttachmentEngineImpl::attachmentIdToLastModifiedMap(qint64 roomId) const
 {
     return attachmentDao()->attachmentIdToLastModifiedMap(roomId);

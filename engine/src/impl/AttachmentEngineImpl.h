@@ -34,6 +34,8 @@ public:
     AttachmentSet attachmentsByAttachmentIds(const FlatSet<qint64>& attachmentIds) const override;
     QList<EntityPage> paginateAttachmentsByRoomId(qint64 roomId, int pageSize) const override;
     QByteArray attachmentsSummaryChecksum(qint64 roomId, int pageSize) const override;
+    void attachmentsSummaryChecksums(const QList<qint64>& roomIds, int pageSize, QObject* context,
+        std::function<void(const QHash<qint64, QByteArray>&)> ready) const override;
     EntityIdToLastModifiedMap attachmentIdToLastModifiedMap(qint64 roomId) const override;
     EntityIdToLastModifiedMap attachmentIdToLastModifiedMap(
         qint64 roomId, const EntityIdRange& attachmentIdRange) const override;

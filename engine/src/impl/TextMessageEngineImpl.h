@@ -60,6 +60,8 @@ public:
         qint64 textMessageId) const override;
     FlatSet<qint64> discussionUserIdsByTopLevelTextMessageId(qint64 textMessageId) const override;
     QByteArray textMessageSummaryChecksum(qint64 roomId, int pageSize) const override;
+    void textMessageSummaryChecksums(const QList<qint64>& roomIds, int pageSize, QObject* context,
+        std::function<void(const QHash<qint64, QByteArray>&)> ready) const override;
     TextMessageSet latestTextMessagesInRoom(
         qint64 roomId, qint64 lowerTextMessageIdBound, int count) const override;
     TextMessageSet previousTextMessagesInRoom(

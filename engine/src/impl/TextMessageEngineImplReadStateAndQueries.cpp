@@ -214,6 +214,12 @@ QByteArray TextMessageEngineImpl::textMessageSummaryChecksum(qint64 roomId, int 
     return textMessageDao()->textMessageSummaryChecksum(roomId, pageSize);
 }
 
+void TextMessageEngineImpl::textMessageSummaryChecksums(const QList<qint64>& roomIds, int pageSize,
+    QObject* context, std::function<void(const QHash<qint64, QByteArray>&)> ready) const
+{
+    textMessageDao()->textMessageSummaryChecksums(roomIds, pageSize, context, std::move(ready));
+}
+
 TextMessageSet TextMessageEngineImpl::latestTextMessagesInRoom(
     qint64 roomId, qint64 lowerTextMessageIdBound, int count) const
 {

@@ -15,6 +15,8 @@
 #include "network_message_processor/tests/FrameDataSize.h"
 #include "network_message_processor/text_messages/tests/TextMessagesServerFixture.h"
 
+#include "test_support/src/WaitUntil.h"
+
 #include <QCryptographicHash>
 #include <QtEndian>
 
@@ -144,6 +146,36 @@ TEST_F(TextMessageHandlersSyncTest, ChecksumsFollowAChangeOfTheRoom)
     const QByteArray after = askSummary();
     EXPECT_NE(after, before);
     EXPECT_EQ(after, summaryOf(expectedPages(m_roomId, ids, 4)));
+}
+
+TEST_F(TextMessageHandlersSyncTest, ChecksumsComputedOverLaterTurnsKeepTheConnectionsOrder)
+{
+    // Enough messages for the checksums to be read over several turns of the event loop; the
+    // id map asked behind them on the same connection would otherwise be answered first.
+    QList<qint64> ids;
+    for (int i = 0; i < 400; ++i)
+        ids.append(addTextMessage(m_alice, m_roomId, 0, 1000 + i));
+    m_bobClient.client->clearMessages();
+    const TextMessageSummaryChecksumsRequest summary(201, 1);
+    const TextMessageIdToLastModifiedRequest range(
+        202, m_roomId, EntityIdRange(ids.first(), ids.first() + 2));
+    const TextMessageSummaryChecksumsRequest again(203, 1);
+    m_bobClient.client->sendInOneWrite({ &summary, &range, &again });
+    const auto answers = [&] {
+        QList<qint64> requestIds;
+        for (const auto& message : m_bobClient.client->messages()) {
+            if (const auto response = message.dynamicCast<Response>())
+                requestIds.append(response->requestId());
+        }
+        return requestIds;
+    };
+    ASSERT_TRUE(test_support::waitUntil([&] { return answers().size() == 3; }));
+    EXPECT_EQ(answers(), (QList<qint64> { 201, 202, 203 }));
+    const auto first = next<TextMessageSummaryChecksumsResponse>(
+        m_bobClient, NetworkMessageType::TextMessageSummaryChecksumsResponse);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(
+        first->roomIdToChecksumMap().value(m_roomId), summaryOf(expectedPages(m_roomId, ids, 1)));
 }
 
 TEST_F(TextMessageHandlersSyncTest, RoomsWithoutMessagesOrMembershipAnswerEmpty)

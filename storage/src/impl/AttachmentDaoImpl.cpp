@@ -195,6 +195,17 @@ QByteArray AttachmentDaoImpl::attachmentSummaryChecksum(qint64 roomId, int pageS
     return attachmentIdToLastModifiedMap(roomId).paginate(pageSize).calculateChecksum();
 }
 
+EntityIdToLastModifiedMap AttachmentDaoImpl::attachmentIdToLastModifiedMapAfter(
+    qint64 roomId, qint64 afterId, qint64 limit)
+{
+    SQLiteStatementWrapper statement(
+        m_needs->preparedStatement(kSelectIdToLastModifiedByRoomIdAfterIdSql));
+    statement.bind(roomId);
+    statement.bind(afterId);
+    statement.bind(limit);
+    return readIdToLastModifiedMap(&statement);
+}
+
 qint64 AttachmentDaoImpl::attachmentCount()
 {
     SQLiteStatementWrapper statement(m_needs->preparedStatement(kCountSql));

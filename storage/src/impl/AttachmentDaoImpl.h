@@ -22,6 +22,9 @@ public:
     static constexpr const char* kSelectIdToLastModifiedByRoomIdAndRangeSql
         = "SELECT ATTACHMENT_ID, LAST_MODIFIED_UTC_MILLIS FROM ATTACHMENT WHERE ROOM_ID = ? AND ? "
           "<= ATTACHMENT_ID AND ATTACHMENT_ID <= ?";
+    static constexpr const char* kSelectIdToLastModifiedByRoomIdAfterIdSql
+        = "SELECT ATTACHMENT_ID, LAST_MODIFIED_UTC_MILLIS FROM ATTACHMENT WHERE ROOM_ID = ? AND "
+          "ATTACHMENT_ID > ? ORDER BY ATTACHMENT_ID ASC LIMIT ?";
     static constexpr const char* kSelectAttachmentIdsByUserIdSql
         = "SELECT ATTACHMENT_ID FROM ATTACHMENT WHERE TEXT_MESSAGE_ID IN(SELECT TEXT_MESSAGE_ID "
           "FROM TEXT_MESSAGE WHERE USER_ID = ?) ORDER BY ATTACHMENT_ID ASC";
@@ -50,6 +53,8 @@ public:
     void deleteAttachmentsByTextMessageId(qint64 textMessageId) override;
     void deleteAttachmentsByUserId(qint64 userId) override;
     QByteArray attachmentSummaryChecksum(qint64 roomId, int pageSize) override;
+    EntityIdToLastModifiedMap attachmentIdToLastModifiedMapAfter(
+        qint64 roomId, qint64 afterId, qint64 limit) override;
     qint64 attachmentCount() override;
 
     /// Reads the current row of a "SELECT *" in column order.

@@ -357,6 +357,26 @@ EntityIdToLastModifiedMap TextMessageDaoImpl::textMessageIdToLastModifiedMap(qin
     return map;
 }
 
+EntityIdToLastModifiedMap TextMessageDaoImpl::textMessageIdToLastModifiedMapAfter(
+    qint64 roomId, qint64 afterId, qint64 limit)
+{
+    // The room index hands its rows over in id order from the first id above the bound, so a
+    // step costs its own rows, not the room's.
+    SQLiteStatementWrapper wrapper(m_needs->preparedStatement(
+        "SELECT TEXT_MESSAGE_ID, LAST_MODIFIED_UTC_MILLIS FROM TEXT_MESSAGE WHERE ROOM_ID = ? AND "
+        "TEXT_MESSAGE_ID > ? ORDER BY TEXT_MESSAGE_ID ASC LIMIT ?"));
+    wrapper.bind(roomId);
+    wrapper.bind(afterId);
+    wrapper.bind(limit);
+    EntityIdToLastModifiedMap map;
+    while (wrapper.nextRow()) {
+        const qint64 textMessageId = wrapper.nextInt64();
+        const qint64 lastModifiedUtcMillis = wrapper.nextInt64();
+        map.insert(map.constEnd(), textMessageId, lastModifiedUtcMillis);
+    }
+    return map;
+}
+
 QByteArray TextMessageDaoImpl::textMessageSummaryChecksum(qint64 roomId, int textMessagesPerPage)
 {
     return textMessageIdToLastModifiedMap(roomId).paginate(textMessagesPerPage).calculateChecksum();

@@ -2,18 +2,18 @@
 
 #include "model/users_rooms/src/EntityIdRange.h"
 #include "model/users_rooms/src/EntityIdToLastModifiedMap.h"
+#include "storage_cache/src/impl/LruCache.h"
 
 #include <QtGlobal>
-
-#include <memory>
-#include <unordered_map>
 
 namespace storage_cache_impl {
 
 /// The complete id-to-last-modified map of every room that somebody asked about, loaded once
 /// from the storage and then kept current by the owning cache's change notices, so that
-/// repeated synchronisation questions about a room cost no database work. Rooms stay until
-/// clear(). `entityIdOf` names the entity's own id. Main thread only.
+/// repeated synchronisation questions about a room cost no database work. The rooms kept are
+/// bounded (StorageCacheBound, by rooms and by an estimate of their entries' memory), the least
+/// recently asked about going first; a room that went is loaded again when next asked about.
+/// `entityIdOf` names the entity's own id. Main thread only.
 ///
 /// The invariant (a loaded room's map holds exactly the room's stored entities) holds as long as
 /// every write to the table goes through the owner.
@@ -26,10 +26,17 @@ public:
 
     void clear() { m_roomIdToEntityIdToLastModifiedMap.clear(); }
     /// The number of loaded rooms.
-    qint64 size() const { return static_cast<qint64>(m_roomIdToEntityIdToLastModifiedMap.size()); }
+    qint64 size() const { return m_roomIdToEntityIdToLastModifiedMap.size(); }
+    qint64 bytes() const { return m_roomIdToEntityIdToLastModifiedMap.bytes(); }
+    void setBound(const StorageCacheBound& bound)
+    {
+        m_roomIdToEntityIdToLastModifiedMap.setBound(bound);
+    }
 
 protected:
-    EntityIdToLastModifiedIndex() = default;
+    EntityIdToLastModifiedIndex()
+        : m_roomIdToEntityIdToLastModifiedMap(StorageCacheBound {})
+    { }
 
     /// The room's map as the storage holds it.
     virtual EntityIdToLastModifiedMap loadRoom(qint64 roomId) = 0;
@@ -39,13 +46,11 @@ protected:
     /// answering with an empty map.
     EntityIdToLastModifiedMap* getOrCreateMap(qint64 roomId)
     {
-        const auto it = m_roomIdToEntityIdToLastModifiedMap.find(roomId);
-        if (it != m_roomIdToEntityIdToLastModifiedMap.end())
-            return it->second.get();
-        auto map = std::make_unique<EntityIdToLastModifiedMap>(loadRoom(roomId));
-        EntityIdToLastModifiedMap* stored = map.get();
-        m_roomIdToEntityIdToLastModifiedMap.emplace(roomId, std::move(map));
-        return stored;
+        if (EntityIdToLastModifiedMap* map = m_roomIdToEntityIdToLastModifiedMap.find(roomId))
+            return map;
+        EntityIdToLastModifiedMap loaded = loadRoom(roomId);
+        const qint64 bytes = bytesOf(loaded);
+        return m_roomIdToEntityIdToLastModifiedMap.insert(roomId, std::move(loaded), bytes);
     }
 
     /// A copy that shares the index's entries until either side changes.
@@ -62,16 +67,20 @@ protected:
     void onInserted(const Entity& entity)
     {
         EntityIdToLastModifiedMap* map = loadedMap(entity.roomId());
-        if (map)
+        if (map) {
             map->insert((entity.*entityIdOf)(), entity.lastModifiedUtcMillis());
+            m_roomIdToEntityIdToLastModifiedMap.setBytes(entity.roomId(), bytesOf(*map));
+        }
     }
 
     /// A room whose map becomes empty stays loaded.
     void onDeleted(const Entity& entity)
     {
         EntityIdToLastModifiedMap* map = loadedMap(entity.roomId());
-        if (map)
+        if (map) {
             map->remove((entity.*entityIdOf)());
+            m_roomIdToEntityIdToLastModifiedMap.setBytes(entity.roomId(), bytesOf(*map));
+        }
     }
 
     /// Also moves the id between two rooms, each only where that room is loaded.
@@ -82,14 +91,15 @@ protected:
     }
 
 private:
-    EntityIdToLastModifiedMap* loadedMap(qint64 roomId) const
+    EntityIdToLastModifiedMap* loadedMap(qint64 roomId)
     {
-        const auto it = m_roomIdToEntityIdToLastModifiedMap.find(roomId);
-        return it == m_roomIdToEntityIdToLastModifiedMap.end() ? nullptr : it->second.get();
+        return m_roomIdToEntityIdToLastModifiedMap.peek(roomId);
     }
 
-    std::unordered_map<qint64, std::unique_ptr<EntityIdToLastModifiedMap>>
-        m_roomIdToEntityIdToLastModifiedMap;
+    /// One ordered-map node per entry, with its two keys and the allocator's share.
+    static qint64 bytesOf(const EntityIdToLastModifiedMap& map) { return 128 + 64 * map.size(); }
+
+    LruCache<qint64, EntityIdToLastModifiedMap> m_roomIdToEntityIdToLastModifiedMap;
 };
 
 } // namespace storage_cache_impl

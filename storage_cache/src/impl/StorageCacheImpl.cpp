@@ -28,14 +28,16 @@ const qint16 serializationVersion = 1;
 
 } // namespace
 
-StorageCache* StorageCache::createImpl(Storage* storage, QObject* parent)
+StorageCache* StorageCache::createImpl(
+    Storage* storage, QObject* parent, const StorageCacheBounds& bounds)
 {
-    return new storage_cache_impl::StorageCacheImpl(storage, parent);
+    return new storage_cache_impl::StorageCacheImpl(storage, parent, bounds);
 }
 
 namespace storage_cache_impl {
 
-StorageCacheImpl::StorageCacheImpl(Storage* storage, QObject* parent)
+StorageCacheImpl::StorageCacheImpl(
+    Storage* storage, QObject* parent, const StorageCacheBounds& bounds)
     : StorageCache(parent)
     , m_storage(storage)
 {
@@ -46,8 +48,9 @@ StorageCacheImpl::StorageCacheImpl(Storage* storage, QObject* parent)
     m_roomPictureCache = std::make_unique<RoomPictureCache>(m_storage->roomPictureDao());
     m_userToRoomRelationCache
         = std::make_unique<UserToRoomRelationCache>(m_storage->userToRoomRelationDao());
-    m_textMessageCache = std::make_unique<TextMessageCache>(m_storage->textMessageDao(), this);
-    m_attachmentCache = std::make_unique<AttachmentCache>(m_storage->attachmentDao());
+    m_textMessageCache
+        = std::make_unique<TextMessageCache>(m_storage->textMessageDao(), this, bounds);
+    m_attachmentCache = std::make_unique<AttachmentCache>(m_storage->attachmentDao(), bounds);
     m_attachmentUploadTaskCache
         = std::make_unique<AttachmentUploadTaskCache>(m_storage->attachmentUploadTaskDao());
     m_attachmentDownloadTaskCache

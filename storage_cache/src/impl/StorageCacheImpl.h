@@ -29,7 +29,7 @@ class UserToRoomRelationCache;
 class StorageCacheImpl : public StorageCache
 {
 public:
-    StorageCacheImpl(Storage* storage, QObject* parent);
+    StorageCacheImpl(Storage* storage, QObject* parent, const StorageCacheBounds& bounds = {});
     /// Saves the snapshot first; a storage failure then is logged, since nothing can take it.
     ~StorageCacheImpl() override;
 

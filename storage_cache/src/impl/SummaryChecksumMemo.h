@@ -1,105 +1,484 @@
 #pragma once
 
 #include "model/users_rooms/src/EntityIdToLastModifiedMap.h"
+#include "storage_cache/src/impl/LruCache.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QtEndian>
 #include <QtGlobal>
 
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace storage_cache_impl {
 
-/// The summary checksums of rooms by page size, computed on a miss from the owner's
-/// id-to-last-modified map of the room (served from memory, so no storage query is made here)
-/// and dropped for a whole room whenever one of its entities changes. Traffic in one room leaves
-/// the checksums of the others alone. Main thread only.
-template <typename Entity> class SummaryChecksumMemo
+/// The summary checksums of rooms by page size, kept page by page: for each room and page size
+/// the memo holds the first and last id and the digest of every page, so that a change reads
+/// again only the page it falls in (an entity changed in place), or the pages from there to the
+/// room's end (an entity inserted or deleted, which moves every later entity one place), never
+/// the whole room. A room is read from the storage in steps of bounded size, with its rows in
+/// id order; the asynchronous form takes those steps across turns of the event loop, a few
+/// milliseconds each, so that the first computation of a large room never stalls the thread.
+///
+/// The rooms kept are bounded (StorageCacheBound: rooms, and an estimate of the pages' memory);
+/// above the byte bound the least recently used rooms give up their pages first and keep their
+/// checksums, and beyond the room bound they go. A room's page sizes are bounded too. A room
+/// restored from the snapshot, or one that gave up its pages, knows its checksums only: the first
+/// change to it drops them and the next request reads it afresh. Main thread only.
+template <typename Entity, qint64 (Entity::*entityIdOf)() const> class SummaryChecksumMemo
 {
 public:
-    /// A room's checksums by page size, the most recently used first.
-    using PageSizeChecksums = QList<std::pair<qint64, QByteArray>>;
-    using RoomIdToPageSizeToChecksumMap = QHash<qint64, PageSizeChecksums>;
+    using Checksums = QHash<qint64, QByteArray>;
+    using Ready = std::function<void(const Checksums&)>;
 
     // A client asks with one page size (10 unless it names one), so 8 serve several clients of a
     // room at once, while a peer that asks with ever new sizes cannot grow the room's entry.
     static constexpr qsizetype kMaxPageSizesPerRoom = 8;
+    /// Rows of one storage read.
+    static constexpr qint64 kRowsPerRead = 128;
+    /// Work of one turn of the event loop on the asynchronous form, before it yields.
+    static constexpr qint64 kMillisPerTurn = 8;
 
     /// The key that stands for a page size: every size of 1 or less cuts a room into pages of one
     /// entity, so they all share the entry of 1. Larger sizes keep entries of their own even
     /// beyond the room's entity count: those part again as soon as the room grows past them, and
-    /// the key must be known without building the room's map.
+    /// the key must be known without reading the room.
     static qint64 pageSizeKey(qint64 pageSize) { return qMax<qint64>(pageSize, 1); }
 
     SummaryChecksumMemo(const SummaryChecksumMemo&) = delete;
     SummaryChecksumMemo& operator=(const SummaryChecksumMemo&) = delete;
     virtual ~SummaryChecksumMemo() = default;
 
-    void clear() { m_roomIdToPageSizeToChecksumMap.clear(); }
-    /// The number of rooms with an entry, also those whose entry holds no page size yet.
-    qint64 size() const { return m_roomIdToPageSizeToChecksumMap.size(); }
+    void clear()
+    {
+        m_rooms.clear();
+        for (const std::shared_ptr<Job>& job : m_jobs)
+            job->takeBackAll();
+    }
+    /// The number of rooms with an entry.
+    qint64 size() const { return m_rooms.size(); }
+    qint64 bytes() const { return m_rooms.bytes(); }
+    void setBound(const StorageCacheBound& bound) { m_rooms.setBound(bound); }
     /// The page sizes that the room keeps, the most recently used first.
     QList<qint64> pageSizes(qint64 roomId) const
     {
         QList<qint64> result;
-        for (const auto& [pageSize, checksum] : m_roomIdToPageSizeToChecksumMap.value(roomId))
-            result.append(pageSize);
+        if (const Room* room = m_rooms.peek(roomId)) {
+            for (const Pages& pages : *room)
+                result.append(pages.pageSize);
+        }
         return result;
+    }
+    /// Requests of the asynchronous form not answered yet.
+    qsizetype pendingRequestCount() const { return m_jobs.size(); }
+    /// The rows of one storage read, and the reads of one turn of the event loop (within its
+    /// time either way): smaller steps let a test change a room in the middle of reading it.
+    void setStepSize(qint64 rowsPerRead, qint64 readsPerTurn)
+    {
+        m_rowsPerRead = qMax<qint64>(rowsPerRead, 1);
+        m_readsPerTurn = qMax<qint64>(readsPerTurn, 1);
+    }
+    /// One turn's work on the waiting requests, oldest first; the event loop runs it while any
+    /// wait, and whoever needs the answers sooner may too.
+    void takeSteps()
+    {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        qint64 reads = 0;
+        while (!m_jobs.isEmpty() && elapsed.elapsed() < kMillisPerTurn && reads < m_readsPerTurn) {
+            const std::shared_ptr<Job> job = m_jobs.constFirst();
+            if (!job->context) {
+                m_jobs.removeFirst();
+                continue;
+            }
+            if (job->remaining.isEmpty()) {
+                m_jobs.removeFirst();
+                job->ready(job->done);
+                continue;
+            }
+            const qint64 roomId = job->remaining.constFirst();
+            qint64 rowBudget = m_rowsPerRead;
+            QByteArray computed;
+            ++reads;
+            if (advance(roomId, job->pageSize, &rowBudget, &computed)) {
+                job->remaining.removeFirst();
+                job->done.insert(roomId, computed);
+            }
+        }
+        if (!m_jobs.isEmpty())
+            m_turnTimer.start();
     }
 
 protected:
-    SummaryChecksumMemo() = default;
+    SummaryChecksumMemo()
+        : m_rooms(StorageCacheBound {})
+    {
+        m_rooms.setShrinker([](Room* room) {
+            room->erase(std::remove_if(room->begin(), room->end(),
+                            [](const Pages& pages) { return pages.checksum.isEmpty(); }),
+                room->end());
+            for (Pages& pages : *room)
+                pages.dropPages();
+            return bytesOf(*room);
+        });
+        m_turnTimer.setSingleShot(true);
+        m_turnTimer.setInterval(0);
+        QObject::connect(&m_turnTimer, &QTimer::timeout, &m_turnTimer, [this] { takeSteps(); });
+    }
 
-    /// The owner's whole id-to-last-modified map of the room.
-    virtual EntityIdToLastModifiedMap idToLastModifiedMap(qint64 roomId) = 0;
+    /// Up to `limit` of the room's entries with ids above `afterId`, in ascending id order, as
+    /// the storage holds them now.
+    virtual EntityIdToLastModifiedMap entriesAfter(qint64 roomId, qint64 afterId, qint64 limit) = 0;
 
-    /// The raw 20-byte SHA-1 over the page digests of the room's entities; a page size below 1
-    /// gives one entity per page.
+    /// The raw 20-byte SHA-1 over the page digests of the room's entities, computed before it
+    /// returns; a page size below 1 gives one entity per page.
     QByteArray checksum(qint64 roomId, qint64 pageSize)
     {
-        const qint64 key = pageSizeKey(pageSize);
-        PageSizeChecksums& pageSizeChecksums = m_roomIdToPageSizeToChecksumMap[roomId];
-        for (qsizetype i = 0; i < pageSizeChecksums.size(); ++i) {
-            if (pageSizeChecksums.at(i).first == key) {
-                pageSizeChecksums.move(i, 0);
-                return pageSizeChecksums.constFirst().second;
-            }
+        qint64 unbounded = std::numeric_limits<qint64>::max();
+        QByteArray result;
+        advance(roomId, pageSizeKey(pageSize), &unbounded, &result);
+        return result;
+    }
+
+    /// `ready` gets every room's checksum as it is at that moment, from a later turn of the event
+    /// loop, however little there is to compute; it is dropped when `context` goes first.
+    /// Requests are served one after the other, in the order they came.
+    void checksums(const QList<qint64>& roomIds, qint64 pageSize, QObject* context, Ready ready)
+    {
+        auto job = std::make_shared<Job>();
+        job->context = context;
+        job->pageSize = pageSizeKey(pageSize);
+        job->remaining = roomIds;
+        job->ready = std::move(ready);
+        m_jobs.append(std::move(job));
+        m_turnTimer.start();
+    }
+
+    void onInserted(const Entity& entity) { onMoved(entity, Change::Inserted); }
+    void onDeleted(const Entity& entity) { onMoved(entity, Change::Deleted); }
+    /// An entity that stays in its room keeps its place and changes its page alone; one that
+    /// moved leaves one room and enters the other.
+    void onUpdated(const Entity& newEntity, const Entity& oldEntity)
+    {
+        if (newEntity.roomId() != oldEntity.roomId()
+            || (newEntity.*entityIdOf)() != (oldEntity.*entityIdOf)()) {
+            onDeleted(oldEntity);
+            onInserted(newEntity);
+            return;
         }
-        const QByteArray computed = idToLastModifiedMap(roomId).paginate(key).calculateChecksum();
-        // No reference into the memo is held across the call to the owner.
-        remember(&m_roomIdToPageSizeToChecksumMap[roomId], key, computed);
-        return computed;
+        onMoved(newEntity, Change::InPlace);
+    }
+
+    /// The snapshot's side: each room's known checksums, the most recently used rooms and page
+    /// sizes first. A room changed since its checksums were last asked for has none to give.
+    template <typename Visit> void forEachKnownChecksum(Visit&& visit) const
+    {
+        m_rooms.forEach([&visit](qint64 roomId, const Room& room) {
+            QList<std::pair<qint64, QByteArray>> known;
+            for (const Pages& pages : room) {
+                if (!pages.checksum.isEmpty())
+                    known.append({ pages.pageSize, pages.checksum });
+            }
+            if (!known.isEmpty())
+                visit(roomId, known);
+        });
+    }
+    /// Replaces the memo with checksums whose pages are unknown, the least recently used room
+    /// first; of a room given twice the later one counts.
+    void restore(const QList<std::pair<qint64, QList<std::pair<qint64, QByteArray>>>>& rooms)
+    {
+        m_rooms.clear();
+        for (auto room = rooms.crbegin(); room != rooms.crend(); ++room) {
+            if (m_rooms.contains(room->first))
+                continue;
+            Room restored;
+            for (auto entry = room->second.crbegin(); entry != room->second.crend(); ++entry) {
+                Pages pages;
+                pages.pageSize = pageSizeKey(entry->first);
+                pages.checksum = entry->second;
+                pages.hasPages = false;
+                remember(&restored, std::move(pages));
+            }
+            const qint64 bytes = bytesOf(restored);
+            m_rooms.insert(room->first, std::move(restored), bytes);
+        }
+    }
+
+private:
+    enum class Change { Inserted, Deleted, InPlace };
+
+    /// One room cut into pages of one size. Every page but the last holds `pageSize` entries.
+    struct Pages
+    {
+        qint64 pageSize = 1;
+        /// The checksum over the digests, when every page is known and none is stale.
+        QByteArray checksum;
+        /// False for a checksum restored from the snapshot: there are no pages to mend.
+        bool hasPages = true;
+        QList<qint64> firstIds;
+        QList<qint64> lastIds;
+        /// 20 bytes per page.
+        QByteArray digests;
+        qint64 lastPageCount = 0;
+        /// Pages whose entries stay but whose times changed, ascending.
+        QList<qsizetype> stalePages;
+        /// The pages after the known ones are still to be read, from the entries above `cursor`.
+        bool reading = true;
+        qint64 cursor = std::numeric_limits<qint64>::min();
+        /// The page being read, when its entries come in more than one read.
+        std::unique_ptr<QCryptographicHash> partial;
+        qint64 partialFirstId = 0;
+        qint64 partialCount = 0;
+
+        bool isSettled() const { return hasPages && !reading && stalePages.isEmpty(); }
+        /// Keeps the checksum alone.
+        void dropPages()
+        {
+            hasPages = false;
+            firstIds = {};
+            lastIds = {};
+            digests = {};
+            stalePages = {};
+            partial.reset();
+            partialCount = 0;
+        }
+        qsizetype pageCount() const { return firstIds.size(); }
+        /// Forgets the pages from `page` on; they are read again from there.
+        void truncate(qsizetype page)
+        {
+            page = qBound<qsizetype>(0, page, pageCount());
+            const qsizetype kept = page;
+            firstIds.resize(kept);
+            lastIds.resize(kept);
+            digests.resize(20 * kept);
+            stalePages.removeIf([kept](qsizetype stale) { return stale >= kept; });
+            lastPageCount = kept > 0 ? pageSize : 0;
+            reading = true;
+            cursor = kept > 0 ? lastIds.constLast() : std::numeric_limits<qint64>::min();
+            partial.reset();
+            partialCount = 0;
+        }
+    };
+    /// A room's page sizes, the most recently used first.
+    using Room = std::vector<Pages>;
+
+    struct Job
+    {
+        QPointer<QObject> context;
+        qint64 pageSize = 1;
+        QList<qint64> remaining;
+        Checksums done;
+        Ready ready;
+
+        void takeBack(qint64 roomId)
+        {
+            if (done.remove(roomId))
+                remaining.append(roomId);
+        }
+        void takeBackAll()
+        {
+            remaining.append(done.keys());
+            done.clear();
+        }
+    };
+
+    static qint64 bytesOf(const Room& room)
+    {
+        qint64 bytes = 128;
+        for (const Pages& pages : room)
+            bytes += 192 + 36 * pages.pageCount() + 8 * pages.stalePages.size();
+        return bytes;
     }
 
     /// Makes the page size the most recently used one of the room, replacing what it held for the
-    /// same key and forgetting the least recently used one beyond the bound.
-    static void remember(
-        PageSizeChecksums* pageSizeChecksums, qint64 pageSize, const QByteArray& checksum)
+    /// same size and forgetting the least recently used one beyond the bound.
+    static Pages* remember(Room* room, Pages pages)
     {
-        const qint64 key = pageSizeKey(pageSize);
-        pageSizeChecksums->removeIf([key](const auto& entry) { return entry.first == key; });
-        pageSizeChecksums->prepend({ key, checksum });
-        if (pageSizeChecksums->size() > kMaxPageSizesPerRoom)
-            pageSizeChecksums->removeLast();
+        const qint64 key = pages.pageSize;
+        room->erase(std::remove_if(room->begin(), room->end(),
+                        [key](const Pages& kept) { return kept.pageSize == key; }),
+            room->end());
+        room->insert(room->begin(), std::move(pages));
+        if (static_cast<qsizetype>(room->size()) > kMaxPageSizesPerRoom)
+            room->pop_back();
+        return &room->front();
     }
 
-    void onInserted(const Entity& entity)
+    /// Works on the room's pages of the size until they are settled or `rowBudget` is spent;
+    /// true, with the checksum, once settled.
+    bool advance(qint64 roomId, qint64 pageSize, qint64* rowBudget, QByteArray* checksum)
     {
-        m_roomIdToPageSizeToChecksumMap.remove(entity.roomId());
-    }
-    void onDeleted(const Entity& entity)
-    {
-        m_roomIdToPageSizeToChecksumMap.remove(entity.roomId());
-    }
-    /// Both rooms, for an entity that moved.
-    void onUpdated(const Entity& newEntity, const Entity& oldEntity)
-    {
-        m_roomIdToPageSizeToChecksumMap.remove(newEntity.roomId());
-        m_roomIdToPageSizeToChecksumMap.remove(oldEntity.roomId());
+        Room* room = m_rooms.find(roomId);
+        if (!room) {
+            room = m_rooms.insert(roomId, Room(), bytesOf(Room()));
+        }
+        Pages* pages = nullptr;
+        for (Pages& kept : *room) {
+            if (kept.pageSize == pageSize) {
+                pages = &kept;
+                break;
+            }
+        }
+        if (!pages) {
+            Pages fresh;
+            fresh.pageSize = pageSize;
+            pages = remember(room, std::move(fresh));
+        } else if (pages != &room->front()) {
+            Pages moved = std::move(*pages);
+            pages = remember(room, std::move(moved));
+        }
+        if (pages->checksum.isEmpty()) {
+            if (!pages->hasPages) {
+                // Not reached: a change drops a restored entry. Read the room afresh all the same.
+                pages->hasPages = true;
+                pages->truncate(0);
+            }
+            work(roomId, pages, rowBudget);
+            if (pages->isSettled())
+                pages->checksum
+                    = QCryptographicHash::hash(pages->digests, QCryptographicHash::Sha1);
+            m_rooms.setBytes(roomId, bytesOf(*room));
+        }
+        if (pages->checksum.isEmpty())
+            return false;
+        *checksum = pages->checksum;
+        return true;
     }
 
-    RoomIdToPageSizeToChecksumMap m_roomIdToPageSizeToChecksumMap;
+    void work(qint64 roomId, Pages* pages, qint64* rowBudget)
+    {
+        while (!pages->stalePages.isEmpty() && *rowBudget > 0) {
+            const qsizetype page = pages->stalePages.takeFirst();
+            const bool isLast = page == pages->pageCount() - 1;
+            const qint64 count = isLast && !pages->reading ? pages->lastPageCount : pages->pageSize;
+            const EntityIdToLastModifiedMap entries
+                = entriesAfter(roomId, pages->firstIds.at(page) - 1, count);
+            *rowBudget -= entries.size();
+            if (entries.size() != count || entries.firstKey() != pages->firstIds.at(page)
+                || entries.lastKey() != pages->lastIds.at(page)) {
+                // The page is not what the notices made of it; read on from there.
+                pages->truncate(page);
+                break;
+            }
+            QCryptographicHash hash(QCryptographicHash::Sha1);
+            for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+                addEntry(&hash, it.key(), it.value());
+            pages->digests.replace(20 * page, 20, hash.result());
+        }
+        while (pages->reading && *rowBudget > 0) {
+            const qint64 limit = qMin(m_rowsPerRead, *rowBudget);
+            const EntityIdToLastModifiedMap entries = entriesAfter(roomId, pages->cursor, limit);
+            *rowBudget -= entries.size();
+            for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+                if (!pages->partial) {
+                    pages->partial = std::make_unique<QCryptographicHash>(QCryptographicHash::Sha1);
+                    pages->partialFirstId = it.key();
+                    pages->partialCount = 0;
+                }
+                addEntry(pages->partial.get(), it.key(), it.value());
+                ++pages->partialCount;
+                pages->cursor = it.key();
+                if (pages->partialCount == pages->pageSize)
+                    closePartialPage(pages);
+            }
+            if (entries.size() < limit) {
+                if (pages->partial)
+                    closePartialPage(pages);
+                pages->reading = false;
+            }
+        }
+    }
+
+    static void addEntry(QCryptographicHash* hash, qint64 id, qint64 lastModifiedUtcMillis)
+    {
+        // The 16 bytes per entry are fixed: clients compute the same digests from their copy.
+        uchar entry[16];
+        qToLittleEndian<qint64>(id, entry);
+        qToLittleEndian<qint64>(lastModifiedUtcMillis, entry + 8);
+        hash->addData(QByteArrayView(reinterpret_cast<const char*>(entry), sizeof(entry)));
+    }
+
+    static void closePartialPage(Pages* pages)
+    {
+        pages->firstIds.append(pages->partialFirstId);
+        pages->lastIds.append(pages->cursor);
+        pages->digests.append(pages->partial->result());
+        pages->lastPageCount = pages->partialCount;
+        pages->partial.reset();
+        pages->partialCount = 0;
+    }
+
+    void onMoved(const Entity& entity, Change change)
+    {
+        const qint64 roomId = entity.roomId();
+        for (const std::shared_ptr<Job>& job : m_jobs)
+            job->takeBack(roomId);
+        Room* room = m_rooms.peek(roomId);
+        if (!room)
+            return;
+        const qint64 id = (entity.*entityIdOf)();
+        room->erase(std::remove_if(room->begin(), room->end(),
+                        [&](Pages& pages) { return !mend(&pages, id, change, m_rowsPerRead); }),
+            room->end());
+        m_rooms.setBytes(roomId, bytesOf(*room));
+    }
+
+    /// Marks what the change makes stale; false when the entry must go.
+    static bool mend(Pages* pages, qint64 id, Change change, qint64 rowsPerRead)
+    {
+        pages->checksum.clear();
+        if (!pages->hasPages)
+            return false;
+        if (pages->reading && id > pages->cursor)
+            return true; // still to be read
+        if (pages->partial && id >= pages->partialFirstId) {
+            // Within the page being read: read it again.
+            pages->cursor = pages->partialFirstId - 1;
+            pages->partial.reset();
+            pages->partialCount = 0;
+            return true;
+        }
+        const auto after = std::upper_bound(pages->firstIds.cbegin(), pages->firstIds.cend(), id);
+        const qsizetype page = (after - pages->firstIds.cbegin()) - 1;
+        const bool withinPage = page >= 0 && id <= pages->lastIds.at(page);
+        if (change == Change::InPlace && withinPage) {
+            // Large pages are read again in steps like the room's tail, not in one read.
+            if (pages->pageSize > rowsPerRead) {
+                pages->truncate(page);
+            } else if (!pages->stalePages.contains(page)) {
+                pages->stalePages.insert(
+                    std::lower_bound(pages->stalePages.begin(), pages->stalePages.end(), page),
+                    page);
+            }
+            return true;
+        }
+        if (change == Change::Deleted && !withinPage)
+            return true; // not an entity of the room as the pages know it
+        // Every entity from here on takes another place. An entity between two pages begins the
+        // later one, or joins the last page while that has room; past a full last page a new
+        // page begins and every known page stays.
+        const bool joinsLastPage
+            = page == pages->pageCount() - 1 && pages->lastPageCount < pages->pageSize;
+        pages->truncate(withinPage || joinsLastPage ? page : page + 1);
+        return true;
+    }
+
+    qint64 m_rowsPerRead = kRowsPerRead;
+    qint64 m_readsPerTurn = std::numeric_limits<qint64>::max();
+    LruCache<qint64, Room> m_rooms;
+    QList<std::shared_ptr<Job>> m_jobs;
+    QTimer m_turnTimer;
 };
 
 } // namespace storage_cache_impl

@@ -14,18 +14,27 @@ using namespace client_server_protocol;
 AttachmentSummaryChecksumsRequestHandler::AttachmentSummaryChecksumsRequestHandler(
     const AttachmentSummaryChecksumsRequest& request)
     : m_request(request)
-{ }
+{
+    setHoldsConnection();
+}
 
-Response* AttachmentSummaryChecksumsRequestHandler::handle()
+void AttachmentSummaryChecksumsRequestHandler::startAndDeleteLater()
 {
     Engine* const engine = server()->engine();
-    const AttachmentEngine* const attachments = engine->attachmentEngine();
-    const int pageSize = m_request.attachmentsPerPage();
-    return new AttachmentSummaryChecksumsResponse(m_request.requestId(),
-        idToBytesWithinAnswerSize(engine->userToRoomRelationEngine()->roomIdsByUserId(userId()),
-            [attachments, pageSize](qint64 roomId) {
-                return attachments->attachmentsSummaryChecksum(roomId, pageSize);
-            }));
+    const FlatSet<qint64> roomIds = engine->userToRoomRelationEngine()->roomIdsByUserId(userId());
+    // Every checksum is 20 bytes, so which rooms fit the answer is known before any is computed:
+    // no room beyond them is read.
+    const QByteArray sized(20, '\0');
+    const QList<qint64> answeredRoomIds
+        = idToBytesWithinAnswerSize(roomIds, [&sized](qint64) { return sized; }).keys();
+    engine->attachmentEngine()->attachmentsSummaryChecksums(answeredRoomIds,
+        m_request.attachmentsPerPage(), this,
+        [this, answeredRoomIds](const QHash<qint64, QByteArray>& checksums) {
+            QMap<qint64, QByteArray> map;
+            for (const qint64 roomId : answeredRoomIds)
+                map.insert(map.cend(), roomId, checksums.value(roomId));
+            finalize(new AttachmentSummaryChecksumsResponse(m_request.requestId(), map));
+        });
 }
 
 } // namespace network_message_processor_impl

@@ -6,14 +6,16 @@
 namespace network_message_processor_impl {
 
 /// The summary checksum of the attachments of every room of the requester; the rooms of the
-/// lowest ids when their checksums do not all fit one answer.
+/// lowest ids when their checksums do not all fit one answer. What the storage cache does not
+/// know yet it computes over later turns of the event loop; the connection's later requests wait
+/// behind the answer, so that they are answered in order.
 class AttachmentSummaryChecksumsRequestHandler : public RequestHandler
 {
 public:
     explicit AttachmentSummaryChecksumsRequestHandler(
         const client_server_protocol::AttachmentSummaryChecksumsRequest& request);
 
-    client_server_protocol::Response* handle() override;
+    void startAndDeleteLater() override;
 
 private:
     client_server_protocol::AttachmentSummaryChecksumsRequest m_request;

@@ -21,14 +21,16 @@ private:
 };
 
 /// One checksum per room of the requester, over the room's pages of the requested size; the
-/// rooms of the lowest ids when their checksums do not all fit one answer.
+/// rooms of the lowest ids when their checksums do not all fit one answer. What the storage
+/// cache does not know yet it computes over later turns of the event loop; the connection's
+/// later requests wait behind the answer, so that they are answered in order.
 class TextMessageSummaryChecksumsRequestHandler : public RequestHandler
 {
 public:
     explicit TextMessageSummaryChecksumsRequestHandler(
         const client_server_protocol::TextMessageSummaryChecksumsRequest& request);
 
-    client_server_protocol::Response* handle() override;
+    void startAndDeleteLater() override;
 
 private:
     client_server_protocol::TextMessageSummaryChecksumsRequest m_request;

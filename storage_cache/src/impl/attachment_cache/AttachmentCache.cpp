@@ -11,12 +11,15 @@
 
 namespace storage_cache_impl {
 
-AttachmentCache::AttachmentCache(AttachmentDao* attachmentDao)
+AttachmentCache::AttachmentCache(AttachmentDao* attachmentDao, const StorageCacheBounds& bounds)
     : m_attachmentDao(attachmentDao)
     , m_attachmentHash(attachmentDao)
     , m_attachmentIdToLastModifiedCache(attachmentDao)
     , m_attachmentSummaryChecksumCache(this)
-{ }
+{
+    m_attachmentIdToLastModifiedCache.setBound(bounds.idToLastModifiedMaps);
+    m_attachmentSummaryChecksumCache.setBound(bounds.summaryChecksums);
+}
 
 AttachmentCache::~AttachmentCache() = default;
 
@@ -114,6 +117,19 @@ QByteArray AttachmentCache::attachmentSummaryChecksum(qint64 roomId, int pageSiz
 {
     return m_attachmentSummaryChecksumCache.attachmentSummaryChecksum(
         roomId, static_cast<qint64>(pageSize));
+}
+
+void AttachmentCache::attachmentSummaryChecksums(const QList<qint64>& roomIds, int pageSize,
+    QObject* context, std::function<void(const QHash<qint64, QByteArray>&)> ready)
+{
+    m_attachmentSummaryChecksumCache.attachmentSummaryChecksums(
+        roomIds, static_cast<qint64>(pageSize), context, std::move(ready));
+}
+
+EntityIdToLastModifiedMap AttachmentCache::attachmentIdToLastModifiedMapAfter(
+    qint64 roomId, qint64 afterId, qint64 limit)
+{
+    return m_attachmentDao->attachmentIdToLastModifiedMapAfter(roomId, afterId, limit);
 }
 
 qint64 AttachmentCache::attachmentCount() { return m_attachmentDao->attachmentCount(); }

@@ -20,8 +20,8 @@ namespace storage_cache_impl {
 class AttachmentCache : public AttachmentDao
 {
 public:
-    /// The storage's own object, not owned.
-    explicit AttachmentCache(AttachmentDao* attachmentDao);
+    /// The storage's own object, not owned; the bounds of the per-room caches.
+    explicit AttachmentCache(AttachmentDao* attachmentDao, const StorageCacheBounds& bounds = {});
     ~AttachmentCache() override;
     AttachmentCache(const AttachmentCache&) = delete;
     AttachmentCache& operator=(const AttachmentCache&) = delete;
@@ -44,6 +44,12 @@ public:
     void deleteAttachmentsByTextMessageId(qint64 textMessageId) override;
     void deleteAttachmentsByUserId(qint64 userId) override;
     QByteArray attachmentSummaryChecksum(qint64 roomId, int pageSize) override;
+    /// Computed in bounded steps over later turns of the event loop where not known.
+    void attachmentSummaryChecksums(const QList<qint64>& roomIds, int pageSize, QObject* context,
+        std::function<void(const QHash<qint64, QByteArray>&)> ready) override;
+    /// Straight from the storage.
+    EntityIdToLastModifiedMap attachmentIdToLastModifiedMapAfter(
+        qint64 roomId, qint64 afterId, qint64 limit) override;
     qint64 attachmentCount() override;
 
     /// Empties the three member caches; they fill again on demand.

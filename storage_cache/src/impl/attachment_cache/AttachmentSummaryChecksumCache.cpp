@@ -10,9 +10,10 @@ AttachmentSummaryChecksumCache::AttachmentSummaryChecksumCache(AttachmentCache* 
 
 AttachmentSummaryChecksumCache::~AttachmentSummaryChecksumCache() = default;
 
-EntityIdToLastModifiedMap AttachmentSummaryChecksumCache::idToLastModifiedMap(qint64 roomId)
+EntityIdToLastModifiedMap AttachmentSummaryChecksumCache::entriesAfter(
+    qint64 roomId, qint64 afterId, qint64 limit)
 {
-    return m_attachmentCache->attachmentIdToLastModifiedMap(roomId);
+    return m_attachmentCache->attachmentIdToLastModifiedMapAfter(roomId, afterId, limit);
 }
 
 } // namespace storage_cache_impl

@@ -8,38 +8,49 @@
 #include <QDebug>
 #include <QList>
 
-#include <algorithm>
+#include <utility>
 
 namespace storage_cache_impl {
 
+namespace {
+
+/// An ordered-map node per message and per discussion, with the id sets' share.
+qint64 bytesOf(const DiscussionChart& chart)
+{
+    return 256 + 72 * chart.textMessageIdToCreatedUtcMillisMap().size()
+        + 16 * chart.topLevelTextMessageIds().size() + 72 * chart.topLevelToChildrenMap().size();
+}
+
+} // namespace
+
 DiscussionChartCache::DiscussionChartCache(TextMessageDao* textMessageDao)
     : m_textMessageDao(textMessageDao)
+    , m_roomIdToDiscussionChartMap(StorageCacheBound {})
 { }
 
 DiscussionChart DiscussionChartCache::discussionChartByRoomId(qint64 roomId)
 {
-    const auto it = m_roomIdToDiscussionChartMap.constFind(roomId);
-    if (it != m_roomIdToDiscussionChartMap.cend()) {
-        return *it;
+    if (const DiscussionChart* chart = m_roomIdToDiscussionChartMap.find(roomId)) {
+        return *chart;
     }
     const DiscussionChart chart = m_textMessageDao->discussionChartByRoomId(roomId);
-    m_roomIdToDiscussionChartMap.insert(roomId, chart);
+    m_roomIdToDiscussionChartMap.insert(roomId, chart, bytesOf(chart));
     return chart;
 }
 
 void DiscussionChartCache::onTextMessageInserted(const TextMessage& textMessage)
 {
-    const auto it = m_roomIdToDiscussionChartMap.find(textMessage.roomId());
-    if (it != m_roomIdToDiscussionChartMap.end()) {
-        it->onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(textMessage);
+    if (DiscussionChart* chart = m_roomIdToDiscussionChartMap.peek(textMessage.roomId())) {
+        chart->onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(textMessage);
+        m_roomIdToDiscussionChartMap.setBytes(textMessage.roomId(), bytesOf(*chart));
     }
 }
 
 void DiscussionChartCache::onTextMessageDeleted(const TextMessage& textMessage)
 {
-    const auto it = m_roomIdToDiscussionChartMap.find(textMessage.roomId());
-    if (it != m_roomIdToDiscussionChartMap.end()) {
-        it->onTextMessageDeleted_usedByDiscussionChartCacheOnly(textMessage);
+    if (DiscussionChart* chart = m_roomIdToDiscussionChartMap.peek(textMessage.roomId())) {
+        chart->onTextMessageDeleted_usedByDiscussionChartCacheOnly(textMessage);
+        m_roomIdToDiscussionChartMap.setBytes(textMessage.roomId(), bytesOf(*chart));
     }
 }
 
@@ -56,21 +67,19 @@ qsizetype DiscussionChartCache::size() const { return m_roomIdToDiscussionChartM
 
 QByteArray DiscussionChartCache::toByteArray() const
 {
-    // Ascending rooms, so that equal contents give equal snapshots.
-    QList<qint64> roomIds = m_roomIdToDiscussionChartMap.keys();
-    std::sort(roomIds.begin(), roomIds.end());
+    // Most recently used first, so that a restore keeps the same rooms in the same order.
     ArgList args;
-    for (const qint64 roomId : roomIds) {
+    m_roomIdToDiscussionChartMap.forEach([&args](qint64 roomId, const DiscussionChart& chart) {
         args.appendInt64(roomId);
-        args.appendByteArray(m_roomIdToDiscussionChartMap.value(roomId).toByteArray());
-    }
+        args.appendByteArray(chart.toByteArray());
+    });
     return args.data();
 }
 
 bool DiscussionChartCache::fromByteArray(const QByteArray& bytes)
 {
     ArgReader reader(bytes);
-    QHash<qint64, DiscussionChart> charts;
+    QList<std::pair<qint64, DiscussionChart>> charts;
     while (reader.hasNext()) {
         const qint64 roomId = reader.nextInt64();
         const QByteArray chartBytes = reader.nextByteArray();
@@ -83,13 +92,19 @@ bool DiscussionChartCache::fromByteArray(const QByteArray& bytes)
         if (chart.isNull() || chart.roomId() != roomId) {
             return false;
         }
-        charts.insert(roomId, chart);
+        charts.append({ roomId, chart });
     }
     if (reader.hasError()) {
         qCritical() << reader.errorText();
         return false;
     }
-    m_roomIdToDiscussionChartMap = charts;
+    // From the least recently used up: the bound then keeps the most recent ones, and of a room
+    // given twice the later pair wins as the earlier one is inserted over.
+    m_roomIdToDiscussionChartMap.clear();
+    for (auto it = charts.crbegin(); it != charts.crend(); ++it) {
+        if (!m_roomIdToDiscussionChartMap.contains(it->first))
+            m_roomIdToDiscussionChartMap.insert(it->first, it->second, bytesOf(it->second));
+    }
     return true;
 }
 

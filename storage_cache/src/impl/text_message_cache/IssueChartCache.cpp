@@ -15,22 +15,34 @@ bool isIssue(const TextMessage& textMessage)
     return textMessage.textMessageType() == TextMessageType::Issue;
 }
 
+/// The chart's id sets, and the filter's, which may list every room.
+qint64 bytesOf(const IssueFilter& filter, const IssueChart& chart)
+{
+    qint64 bytes = 512 + 8 * (filter.roomIds().size() + filter.userIds().size());
+    for (const FlatSet<qint64>& ids : chart.textMessageIdsByIssueStatus())
+        bytes += 64 + 8 * ids.size();
+    return bytes
+        + 8
+        * (chart.issueRoomIds().size() + chart.issueUserIds().size()
+            + chart.issueAssigneesUserIds().size());
+}
+
 } // namespace
 
 IssueChartCache::IssueChartCache(TextMessageDao* textMessageDao, StorageCache* storageCache)
     : m_textMessageDao(textMessageDao)
+    , m_issueFilterToIssueChartMap(StorageCacheBounds {}.issueCharts)
     , m_storageCache(storageCache)
 { }
 
 IssueChart IssueChartCache::issueChart(const IssueFilter& issueFilter)
 {
     const IssueFilter completedFilter = completedIssueFilter(issueFilter);
-    const auto it = m_issueFilterToIssueChartMap.constFind(completedFilter);
-    if (it != m_issueFilterToIssueChartMap.cend()) {
-        return *it;
+    if (const IssueChart* chart = m_issueFilterToIssueChartMap.find(completedFilter)) {
+        return *chart;
     }
     const IssueChart chart = m_textMessageDao->issueChart(completedFilter);
-    m_issueFilterToIssueChartMap.insert(completedFilter, chart);
+    m_issueFilterToIssueChartMap.insert(completedFilter, chart, bytesOf(completedFilter, chart));
     return chart;
 }
 

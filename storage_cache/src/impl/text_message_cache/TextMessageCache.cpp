@@ -19,7 +19,8 @@
 
 namespace storage_cache_impl {
 
-TextMessageCache::TextMessageCache(TextMessageDao* textMessageDao, StorageCache* storageCache)
+TextMessageCache::TextMessageCache(
+    TextMessageDao* textMessageDao, StorageCache* storageCache, const StorageCacheBounds& bounds)
     : m_textMessageDao(textMessageDao)
     , m_textMessageHash(textMessageDao)
     , m_textMessageIdToLastModifiedCache(textMessageDao)
@@ -28,7 +29,13 @@ TextMessageCache::TextMessageCache(TextMessageDao* textMessageDao, StorageCache*
     , m_userIdsByRoomIdCache(textMessageDao)
     , m_discussionChartCache(textMessageDao)
     , m_issueChartCache(textMessageDao, storageCache)
-{ }
+{
+    m_textMessageIdToLastModifiedCache.setBound(bounds.idToLastModifiedMaps);
+    m_textMessageSummaryChecksumCache.setBound(bounds.summaryChecksums);
+    m_userIdsByRoomIdCache.setBound(bounds.roomAuthors);
+    m_discussionChartCache.setBound(bounds.discussionCharts);
+    m_issueChartCache.setBound(bounds.issueCharts);
+}
 
 TextMessageCache::~TextMessageCache() = default;
 
@@ -186,6 +193,20 @@ EntityIdToLastModifiedMap TextMessageCache::textMessageIdToLastModifiedMap(
 EntityIdToLastModifiedMap TextMessageCache::textMessageIdToLastModifiedMap(qint64 roomId)
 {
     return m_textMessageIdToLastModifiedCache.textMessageIdToLastModifiedMap(roomId);
+}
+
+EntityIdToLastModifiedMap TextMessageCache::textMessageIdToLastModifiedMapAfter(
+    qint64 roomId, qint64 afterId, qint64 limit)
+{
+    return m_textMessageDao->textMessageIdToLastModifiedMapAfter(roomId, afterId, limit);
+}
+
+void TextMessageCache::textMessageSummaryChecksums(const QList<qint64>& roomIds,
+    int textMessagesPerPage, QObject* context,
+    std::function<void(const QHash<qint64, QByteArray>&)> ready)
+{
+    m_textMessageSummaryChecksumCache.textMessageSummaryChecksums(
+        roomIds, static_cast<qint64>(textMessagesPerPage), context, std::move(ready));
 }
 
 QByteArray TextMessageCache::textMessageSummaryChecksum(qint64 roomId, int textMessagesPerPage)

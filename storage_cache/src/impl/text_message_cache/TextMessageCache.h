@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/src/TextMessageDao.h"
+#include "storage_cache/src/StorageCache.h"
 #include "storage_cache/src/impl/text_message_cache/DiscussionChartCache.h"
 #include "storage_cache/src/impl/text_message_cache/IssueChartCache.h"
 #include "storage_cache/src/impl/text_message_cache/TextMessageHash.h"
@@ -11,8 +12,6 @@
 
 #include <QByteArray>
 #include <QString>
-
-class StorageCache;
 
 namespace storage_cache_impl {
 
@@ -29,7 +28,8 @@ class TextMessageCache : public TextMessageDao
 public:
     /// `textMessageDao` is the storage's own object; `storageCache` the facade, through which the
     /// derived caches read other tables. Neither is owned.
-    TextMessageCache(TextMessageDao* textMessageDao, StorageCache* storageCache);
+    TextMessageCache(TextMessageDao* textMessageDao, StorageCache* storageCache,
+        const StorageCacheBounds& bounds = {});
     ~TextMessageCache() override;
     TextMessageCache(const TextMessageCache&) = delete;
     TextMessageCache& operator=(const TextMessageCache&) = delete;
@@ -60,7 +60,13 @@ public:
     EntityIdToLastModifiedMap textMessageIdToLastModifiedMap(
         qint64 roomId, const EntityIdRange& textMessageIdRange) override;
     EntityIdToLastModifiedMap textMessageIdToLastModifiedMap(qint64 roomId) override;
+    /// Straight from the storage.
+    EntityIdToLastModifiedMap textMessageIdToLastModifiedMapAfter(
+        qint64 roomId, qint64 afterId, qint64 limit) override;
     QByteArray textMessageSummaryChecksum(qint64 roomId, int textMessagesPerPage) override;
+    /// Computed in bounded steps over later turns of the event loop where not known.
+    void textMessageSummaryChecksums(const QList<qint64>& roomIds, int textMessagesPerPage,
+        QObject* context, std::function<void(const QHash<qint64, QByteArray>&)> ready) override;
     TextMessageSet selectLatestTextMessagesInRoom(
         qint64 roomId, qint64 greaterThanTextMessageId, int maxTextMessagesLimit) override;
     TextMessageSet selectPreviousTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
@@ -99,6 +105,10 @@ public:
     bool fromByteArray(const QByteArray& bytes);
 
     const TextMessageHash& textMessageHash() const { return m_textMessageHash; }
+    TextMessageSummaryChecksumCache& textMessageSummaryChecksumCache()
+    {
+        return m_textMessageSummaryChecksumCache;
+    }
 
 private:
     /// Visits the member caches in the one order in which every change notice reaches them.

@@ -3,6 +3,8 @@
 #include "storage_cache/src/impl/StorageCacheUtil.h"
 #include "storage_cache/src/impl/text_message_cache/TextMessageCache.h"
 
+#include "serialization/src/ArgList.h"
+
 namespace storage_cache_impl {
 
 TextMessageSummaryChecksumCache::TextMessageSummaryChecksumCache(TextMessageCache* textMessageCache)
@@ -13,40 +15,37 @@ TextMessageSummaryChecksumCache::~TextMessageSummaryChecksumCache() = default;
 
 QByteArray TextMessageSummaryChecksumCache::toByteArray() const
 {
-    // Each room's page sizes are written most recently used first, so that a restore keeps the
-    // same ones in the same order.
-    QHash<qint64, QByteArray> roomIdToPageSizeChecksumBytes;
-    for (auto it = m_roomIdToPageSizeToChecksumMap.cbegin();
-         it != m_roomIdToPageSizeToChecksumMap.cend(); ++it)
-        roomIdToPageSizeChecksumBytes.insert(
-            it.key(), StorageCacheUtil::entriesToByteArray(it.value()));
-    return StorageCacheUtil::toByteArray(roomIdToPageSizeChecksumBytes);
+    // The nested form written by hand, so that its order carries which rooms and page sizes
+    // were used most recently; readers of any order read it alike.
+    ArgList args;
+    forEachKnownChecksum([&args](qint64 roomId, const StorageCacheUtil::Entries& entries) {
+        args.appendInt64(roomId);
+        args.appendByteArray(StorageCacheUtil::entriesToByteArray(entries));
+    });
+    return args.data();
 }
 
 bool TextMessageSummaryChecksumCache::fromByteArray(const QByteArray& bytes)
 {
-    QHash<qint64, QByteArray> roomIdToPageSizeChecksumBytes;
-    if (!StorageCacheUtil::fromByteArray(bytes, &roomIdToPageSizeChecksumBytes))
+    StorageCacheUtil::Entries roomEntries;
+    if (!StorageCacheUtil::entriesFromByteArray(bytes, &roomEntries))
         return false;
-    RoomIdToPageSizeToChecksumMap restored;
-    for (auto it = roomIdToPageSizeChecksumBytes.cbegin();
-         it != roomIdToPageSizeChecksumBytes.cend(); ++it) {
+    QList<std::pair<qint64, StorageCacheUtil::Entries>> rooms;
+    rooms.reserve(roomEntries.size());
+    for (const auto& [roomId, pageSizeChecksumBytes] : roomEntries) {
         StorageCacheUtil::Entries entries;
-        if (!StorageCacheUtil::entriesFromByteArray(it.value(), &entries))
+        if (!StorageCacheUtil::entriesFromByteArray(pageSizeChecksumBytes, &entries))
             return false;
-        PageSizeChecksums& pageSizeChecksums = restored[it.key()];
-        // From the least recently used up, so that the bound keeps the most recent ones and the
-        // first of a repeated page size wins.
-        for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry)
-            remember(&pageSizeChecksums, entry->first, entry->second);
+        rooms.append({ roomId, entries });
     }
-    m_roomIdToPageSizeToChecksumMap.swap(restored);
+    restore(rooms);
     return true;
 }
 
-EntityIdToLastModifiedMap TextMessageSummaryChecksumCache::idToLastModifiedMap(qint64 roomId)
+EntityIdToLastModifiedMap TextMessageSummaryChecksumCache::entriesAfter(
+    qint64 roomId, qint64 afterId, qint64 limit)
 {
-    return m_textMessageCache->textMessageIdToLastModifiedMap(roomId);
+    return m_textMessageCache->textMessageIdToLastModifiedMapAfter(roomId, afterId, limit);
 }
 
 } // namespace storage_cache_impl

@@ -5,19 +5,25 @@
 
 namespace storage_cache_impl {
 
+namespace {
+
+qint64 bytesOf(const FlatSet<qint64>& userIds) { return 96 + 8 * userIds.size(); }
+
+} // namespace
+
 UserIdsByRoomIdCache::UserIdsByRoomIdCache(TextMessageDao* textMessageDao)
     : m_textMessageDao(textMessageDao)
+    , m_roomIdToUserIdsMap(StorageCacheBound {})
 { }
 
 FlatSet<qint64> UserIdsByRoomIdCache::userIdsByRoomId(qint64 roomId)
 {
-    const auto it = m_roomIdToUserIdsMap.constFind(roomId);
-    if (it != m_roomIdToUserIdsMap.cend()) {
-        return *it;
+    if (const FlatSet<qint64>* userIds = m_roomIdToUserIdsMap.find(roomId)) {
+        return *userIds;
     }
     const FlatSet<qint64> userIds
         = m_textMessageDao->selectUserIdsWhoCreatedTextMessagesInRoom(roomId);
-    m_roomIdToUserIdsMap.insert(roomId, userIds);
+    m_roomIdToUserIdsMap.insert(roomId, userIds, bytesOf(userIds));
     return userIds;
 }
 
@@ -27,7 +33,10 @@ void UserIdsByRoomIdCache::onTextMessageInserted(const TextMessage& textMessage)
     if (userIdsByRoomId(textMessage.roomId()).contains(textMessage.userId())) {
         return;
     }
-    m_roomIdToUserIdsMap[textMessage.roomId()].insert(textMessage.userId());
+    // The room was just used, so it is the one the bound keeps.
+    FlatSet<qint64>* userIds = m_roomIdToUserIdsMap.peek(textMessage.roomId());
+    userIds->insert(textMessage.userId());
+    m_roomIdToUserIdsMap.setBytes(textMessage.roomId(), bytesOf(*userIds));
 }
 
 void UserIdsByRoomIdCache::onTextMessageDeleted(const TextMessage& textMessage)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "serialization/src/FlatSet.h"
+#include "storage_cache/src/impl/LruCache.h"
 
-#include <QHash>
 #include <QtGlobal>
 
 class TextMessage;
@@ -12,7 +12,8 @@ namespace storage_cache_impl {
 
 /// The authors of each room's text messages, comments included, for the rooms asked for.
 /// Insertions add their author in place; any deletion in a room forgets the room, which is
-/// read again from the storage on its next use.
+/// read again from the storage on its next use. The rooms kept are bounded, the least recently
+/// used going first.
 ///
 /// The text-message DAO must be the storage's own and is not owned. Main thread only; storage
 /// failures raise DataLayerException, also out of an insertion notice that loads its room.
@@ -33,10 +34,12 @@ public:
     void clear();
     /// The number of cached rooms.
     qsizetype size() const;
+    qint64 bytes() const { return m_roomIdToUserIdsMap.bytes(); }
+    void setBound(const StorageCacheBound& bound) { m_roomIdToUserIdsMap.setBound(bound); }
 
 private:
     TextMessageDao* m_textMessageDao;
-    QHash<qint64, FlatSet<qint64>> m_roomIdToUserIdsMap;
+    LruCache<qint64, FlatSet<qint64>> m_roomIdToUserIdsMap;
 };
 
 } // namespace storage_cache_impl

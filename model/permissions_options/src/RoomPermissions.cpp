@@ -1,6 +1,5 @@
 #include "model/permissions_options/src/RoomPermissions.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgMap.h"
 
@@ -208,8 +207,7 @@ RoomPermissions RoomPermissions::fromByteArray(const QByteArray& bytes)
 
 QString RoomPermissions::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     for (const Field& field : fields())
         helper.append(QLatin1String(field.name), QString::number((this->*field.member).value()));
     return helper.toString();

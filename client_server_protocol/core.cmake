@@ -67,6 +67,7 @@ set(CSP_CORE_TEST_SOURCES
     tests/core/NetworkMessageUtilTest.cpp
     tests/core/RawIdArrayTest.cpp
     tests/core/TextMessageSerializerTest.cpp
+    tests/core/WireTypeTable.h
 )
 list(TRANSFORM CSP_CORE_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 add_component_test(client_server_protocol_tests

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/DataSyncRequiredEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -20,8 +19,7 @@ DataSyncRequiredEvent DataSyncRequiredEvent::fromArgs(const ArgList& args)
 
 QString DataSyncRequiredEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     return helper.toString();
 }

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/ServerErrorEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -38,8 +37,7 @@ ServerErrorEvent ServerErrorEvent::fromArgs(const ArgList& args)
 
 QString ServerErrorEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_explanation"), m_explanation);
     return helper.toString();

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/UdpCryptKeyChangedEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -37,8 +36,7 @@ UdpCryptKeyChangedEvent UdpCryptKeyChangedEvent::fromArgs(const ArgList& args)
 
 QString UdpCryptKeyChangedEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_udpCryptKey.size()"), QString::number(m_udpCryptKey.size()));
     return helper.toString();

@@ -1,6 +1,5 @@
 #include "engine/src/AttachmentDownloadTaskCreatedEngineEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 AttachmentDownloadTaskCreatedEngineEvent::AttachmentDownloadTaskCreatedEngineEvent(
@@ -12,8 +11,7 @@ AttachmentDownloadTaskCreatedEngineEvent::AttachmentDownloadTaskCreatedEngineEve
 
 QString AttachmentDownloadTaskCreatedEngineEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(
         QStringLiteral("m_attachmentDownloadTask.toString()"), m_attachmentDownloadTask.toString());
     helper.append(QStringLiteral("m_attachment.toString()"), m_attachment.toString());

@@ -1,6 +1,5 @@
 #include "engine/src/AttachmentDownloadTaskDeletedEngineEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 AttachmentDownloadTaskDeletedEngineEvent::AttachmentDownloadTaskDeletedEngineEvent(
@@ -11,8 +10,7 @@ AttachmentDownloadTaskDeletedEngineEvent::AttachmentDownloadTaskDeletedEngineEve
 
 QString AttachmentDownloadTaskDeletedEngineEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_deletedAttachmentDownloadTask.toString()"),
         m_deletedAttachmentDownloadTask.toString());
     return helper.toString();

@@ -1,6 +1,5 @@
 #include "engine/src/AttachmentDownloadTaskUpdatedEngineEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 AttachmentDownloadTaskUpdatedEngineEvent::AttachmentDownloadTaskUpdatedEngineEvent(
@@ -13,8 +12,7 @@ AttachmentDownloadTaskUpdatedEngineEvent::AttachmentDownloadTaskUpdatedEngineEve
 
 QString AttachmentDownloadTaskUpdatedEngineEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(
         QStringLiteral("m_attachmentDownloadTask.toString()"), m_attachmentDownloadTask.toString());
     helper.append(QStringLiteral("m_oldAttachmentDownloadTask.toString()"),

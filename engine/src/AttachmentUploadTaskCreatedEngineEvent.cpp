@@ -1,6 +1,5 @@
 #include "engine/src/AttachmentUploadTaskCreatedEngineEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 AttachmentUploadTaskCreatedEngineEvent::AttachmentUploadTaskCreatedEngineEvent(
@@ -12,8 +11,7 @@ AttachmentUploadTaskCreatedEngineEvent::AttachmentUploadTaskCreatedEngineEvent(
 
 QString AttachmentUploadTaskCreatedEngineEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(
         QStringLiteral("m_attachmentUploadTask.toString()"), m_attachmentUploadTask.toString());
     helper.append(QStringLiteral("m_attachment.toString()"), m_attachment.toString());

@@ -1,6 +1,5 @@
 #include "engine/src/AttachmentUploadTaskDeletedEngineEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 AttachmentUploadTaskDeletedEngineEvent::AttachmentUploadTaskDeletedEngineEvent(
@@ -11,8 +10,7 @@ AttachmentUploadTaskDeletedEngineEvent::AttachmentUploadTaskDeletedEngineEvent(
 
 QString AttachmentUploadTaskDeletedEngineEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_deletedAttachmentUploadTask.toString()"),
         m_deletedAttachmentUploadTask.toString());
     return helper.toString();

@@ -1,6 +1,5 @@
 #include "engine/src/AttachmentUploadTaskUpdatedEngineEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 AttachmentUploadTaskUpdatedEngineEvent::AttachmentUploadTaskUpdatedEngineEvent(
@@ -13,8 +12,7 @@ AttachmentUploadTaskUpdatedEngineEvent::AttachmentUploadTaskUpdatedEngineEvent(
 
 QString AttachmentUploadTaskUpdatedEngineEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(
         QStringLiteral("m_attachmentUploadTask.toString()"), m_attachmentUploadTask.toString());
     helper.append(QStringLiteral("m_oldAttachmentUploadTask.toString()"),

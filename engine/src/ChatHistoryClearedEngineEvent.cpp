@@ -1,6 +1,5 @@
 #include "engine/src/ChatHistoryClearedEngineEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 ChatHistoryClearedEngineEvent::ChatHistoryClearedEngineEvent(qint64 roomId,
@@ -13,8 +12,7 @@ ChatHistoryClearedEngineEvent::ChatHistoryClearedEngineEvent(qint64 roomId,
 
 QString ChatHistoryClearedEngineEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_deletedAttachmentIds.size()"), m_deletedAttachmentIds.size());
     helper.append(QStringLiteral("m_usersToNotify"), m_usersToNotify);

@@ -1,6 +1,5 @@
 #include "engine/src/LocalDataItemCreatedEngineEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 LocalDataItemCreatedEngineEvent::LocalDataItemCreatedEngineEvent(const LocalDataItem& localDataItem)
@@ -10,8 +9,7 @@ LocalDataItemCreatedEngineEvent::LocalDataItemCreatedEngineEvent(const LocalData
 
 QString LocalDataItemCreatedEngineEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_localDataItem.toString()"), m_localDataItem.toString());
     return helper.toString();
 }

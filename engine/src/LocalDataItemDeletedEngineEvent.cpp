@@ -1,6 +1,5 @@
 #include "engine/src/LocalDataItemDeletedEngineEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 LocalDataItemDeletedEngineEvent::LocalDataItemDeletedEngineEvent(const LocalDataItem& localDataItem)
@@ -10,8 +9,7 @@ LocalDataItemDeletedEngineEvent::LocalDataItemDeletedEngineEvent(const LocalData
 
 QString LocalDataItemDeletedEngineEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_localDataItem.toString()"), m_localDataItem.toString());
     return helper.toString();
 }

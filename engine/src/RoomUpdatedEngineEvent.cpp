@@ -1,6 +1,5 @@
 #include "engine/src/RoomUpdatedEngineEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 RoomUpdatedEngineEvent::RoomUpdatedEngineEvent(qint64 roomId)
@@ -10,8 +9,7 @@ RoomUpdatedEngineEvent::RoomUpdatedEngineEvent(qint64 roomId)
 
 QString RoomUpdatedEngineEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     return helper.toString();
 }

@@ -1,6 +1,5 @@
 #include "engine/src/ServerPropertyChangedEngineEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 ServerPropertyChangedEngineEvent::ServerPropertyChangedEngineEvent()
@@ -16,8 +15,7 @@ ServerPropertyChangedEngineEvent::ServerPropertyChangedEngineEvent(
 
 QString ServerPropertyChangedEngineEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_serverProperty.toString()"), m_serverProperty.toString());
     helper.append(QStringLiteral("m_oldServerProperty.toString()"), m_oldServerProperty.toString());
     return helper.toString();

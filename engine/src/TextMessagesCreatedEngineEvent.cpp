@@ -1,6 +1,5 @@
 #include "engine/src/TextMessagesCreatedEngineEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 TextMessagesCreatedEngineEvent::TextMessagesCreatedEngineEvent(
@@ -12,8 +11,7 @@ TextMessagesCreatedEngineEvent::TextMessagesCreatedEngineEvent(
 
 QString TextMessagesCreatedEngineEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_textMessages.toString()"), m_textMessages.toString());
     helper.append(QStringLiteral("m_isNewlyCreated"), m_isNewlyCreated);
     return helper.toString();

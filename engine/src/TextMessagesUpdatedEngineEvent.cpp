@@ -1,6 +1,5 @@
 #include "engine/src/TextMessagesUpdatedEngineEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 TextMessagesUpdatedEngineEvent::TextMessagesUpdatedEngineEvent(
@@ -12,8 +11,7 @@ TextMessagesUpdatedEngineEvent::TextMessagesUpdatedEngineEvent(
 
 QString TextMessagesUpdatedEngineEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_textMessages.toString()"), m_textMessages.toString());
     helper.append(QStringLiteral("m_oldTextMessages.toString()"), m_oldTextMessages.toString());
     return helper.toString();

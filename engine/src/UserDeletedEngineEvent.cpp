@@ -1,6 +1,5 @@
 #include "engine/src/UserDeletedEngineEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 UserDeletedEngineEvent::UserDeletedEngineEvent(qint64 userId,
@@ -13,8 +12,7 @@ UserDeletedEngineEvent::UserDeletedEngineEvent(qint64 userId,
 
 QString UserDeletedEngineEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_userId"), m_userId);
     helper.append(QStringLiteral("m_deletedAttachmentIds.size()"), m_deletedAttachmentIds.size());
     helper.append(QStringLiteral("m_usersToNotify"), m_usersToNotify);

@@ -1,6 +1,5 @@
 #include "engine/src/UserPictureChangedEngineEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 UserPictureChangedEngineEvent::UserPictureChangedEngineEvent(qint64 userId)
@@ -10,8 +9,7 @@ UserPictureChangedEngineEvent::UserPictureChangedEngineEvent(qint64 userId)
 
 QString UserPictureChangedEngineEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_userId"), m_userId);
     return helper.toString();
 }

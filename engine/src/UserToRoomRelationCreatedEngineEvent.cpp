@@ -1,6 +1,5 @@
 #include "engine/src/UserToRoomRelationCreatedEngineEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 UserToRoomRelationCreatedEngineEvent::UserToRoomRelationCreatedEngineEvent(
@@ -12,8 +11,7 @@ UserToRoomRelationCreatedEngineEvent::UserToRoomRelationCreatedEngineEvent(
 
 QString UserToRoomRelationCreatedEngineEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_userId"), m_userId);
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     return helper.toString();

@@ -1,6 +1,5 @@
 #include "engine/src/UserToRoomRelationDeletedEngineEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 UserToRoomRelationDeletedEngineEvent::UserToRoomRelationDeletedEngineEvent(
@@ -13,8 +12,7 @@ UserToRoomRelationDeletedEngineEvent::UserToRoomRelationDeletedEngineEvent(
 
 QString UserToRoomRelationDeletedEngineEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_userId"), m_userId);
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_usersToNotify"), m_usersToNotify);

@@ -53,6 +53,7 @@
 #include "client_server_protocol/src/user_to_room_relation/SetRoomArchivedRequest.h"
 #include "client_server_protocol/src/user_to_room_relation/SetRoomNotificationsMutedRequest.h"
 #include "client_server_protocol/src/user_to_room_relation/SetRoomPinnedRequest.h"
+#include "client_server_protocol/tests/core/WireTypeTable.h"
 #include "engine/tests/UsersRoomsTestFixture.h"
 #include "network_message_processor/tests/MessageOfEveryType.h"
 #include "permissions/src/AddUserToPublicRoomPermissionWatcher.h"
@@ -120,16 +121,105 @@ using network_message_processor_test::messagesOfEveryType;
 namespace {
 
 // The rule of every type that does not take the default case.
-const QSet<int> kGranted { 9, 14, 17, 19, 46, 51, 55, 57, 59, 61, 65, 76, 92, 96, 99, 120, 135, 137,
-    147, 149, 151, 159, 163, 166, 171, 208, 212, 223, 232, 234, 236, 248, 251, 254, 261, 268, 270,
-    272, 274, 288, 293, 306, 311, 378, 385, 387, 396, 398, 405, 407, 419 };
-const QSet<int> kAdminOnly { 90, 105, 143, 157, 238, 257, 259, 295, 300, 304, 308, 319, 321, 329,
-    331, 334, 336, 338, 341, 343, 345, 362, 383, 412, 414, 426 };
-const QSet<int> kWatcherOrComputed { 39, 42, 52, 63, 74, 107, 110, 112, 114, 167, 172, 174, 176,
-    178, 180, 182, 184, 186, 188, 190, 192, 194, 198, 200, 202, 206, 210, 225, 227, 229, 241, 243,
-    245, 264, 266, 276, 278, 280, 282, 284, 286, 298, 302, 360, 364, 366, 368, 370, 372, 374, 376,
-    410, 417, 421 };
-constexpr int kUdpPing = 381;
+const QList<NetworkMessageType::Value> kGrantedTypes {
+    NetworkMessageType::SetUserSessionDiagnosticSettingsRequest,
+    NetworkMessageType::PresenceStatusesRequest, NetworkMessageType::UserPicturesChecksumRequest,
+    NetworkMessageType::UserPictureRequest,
+    NetworkMessageType::AttachmentChecksumCalculationProgressBroadcast,
+    NetworkMessageType::CameraSnapshotBroadcast,
+    NetworkMessageType::TextMessageSummaryChecksumsRequest,
+    NetworkMessageType::TextMessagePagesRequest,
+    NetworkMessageType::TextMessageIdToLastModifiedRequest,
+    NetworkMessageType::AttachmentSummaryChecksumsRequest,
+    NetworkMessageType::AttachmentIdToLastModifiedRequest,
+    NetworkMessageType::AttachmentFileInfoRequest, NetworkMessageType::UsersToRoomsChartRequest,
+    NetworkMessageType::RoomsByRoomIdsRequest, NetworkMessageType::UsersByUserIdsRequest,
+    NetworkMessageType::TextMessagesRequest, NetworkMessageType::NotifyScreenSharingFinishedCommand,
+    NetworkMessageType::SetAttachmentThumbnailRequest,
+    NetworkMessageType::UserIntercomSummariesRequest, NetworkMessageType::PingScoresRequest,
+    NetworkMessageType::PingTimesRequest, NetworkMessageType::LogoutRequest,
+    NetworkMessageType::TransmitSvcVideoFrameRequest,
+    NetworkMessageType::SvcVideoFrameEventConfirmationCommand,
+    NetworkMessageType::RemoteUserInputEvent, NetworkMessageType::UserThumbnailsRequest,
+    NetworkMessageType::IsUserNameAvailableRequest, NetworkMessageType::SetVoIPDeviceTokenRequest,
+    NetworkMessageType::SetTextMessagesReadTimestampsRequest,
+    NetworkMessageType::SetPushNotificationEncryptionKeyRequest,
+    NetworkMessageType::BasicGlobalPermissionsRequest, NetworkMessageType::SendInviteRequest,
+    NetworkMessageType::AcceptInviteRequest, NetworkMessageType::DeclineInviteRequest,
+    NetworkMessageType::SetRemoteControlEnabledRequest, NetworkMessageType::SetIdleStateRequest,
+    NetworkMessageType::SetPresenceStatusRequest, NetworkMessageType::SetUserIntercomSummaryRequest,
+    NetworkMessageType::SetTextMessageUserReactionRequest,
+    NetworkMessageType::DeleteUserSessionRequest,
+    NetworkMessageType::BasicPublicRoomPermissionsRequest,
+    NetworkMessageType::BasicPrivateRoomPermissionsRequest,
+    NetworkMessageType::KeyFrameForScreenSharingRequiredRequest,
+    NetworkMessageType::TransmitVideoFrameRequest, NetworkMessageType::TextMessageBundleRequest,
+    NetworkMessageType::SetUserPushNotificationOptionsRequest,
+    NetworkMessageType::SetClientDeviceTokenRequest, NetworkMessageType::FirebaseOptionsRequest,
+    NetworkMessageType::RoomPicturesChecksumRequest, NetworkMessageType::RoomPictureRequest,
+    NetworkMessageType::EndCallRequest
+};
+const QList<NetworkMessageType::Value> kAdminOnlyTypes { NetworkMessageType::CreateUserRequest,
+    NetworkMessageType::SetUserNameRequest, NetworkMessageType::ServerHealthRequest,
+    NetworkMessageType::SimulateServerCrashRequest,
+    NetworkMessageType::SetBasicGlobalPermissionsRequest,
+    NetworkMessageType::ServerCrashReportsRequest,
+    NetworkMessageType::DeleteServerCrashReportsRequest,
+    NetworkMessageType::SetBasicPublicRoomPermissionsRequest,
+    NetworkMessageType::SetPersonalGlobalPermissionsRequest,
+    NetworkMessageType::ForceUserToChangeItsPasswordRequest,
+    NetworkMessageType::SetBasicPrivateRoomPermissionsRequest,
+    NetworkMessageType::DirectoryServerOptionsRequest,
+    NetworkMessageType::SetDirectoryServerOptionsRequest,
+    NetworkMessageType::ServerPushNotificationOptionsRequest,
+    NetworkMessageType::SetServerPushNotificationOptionsRequest,
+    NetworkMessageType::TestPushNotificationRequest, NetworkMessageType::SmtpServerOptionsRequest,
+    NetworkMessageType::SetSmtpServerOptionsRequest, NetworkMessageType::SendTestEmailRequest,
+    NetworkMessageType::UserSelfRegistrationOptionsRequest,
+    NetworkMessageType::SetUserSelfRegistrationOptionsRequest,
+    NetworkMessageType::ImportUsersRequest, NetworkMessageType::ClearStorageCacheRequest,
+    NetworkMessageType::WebClientOptionsRequest, NetworkMessageType::SetWebClientOptionsRequest,
+    NetworkMessageType::ResetServerIdRequest };
+const QList<NetworkMessageType::Value> kWatcherOrComputedTypes {
+    NetworkMessageType::AppendAttachmentChunkRequest, NetworkMessageType::AttachmentChunkRequest,
+    NetworkMessageType::TypingStateBroadcast, NetworkMessageType::AttachmentPagesRequest,
+    NetworkMessageType::UpdateAttachmentStateRequest, NetworkMessageType::SetUserPasswordRequest,
+    NetworkMessageType::AttachmentThumbnailRequest, NetworkMessageType::CreateAttachmentRequest,
+    NetworkMessageType::AttachmentsRequest, NetworkMessageType::LatestTextMessagesInRoomRequest,
+    NetworkMessageType::SetUserProfileFieldsRequest, NetworkMessageType::SetUserAdminRoleRequest,
+    NetworkMessageType::SetUserPictureRequest, NetworkMessageType::SetUserStatusRequest,
+    NetworkMessageType::CreatePublicRoomRequest, NetworkMessageType::DeleteRoomRequest,
+    NetworkMessageType::RenamePublicRoomRequest, NetworkMessageType::CreatePrivateRoomRequest,
+    NetworkMessageType::SetRoomArchivedRequest, NetworkMessageType::RenameAttachmentRequest,
+    NetworkMessageType::DeleteAttachmentRequest, NetworkMessageType::SetPublicRoomModeratorRequest,
+    NetworkMessageType::CreateTextMessageRequest, NetworkMessageType::UpdateTextMessageRequest,
+    NetworkMessageType::DeleteTextMessageRequest, NetworkMessageType::SearchUserRequest,
+    NetworkMessageType::SetRoomPinnedRequest, NetworkMessageType::AddUserToPublicRoomRequest,
+    NetworkMessageType::RemoveUserFromPublicRoomRequest, NetworkMessageType::SendNudgeRequest,
+    NetworkMessageType::SetRoomNotificationsMutedRequest,
+    NetworkMessageType::RenewWebApiAccessTokenRequest,
+    NetworkMessageType::SendScreenVideoFrameRequest, NetworkMessageType::SetIssueAssigneesRequest,
+    NetworkMessageType::SetAttachmentFileChecksumRequest,
+    NetworkMessageType::SetTextMessageTypeRequest,
+    NetworkMessageType::SetTextMessagePriorityRequest, NetworkMessageType::SetIssueTypeRequest,
+    NetworkMessageType::SetIssueStatusRequest,
+    NetworkMessageType::SetMeetingDateTimeDurationRequest,
+    NetworkMessageType::UserSessionInfosRequest,
+    NetworkMessageType::SetSpecificRoomPermissionsRequest,
+    NetworkMessageType::SetPersonalRoomPermissionsRequest,
+    NetworkMessageType::ClearChatHistoryRequest,
+    NetworkMessageType::SetAutoAddNewUsersToRoomRequest,
+    NetworkMessageType::SetCanUsersSelfAddToRoomRequest,
+    NetworkMessageType::SetCanUsersSelfRemoveFromRoomRequest,
+    NetworkMessageType::ClonePublicRoomRequest, NetworkMessageType::AddUserToPublicRoomsRequest,
+    NetworkMessageType::MoveAttachmentToAnotherTextMessageRequest,
+    NetworkMessageType::TextMessagesInRoomRequest, NetworkMessageType::SetRoomPictureRequest,
+    NetworkMessageType::StartCallRequest, NetworkMessageType::AcceptCallRequest
+};
+const QSet<int> kGranted = protocol_test::typeNumbers(kGrantedTypes);
+const QSet<int> kAdminOnly = protocol_test::typeNumbers(kAdminOnlyTypes);
+const QSet<int> kWatcherOrComputed = protocol_test::typeNumbers(kWatcherOrComputedTypes);
+constexpr int kUdpPing = NetworkMessageType::UdpPingRequest;
 
 class PermissionCheckerTest : public engine_test::UsersRoomsTestFixture
 {
@@ -168,11 +258,12 @@ TEST_F(PermissionCheckerTest, DecidesEveryMessageTypeByItsRule)
             EXPECT_TRUE(known.contains(number)) << number;
         }
     }
-    EXPECT_EQ(kGranted.size(), 51);
-    EXPECT_EQ(kAdminOnly.size(), 26);
+    // No type listed twice.
+    EXPECT_EQ(kGranted.size(), kGrantedTypes.size());
+    EXPECT_EQ(kAdminOnly.size(), kAdminOnlyTypes.size());
 
     for (const MessageOfType& row : rows) {
-        ASSERT_LE(row.number, 427);
+        ASSERT_LE(row.number, protocol_test::kHighestWireType);
         const std::unique_ptr<NetworkMessage> message(row.make());
         SCOPED_TRACE(message->type().name().toStdString());
         test_support::LogCapture log;
@@ -247,125 +338,130 @@ QList<WatcherRow> watcherRows()
 {
     using I = const Ids&;
     return {
-        { 39, "Upload",
+        { NetworkMessageType::AppendAttachmentChunkRequest, "Upload",
             [](I n, I) { return new AppendAttachmentChunkRequest(1, n.attachment, 0, "x"); },
             fedFrom<UploadAttachmentPermissionWatcher>(&Ids::attachment) },
-        { 42, "Download", [](I n, I) { return new AttachmentChunkRequest(1, n.attachment, 0, 1); },
+        { NetworkMessageType::AttachmentChunkRequest, "Download",
+            [](I n, I) { return new AttachmentChunkRequest(1, n.attachment, 0, 1); },
             fedFrom<DownloadAttachmentPermissionWatcher>(&Ids::attachment) },
-        { 52, "CreateTextMessage",
+        { NetworkMessageType::TypingStateBroadcast, "CreateTextMessage",
             [](I n, I o) {
                 return new TypingStateBroadcast(o.user, n.room, true, o.message, o.room);
             },
             [](I n, qint64 r, Engine* e) {
                 return decisionOf<CreateTextMessagePermissionWatcher>(n.room, false, r, e);
             } },
-        { 63, "ReadRoomContent", [](I n, I) { return new AttachmentPagesRequest(1, n.room, 10); },
+        { NetworkMessageType::AttachmentPagesRequest, "ReadRoomContent",
+            [](I n, I) { return new AttachmentPagesRequest(1, n.room, 10); },
             fedFrom<ReadRoomContentPermissionWatcher>(&Ids::room) },
-        { 74, "Upload",
+        { NetworkMessageType::UpdateAttachmentStateRequest, "Upload",
             [](I n, I) {
                 return new UpdateAttachmentStateRequest(1, n.attachment, AttachmentState::Initial);
             },
             fedFrom<UploadAttachmentPermissionWatcher>(&Ids::attachment) },
-        { 107, "SetUserPassword",
+        { NetworkMessageType::SetUserPasswordRequest, "SetUserPassword",
             [](I n, I) {
                 return new SetUserPasswordRequest(
                     1, n.user, QStringLiteral("a"), QStringLiteral("b"));
             },
             fedFrom<SetUserPasswordPermissionWatcher>(&Ids::user) },
-        { 110, "Download", [](I n, I) { return new AttachmentThumbnailRequest(1, n.attachment); },
+        { NetworkMessageType::AttachmentThumbnailRequest, "Download",
+            [](I n, I) { return new AttachmentThumbnailRequest(1, n.attachment); },
             fedFrom<DownloadAttachmentPermissionWatcher>(&Ids::attachment) },
-        { 114, "Download (set)",
+        { NetworkMessageType::AttachmentsRequest, "Download (set)",
             [](I n, I) { return new AttachmentsRequest(1, FlatSet<qint64>({ n.attachment })); },
             [](I n, qint64 r, Engine* e) {
                 return decisionOf<DownloadAttachmentPermissionWatcher>(
                     FlatSet<qint64>({ n.attachment }), r, e);
             } },
-        { 167, "ReadRoomContent",
+        { NetworkMessageType::LatestTextMessagesInRoomRequest, "ReadRoomContent",
             [](I n, I o) { return new LatestTextMessagesInRoomRequest(1, n.room, o.message, 10); },
             fedFrom<ReadRoomContentPermissionWatcher>(&Ids::room) },
-        { 172, "UpdateUserProfile",
+        { NetworkMessageType::SetUserProfileFieldsRequest, "UpdateUserProfile",
             [](I n, I) { return new SetUserProfileFieldsRequest(1, n.user, UserProperties()); },
             fedFrom<UpdateUserProfilePermissionWatcher>(&Ids::user) },
-        { 174, "SetUserAdminRole",
+        { NetworkMessageType::SetUserAdminRoleRequest, "SetUserAdminRole",
             [](I n, I) { return new SetUserAdminRoleRequest(1, n.user, true); },
             [](I n, qint64 r, Engine* e) {
                 return decisionOf<SetUserAdminRolePermissionWatcher>(n.user, r, true, e);
             } },
-        { 176, "UpdateUserProfile",
+        { NetworkMessageType::SetUserPictureRequest, "UpdateUserProfile",
             [](I n, I) {
                 return new SetUserPictureRequest(1, n.user, QByteArray(), UserPictureProperties());
             },
             fedFrom<UpdateUserProfilePermissionWatcher>(&Ids::user) },
-        { 178, "SetUserStatus",
+        { NetworkMessageType::SetUserStatusRequest, "SetUserStatus",
             [](I n, I) { return new SetUserStatusRequest(1, n.user, UserStatus::Suspended); },
             [](I n, qint64 r, Engine* e) {
                 return decisionOf<SetUserStatusPermissionWatcher>(
                     n.user, UserStatus::all(), UserStatus::Suspended, r, e);
             } },
-        { 182, "DeleteRoom", [](I n, I) { return new DeleteRoomRequest(1, n.room); },
+        { NetworkMessageType::DeleteRoomRequest, "DeleteRoom",
+            [](I n, I) { return new DeleteRoomRequest(1, n.room); },
             fedFrom<DeleteRoomPermissionWatcher>(&Ids::room) },
-        { 184, "ModeratePublicRoom",
+        { NetworkMessageType::RenamePublicRoomRequest, "ModeratePublicRoom",
             [](I n, I) { return new RenamePublicRoomRequest(1, n.room, QStringLiteral("x")); },
             fedFrom<ModeratePublicRoomPermissionWatcher>(&Ids::room) },
-        { 186, "CreatePrivateRoom", [](I n, I) { return new CreatePrivateRoomRequest(1, n.user); },
+        { NetworkMessageType::CreatePrivateRoomRequest, "CreatePrivateRoom",
+            [](I n, I) { return new CreatePrivateRoomRequest(1, n.user); },
             fedFrom<CreatePrivateRoomPermissionWatcher>(&Ids::user) },
-        { 188, "SetRoomPinnedOrArchivedOrMuted",
+        { NetworkMessageType::SetRoomArchivedRequest, "SetRoomPinnedOrArchivedOrMuted",
             [](I n, I) { return new SetRoomArchivedRequest(1, n.room, true); },
             fedFrom<SetRoomPinnedOrArchivedOrMutedPermissionWatcher>(&Ids::room) },
-        { 190, "RenameOrDeleteAttachment",
+        { NetworkMessageType::RenameAttachmentRequest, "RenameOrDeleteAttachment",
             [](I n, I) {
                 return new RenameAttachmentRequest(1, n.attachment, QStringLiteral("x"));
             },
             fedFrom<RenameOrDeleteAttachmentPermissionWatcher>(&Ids::attachment) },
-        { 192, "RenameOrDeleteAttachment",
+        { NetworkMessageType::DeleteAttachmentRequest, "RenameOrDeleteAttachment",
             [](I n, I) { return new DeleteAttachmentRequest(1, n.attachment); },
             fedFrom<RenameOrDeleteAttachmentPermissionWatcher>(&Ids::attachment) },
-        { 194, "SetPublicRoomModerator",
+        { NetworkMessageType::SetPublicRoomModeratorRequest, "SetPublicRoomModerator",
             [](I n, I) { return new SetPublicRoomModeratorRequest(1, n.room, n.user, true); },
             [](I n, qint64 r, Engine* e) {
                 return decisionOf<SetPublicRoomModeratorPermissionWatcher>(
                     n.room, n.user, true, r, e);
             } },
-        { 202, "DeleteTextMessage",
+        { NetworkMessageType::DeleteTextMessageRequest, "DeleteTextMessage",
             [](I n, I) { return new DeleteTextMessageRequest(1, n.message); },
             fedFrom<DeleteTextMessagePermissionWatcher>(&Ids::message) },
-        { 210, "SetRoomPinnedOrArchivedOrMuted",
+        { NetworkMessageType::SetRoomPinnedRequest, "SetRoomPinnedOrArchivedOrMuted",
             [](I n, I) { return new SetRoomPinnedRequest(1, n.room, true); },
             fedFrom<SetRoomPinnedOrArchivedOrMutedPermissionWatcher>(&Ids::room) },
-        { 225, "AddUserToPublicRoom",
+        { NetworkMessageType::AddUserToPublicRoomRequest, "AddUserToPublicRoom",
             [](I n, I) { return new AddUserToPublicRoomRequest(1, n.user, n.room); },
             [](I n, qint64 r, Engine* e) {
                 return decisionOf<AddUserToPublicRoomPermissionWatcher>(
                     n.user, n.room, r, e, false);
             } },
-        { 227, "RemoveUserFromPublicRoom",
+        { NetworkMessageType::RemoveUserFromPublicRoomRequest, "RemoveUserFromPublicRoom",
             [](I n, I) { return new RemoveUserFromPublicRoomRequest(1, n.user, n.room); },
             [](I n, qint64 r, Engine* e) {
                 return decisionOf<RemoveUserFromPublicRoomPermissionWatcher>(n.user, n.room, r, e);
             } },
-        { 229, "CanSendNudge",
+        { NetworkMessageType::SendNudgeRequest, "CanSendNudge",
             [](I n, I o) {
                 return new SendNudgeRequest(1, n.room, FlatSet<long long>({ o.user }));
             },
             fedFrom<CanSendNudgePermissionWatcher>(&Ids::room) },
-        { 241, "SetRoomPinnedOrArchivedOrMuted",
+        { NetworkMessageType::SetRoomNotificationsMutedRequest, "SetRoomPinnedOrArchivedOrMuted",
             [](I n, I) { return new SetRoomNotificationsMutedRequest(1, n.room, true); },
             fedFrom<SetRoomPinnedOrArchivedOrMutedPermissionWatcher>(&Ids::room) },
-        { 243, "CanRenewWebApiAccessToken",
+        { NetworkMessageType::RenewWebApiAccessTokenRequest, "CanRenewWebApiAccessToken",
             [](I n, I) { return new RenewWebApiAccessTokenRequest(1, n.user, 0); },
             fedFrom<CanRenewWebApiAccessTokenPermissionWatcher>(&Ids::user) },
-        { 245, "ShareScreen",
+        { NetworkMessageType::SendScreenVideoFrameRequest, "ShareScreen",
             [](I n, I) { return new SendScreenVideoFrameRequest(1, n.room, "x"); },
             fedFrom<ShareScreenPermissionWatcher>(&Ids::room) },
-        { 264, "SetIssueProperty",
+        { NetworkMessageType::SetIssueAssigneesRequest, "SetIssueProperty",
             [](I n, I o) {
                 return new SetIssueAssigneesRequest(1, n.message, FlatSet<qint64>({ o.user }));
             },
             fedFrom<SetIssuePropertyPermissionWatcher>(&Ids::message) },
-        { 266, "Upload",
+        { NetworkMessageType::SetAttachmentFileChecksumRequest, "Upload",
             [](I n, I) { return new SetAttachmentFileChecksumRequest(1, n.attachment, "x"); },
             fedFrom<UploadAttachmentPermissionWatcher>(&Ids::attachment) },
-        { 276, "UpdateTextMessage (type)",
+        { NetworkMessageType::SetTextMessageTypeRequest, "UpdateTextMessage (type)",
             [](I n, I) {
                 return new SetTextMessageTypeRequest(1, n.message, TextMessageType::Issue);
             },
@@ -373,48 +469,49 @@ QList<WatcherRow> watcherRows()
                 return decisionOf<UpdateTextMessagePermissionWatcher>(
                     n.message, TextMessageType::Issue, r, e);
             } },
-        { 278, "SetIssueProperty",
+        { NetworkMessageType::SetTextMessagePriorityRequest, "SetIssueProperty",
             [](I n, I) {
                 return new SetTextMessagePriorityRequest(1, n.message, TextMessagePriority::High);
             },
             fedFrom<SetIssuePropertyPermissionWatcher>(&Ids::message) },
-        { 280, "SetIssueProperty",
+        { NetworkMessageType::SetIssueTypeRequest, "SetIssueProperty",
             [](I n, I) { return new SetIssueTypeRequest(1, n.message, IssueType::Bug); },
             fedFrom<SetIssuePropertyPermissionWatcher>(&Ids::message) },
-        { 282, "SetIssueProperty",
+        { NetworkMessageType::SetIssueStatusRequest, "SetIssueProperty",
             [](I n, I) { return new SetIssueStatusRequest(1, n.message, IssueStatus::Done); },
             fedFrom<SetIssuePropertyPermissionWatcher>(&Ids::message) },
-        { 284, "UpdateTextMessage",
+        { NetworkMessageType::SetMeetingDateTimeDurationRequest, "UpdateTextMessage",
             [](I n, I) {
                 return new SetMeetingDateTimeDurationRequest(1, n.message, DateTimeDuration());
             },
             fedFrom<UpdateTextMessagePermissionWatcher>(&Ids::message) },
-        { 298, "ModeratePublicRoom",
+        { NetworkMessageType::SetSpecificRoomPermissionsRequest, "ModeratePublicRoom",
             [](I n, I) {
                 return new SetSpecificRoomPermissionsRequest(1, n.room, RoomPermissions());
             },
             fedFrom<ModeratePublicRoomPermissionWatcher>(&Ids::room) },
         // The user id of this message is not what the watcher is fed from.
-        { 302, "ModeratePublicRoom",
+        { NetworkMessageType::SetPersonalRoomPermissionsRequest, "ModeratePublicRoom",
             [](I n, I o) {
                 return new SetPersonalRoomPermissionsRequest(1, o.user, n.room, RoomPermissions());
             },
             fedFrom<ModeratePublicRoomPermissionWatcher>(&Ids::room) },
-        { 360, "DeleteRoom", [](I n, I) { return new ClearChatHistoryRequest(1, n.room, 0); },
+        { NetworkMessageType::ClearChatHistoryRequest, "DeleteRoom",
+            [](I n, I) { return new ClearChatHistoryRequest(1, n.room, 0); },
             fedFrom<DeleteRoomPermissionWatcher>(&Ids::room) },
-        { 364, "ModeratePublicRoom",
+        { NetworkMessageType::SetAutoAddNewUsersToRoomRequest, "ModeratePublicRoom",
             [](I n, I) { return new SetAutoAddNewUsersToRoomRequest(1, n.room, true); },
             fedFrom<ModeratePublicRoomPermissionWatcher>(&Ids::room) },
-        { 366, "ModeratePublicRoom",
+        { NetworkMessageType::SetCanUsersSelfAddToRoomRequest, "ModeratePublicRoom",
             [](I n, I) { return new SetCanUsersSelfAddToRoomRequest(1, n.room, true); },
             fedFrom<ModeratePublicRoomPermissionWatcher>(&Ids::room) },
-        { 368, "ModeratePublicRoom",
+        { NetworkMessageType::SetCanUsersSelfRemoveFromRoomRequest, "ModeratePublicRoom",
             [](I n, I) { return new SetCanUsersSelfRemoveFromRoomRequest(1, n.room, true); },
             fedFrom<ModeratePublicRoomPermissionWatcher>(&Ids::room) },
-        { 370, "ClonePublicRoom",
+        { NetworkMessageType::ClonePublicRoomRequest, "ClonePublicRoom",
             [](I n, I) { return new ClonePublicRoomRequest(1, n.room, QStringLiteral("x")); },
             fedFrom<ClonePublicRoomPermissionWatcher>(&Ids::room) },
-        { 372, "AddUserToPublicRooms",
+        { NetworkMessageType::AddUserToPublicRoomsRequest, "AddUserToPublicRooms",
             [](I n, I) {
                 return new AddUserToPublicRoomsRequest(1, n.user, FlatSet<qint64>({ n.room }));
             },
@@ -422,7 +519,8 @@ QList<WatcherRow> watcherRows()
                 return decisionOf<AddUserToPublicRoomsPermissionWatcher>(
                     n.user, FlatSet<qint64>({ n.room }), r, e, false);
             } },
-        { 374, "MoveAttachmentToAnotherTextMessage",
+        { NetworkMessageType::MoveAttachmentToAnotherTextMessageRequest,
+            "MoveAttachmentToAnotherTextMessage",
             [](I n, I) {
                 return new MoveAttachmentToAnotherTextMessageRequest(1, n.attachment, n.message);
             },
@@ -430,23 +528,24 @@ QList<WatcherRow> watcherRows()
                 return decisionOf<MoveAttachmentToAnotherTextMessagePermissionWatcher>(
                     n.attachment, n.message, r, e);
             } },
-        { 376, "ReadRoomContent",
+        { NetworkMessageType::TextMessagesInRoomRequest, "ReadRoomContent",
             [](I n, I o) {
                 return new TextMessagesInRoomRequest(
                     1, n.room, o.message, o.message, 10, MessageFetchDirection::Previous);
             },
             fedFrom<ReadRoomContentPermissionWatcher>(&Ids::room) },
-        { 410, "ModeratePublicRoom",
+        { NetworkMessageType::SetRoomPictureRequest, "ModeratePublicRoom",
             [](I n, I) {
                 return new SetRoomPictureRequest(1, n.room, QByteArray(), RoomPictureProperties());
             },
             fedFrom<ModeratePublicRoomPermissionWatcher>(&Ids::room) },
-        { 417, "CanCall",
+        { NetworkMessageType::StartCallRequest, "CanCall",
             [](I n, I o) {
                 return new StartCallRequest(1, n.room, FlatSet<long long>({ o.user }));
             },
             fedFrom<CanCallPermissionWatcher>(&Ids::room) },
-        { 421, "CanCall", [](I n, I o) { return new AcceptCallRequest(1, n.room, o.user); },
+        { NetworkMessageType::AcceptCallRequest, "CanCall",
+            [](I n, I o) { return new AcceptCallRequest(1, n.room, o.user); },
             fedFrom<CanCallPermissionWatcher>(&Ids::room) },
     };
 }
@@ -514,7 +613,11 @@ TEST_F(PermissionCheckerTest, EachWatcherRuleIsFedFromItsOwnFields)
     }
     // Every type of the watcher table, the rules the checker computes itself apart.
     QSet<int> table = kWatcherOrComputed;
-    for (const int computed : { 112, 180, 198, 200, 206, 286 }) {
+    for (const int computed :
+        { NetworkMessageType::CreateAttachmentRequest, NetworkMessageType::CreatePublicRoomRequest,
+            NetworkMessageType::CreateTextMessageRequest,
+            NetworkMessageType::UpdateTextMessageRequest, NetworkMessageType::SearchUserRequest,
+            NetworkMessageType::UserSessionInfosRequest }) {
         table.remove(computed);
     }
     EXPECT_EQ(covered, table);

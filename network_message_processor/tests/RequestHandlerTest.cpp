@@ -6,6 +6,7 @@
 #include "client_server_protocol/src/core/Request.h"
 #include "client_server_protocol/src/core/Response.h"
 #include "client_server_protocol/src/room/DeleteRoomRequest.h"
+#include "client_server_protocol/tests/core/WireTypeTable.h"
 #include "network_message_processor/src/impl/RequestHandlerFactory.h"
 #include "network_message_processor/tests/MessageOfEveryType.h"
 #include "network_message_processor/tests/ProcessorServerFixture.h"
@@ -167,16 +168,114 @@ TEST_F(RequestHandlerTest, MissingOrRepeatedAnswersAreLoggedAndNeverDelivered)
 
 TEST_F(RequestHandlerTest, FactoryFormsServeOnlyTheirRequestTypes)
 {
-    const QSet<int> sessionFree { 1, 3, 7, 78, 212, 348, 350, 352, 354 };
-    const QSet<int> loggedIn { 159, 234, 243, 387, 198, 200, 202, 232, 264, 274, 276, 278, 280, 282,
-        284, 55, 57, 59, 120, 167, 376, 385, 180, 182, 184, 186, 298, 360, 364, 366, 368, 370, 410,
-        188, 194, 210, 241, 90, 105, 107, 172, 174, 178, 206, 300, 304, 362, 176, 208, 286, 288, 92,
-        225, 227, 236, 238, 293, 295, 302, 306, 308, 372, 412, 414, 39, 42, 61, 63, 65, 74, 76, 110,
-        112, 114, 137, 190, 192, 266, 374, 17, 19, 96, 99, 405, 407, 9, 143, 149, 151, 157, 257,
-        259, 383, 14, 229, 268, 270, 396, 398, 417, 419, 421, 163, 245, 261, 311, 378, 319, 321,
-        329, 331, 334, 336, 338, 341, 343, 345, 426, 147, 223, 272 };
-    ASSERT_EQ(loggedIn.size(), 121);
-    const QSet<int> relayed { 46, 51, 52, 135, 166, 171 };
+    const QSet<int> sessionFree = protocol_test::typeNumbers({ NetworkMessageType::HandshakeRequest,
+        NetworkMessageType::TcpPingRequest, NetworkMessageType::LoginRequest,
+        NetworkMessageType::InitConnectionRequest, NetworkMessageType::IsUserNameAvailableRequest,
+        NetworkMessageType::UserSelfRegistrationRequirementsRequest,
+        NetworkMessageType::UserSelfRegistrationRequest,
+        NetworkMessageType::SendEmailAddressVerificationCodeRequest,
+        NetworkMessageType::CheckEmailAddressVerificationCodeRequest });
+    const QList<NetworkMessageType::Value> loggedInTypes { NetworkMessageType::LogoutRequest,
+        NetworkMessageType::SetPushNotificationEncryptionKeyRequest,
+        NetworkMessageType::RenewWebApiAccessTokenRequest,
+        NetworkMessageType::SetUserPushNotificationOptionsRequest,
+        NetworkMessageType::CreateTextMessageRequest, NetworkMessageType::UpdateTextMessageRequest,
+        NetworkMessageType::DeleteTextMessageRequest,
+        NetworkMessageType::SetTextMessagesReadTimestampsRequest,
+        NetworkMessageType::SetIssueAssigneesRequest,
+        NetworkMessageType::SetTextMessageUserReactionRequest,
+        NetworkMessageType::SetTextMessageTypeRequest,
+        NetworkMessageType::SetTextMessagePriorityRequest, NetworkMessageType::SetIssueTypeRequest,
+        NetworkMessageType::SetIssueStatusRequest,
+        NetworkMessageType::SetMeetingDateTimeDurationRequest,
+        NetworkMessageType::TextMessageSummaryChecksumsRequest,
+        NetworkMessageType::TextMessagePagesRequest,
+        NetworkMessageType::TextMessageIdToLastModifiedRequest,
+        NetworkMessageType::TextMessagesRequest,
+        NetworkMessageType::LatestTextMessagesInRoomRequest,
+        NetworkMessageType::TextMessagesInRoomRequest, NetworkMessageType::TextMessageBundleRequest,
+        NetworkMessageType::CreatePublicRoomRequest, NetworkMessageType::DeleteRoomRequest,
+        NetworkMessageType::RenamePublicRoomRequest, NetworkMessageType::CreatePrivateRoomRequest,
+        NetworkMessageType::SetSpecificRoomPermissionsRequest,
+        NetworkMessageType::ClearChatHistoryRequest,
+        NetworkMessageType::SetAutoAddNewUsersToRoomRequest,
+        NetworkMessageType::SetCanUsersSelfAddToRoomRequest,
+        NetworkMessageType::SetCanUsersSelfRemoveFromRoomRequest,
+        NetworkMessageType::ClonePublicRoomRequest, NetworkMessageType::SetRoomPictureRequest,
+        NetworkMessageType::SetRoomArchivedRequest,
+        NetworkMessageType::SetPublicRoomModeratorRequest, NetworkMessageType::SetRoomPinnedRequest,
+        NetworkMessageType::SetRoomNotificationsMutedRequest, NetworkMessageType::CreateUserRequest,
+        NetworkMessageType::SetUserNameRequest, NetworkMessageType::SetUserPasswordRequest,
+        NetworkMessageType::SetUserProfileFieldsRequest,
+        NetworkMessageType::SetUserAdminRoleRequest, NetworkMessageType::SetUserStatusRequest,
+        NetworkMessageType::SearchUserRequest,
+        NetworkMessageType::SetPersonalGlobalPermissionsRequest,
+        NetworkMessageType::ForceUserToChangeItsPasswordRequest,
+        NetworkMessageType::ImportUsersRequest, NetworkMessageType::SetUserPictureRequest,
+        NetworkMessageType::UserThumbnailsRequest, NetworkMessageType::UserSessionInfosRequest,
+        NetworkMessageType::DeleteUserSessionRequest, NetworkMessageType::UsersToRoomsChartRequest,
+        NetworkMessageType::AddUserToPublicRoomRequest,
+        NetworkMessageType::RemoveUserFromPublicRoomRequest,
+        NetworkMessageType::BasicGlobalPermissionsRequest,
+        NetworkMessageType::SetBasicGlobalPermissionsRequest,
+        NetworkMessageType::BasicPublicRoomPermissionsRequest,
+        NetworkMessageType::SetBasicPublicRoomPermissionsRequest,
+        NetworkMessageType::SetPersonalRoomPermissionsRequest,
+        NetworkMessageType::BasicPrivateRoomPermissionsRequest,
+        NetworkMessageType::SetBasicPrivateRoomPermissionsRequest,
+        NetworkMessageType::AddUserToPublicRoomsRequest,
+        NetworkMessageType::WebClientOptionsRequest, NetworkMessageType::SetWebClientOptionsRequest,
+        NetworkMessageType::AppendAttachmentChunkRequest,
+        NetworkMessageType::AttachmentChunkRequest,
+        NetworkMessageType::AttachmentSummaryChecksumsRequest,
+        NetworkMessageType::AttachmentPagesRequest,
+        NetworkMessageType::AttachmentIdToLastModifiedRequest,
+        NetworkMessageType::UpdateAttachmentStateRequest,
+        NetworkMessageType::AttachmentFileInfoRequest,
+        NetworkMessageType::AttachmentThumbnailRequest, NetworkMessageType::CreateAttachmentRequest,
+        NetworkMessageType::AttachmentsRequest, NetworkMessageType::SetAttachmentThumbnailRequest,
+        NetworkMessageType::RenameAttachmentRequest, NetworkMessageType::DeleteAttachmentRequest,
+        NetworkMessageType::SetAttachmentFileChecksumRequest,
+        NetworkMessageType::MoveAttachmentToAnotherTextMessageRequest,
+        NetworkMessageType::UserPicturesChecksumRequest, NetworkMessageType::UserPictureRequest,
+        NetworkMessageType::RoomsByRoomIdsRequest, NetworkMessageType::UsersByUserIdsRequest,
+        NetworkMessageType::RoomPicturesChecksumRequest, NetworkMessageType::RoomPictureRequest,
+        NetworkMessageType::SetUserSessionDiagnosticSettingsRequest,
+        NetworkMessageType::ServerHealthRequest, NetworkMessageType::PingScoresRequest,
+        NetworkMessageType::PingTimesRequest, NetworkMessageType::SimulateServerCrashRequest,
+        NetworkMessageType::ServerCrashReportsRequest,
+        NetworkMessageType::DeleteServerCrashReportsRequest,
+        NetworkMessageType::ClearStorageCacheRequest, NetworkMessageType::PresenceStatusesRequest,
+        NetworkMessageType::SendNudgeRequest, NetworkMessageType::SetIdleStateRequest,
+        NetworkMessageType::SetPresenceStatusRequest,
+        NetworkMessageType::SetClientDeviceTokenRequest, NetworkMessageType::FirebaseOptionsRequest,
+        NetworkMessageType::StartCallRequest, NetworkMessageType::EndCallRequest,
+        NetworkMessageType::AcceptCallRequest, NetworkMessageType::TransmitSvcVideoFrameRequest,
+        NetworkMessageType::SendScreenVideoFrameRequest,
+        NetworkMessageType::SetRemoteControlEnabledRequest,
+        NetworkMessageType::KeyFrameForScreenSharingRequiredRequest,
+        NetworkMessageType::TransmitVideoFrameRequest,
+        NetworkMessageType::DirectoryServerOptionsRequest,
+        NetworkMessageType::SetDirectoryServerOptionsRequest,
+        NetworkMessageType::ServerPushNotificationOptionsRequest,
+        NetworkMessageType::SetServerPushNotificationOptionsRequest,
+        NetworkMessageType::TestPushNotificationRequest,
+        NetworkMessageType::SmtpServerOptionsRequest,
+        NetworkMessageType::SetSmtpServerOptionsRequest, NetworkMessageType::SendTestEmailRequest,
+        NetworkMessageType::UserSelfRegistrationOptionsRequest,
+        NetworkMessageType::SetUserSelfRegistrationOptionsRequest,
+        NetworkMessageType::ResetServerIdRequest, NetworkMessageType::UserIntercomSummariesRequest,
+        NetworkMessageType::SetVoIPDeviceTokenRequest,
+        NetworkMessageType::SetUserIntercomSummaryRequest };
+    const QSet<int> loggedIn = protocol_test::typeNumbers(loggedInTypes);
+    // No type listed twice.
+    ASSERT_EQ(loggedIn.size(), loggedInTypes.size());
+    const QSet<int> relayed = protocol_test::typeNumbers(
+        { NetworkMessageType::AttachmentChecksumCalculationProgressBroadcast,
+            NetworkMessageType::CameraSnapshotBroadcast, NetworkMessageType::TypingStateBroadcast,
+            NetworkMessageType::NotifyScreenSharingFinishedCommand,
+            NetworkMessageType::SvcVideoFrameEventConfirmationCommand,
+            NetworkMessageType::RemoteUserInputEvent });
     for (const auto type : RequestHandlerFactory::tables().staticHandlers.keys()) {
         EXPECT_TRUE(relayed.contains(int(type))) << int(type);
     }

@@ -1,6 +1,5 @@
 #include "push_notification_sender/src/PushDeliveryContext.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 PushDeliveryContext::PushDeliveryContext(const QByteArray& serverId, qint64 recipientUserId,
@@ -26,8 +25,7 @@ bool PushDeliveryContext::operator==(const PushDeliveryContext& other) const
 
 QString PushDeliveryContext::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_serverId"), m_serverId);
     helper.append(QStringLiteral("m_recipientUserId"), m_recipientUserId);
     helper.append(QStringLiteral("m_clientType.name()"), m_clientType.name());

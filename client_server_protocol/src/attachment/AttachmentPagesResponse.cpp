@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/attachment/AttachmentPagesResponse.h"
 
 #include "client_server_protocol/src/impl/EntitySyncArgs.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -31,9 +30,7 @@ ArgList AttachmentPagesResponse::toArgs() const
 
 QString AttachmentPagesResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_attachmentPages.toString()"), m_attachmentPages.toString());
     return helper.toString();

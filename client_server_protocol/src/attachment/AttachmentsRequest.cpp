@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/attachment/AttachmentsRequest.h"
 
 #include "client_server_protocol/src/impl/NetworkMessageUtil.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -31,8 +30,7 @@ ArgList AttachmentsRequest::toArgs() const
 
 QString AttachmentsRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_attachmentIds.size()"), m_attachmentIds.size());

@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/attachment/AttachmentsResponse.h"
 
 #include "client_server_protocol/src/impl/AttachmentSerializer.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -31,9 +30,7 @@ ArgList AttachmentsResponse::toArgs() const
 
 QString AttachmentsResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_attachments.size()"), m_attachments.attachments().size());
     return helper.toString();
 }

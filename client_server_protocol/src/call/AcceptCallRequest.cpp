@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/call/AcceptCallRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -45,8 +44,7 @@ AcceptCallRequest AcceptCallRequest::fromArgs(const ArgList& args)
 
 QString AcceptCallRequest::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Request::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Request::toString());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_callerUserId"), m_callerUserId);
     return helper.toString();
@@ -82,8 +80,7 @@ AcceptCallResponse AcceptCallResponse::fromArgs(const ArgList& args)
 
 QString AcceptCallResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

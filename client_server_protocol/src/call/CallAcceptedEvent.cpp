@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/call/CallAcceptedEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -48,8 +47,7 @@ CallAcceptedEvent CallAcceptedEvent::fromArgs(const ArgList& args)
 
 QString CallAcceptedEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_calleeUserId"), m_calleeUserId);

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/call/CallEndedEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -52,8 +51,7 @@ CallEndedEvent CallEndedEvent::fromArgs(const ArgList& args)
 
 QString CallEndedEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_callEnderUserId"), m_callEnderUserId);

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/call/EndCallRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -50,8 +49,7 @@ EndCallRequest EndCallRequest::fromArgs(const ArgList& args)
 
 QString EndCallRequest::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Request::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Request::toString());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_callerUserId"), m_callerUserId);
     helper.append(QStringLiteral("m_callEndReason.name()"), m_callEndReason.name());
@@ -88,8 +86,7 @@ EndCallResponse EndCallResponse::fromArgs(const ArgList& args)
 
 QString EndCallResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

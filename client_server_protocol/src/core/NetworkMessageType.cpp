@@ -23,8 +23,6 @@ constexpr TypeEntry kMessageTypes[] = {
 #undef CSP_TYPE_ENTRY
 };
 
-static_assert(std::size(kMessageTypes) == 322, "the protocol has 322 message types");
-
 // Ascending numbers keep the table readable and rule out a number listed twice, which the
 // enumeration alone would accept.
 constexpr bool isStrictlyAscending()

@@ -4,8 +4,8 @@
 // each of them, ascending. The numbers and names are the wire format: never renumber or rename
 // an entry. The enumeration of NetworkMessageType, its name table and the message registry of
 // the factory (a class of the same name for each type) are all expanded from it, so a new type
-// is one line here, besides its class and the pinned count in NetworkMessageType.cpp. Unknown (0)
-// and the compression mark (0x7F00) are no message types and are not listed.
+// is one line here, besides its class and its row in the tests' own wire table. Unknown (0) and
+// the compression mark (0x7F00) are no message types and are not listed.
 
 #define CLIENT_SERVER_PROTOCOL_MESSAGE_TYPES(X)                                                    \
     X(1, HandshakeRequest)                                                                         \

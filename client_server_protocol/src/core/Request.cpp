@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/core/Request.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 #include <atomic>
@@ -30,8 +29,7 @@ bool Request::isRequest() const { return true; }
 
 QString Request::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_requestId"), QString::number(m_requestId));
     return helper.toString();

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/core/Response.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 namespace client_server_protocol {
@@ -24,8 +23,7 @@ bool Response::isResponse() const { return true; }
 
 QString Response::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_requestId"), QString::number(m_requestId));
     helper.append(QStringLiteral("m_error.toString()"), m_error.toString());

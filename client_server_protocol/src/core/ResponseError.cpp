@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/core/ResponseError.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -56,8 +55,7 @@ ResponseError ResponseError::fromByteArray(const QByteArray& serializedResponseE
 
 QString ResponseError::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_errorCode"), QString::number(m_errorCode));
     helper.append(QStringLiteral("m_errorText"), m_errorText);
     return helper.toString();

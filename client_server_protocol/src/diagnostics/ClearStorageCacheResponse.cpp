@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/diagnostics/ClearStorageCacheResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -46,8 +45,7 @@ ClearStorageCacheResponse ClearStorageCacheResponse::fromArgs(const ArgList& arg
 
 QString ClearStorageCacheResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_ramUseInBytesBefore"), m_ramUseInBytesBefore);
     helper.append(QStringLiteral("m_ramUseInBytesAfter"), m_ramUseInBytesAfter);
     return helper.toString();

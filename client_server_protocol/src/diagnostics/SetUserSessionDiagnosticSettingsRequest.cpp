@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/diagnostics/SetUserSessionDiagnosticSettingsRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -43,8 +42,7 @@ SetUserSessionDiagnosticSettingsRequest SetUserSessionDiagnosticSettingsRequest:
 
 QString SetUserSessionDiagnosticSettingsRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_userSessionDiagnosticSettings.toString()"),
@@ -85,8 +83,7 @@ SetUserSessionDiagnosticSettingsResponse SetUserSessionDiagnosticSettingsRespons
 
 QString SetUserSessionDiagnosticSettingsResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/diagnostics/SimulateServerCrashRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -40,8 +39,7 @@ SimulateServerCrashRequest SimulateServerCrashRequest::fromArgs(const ArgList& a
 
 QString SimulateServerCrashRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_crashThreadType"), qint8(m_crashThreadType));
@@ -78,8 +76,7 @@ SimulateServerCrashResponse SimulateServerCrashResponse::fromArgs(const ArgList&
 
 QString SimulateServerCrashResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/handshake_login_logout/HandshakeResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -74,8 +73,7 @@ HandshakeResponse HandshakeResponse::fromArgs(const ArgList& args)
 
 QString HandshakeResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_minProtocolVersionSupportedByServer"),
         m_minProtocolVersionSupportedByServer);
     helper.append(QStringLiteral("m_maxProtocolVersionSupportedByServer"),

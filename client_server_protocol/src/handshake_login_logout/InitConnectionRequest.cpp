@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/handshake_login_logout/InitConnectionRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -45,8 +44,7 @@ InitConnectionRequest InitConnectionRequest::fromArgs(const ArgList& args)
 
 QString InitConnectionRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_userSessionId.size()"), qint64(m_userSessionId.size()));

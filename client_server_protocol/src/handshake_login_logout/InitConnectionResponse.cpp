@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/handshake_login_logout/InitConnectionResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -44,8 +43,7 @@ InitConnectionResponse InitConnectionResponse::fromArgs(const ArgList& args)
 
 QString InitConnectionResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_status"), qint8(m_status));
     return helper.toString();
 }

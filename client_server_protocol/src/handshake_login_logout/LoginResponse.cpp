@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/handshake_login_logout/LoginResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -68,8 +67,7 @@ LoginResponse LoginResponse::fromArgs(const ArgList& args)
 
 QString LoginResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_status.name()"), m_status.name());
     helper.append(QStringLiteral("m_userSessionId.size()"), qint64(m_userSessionId.size()));
     helper.append(QStringLiteral("m_userId"), m_userId);

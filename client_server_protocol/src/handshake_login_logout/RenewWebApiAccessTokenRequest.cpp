@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/handshake_login_logout/RenewWebApiAccessTokenRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -45,8 +44,7 @@ RenewWebApiAccessTokenRequest RenewWebApiAccessTokenRequest::fromArgs(const ArgL
 
 QString RenewWebApiAccessTokenRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_targetUserId"), m_targetUserId);

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/handshake_login_logout/RenewWebApiAccessTokenResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -46,8 +45,7 @@ RenewWebApiAccessTokenResponse RenewWebApiAccessTokenResponse::fromArgs(const Ar
 
 QString RenewWebApiAccessTokenResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_webApiAccessToken.size()"), qint64(m_webApiAccessToken.size()));
     return helper.toString();
 }

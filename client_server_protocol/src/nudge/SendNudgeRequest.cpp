@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/nudge/SendNudgeRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -44,8 +43,7 @@ SendNudgeRequest SendNudgeRequest::fromArgs(const ArgList& args)
 
 QString SendNudgeRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
@@ -83,8 +81,7 @@ SendNudgeResponse SendNudgeResponse::fromArgs(const ArgList& args)
 
 QString SendNudgeResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/permissions/SetPersonalGlobalPermissionsRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -53,8 +52,7 @@ SetPersonalGlobalPermissionsRequest SetPersonalGlobalPermissionsRequest::fromArg
 
 QString SetPersonalGlobalPermissionsRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_userId"), m_userId);
     helper.append(QStringLiteral("m_personalGlobalPermissions.toString()"),
@@ -96,8 +94,7 @@ SetPersonalGlobalPermissionsResponse SetPersonalGlobalPermissionsResponse::fromA
 
 QString SetPersonalGlobalPermissionsResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/permissions/SetPersonalRoomPermissionsRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -54,8 +53,7 @@ SetPersonalRoomPermissionsRequest SetPersonalRoomPermissionsRequest::fromArgs(co
 
 QString SetPersonalRoomPermissionsRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_userId"), m_userId);
@@ -97,8 +95,7 @@ SetPersonalRoomPermissionsResponse SetPersonalRoomPermissionsResponse::fromArgs(
 
 QString SetPersonalRoomPermissionsResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

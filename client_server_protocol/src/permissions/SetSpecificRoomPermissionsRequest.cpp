@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/permissions/SetSpecificRoomPermissionsRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -51,8 +50,7 @@ SetSpecificRoomPermissionsRequest SetSpecificRoomPermissionsRequest::fromArgs(co
 
 QString SetSpecificRoomPermissionsRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_specificRoomPermissions.toString()"),
@@ -93,8 +91,7 @@ SetSpecificRoomPermissionsResponse SetSpecificRoomPermissionsResponse::fromArgs(
 
 QString SetSpecificRoomPermissionsResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/presence_status/PresenceStatusesRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -42,8 +41,7 @@ PresenceStatusesRequest PresenceStatusesRequest::fromArgs(const ArgList& args)
 
 QString PresenceStatusesRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_userIds"), m_userIds);

@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/presence_status/PresenceStatusesResponse.h"
 
 #include "client_server_protocol/src/impl/NetworkMessageUtil.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -44,8 +43,7 @@ PresenceStatusesResponse PresenceStatusesResponse::fromArgs(const ArgList& args)
 
 QString PresenceStatusesResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_presenceStatuses"), presenceStatusesText(m_presenceStatuses));
     return helper.toString();
 }

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/presence_status/SetIdleStateRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -41,8 +40,7 @@ SetIdleStateRequest SetIdleStateRequest::fromArgs(const ArgList& args)
 
 QString SetIdleStateRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_isIdleState"), m_isIdleState);
@@ -79,8 +77,7 @@ SetIdleStateResponse SetIdleStateResponse::fromArgs(const ArgList& args)
 
 QString SetIdleStateResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

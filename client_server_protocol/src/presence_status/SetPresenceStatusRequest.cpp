@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/presence_status/SetPresenceStatusRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -42,8 +41,7 @@ SetPresenceStatusRequest SetPresenceStatusRequest::fromArgs(const ArgList& args)
 
 QString SetPresenceStatusRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_presenceStatus.name()"), m_presenceStatus.name());
@@ -80,8 +78,7 @@ SetPresenceStatusResponse SetPresenceStatusResponse::fromArgs(const ArgList& arg
 
 QString SetPresenceStatusResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

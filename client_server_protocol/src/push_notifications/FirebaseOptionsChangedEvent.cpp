@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/push_notifications/FirebaseOptionsChangedEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -50,8 +49,7 @@ FirebaseOptionsChangedEvent FirebaseOptionsChangedEvent::fromArgs(const ArgList&
 
 QString FirebaseOptionsChangedEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_firebaseOptions.toString()"), m_firebaseOptions.toString());
     return helper.toString();

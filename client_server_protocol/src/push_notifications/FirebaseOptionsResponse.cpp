@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/push_notifications/FirebaseOptionsResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -53,8 +52,7 @@ FirebaseOptionsResponse FirebaseOptionsResponse::fromArgs(const ArgList& args)
 
 QString FirebaseOptionsResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_firebaseOptions.toString()"), m_firebaseOptions.toString());
     return helper.toString();
 }

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/push_notifications/SetClientDeviceTokenRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -48,8 +47,7 @@ SetClientDeviceTokenRequest SetClientDeviceTokenRequest::fromArgs(const ArgList&
 
 QString SetClientDeviceTokenRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_clientDeviceToken.size()"), qint64(m_clientDeviceToken.size()));
@@ -87,8 +85,7 @@ SetClientDeviceTokenResponse SetClientDeviceTokenResponse::fromArgs(const ArgLis
 
 QString SetClientDeviceTokenResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/push_notifications/SetPushNotificationEncryptionKeyRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -49,8 +48,7 @@ SetPushNotificationEncryptionKeyRequest SetPushNotificationEncryptionKeyRequest:
 
 QString SetPushNotificationEncryptionKeyRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_encryptionKey.size()"), qint64(m_encryptionKey.size()));
@@ -90,8 +88,7 @@ SetPushNotificationEncryptionKeyResponse SetPushNotificationEncryptionKeyRespons
 
 QString SetPushNotificationEncryptionKeyResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

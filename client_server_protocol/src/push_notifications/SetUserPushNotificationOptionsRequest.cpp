@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/push_notifications/SetUserPushNotificationOptionsRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -43,8 +42,7 @@ SetUserPushNotificationOptionsRequest SetUserPushNotificationOptionsRequest::fro
 
 QString SetUserPushNotificationOptionsRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_userPushNotificationOptions.toString()"),
         m_userPushNotificationOptions.toString());
@@ -84,8 +82,7 @@ SetUserPushNotificationOptionsResponse SetUserPushNotificationOptionsResponse::f
 
 QString SetUserPushNotificationOptionsResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/room/ClonePublicRoomRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -34,8 +33,7 @@ ArgList ClonePublicRoomRequest::toArgs() const
 
 QString ClonePublicRoomRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_roomIdToBeCloned"), m_roomIdToBeCloned);
     helper.append(QStringLiteral("m_clonedRoomName"), m_clonedRoomName);

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/room/CreatePrivateRoomRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -31,8 +30,7 @@ ArgList CreatePrivateRoomRequest::toArgs() const
 
 QString CreatePrivateRoomRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_userId"), m_userId);
     return helper.toString();

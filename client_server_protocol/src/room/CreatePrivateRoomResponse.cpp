@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/room/CreatePrivateRoomResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -41,9 +40,7 @@ ArgList CreatePrivateRoomResponse::toArgs() const
 
 QString CreatePrivateRoomResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_createdRoomId"), m_createdRoomId);
     return helper.toString();
 }

@@ -2,7 +2,6 @@
 
 #include "client_server_protocol/src/impl/NetworkMessageUtil.h"
 #include "client_server_protocol/src/impl/RoomSerializer.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -35,9 +34,7 @@ ArgList RoomsByRoomIdsResponse::toArgs() const
 
 QString RoomsByRoomIdsResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_rooms.toString()"), m_rooms.toString());
     helper.append(
         QStringLiteral("m_userToRoomRelations.toString()"), m_userToRoomRelations.toString());

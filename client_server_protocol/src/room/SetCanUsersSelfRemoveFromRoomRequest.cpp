@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/room/SetCanUsersSelfRemoveFromRoomRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -35,8 +34,7 @@ ArgList SetCanUsersSelfRemoveFromRoomRequest::toArgs() const
 
 QString SetCanUsersSelfRemoveFromRoomRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_canUsersSelfRemoveFromRoom"), m_canUsersSelfRemoveFromRoom);
@@ -78,9 +76,7 @@ ArgList SetCanUsersSelfRemoveFromRoomResponse::toArgs() const
 
 QString SetCanUsersSelfRemoveFromRoomResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

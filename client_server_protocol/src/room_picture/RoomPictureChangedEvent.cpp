@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/room_picture/RoomPictureChangedEvent.h"
 
 #include "client_server_protocol/src/impl/RoomPictureSerializer.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -31,8 +30,7 @@ ArgList RoomPictureChangedEvent::toArgs() const
 
 QString RoomPictureChangedEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("isNull()"), isNull());
     helper.append(QStringLiteral("m_roomPicture"), m_roomPicture.toString());
     return helper.toString();

@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/room_picture/RoomPictureResponse.h"
 
 #include "client_server_protocol/src/impl/RoomPictureSerializer.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -67,9 +66,7 @@ ArgList RoomPictureResponse::toArgs() const
 
 QString RoomPictureResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_status"), displayName(m_status));
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_roomPicture"), m_roomPicture.toString());

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/room_picture/RoomPicturesChecksumRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -28,8 +27,7 @@ ArgList RoomPicturesChecksumRequest::toArgs() const
 
 QString RoomPicturesChecksumRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("isNull()"), isNull());
     helper.append(QStringLiteral("requestId()"), requestId());
     return helper.toString();

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/room_picture/RoomPicturesChecksumResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -31,9 +30,7 @@ ArgList RoomPicturesChecksumResponse::toArgs() const
 
 QString RoomPicturesChecksumResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_roomPicturesChecksum"), m_roomPicturesChecksum);
     return helper.toString();
 }

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/screen_sharing_and_remote_control/KeyFrameForScreenSharingRequiredRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -47,8 +46,7 @@ KeyFrameForScreenSharingRequiredRequest KeyFrameForScreenSharingRequiredRequest:
 
 QString KeyFrameForScreenSharingRequiredRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
@@ -89,8 +87,7 @@ KeyFrameForScreenSharingRequiredResponse KeyFrameForScreenSharingRequiredRespons
 
 QString KeyFrameForScreenSharingRequiredResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

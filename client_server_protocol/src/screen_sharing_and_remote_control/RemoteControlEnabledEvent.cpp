@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/screen_sharing_and_remote_control/RemoteControlEnabledEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -62,8 +61,7 @@ RemoteControlEnabledEvent RemoteControlEnabledEvent::fromArgs(const ArgList& arg
 
 QString RemoteControlEnabledEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("isNull()"), isNull());
     helper.append(QStringLiteral("m_allowerUserId"), m_allowerUserId);
     helper.append(QStringLiteral("m_roomId"), m_roomId);

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/screen_sharing_and_remote_control/ScreenSharingFinishedEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -44,8 +43,7 @@ ScreenSharingFinishedEvent ScreenSharingFinishedEvent::fromArgs(const ArgList& a
 
 QString ScreenSharingFinishedEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_screenPublisherUserId"), m_screenPublisherUserId);

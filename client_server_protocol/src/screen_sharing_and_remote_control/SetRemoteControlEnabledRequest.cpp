@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/screen_sharing_and_remote_control/SetRemoteControlEnabledRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -58,8 +57,7 @@ SetRemoteControlEnabledRequest SetRemoteControlEnabledRequest::fromArgs(const Ar
 
 QString SetRemoteControlEnabledRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("isNull()"), isNull());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
@@ -99,8 +97,7 @@ SetRemoteControlEnabledResponse SetRemoteControlEnabledResponse::fromArgs(const 
 
 QString SetRemoteControlEnabledResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/telemetry/SetTelemetryEventsEnabledRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -42,8 +41,7 @@ SetTelemetryEventsEnabledRequest SetTelemetryEventsEnabledRequest::fromArgs(cons
 
 QString SetTelemetryEventsEnabledRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_isTelemetryEventsEnabled"), m_isTelemetryEventsEnabled);
     return helper.toString();
@@ -81,8 +79,7 @@ SetTelemetryEventsEnabledResponse SetTelemetryEventsEnabledResponse::fromArgs(co
 
 QString SetTelemetryEventsEnabledResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/telemetry/TelemetrySnapshotEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -38,8 +37,7 @@ TelemetrySnapshotEvent TelemetrySnapshotEvent::fromArgs(const ArgList& args)
 
 QString TelemetrySnapshotEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_telemetrySnapshot.toString()"), m_telemetrySnapshot.toString());
     return helper.toString();

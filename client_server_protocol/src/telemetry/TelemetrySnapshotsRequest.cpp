@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/telemetry/TelemetrySnapshotsRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -41,8 +40,7 @@ TelemetrySnapshotsRequest TelemetrySnapshotsRequest::fromArgs(const ArgList& arg
 
 QString TelemetrySnapshotsRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_maxSnapshotsCount"), m_maxSnapshotsCount);

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/telemetry/TelemetrySnapshotsResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -37,8 +36,7 @@ TelemetrySnapshotsResponse TelemetrySnapshotsResponse::fromArgs(const ArgList& a
 
 QString TelemetrySnapshotsResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

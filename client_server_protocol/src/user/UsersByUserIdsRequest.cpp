@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/user/UsersByUserIdsRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -42,8 +41,7 @@ UsersByUserIdsRequest UsersByUserIdsRequest::fromArgs(const ArgList& args)
 
 QString UsersByUserIdsRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_userIds"), m_userIds);

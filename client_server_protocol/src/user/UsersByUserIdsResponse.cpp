@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/user/UsersByUserIdsResponse.h"
 
 #include "client_server_protocol/src/impl/UserSerializer.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -49,8 +48,7 @@ UsersByUserIdsResponse UsersByUserIdsResponse::fromArgs(const ArgList& args)
 
 QString UsersByUserIdsResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_users.toString()"), m_users.toString());
     return helper.toString();
 }

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/user_intercom/SetUserIntercomSummaryRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -54,8 +53,7 @@ SetUserIntercomSummaryRequest SetUserIntercomSummaryRequest::fromArgs(const ArgL
 
 QString SetUserIntercomSummaryRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_listenInRoomIds"), m_listenInRoomIds);
@@ -98,8 +96,7 @@ SetUserIntercomSummaryResponse SetUserIntercomSummaryResponse::fromArgs(const Ar
 
 QString SetUserIntercomSummaryResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/user_intercom/UserIntercomSummariesResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -64,8 +63,7 @@ QString UserIntercomSummariesResponse::toString() const
     QStringList summaryTexts;
     for (const UserIntercomSummary& summary : m_userIntercomSummaries)
         summaryTexts.append(summary.toString());
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_userIntercomSummaries"),
         QStringLiteral("{") + summaryTexts.join(QStringLiteral(", ")) + QStringLiteral("}"));
     return helper.toString();

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/user_intercom/UserIntercomSummaryChangedEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -51,8 +50,7 @@ UserIntercomSummaryChangedEvent UserIntercomSummaryChangedEvent::fromArgs(const 
 
 QString UserIntercomSummaryChangedEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(
         QStringLiteral("m_userIntercomSummary.toString()"), m_userIntercomSummary.toString());

@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/user_picture/UserPictureChangedEvent.h"
 
 #include "client_server_protocol/src/impl/UserPictureSerializer.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -48,8 +47,7 @@ UserPictureChangedEvent UserPictureChangedEvent::fromArgs(const ArgList& args)
 
 QString UserPictureChangedEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_userPicture.toString()"), m_userPicture.toString());
     return helper.toString();

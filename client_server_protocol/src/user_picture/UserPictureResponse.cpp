@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/user_picture/UserPictureResponse.h"
 
 #include "client_server_protocol/src/impl/UserPictureSerializer.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -57,8 +56,7 @@ UserPictureResponse UserPictureResponse::fromArgs(const ArgList& args)
 
 QString UserPictureResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("displayName(m_status)"), displayName(m_status));
     helper.append(QStringLiteral("m_userId"), m_userId);
     helper.append(QStringLiteral("m_userPicture.toString()"), m_userPicture.toString());

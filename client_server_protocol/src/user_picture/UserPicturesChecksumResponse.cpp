@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/user_picture/UserPicturesChecksumResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -49,8 +48,7 @@ UserPicturesChecksumResponse UserPicturesChecksumResponse::fromArgs(const ArgLis
 
 QString UserPicturesChecksumResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(
         QStringLiteral("m_byMutualRoomsUserPicturesChecksum"), m_byMutualRoomsUserPicturesChecksum);
     helper.append(QStringLiteral("m_allUserPicturesChecksum"), m_allUserPicturesChecksum);

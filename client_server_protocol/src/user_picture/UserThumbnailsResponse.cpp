@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/user_picture/UserThumbnailsResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -57,8 +56,7 @@ UserThumbnailsResponse UserThumbnailsResponse::fromArgs(const ArgList& args)
 
 QString UserThumbnailsResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_userThumbnails.count()"), qint64(m_userThumbnails.count()));
     return helper.toString();
 }

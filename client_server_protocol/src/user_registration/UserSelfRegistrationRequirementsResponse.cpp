@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/user_registration/UserSelfRegistrationRequirementsResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -49,8 +48,7 @@ UserSelfRegistrationRequirementsResponse UserSelfRegistrationRequirementsRespons
 
 QString UserSelfRegistrationRequirementsResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(
         QStringLiteral("m_isUserSelfRegistrationEnabled"), m_isUserSelfRegistrationEnabled);
     helper.append(QStringLiteral("m_isEmailVerificationRequired"), m_isEmailVerificationRequired);

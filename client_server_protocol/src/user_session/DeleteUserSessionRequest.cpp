@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/user_session/DeleteUserSessionRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -41,8 +40,7 @@ DeleteUserSessionRequest DeleteUserSessionRequest::fromArgs(const ArgList& args)
 
 QString DeleteUserSessionRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("userSessionIdHash"), m_userSessionIdHash);
@@ -79,8 +77,7 @@ DeleteUserSessionResponse DeleteUserSessionResponse::fromArgs(const ArgList& arg
 
 QString DeleteUserSessionResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

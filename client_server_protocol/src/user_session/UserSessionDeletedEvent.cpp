@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/user_session/UserSessionDeletedEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -36,8 +35,7 @@ UserSessionDeletedEvent UserSessionDeletedEvent::fromArgs(const ArgList& args)
 
 QString UserSessionDeletedEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_userSessionIdHash"), m_userSessionIdHash);
     return helper.toString();

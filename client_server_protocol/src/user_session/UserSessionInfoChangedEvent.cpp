@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/user_session/UserSessionInfoChangedEvent.h"
 
 #include "client_server_protocol/src/impl/UserSessionInfoSerializer.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -41,8 +40,7 @@ UserSessionInfoChangedEvent UserSessionInfoChangedEvent::fromArgs(const ArgList&
 
 QString UserSessionInfoChangedEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_userSessionInfo"), m_userSessionInfo.toString());
     return helper.toString();

@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/user_session/UserSessionInfosResponse.h"
 
 #include "client_server_protocol/src/impl/UserSessionInfoSerializer.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -53,8 +52,7 @@ UserSessionInfosResponse UserSessionInfosResponse::fromArgs(const ArgList& args)
 
 QString UserSessionInfosResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_userId"), m_userId);
     helper.append(QStringLiteral("m_userSessionInfos.size()"),
         qint64(m_userSessionInfos.userSessionInfos().size()));

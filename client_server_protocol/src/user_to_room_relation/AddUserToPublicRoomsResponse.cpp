@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/user_to_room_relation/AddUserToPublicRoomsResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -37,9 +36,7 @@ ArgList AddUserToPublicRoomsResponse::toArgs() const
 
 QString AddUserToPublicRoomsResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_userAddedToRoomIds"), m_userAddedToRoomIds);
     return helper.toString();
 }

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/user_to_room_relation/RemoveUserFromPublicRoomRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -35,8 +34,7 @@ ArgList RemoveUserFromPublicRoomRequest::toArgs() const
 
 QString RemoveUserFromPublicRoomRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_userId"), m_userId);
     helper.append(QStringLiteral("m_roomId"), m_roomId);
@@ -76,9 +74,7 @@ ArgList RemoveUserFromPublicRoomResponse::toArgs() const
 
 QString RemoveUserFromPublicRoomResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

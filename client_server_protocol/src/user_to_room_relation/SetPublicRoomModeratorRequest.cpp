@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/user_to_room_relation/SetPublicRoomModeratorRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -38,8 +37,7 @@ ArgList SetPublicRoomModeratorRequest::toArgs() const
 
 QString SetPublicRoomModeratorRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
@@ -83,9 +81,7 @@ ArgList SetPublicRoomModeratorResponse::toArgs() const
 
 QString SetPublicRoomModeratorResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

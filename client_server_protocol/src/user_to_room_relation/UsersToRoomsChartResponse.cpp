@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/user_to_room_relation/UsersToRoomsChartResponse.h"
 
 #include "client_server_protocol/src/impl/NetworkMessageUtil.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -32,9 +31,7 @@ ArgList UsersToRoomsChartResponse::toArgs() const
 
 QString UsersToRoomsChartResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_chart.toString()"), m_chart.toString());
     return helper.toString();
 }

@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/video/SvcVideoFrameEvent.h"
 
 #include "client_server_protocol/src/impl/SvcVideoFrameSerializer.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -52,8 +51,7 @@ SvcVideoFrameEvent SvcVideoFrameEvent::fromArgs(const ArgList& args)
 
 QString SvcVideoFrameEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_svcVideoFrameEventId"), m_svcVideoFrameEventId);
     helper.append(QStringLiteral("m_senderUserId"), m_senderUserId);

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/video/SvcVideoFrameEventConfirmationCommand.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -45,8 +44,7 @@ SvcVideoFrameEventConfirmationCommand SvcVideoFrameEventConfirmationCommand::fro
 
 QString SvcVideoFrameEventConfirmationCommand::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_svcVideoFrameEventId"), m_svcVideoFrameEventId);
     helper.append(QStringLiteral("m_clientUtcTimestampInMillis"), m_clientUtcTimestampInMillis);

@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/video/TransmitSvcVideoFrameRequest.h"
 
 #include "client_server_protocol/src/impl/SvcVideoFrameSerializer.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -45,8 +44,7 @@ TransmitSvcVideoFrameRequest TransmitSvcVideoFrameRequest::fromArgs(const ArgLis
 
 QString TransmitSvcVideoFrameRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_svcVideoFrame.toString()"), m_svcVideoFrame.toString());
@@ -85,8 +83,7 @@ TransmitSvcVideoFrameResponse TransmitSvcVideoFrameResponse::fromArgs(const ArgL
 
 QString TransmitSvcVideoFrameResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_serverUtcTimestampInMillis"), m_serverUtcTimestampInMillis);
     return helper.toString();
 }

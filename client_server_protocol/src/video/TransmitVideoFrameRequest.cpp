@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/video/TransmitVideoFrameRequest.h"
 
 #include "client_server_protocol/src/impl/VideoFrameSerializer.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -45,8 +44,7 @@ TransmitVideoFrameRequest TransmitVideoFrameRequest::fromArgs(const ArgList& arg
 
 QString TransmitVideoFrameRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_videoFrame.toString()"), m_videoFrame.toString());
@@ -80,8 +78,7 @@ TransmitVideoFrameResponse TransmitVideoFrameResponse::fromArgs(const ArgList& a
 
 QString TransmitVideoFrameResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/voip/AudioFrameEvent.h"
 
 #include "client_server_protocol/src/impl/AudioFrameSerializer.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -52,8 +51,7 @@ AudioFrameEvent AudioFrameEvent::fromArgs(const ArgList& args)
 
 QString AudioFrameEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_senderUserId"), m_senderUserId);
     helper.append(QStringLiteral("m_audioChannelId"), m_audioChannelId);

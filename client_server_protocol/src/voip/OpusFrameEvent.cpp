@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/voip/OpusFrameEvent.h"
 
 #include "client_server_protocol/src/impl/AudioFrameSerializer.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -51,8 +50,7 @@ OpusFrameEvent OpusFrameEvent::fromArgs(const ArgList& args)
 
 QString OpusFrameEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_senderUserId"), m_senderUserId);
     helper.append(QStringLiteral("m_ssrc"), m_ssrc);

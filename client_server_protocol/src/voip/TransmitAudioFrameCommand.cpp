@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/voip/TransmitAudioFrameCommand.h"
 
 #include "client_server_protocol/src/impl/AudioFrameSerializer.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -42,8 +41,7 @@ TransmitAudioFrameCommand TransmitAudioFrameCommand::fromArgs(const ArgList& arg
 
 QString TransmitAudioFrameCommand::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_audioFrame.toString()"), m_audioFrame.toString());
     return helper.toString();

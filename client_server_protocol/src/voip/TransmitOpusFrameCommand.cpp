@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/voip/TransmitOpusFrameCommand.h"
 
 #include "client_server_protocol/src/impl/AudioFrameSerializer.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -47,8 +46,7 @@ TransmitOpusFrameCommand TransmitOpusFrameCommand::fromArgs(const ArgList& args)
 
 QString TransmitOpusFrameCommand::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_audioFrame.toString()"), m_audioFrame.toString());

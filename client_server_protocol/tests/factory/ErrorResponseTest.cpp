@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <memory>
 #include <type_traits>
@@ -30,17 +31,58 @@ struct ExpectedResponse
     const std::type_info* responseClass;
 };
 
+// The requests whose error response is the type numbered after them; InitConnectionRequest is
+// the one whose response is not.
+const NetworkMessageType::Value kAnsweredByTheNextNumber[] = { NetworkMessageType::HandshakeRequest,
+    NetworkMessageType::TcpPingRequest, NetworkMessageType::LoginRequest,
+    NetworkMessageType::SetUserSessionDiagnosticSettingsRequest,
+    NetworkMessageType::UpdateAttachmentStateRequest,
+    NetworkMessageType::SetAttachmentThumbnailRequest,
+    NetworkMessageType::SimulateServerCrashRequest, NetworkMessageType::LogoutRequest,
+    NetworkMessageType::SetUserProfileFieldsRequest, NetworkMessageType::SetUserAdminRoleRequest,
+    NetworkMessageType::SetUserPictureRequest, NetworkMessageType::SetUserStatusRequest,
+    NetworkMessageType::CreatePublicRoomRequest, NetworkMessageType::DeleteRoomRequest,
+    NetworkMessageType::RenamePublicRoomRequest, NetworkMessageType::CreatePrivateRoomRequest,
+    NetworkMessageType::SetRoomArchivedRequest, NetworkMessageType::RenameAttachmentRequest,
+    NetworkMessageType::DeleteAttachmentRequest, NetworkMessageType::SetPublicRoomModeratorRequest,
+    NetworkMessageType::CreateTextMessageRequest, NetworkMessageType::UpdateTextMessageRequest,
+    NetworkMessageType::DeleteTextMessageRequest, NetworkMessageType::SetRoomPinnedRequest,
+    NetworkMessageType::SetVoIPDeviceTokenRequest, NetworkMessageType::AddUserToPublicRoomRequest,
+    NetworkMessageType::RemoveUserFromPublicRoomRequest, NetworkMessageType::SendNudgeRequest,
+    NetworkMessageType::SetTextMessagesReadTimestampsRequest,
+    NetworkMessageType::SetPushNotificationEncryptionKeyRequest,
+    NetworkMessageType::SetBasicGlobalPermissionsRequest,
+    NetworkMessageType::SetRoomNotificationsMutedRequest,
+    NetworkMessageType::SendScreenVideoFrameRequest, NetworkMessageType::SendInviteRequest,
+    NetworkMessageType::AcceptInviteRequest, NetworkMessageType::DeclineInviteRequest,
+    NetworkMessageType::DeleteServerCrashReportsRequest,
+    NetworkMessageType::SetRemoteControlEnabledRequest,
+    NetworkMessageType::SetIssueAssigneesRequest,
+    NetworkMessageType::SetAttachmentFileChecksumRequest, NetworkMessageType::SetIdleStateRequest,
+    NetworkMessageType::SetPresenceStatusRequest, NetworkMessageType::SetUserIntercomSummaryRequest,
+    NetworkMessageType::SetTextMessageUserReactionRequest,
+    NetworkMessageType::SetTextMessageTypeRequest,
+    NetworkMessageType::SetTextMessagePriorityRequest, NetworkMessageType::SetIssueTypeRequest,
+    NetworkMessageType::SetIssueStatusRequest,
+    NetworkMessageType::SetMeetingDateTimeDurationRequest,
+    NetworkMessageType::DeleteUserSessionRequest,
+    NetworkMessageType::SetBasicPublicRoomPermissionsRequest,
+    NetworkMessageType::SetSpecificRoomPermissionsRequest,
+    NetworkMessageType::SetPersonalGlobalPermissionsRequest,
+    NetworkMessageType::SetPersonalRoomPermissionsRequest,
+    NetworkMessageType::SetBasicPrivateRoomPermissionsRequest,
+    NetworkMessageType::AddUserToPublicRoomsRequest, NetworkMessageType::UdpPingRequest,
+    NetworkMessageType::EndCallRequest };
+
 // Written out apart from the factory's list, so that a row lost or misdirected there shows here.
 std::map<int, int> expectedResponseTypes()
 {
     std::map<int, int> types;
-    for (const int requestType : { 1, 3, 7, 9, 74, 137, 157, 159, 172, 174, 176, 178, 180, 182, 184,
-             186, 188, 190, 192, 194, 198, 200, 202, 210, 223, 225, 227, 229, 232, 234, 238, 241,
-             245, 248, 251, 254, 259, 261, 264, 266, 268, 270, 272, 274, 276, 278, 280, 282, 284,
-             288, 295, 298, 300, 302, 308, 372, 381, 419 }) {
-        types[requestType] = requestType + 1;
+    for (const NetworkMessageType::Value requestType : kAnsweredByTheNextNumber) {
+        types[int(requestType)] = int(requestType) + 1;
     }
-    types[78] = 6;
+    types[int(NetworkMessageType::InitConnectionRequest)]
+        = int(NetworkMessageType::InitConnectionResponse);
     return types;
 }
 
@@ -99,7 +141,8 @@ void checkErrorResponse(int number, const std::map<int, int>& expected,
 TEST(ErrorResponse, ExactlyTheListedRequestsAreAnsweredByTheirResponse)
 {
     const std::map<int, int> expected = expectedResponseTypes();
-    ASSERT_EQ(expected.size(), 59u);
+    // No request listed twice.
+    ASSERT_EQ(expected.size(), std::size(kAnsweredByTheNextNumber) + 1);
     std::map<int, const std::type_info*> classes;
 #define CSP_TEST_CLASS(number, ClassName) classes[number] = &typeid(ClassName);
     CLIENT_SERVER_PROTOCOL_MESSAGE_CLASSES(CSP_TEST_CLASS)
@@ -110,7 +153,7 @@ TEST(ErrorResponse, ExactlyTheListedRequestsAreAnsweredByTheirResponse)
     checkErrorResponse<ClassName>(number, expected, classes, &answered);
     CLIENT_SERVER_PROTOCOL_MESSAGE_CLASSES(CSP_TEST_ERROR_RESPONSE)
 #undef CSP_TEST_ERROR_RESPONSE
-    EXPECT_EQ(answered, 59);
+    EXPECT_EQ(answered, int(expected.size()));
 }
 
 TEST(ErrorResponse, EndCallIsAnsweredButStartAndAcceptCallAreNot)

@@ -5,6 +5,7 @@
 #include "client_server_protocol/src/core/NetworkMessage.h"
 #include "client_server_protocol/src/core/ResponseError.h"
 #include "client_server_protocol/src/handshake_login_logout/InitConnectionRequest.h"
+#include "client_server_protocol/tests/core/WireTypeTable.h"
 #include "serialization/src/ArgList.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
@@ -120,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(StoredTypes, ClasslessTypeTest,
         ClasslessType { "CompressionMark", 0x7F00,
             QStringLiteral("NetworkMessageWithCompressedArgsDataMark is unexpected") },
         ClasslessType { "Gap", 5, QStringLiteral("Unhandled case: \"5\"") },
-        ClasslessType { "AboveTable", 428, QStringLiteral("Unhandled case: \"428\"") },
+        ClasslessType { "AboveTable", quint16(protocol_test::kAboveWireTable),
+            QStringLiteral("Unhandled case: \"%1\"").arg(protocol_test::kAboveWireTable) },
         ClasslessType { "Negative", 0xFFFF, QStringLiteral("Unhandled case: \"-1\"") }),
     [](const ::testing::TestParamInfo<ClasslessType>& info) {
         return std::string(info.param.name);

@@ -4,6 +4,7 @@
 #include "client_server_protocol/src/handshake_login_logout/HandshakeRequest.h"
 #include "client_server_protocol/src/text_message/create/CreateTextMessageRequest.h"
 #include "client_server_protocol/src/video/CameraSnapshotBroadcast.h"
+#include "client_server_protocol/tests/core/WireTypeTable.h"
 #include "serialization/src/ArgList.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
@@ -11,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,14 @@ QByteArray handshakePayload()
     args.appendInt32(12);
     args.appendInt32(3);
     return args.data();
+}
+
+// The two little-endian bytes that open a frame of the type number.
+QByteArray typeBytes(int number)
+{
+    QByteArray bytes(2, '\0');
+    qToLittleEndian(quint16(number), bytes.data());
+    return bytes;
 }
 
 std::unique_ptr<NetworkMessage> decode(const QByteArray& bytes)
@@ -69,9 +79,9 @@ INSTANTIATE_TEST_SUITE_P(Decoder, RefusedFrameTest,
             { QStringLiteral("Unexpected typeValue= 0") } },
         RefusedFrame { "TypeInGap", QByteArray::fromHex("0500"),
             { QStringLiteral("Unexpected value: 5"), QStringLiteral("Unexpected typeValue= 5") } },
-        RefusedFrame { "TypeAboveTable", QByteArray::fromHex("ac01"),
-            { QStringLiteral("Unexpected value: 428"),
-                QStringLiteral("Unexpected typeValue= 428") } },
+        RefusedFrame { "TypeAboveTable", typeBytes(protocol_test::kAboveWireTable),
+            { QStringLiteral("Unexpected value: %1").arg(protocol_test::kAboveWireTable),
+                QStringLiteral("Unexpected typeValue= %1").arg(protocol_test::kAboveWireTable) } },
         // Refused on its type before the garbage after it is decompressed.
         RefusedFrame { "CompressedUnknownType", QByteArray::fromHex("007f0500ffffffff0102"),
             { QStringLiteral("Unexpected value: 5"), QStringLiteral("Unexpected typeValue= 5") } },

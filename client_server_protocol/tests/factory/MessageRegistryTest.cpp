@@ -3,6 +3,7 @@
 #include "client_server_protocol/src/core/NetworkMessage.h"
 #include "client_server_protocol/src/core/NetworkMessageFrame.h"
 #include "client_server_protocol/src/impl/NetworkMessageTypeList.h"
+#include "client_server_protocol/tests/core/WireTypeTable.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/FlatSet.h"
 #include "test_support/src/LogCapture.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -93,7 +95,7 @@ class MessageRegistryTest : public ::testing::TestWithParam<RegistryRow>
 TEST(MessageRegistry, CoversExactlyTheTypeTableWithItsNames)
 {
     const std::vector<RegistryRow> rows = registryRows();
-    EXPECT_EQ(rows.size(), 322u);
+    EXPECT_EQ(rows.size(), std::size_t(protocol_test::kWireTypeCount));
 
     std::set<int> numbers;
     for (const RegistryRow& row : rows) {

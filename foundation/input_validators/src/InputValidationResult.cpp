@@ -1,6 +1,5 @@
 #include "foundation/input_validators/src/InputValidationResult.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 InputValidationResult::InputValidationResult(
@@ -14,7 +13,7 @@ InputValidationResult::InputValidationResult(
 
 QString InputValidationResult::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isValid"), m_isValid);
     helper.append(QStringLiteral("m_autoreplaceText"), m_autoreplaceText);
     helper.append(QStringLiteral("m_message"), m_message);

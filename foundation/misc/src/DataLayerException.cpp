@@ -1,6 +1,6 @@
 #include "foundation/misc/src/DataLayerException.h"
 
-#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
 
 DataLayerException::DataLayerException(const QString& place, const QString& message)
     : std::runtime_error(message.toUtf8().toStdString())
@@ -12,6 +12,6 @@ DataLayerException::~DataLayerException() = default;
 
 QString DataLayerException::toString() const
 {
-    return StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)) + QStringLiteral(" at ")
-        + m_place + QStringLiteral(" - ") + QString::fromUtf8(what());
+    return ToStringHelper::classNameOf(Q_FUNC_INFO) + QStringLiteral(" at ") + m_place
+        + QStringLiteral(" - ") + QString::fromUtf8(what());
 }

@@ -1,7 +1,6 @@
 #include "foundation/misc/src/HostPort.h"
 
 #include "foundation/prime/src/Scalars.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 HostPort::HostPort(const QString& host, quint16 port)
@@ -47,7 +46,7 @@ QString HostPort::toHostPortString() const
 
 QString HostPort::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_host"), m_host);
     helper.append(QStringLiteral("m_port"), QString::number(m_port));

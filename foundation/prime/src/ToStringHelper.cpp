@@ -1,5 +1,7 @@
 #include "foundation/prime/src/ToStringHelper.h"
 
+#include "foundation/prime/src/StringUtil.h"
+
 #include <QSize>
 
 namespace {
@@ -18,6 +20,11 @@ ToStringHelper::ToStringHelper(const QString& className, const QString& baseText
 {
     if (!baseText.isEmpty())
         append(QString(), extractToStringBody(baseText));
+}
+
+QString ToStringHelper::classNameOf(const char* functionInfo)
+{
+    return StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(functionInfo));
 }
 
 QString ToStringHelper::extractToStringBody(const QString& text)

@@ -23,6 +23,11 @@ public:
     /// between the first "[" and the final "]", or the whole text when it has no such brackets.
     ToStringHelper(const QString& className, const QString& baseText);
 
+    /// The class name a log form opens with, from the Q_FUNC_INFO of its toString():
+    /// `ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), baseText)`. The text of
+    /// StringUtil::shortClassNameFromFullMethodName, return type included.
+    static QString classNameOf(const char* functionInfo);
+
     /// The text between the first "[" (at an index above 0) and a final "]"; else `text`.
     static QString extractToStringBody(const QString& text);
 

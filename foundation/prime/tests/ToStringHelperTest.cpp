@@ -1,6 +1,5 @@
 #include "foundation/prime/src/ToStringHelper.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "serialization/src/FlatSet.h"
 #include "test_support/src/Printers.h"
 
@@ -28,7 +27,7 @@ public:
 
     QString toString() const
     {
-        ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(Q_FUNC_INFO), QString());
+        ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
         helper.append(QStringLiteral("m_isNull"), m_isNull);
         helper.append(QStringLiteral("m_host"), m_host);
         helper.append(QStringLiteral("m_port"), m_port);
@@ -47,7 +46,7 @@ public:
     virtual ~RoomDeletedProbe() = default;
     virtual QString toString() const
     {
-        ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(Q_FUNC_INFO), QString());
+        ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
         helper.append(QStringLiteral("m_roomId"), m_roomId);
         helper.append(
             QStringLiteral("m_deletedAttachmentIds.size()"), m_deletedAttachmentIds.size());
@@ -67,7 +66,7 @@ class ResponseError
 public:
     QString toString() const
     {
-        ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(Q_FUNC_INFO), QString());
+        ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
         helper.append(QStringLiteral("m_errorCode"), m_errorCode);
         helper.append(QStringLiteral("m_errorText"), m_errorText);
         return helper.toString();
@@ -83,7 +82,7 @@ public:
     virtual ~Response() = default;
     virtual QString toString() const
     {
-        ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(Q_FUNC_INFO), QString());
+        ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
         helper.append(QStringLiteral("m_isNull"), m_isNull);
         helper.append(QStringLiteral("m_requestId"), m_requestId);
         helper.append(QStringLiteral("m_error.toString()"), m_error.toString());
@@ -100,8 +99,7 @@ class ClearStorageCacheResponse : public Response
 public:
     QString toString() const override
     {
-        ToStringHelper helper(
-            StringUtil::shortClassNameFromFullMethodName(Q_FUNC_INFO), Response::toString());
+        ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
         helper.append(QStringLiteral("m_ramUseInBytesBefore"), m_ramUseInBytesBefore);
         helper.append(QStringLiteral("m_ramUseInBytesAfter"), m_ramUseInBytesAfter);
         return helper.toString();

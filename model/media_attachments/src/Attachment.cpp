@@ -1,6 +1,5 @@
 #include "model/media_attachments/src/Attachment.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 Attachment::Attachment()
@@ -44,8 +43,7 @@ bool Attachment::isEqualByDatabaseKeys(const Attachment& a, const Attachment& b)
 
 QString Attachment::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_attachmentId"), m_attachmentId);
     helper.append(QStringLiteral("m_textMessageId"), m_textMessageId);

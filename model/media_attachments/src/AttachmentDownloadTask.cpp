@@ -1,6 +1,5 @@
 #include "model/media_attachments/src/AttachmentDownloadTask.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 AttachmentDownloadTask::AttachmentDownloadTask()
@@ -19,8 +18,7 @@ AttachmentDownloadTask::AttachmentDownloadTask(
 
 QString AttachmentDownloadTask::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_attachmentId"), m_attachmentId);
     helper.append(QStringLiteral("m_filePathName"), m_filePathName);

@@ -1,6 +1,5 @@
 #include "model/media_attachments/src/AttachmentProperties.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgMap.h"
 
@@ -31,8 +30,7 @@ AttachmentProperties AttachmentProperties::fromByteArray(const QByteArray& bytes
 
 QString AttachmentProperties::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_hasThumbnail"), m_hasThumbnail);
     return helper.toString();
 }

@@ -1,6 +1,5 @@
 #include "model/media_attachments/src/OldOrlimoAudioFrame.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 OldOrlimoAudioFrame::OldOrlimoAudioFrame(
@@ -13,8 +12,7 @@ OldOrlimoAudioFrame::OldOrlimoAudioFrame(
 
 QString OldOrlimoAudioFrame::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_encodedData.size()"), m_encodedData.size());
     helper.append(QStringLiteral("m_sequenceNumber"), m_sequenceNumber);
     helper.append(QStringLiteral("m_timestampUtcMillis"), m_timestampUtcMillis);

@@ -1,6 +1,5 @@
 #include "model/media_attachments/src/OrlimoAudioFrame.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 namespace {
@@ -27,8 +26,7 @@ int OrlimoAudioFrame::channelCount() const
 
 QString OrlimoAudioFrame::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_encodedData.size()"), m_encodedData.size());
     helper.append(QStringLiteral("m_rtpSequenceNumber"), m_rtpSequenceNumber);
     helper.append(QStringLiteral("m_rtpTimestamp"), m_rtpTimestamp);

@@ -1,6 +1,5 @@
 #include "model/media_attachments/src/OrlimoServerHealth.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 namespace {
@@ -44,8 +43,7 @@ OrlimoServerHealth::OrlimoServerHealth(qint64 serverUptimeInMillis,
 
 QString OrlimoServerHealth::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_serverUptimeInMillis"), m_serverUptimeInMillis);
     helper.append(QStringLiteral("m_samplingTimestampInMillis"), m_samplingTimestampInMillis);

@@ -1,6 +1,5 @@
 #include "model/media_attachments/src/PingScore.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 namespace {
@@ -33,8 +32,7 @@ int PingScore::connectionQualityScore() const
 
 QString PingScore::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_latencyInMillis"), m_latencyInMillis);
     helper.append(QStringLiteral("m_jitterInMillis"), m_jitterInMillis);
     return helper.toString();

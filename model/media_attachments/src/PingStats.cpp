@@ -1,6 +1,5 @@
 #include "model/media_attachments/src/PingStats.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 #include <cstdlib>
@@ -57,8 +56,7 @@ PingScore PingStats::pingScore() const { return PingScore(latencyInMillis(), jit
 
 QString PingStats::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_roundTripTimesInMillis"), m_roundTripTimesInMillis);
     helper.append(QStringLiteral("jitterInMillis()"), jitterInMillis());
     helper.append(QStringLiteral("pingScore"), pingScore().toString());

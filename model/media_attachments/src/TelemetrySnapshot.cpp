@@ -1,6 +1,5 @@
 #include "model/media_attachments/src/TelemetrySnapshot.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgMap.h"
 
@@ -35,8 +34,7 @@ TelemetrySnapshot TelemetrySnapshot::fromByteArray(const QByteArray& bytes)
 
 QString TelemetrySnapshot::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_tcpConnectionCount"), m_tcpConnectionCount);
     return helper.toString();
 }

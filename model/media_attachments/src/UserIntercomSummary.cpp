@@ -1,6 +1,5 @@
 #include "model/media_attachments/src/UserIntercomSummary.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 UserIntercomSummary::UserIntercomSummary(qint64 userId,
@@ -53,8 +52,7 @@ bool UserIntercomSummary::operator==(const UserIntercomSummary& other) const
 
 QString UserIntercomSummary::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_userId"), m_userId);
     helper.append(

@@ -1,6 +1,5 @@
 #include "model/media_attachments/src/UserSessionDiagnosticSettings.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -41,8 +40,7 @@ UserSessionDiagnosticSettings UserSessionDiagnosticSettings::fromByteArray(const
 
 QString UserSessionDiagnosticSettings::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_isVoiceEchoEnabled"), m_isVoiceEchoEnabled);
     helper.append(QStringLiteral("m_isScreenSharingEchoEnabled"), m_isScreenSharingEchoEnabled);

@@ -1,7 +1,6 @@
 #include "model/media_attachments/src/UserSessionInfo.h"
 
 #include "foundation/misc/src/IpV4Address.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 UserSessionInfo::UserSessionInfo(const QByteArray& userSessionIdHash,
@@ -15,8 +14,7 @@ UserSessionInfo::UserSessionInfo(const QByteArray& userSessionIdHash,
 
 QString UserSessionInfo::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_userSessionIdHash"), m_userSessionIdHash);
     helper.append(

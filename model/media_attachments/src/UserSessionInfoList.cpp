@@ -1,6 +1,6 @@
 #include "model/media_attachments/src/UserSessionInfoList.h"
 
-#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
 
 UserSessionInfoList::UserSessionInfoList(const QList<UserSessionInfo>& userSessionInfos)
     : m_userSessionInfos(userSessionInfos)
@@ -30,6 +30,6 @@ QString UserSessionInfoList::toString() const
     texts.reserve(m_userSessionInfos.size());
     for (const UserSessionInfo& info : m_userSessionInfos)
         texts.append(info.toString());
-    return StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO))
-        + QLatin1Char('[') + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
+    return ToStringHelper::classNameOf(Q_FUNC_INFO) + QLatin1Char('[')
+        + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
 }

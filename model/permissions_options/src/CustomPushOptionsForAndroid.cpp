@@ -1,6 +1,5 @@
 #include "model/permissions_options/src/CustomPushOptionsForAndroid.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -69,8 +68,7 @@ bool CustomPushOptionsForAndroid::operator==(const CustomPushOptionsForAndroid& 
 
 QString CustomPushOptionsForAndroid::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_projectId"), m_projectId);
     helper.append(QStringLiteral("m_applicationId"), m_applicationId);

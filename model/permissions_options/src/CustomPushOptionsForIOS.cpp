@@ -1,6 +1,5 @@
 #include "model/permissions_options/src/CustomPushOptionsForIOS.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 QByteArray CustomPushOptionsForIOS::toByteArray() const { return QByteArray(); }
@@ -13,7 +12,6 @@ CustomPushOptionsForIOS CustomPushOptionsForIOS::fromByteArray(const QByteArray&
 
 QString CustomPushOptionsForIOS::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     return helper.toString();
 }

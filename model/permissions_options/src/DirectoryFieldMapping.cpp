@@ -1,6 +1,6 @@
 #include "model/permissions_options/src/DirectoryFieldMapping.h"
 
-#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
 
@@ -93,6 +93,6 @@ QString DirectoryFieldMapping::toString() const
         const UserPropertyKey key(static_cast<UserPropertyKey::Value>(it.key()));
         entries.append(key.name() + QLatin1Char('=') + it.value());
     }
-    return StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO))
-        + QLatin1Char('[') + entries.join(QStringLiteral(", ")) + QLatin1Char(']');
+    return ToStringHelper::classNameOf(Q_FUNC_INFO) + QLatin1Char('[')
+        + entries.join(QStringLiteral(", ")) + QLatin1Char(']');
 }

@@ -1,6 +1,5 @@
 #include "model/permissions_options/src/DirectoryServerOptions.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -103,8 +102,7 @@ bool DirectoryServerOptions::operator==(const DirectoryServerOptions& other) con
 
 QString DirectoryServerOptions::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_isDirectoryServerEnabled"), m_isDirectoryServerEnabled);
     helper.append(QStringLiteral("m_hostPort.toString()"), m_hostPort.toString());

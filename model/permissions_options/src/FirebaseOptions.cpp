@@ -1,6 +1,5 @@
 #include "model/permissions_options/src/FirebaseOptions.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 FirebaseOptions::FirebaseOptions(
@@ -18,8 +17,7 @@ bool FirebaseOptions::operator==(const FirebaseOptions& other) const
 
 QString FirebaseOptions::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_projectId"), m_projectId);
     helper.append(QStringLiteral("m_applicationId"), m_applicationId);
     helper.append(QStringLiteral("m_apiKey.size()"), QString::number(m_apiKey.size()));

@@ -1,6 +1,5 @@
 #include "model/permissions_options/src/GlobalPermissions.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgMap.h"
@@ -118,8 +117,7 @@ bool GlobalPermissions::tryFromOldByteArrayFormat(
 
 QString GlobalPermissions::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_canCreatePrivateRoom.name()"), m_canCreatePrivateRoom.name());
     helper.append(QStringLiteral("m_canCreatePublicRoom.name()"), m_canCreatePublicRoom.name());
     helper.append(QStringLiteral("m_canSeeOtherUsersPropertiesPersonalDetails.name()"),

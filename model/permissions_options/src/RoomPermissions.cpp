@@ -1,37 +1,64 @@
 #include "model/permissions_options/src/RoomPermissions.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgMap.h"
 
 #include <QDebug>
 #include <QList>
 
-namespace {
+// The fields in key order, key 1 first. Their keys in the byte form and their order in the log
+// form come from this list alone.
+#define ROOM_PERMISSIONS_FIELDS(X)                                                                 \
+    X(canSendTextMessagesInMainThread)                                                             \
+    X(canSendTextMessagesInDiscussion)                                                             \
+    X(canEditOrDeleteOwnTextMessagesInMainThread)                                                  \
+    X(canEditOrDeleteOwnTextMessagesInDiscussion)                                                  \
+    X(canAttachOrDeleteFilesInOwnTextMessagesInMainThread)                                         \
+    X(canAttachOrDeleteFilesInOwnTextMessagesInDiscussion)                                         \
+    X(canSendFilesIntoRoomInMainThread)                                                            \
+    X(canSendFilesIntoRoomInDiscussion)                                                            \
+    X(canReactToTextMessagesWithEmojiInMainThread)                                                 \
+    X(canReactToTextMessagesWithEmojiInDiscussion)                                                 \
+    X(canChangePropertiesOfUnrelatedIssues)                                                        \
+    X(canRecordMeetings)                                                                           \
+    X(canUseIntercom)                                                                              \
+    X(canIntercomListen)                                                                           \
+    X(canIntercomTalk)                                                                             \
+    X(canIntercomWatchVideo)                                                                       \
+    X(canIntercomStreamVideo)                                                                      \
+    X(canShareScreen)                                                                              \
+    X(canSendNudge)                                                                                \
+    X(uiCanSeeWhoReadTextMessageInMainThread)                                                      \
+    X(uiCanSeeWhoReadTextMessageInDiscussion)                                                      \
+    X(uiCanSeeRoomSidebar)                                                                         \
+    X(canCreateIssues)                                                                             \
+    X(canCreateMeetings)                                                                           \
+    X(uiCanSeeUserPresenceStatuses)
 
-constexpr int RoomPermissionsFieldCount = 25;
-
-RoomPermissions roomPermissionsFromStates(const QList<PermissionState>& states)
+struct RoomPermissions::Field
 {
-    Q_ASSERT(states.size() == RoomPermissionsFieldCount);
-    return RoomPermissions(states.at(0), states.at(1), states.at(2), states.at(3), states.at(4),
-        states.at(5), states.at(6), states.at(7), states.at(8), states.at(9), states.at(10),
-        states.at(11), states.at(12), states.at(13), states.at(14), states.at(15), states.at(16),
-        states.at(17), states.at(18), states.at(19), states.at(20), states.at(21), states.at(22),
-        states.at(23), states.at(24));
+    PermissionState RoomPermissions::*member;
+    const char* name;
+};
+
+const QList<RoomPermissions::Field>& RoomPermissions::fields()
+{
+    static const QList<Field> table {
+#define ROOM_PERMISSIONS_FIELD(name) { &RoomPermissions::m_##name, "m_" #name },
+        ROOM_PERMISSIONS_FIELDS(ROOM_PERMISSIONS_FIELD)
+#undef ROOM_PERMISSIONS_FIELD
+    };
+    return table;
 }
 
-RoomPermissions uniformRoomPermissions(PermissionState::Value value)
-{
-    return roomPermissionsFromStates(
-        QList<PermissionState>(RoomPermissionsFieldCount, PermissionState(value)));
-}
+// Every member is a field of the list, so none is left out of the byte form or the comparison.
+#define ROOM_PERMISSIONS_COUNT(name) +1
+static_assert(sizeof(RoomPermissions)
+        == (0 ROOM_PERMISSIONS_FIELDS(ROOM_PERMISSIONS_COUNT)) * sizeof(PermissionState),
+    "every member of RoomPermissions is in ROOM_PERMISSIONS_FIELDS");
+#undef ROOM_PERMISSIONS_COUNT
 
-} // namespace
-
-RoomPermissions::RoomPermissions()
-    : RoomPermissions(uniformRoomPermissions(PermissionState::Inherited))
-{ }
+RoomPermissions::RoomPermissions() = default;
 
 RoomPermissions::RoomPermissions(const PermissionState& canSendTextMessagesInMainThread,
     const PermissionState& canSendTextMessagesInDiscussion,
@@ -118,52 +145,29 @@ const PermissionState& RoomPermissions::uiCanSeeWhoReadTextMessage(bool inDiscus
 
 const RoomPermissions& RoomPermissions::allGranted()
 {
-    static const RoomPermissions value = uniformRoomPermissions(PermissionState::Granted);
+    static const RoomPermissions value = uniform(PermissionState::Granted);
     return value;
 }
 
 const RoomPermissions& RoomPermissions::allDenied()
 {
-    static const RoomPermissions value = uniformRoomPermissions(PermissionState::Denied);
+    static const RoomPermissions value = uniform(PermissionState::Denied);
     return value;
 }
 
-const QList<RoomPermissions::FieldGetter>& RoomPermissions::fieldGetters()
+RoomPermissions RoomPermissions::uniform(PermissionState::Value value)
 {
-    static const QList<FieldGetter> getters {
-        &RoomPermissions::canSendTextMessagesInMainThread,
-        &RoomPermissions::canSendTextMessagesInDiscussion,
-        &RoomPermissions::canEditOrDeleteOwnTextMessagesInMainThread,
-        &RoomPermissions::canEditOrDeleteOwnTextMessagesInDiscussion,
-        &RoomPermissions::canAttachOrDeleteFilesInOwnTextMessagesInMainThread,
-        &RoomPermissions::canAttachOrDeleteFilesInOwnTextMessagesInDiscussion,
-        &RoomPermissions::canSendFilesIntoRoomInMainThread,
-        &RoomPermissions::canSendFilesIntoRoomInDiscussion,
-        &RoomPermissions::canReactToTextMessagesWithEmojiInMainThread,
-        &RoomPermissions::canReactToTextMessagesWithEmojiInDiscussion,
-        &RoomPermissions::canChangePropertiesOfUnrelatedIssues,
-        &RoomPermissions::canRecordMeetings,
-        &RoomPermissions::canUseIntercom,
-        &RoomPermissions::canIntercomListen,
-        &RoomPermissions::canIntercomTalk,
-        &RoomPermissions::canIntercomWatchVideo,
-        &RoomPermissions::canIntercomStreamVideo,
-        &RoomPermissions::canShareScreen,
-        &RoomPermissions::canSendNudge,
-        &RoomPermissions::uiCanSeeWhoReadTextMessageInMainThread,
-        &RoomPermissions::uiCanSeeWhoReadTextMessageInDiscussion,
-        &RoomPermissions::uiCanSeeRoomSidebar,
-        &RoomPermissions::canCreateIssues,
-        &RoomPermissions::canCreateMeetings,
-        &RoomPermissions::uiCanSeeUserPresenceStatuses,
-    };
-    return getters;
+    RoomPermissions permissions;
+    for (const Field& field : fields()) {
+        permissions.*field.member = PermissionState(value);
+    }
+    return permissions;
 }
 
 bool RoomPermissions::operator==(const RoomPermissions& other) const
 {
-    for (const FieldGetter getter : fieldGetters()) {
-        if ((this->*getter)() != (other.*getter)())
+    for (const Field& field : fields()) {
+        if (this->*field.member != other.*field.member)
             return false;
     }
     return true;
@@ -173,8 +177,8 @@ QByteArray RoomPermissions::toByteArray() const
 {
     ArgMap map;
     qint16 key = 1;
-    for (const FieldGetter getter : fieldGetters())
-        map.insertInt8(key++, (this->*getter)().value());
+    for (const Field& field : fields())
+        map.insertInt8(key++, (this->*field.member).value());
     return map.toByteArray();
 }
 
@@ -185,11 +189,12 @@ bool RoomPermissions::fromByteArray(const QByteArray& bytes, RoomPermissions* re
         qCritical() << "ArgMap::fromByteArray failed";
         return false;
     }
-    QList<PermissionState> states;
-    states.reserve(RoomPermissionsFieldCount);
-    for (qint16 key = 1; key <= RoomPermissionsFieldCount; ++key)
-        states.append(PermissionState::fromInt(map.getInt8(key, PermissionState::Inherited)));
-    *result = roomPermissionsFromStates(states);
+    RoomPermissions read;
+    qint16 key = 1;
+    for (const Field& field : fields())
+        read.*field.member
+            = PermissionState::fromInt(map.getInt8(key++, PermissionState::Inherited));
+    *result = read;
     return true;
 }
 
@@ -202,52 +207,8 @@ RoomPermissions RoomPermissions::fromByteArray(const QByteArray& bytes)
 
 QString RoomPermissions::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
-    helper.append(QStringLiteral("m_canSendTextMessagesInMainThread"),
-        QString::number(m_canSendTextMessagesInMainThread.value()));
-    helper.append(QStringLiteral("m_canSendTextMessagesInDiscussion"),
-        QString::number(m_canSendTextMessagesInDiscussion.value()));
-    helper.append(QStringLiteral("m_canEditOrDeleteOwnTextMessagesInMainThread"),
-        QString::number(m_canEditOrDeleteOwnTextMessagesInMainThread.value()));
-    helper.append(QStringLiteral("m_canEditOrDeleteOwnTextMessagesInDiscussion"),
-        QString::number(m_canEditOrDeleteOwnTextMessagesInDiscussion.value()));
-    helper.append(QStringLiteral("m_canAttachOrDeleteFilesInOwnTextMessagesInMainThread"),
-        QString::number(m_canAttachOrDeleteFilesInOwnTextMessagesInMainThread.value()));
-    helper.append(QStringLiteral("m_canAttachOrDeleteFilesInOwnTextMessagesInDiscussion"),
-        QString::number(m_canAttachOrDeleteFilesInOwnTextMessagesInDiscussion.value()));
-    helper.append(QStringLiteral("m_canSendFilesIntoRoomInMainThread"),
-        QString::number(m_canSendFilesIntoRoomInMainThread.value()));
-    helper.append(QStringLiteral("m_canSendFilesIntoRoomInDiscussion"),
-        QString::number(m_canSendFilesIntoRoomInDiscussion.value()));
-    helper.append(QStringLiteral("m_canReactToTextMessagesWithEmojiInMainThread"),
-        QString::number(m_canReactToTextMessagesWithEmojiInMainThread.value()));
-    helper.append(QStringLiteral("m_canReactToTextMessagesWithEmojiInDiscussion"),
-        QString::number(m_canReactToTextMessagesWithEmojiInDiscussion.value()));
-    helper.append(QStringLiteral("m_canChangePropertiesOfUnrelatedIssues"),
-        QString::number(m_canChangePropertiesOfUnrelatedIssues.value()));
-    helper.append(
-        QStringLiteral("m_canRecordMeetings"), QString::number(m_canRecordMeetings.value()));
-    helper.append(QStringLiteral("m_canUseIntercom"), QString::number(m_canUseIntercom.value()));
-    helper.append(
-        QStringLiteral("m_canIntercomListen"), QString::number(m_canIntercomListen.value()));
-    helper.append(QStringLiteral("m_canIntercomTalk"), QString::number(m_canIntercomTalk.value()));
-    helper.append(QStringLiteral("m_canIntercomWatchVideo"),
-        QString::number(m_canIntercomWatchVideo.value()));
-    helper.append(QStringLiteral("m_canIntercomStreamVideo"),
-        QString::number(m_canIntercomStreamVideo.value()));
-    helper.append(QStringLiteral("m_canShareScreen"), QString::number(m_canShareScreen.value()));
-    helper.append(QStringLiteral("m_canSendNudge"), QString::number(m_canSendNudge.value()));
-    helper.append(QStringLiteral("m_uiCanSeeWhoReadTextMessageInMainThread"),
-        QString::number(m_uiCanSeeWhoReadTextMessageInMainThread.value()));
-    helper.append(QStringLiteral("m_uiCanSeeWhoReadTextMessageInDiscussion"),
-        QString::number(m_uiCanSeeWhoReadTextMessageInDiscussion.value()));
-    helper.append(
-        QStringLiteral("m_uiCanSeeRoomSidebar"), QString::number(m_uiCanSeeRoomSidebar.value()));
-    helper.append(QStringLiteral("m_canCreateIssues"), QString::number(m_canCreateIssues.value()));
-    helper.append(
-        QStringLiteral("m_canCreateMeetings"), QString::number(m_canCreateMeetings.value()));
-    helper.append(QStringLiteral("m_uiCanSeeUserPresenceStatuses"),
-        QString::number(m_uiCanSeeUserPresenceStatuses.value()));
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
+    for (const Field& field : fields())
+        helper.append(QLatin1String(field.name), QString::number((this->*field.member).value()));
     return helper.toString();
 }

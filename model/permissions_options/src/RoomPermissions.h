@@ -127,32 +127,37 @@ public:
     using FieldGetter = const PermissionState& (RoomPermissions::*)() const;
 
 private:
-    /// Field getters in key order, key 1 first.
-    static const QList<FieldGetter>& fieldGetters();
+    struct Field;
+    /// The fields in key order, key 1 first: the one list that the byte form (sent and stored),
+    /// the comparison and the log form all walk.
+    static const QList<Field>& fields();
+    static RoomPermissions uniform(PermissionState::Value value);
 
-    PermissionState m_canSendTextMessagesInMainThread;
-    PermissionState m_canSendTextMessagesInDiscussion;
-    PermissionState m_canEditOrDeleteOwnTextMessagesInMainThread;
-    PermissionState m_canEditOrDeleteOwnTextMessagesInDiscussion;
-    PermissionState m_canAttachOrDeleteFilesInOwnTextMessagesInMainThread;
-    PermissionState m_canAttachOrDeleteFilesInOwnTextMessagesInDiscussion;
-    PermissionState m_canSendFilesIntoRoomInMainThread;
-    PermissionState m_canSendFilesIntoRoomInDiscussion;
-    PermissionState m_canReactToTextMessagesWithEmojiInMainThread;
-    PermissionState m_canReactToTextMessagesWithEmojiInDiscussion;
-    PermissionState m_canChangePropertiesOfUnrelatedIssues;
-    PermissionState m_canRecordMeetings;
-    PermissionState m_canUseIntercom;
-    PermissionState m_canIntercomListen;
-    PermissionState m_canIntercomTalk;
-    PermissionState m_canIntercomWatchVideo;
-    PermissionState m_canIntercomStreamVideo;
-    PermissionState m_canShareScreen;
-    PermissionState m_canSendNudge;
-    PermissionState m_uiCanSeeWhoReadTextMessageInMainThread;
-    PermissionState m_uiCanSeeWhoReadTextMessageInDiscussion;
-    PermissionState m_uiCanSeeRoomSidebar;
-    PermissionState m_canCreateIssues;
-    PermissionState m_canCreateMeetings;
-    PermissionState m_uiCanSeeUserPresenceStatuses;
+    PermissionState m_canSendTextMessagesInMainThread = PermissionState::Inherited;
+    PermissionState m_canSendTextMessagesInDiscussion = PermissionState::Inherited;
+    PermissionState m_canEditOrDeleteOwnTextMessagesInMainThread = PermissionState::Inherited;
+    PermissionState m_canEditOrDeleteOwnTextMessagesInDiscussion = PermissionState::Inherited;
+    PermissionState m_canAttachOrDeleteFilesInOwnTextMessagesInMainThread
+        = PermissionState::Inherited;
+    PermissionState m_canAttachOrDeleteFilesInOwnTextMessagesInDiscussion
+        = PermissionState::Inherited;
+    PermissionState m_canSendFilesIntoRoomInMainThread = PermissionState::Inherited;
+    PermissionState m_canSendFilesIntoRoomInDiscussion = PermissionState::Inherited;
+    PermissionState m_canReactToTextMessagesWithEmojiInMainThread = PermissionState::Inherited;
+    PermissionState m_canReactToTextMessagesWithEmojiInDiscussion = PermissionState::Inherited;
+    PermissionState m_canChangePropertiesOfUnrelatedIssues = PermissionState::Inherited;
+    PermissionState m_canRecordMeetings = PermissionState::Inherited;
+    PermissionState m_canUseIntercom = PermissionState::Inherited;
+    PermissionState m_canIntercomListen = PermissionState::Inherited;
+    PermissionState m_canIntercomTalk = PermissionState::Inherited;
+    PermissionState m_canIntercomWatchVideo = PermissionState::Inherited;
+    PermissionState m_canIntercomStreamVideo = PermissionState::Inherited;
+    PermissionState m_canShareScreen = PermissionState::Inherited;
+    PermissionState m_canSendNudge = PermissionState::Inherited;
+    PermissionState m_uiCanSeeWhoReadTextMessageInMainThread = PermissionState::Inherited;
+    PermissionState m_uiCanSeeWhoReadTextMessageInDiscussion = PermissionState::Inherited;
+    PermissionState m_uiCanSeeRoomSidebar = PermissionState::Inherited;
+    PermissionState m_canCreateIssues = PermissionState::Inherited;
+    PermissionState m_canCreateMeetings = PermissionState::Inherited;
+    PermissionState m_uiCanSeeUserPresenceStatuses = PermissionState::Inherited;
 };

@@ -1,6 +1,5 @@
 #include "model/permissions_options/src/SelfSignedSslCertificateOptions.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -45,8 +44,7 @@ SelfSignedSslCertificateOptions SelfSignedSslCertificateOptions::fromByteArray(
 
 QString SelfSignedSslCertificateOptions::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_caCertificateInPem.size()"),
         QString::number(m_caCertificateInPem.size()));

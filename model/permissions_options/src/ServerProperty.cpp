@@ -1,6 +1,5 @@
 #include "model/permissions_options/src/ServerProperty.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "model/permissions_options/src/DirectoryServerOptions.h"
 #include "model/permissions_options/src/GlobalPermissions.h"
@@ -222,8 +221,7 @@ ServerProperty ServerProperty::fromTypeAndData(
 
 QString ServerProperty::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_type"), m_type.name());
     switch (m_type.value()) {

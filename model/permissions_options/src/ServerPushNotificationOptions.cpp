@@ -1,6 +1,5 @@
 #include "model/permissions_options/src/ServerPushNotificationOptions.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "model/permissions_options/src/FirebaseOptions.h"
 #include "serialization/src/ArgList.h"
@@ -118,8 +117,7 @@ bool ServerPushNotificationOptions::operator==(const ServerPushNotificationOptio
 
 QString ServerPushNotificationOptions::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_isPushNotificationsEnabledForAndroid"),
         m_isPushNotificationsEnabledForAndroid);

@@ -6,7 +6,6 @@
 #include "foundation/input_validators/src/PasswordInputValidator.h"
 #include "foundation/input_validators/src/PortNumberInputValidator.h"
 #include "foundation/input_validators/src/UserNameInputValidator.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -102,8 +101,7 @@ bool SmtpServerOptions::isValidForEmailing() const
 
 QString SmtpServerOptions::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_smtpServerHost"), m_smtpServerHost);
     helper.append(QStringLiteral("m_smtpServerPort"), QString::number(m_smtpServerPort));

@@ -1,6 +1,5 @@
 #include "model/permissions_options/src/UserPushNotificationOptions.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -60,8 +59,7 @@ bool UserPushNotificationOptions::operator==(const UserPushNotificationOptions& 
 
 QString UserPushNotificationOptions::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isPushNotificationsEnabled"), m_isPushNotificationsEnabled);
     helper.append(
         QStringLiteral("m_presenceStatusesWithPushEnabled"), m_presenceStatusesWithPushEnabled);

@@ -1,6 +1,5 @@
 #include "model/permissions_options/src/WebApiAccessTokens.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -68,8 +67,7 @@ WebApiAccessTokens WebApiAccessTokens::fromByteArray(const QByteArray& bytes)
 
 QString WebApiAccessTokens::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(
         QStringLiteral("m_userIdToTokenMap.size()"), QString::number(m_userIdToTokenMap.size()));
     return helper.toString();

@@ -1,6 +1,5 @@
 #include "model/permissions_options/src/WebClientOptions.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -57,8 +56,7 @@ bool WebClientOptions::operator==(const WebClientOptions& other) const
 
 QString WebClientOptions::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_isWebApiEnabled"), m_isWebApiEnabled);
     helper.append(QStringLiteral("m_isWebClientEnabled"), m_isWebClientEnabled);

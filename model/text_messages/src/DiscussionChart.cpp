@@ -1,7 +1,7 @@
 #include "model/text_messages/src/DiscussionChart.h"
 
-#include "model/text_messages/src/DiscussionChartSerializer_p.h"
 #include "model/text_messages/src/TextMessage.h"
+#include "model/text_messages/src/impl/DiscussionChartSerializer.h"
 
 #include <QDebug>
 #include <QStringList>
@@ -57,12 +57,12 @@ QList<qint64> DiscussionChart::allTextMessageIdsSortedInTreeOrder() const
 
 QByteArray DiscussionChart::toByteArray() const
 {
-    return DiscussionChartSerializer::toByteArray(*this);
+    return model_impl::DiscussionChartSerializer::toByteArray(*this);
 }
 
 DiscussionChart DiscussionChart::fromByteArray(const QByteArray& bytes)
 {
-    return DiscussionChartSerializer::fromByteArray(bytes);
+    return model_impl::DiscussionChartSerializer::fromByteArray(bytes);
 }
 
 QString DiscussionChart::toString() const

@@ -1,6 +1,5 @@
 #include "model/text_messages/src/LocalDataItem.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -61,8 +60,7 @@ void LocalDataItem::setDataAsTextMessagesReadTimestamps(const QMap<qint64, qint6
 
 QString LocalDataItem::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_dataType.name()"), m_dataType.name());
     if (m_dataType == LocalDataItemDataType::TextMessagesReadTimestamps) {
         const QMap<qint64, qint64> readTimestamps = dataAsTextMessagesReadTimestamps();

@@ -1,6 +1,5 @@
 #include "model/text_messages/src/TextMessage.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 #include <QDateTime>
@@ -50,8 +49,7 @@ bool TextMessage::isEqualByDatabaseKeysAndParent(const TextMessage& a, const Tex
 
 QString TextMessage::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_textMessageId"), QString::number(m_textMessageId));
     helper.append(QStringLiteral("m_userId"), QString::number(m_userId));

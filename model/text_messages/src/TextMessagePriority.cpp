@@ -1,7 +1,6 @@
 #include "model/text_messages/src/TextMessagePriority.h"
 
 #include "foundation/internationalization/src/Tr.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 #include <QDebug>
@@ -85,8 +84,7 @@ QString TextMessagePriority::displayName() const
 
 QString TextMessagePriority::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_value"), name());
     return helper.toString();
 }

@@ -1,6 +1,5 @@
 #include "model/text_messages/src/TextMessageProperties.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgMapView.h"
 #include "serialization/src/ArgMapWriter.h"
@@ -92,8 +91,7 @@ bool TextMessageProperties::operator==(const TextMessageProperties& other) const
 
 QString TextMessageProperties::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_priority.name()"), m_priority.name());
     helper.append(QStringLiteral("m_lastEditedUtcMillis"), QString::number(m_lastEditedUtcMillis));
     helper.append(QStringLiteral("m_textMessageReadTimestamps.toString()"),

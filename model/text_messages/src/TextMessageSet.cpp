@@ -1,6 +1,6 @@
 #include "model/text_messages/src/TextMessageSet.h"
 
-#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
 
 #include <QStringList>
 
@@ -67,6 +67,6 @@ QString TextMessageSet::toString() const
     for (const TextMessage& textMessage : m_textMessages) {
         texts.append(textMessage.toString());
     }
-    return StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO))
-        + QLatin1Char('[') + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
+    return ToStringHelper::classNameOf(Q_FUNC_INFO) + QLatin1Char('[')
+        + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
 }

@@ -1,12 +1,14 @@
 #include "model/text_messages/src/DiscussionChart.h"
-#include "model/text_messages/src/DiscussionChartSerializer_p.h"
 #include "model/text_messages/src/TextMessage.h"
+#include "model/text_messages/src/impl/DiscussionChartSerializer.h"
 
 #include "serialization/src/ArgList.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
 
 #include <gtest/gtest.h>
+
+using model_impl::DiscussionChartSerializer;
 
 namespace {
 

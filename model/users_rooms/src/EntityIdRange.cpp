@@ -1,6 +1,6 @@
 #include "model/users_rooms/src/EntityIdRange.h"
 
-#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
 
 EntityIdRange::EntityIdRange()
     : m_isNull(true)
@@ -19,6 +19,5 @@ QString EntityIdRange::toString() const
     const QString body = m_isNull
         ? QStringLiteral("Null")
         : QString::number(m_minEntityId) + QStringLiteral("..") + QString::number(m_maxEntityId);
-    return StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO))
-        + QLatin1Char('[') + body + QLatin1Char(']');
+    return ToStringHelper::classNameOf(Q_FUNC_INFO) + QLatin1Char('[') + body + QLatin1Char(']');
 }

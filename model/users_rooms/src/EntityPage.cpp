@@ -1,6 +1,5 @@
 #include "model/users_rooms/src/EntityPage.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 EntityPage::EntityPage(qint64 minEntityId, qint64 maxEntityId, const QByteArray& checksum)
@@ -17,8 +16,7 @@ bool EntityPage::operator==(const EntityPage& other) const
 
 QString EntityPage::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_minEntityId"), QString::number(m_minEntityId));
     helper.append(QStringLiteral("m_maxEntityId"), QString::number(m_maxEntityId));
     helper.append(QStringLiteral("m_checksum"), m_checksum);

@@ -1,6 +1,5 @@
 #include "model/users_rooms/src/Room.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 Room::Room()
@@ -32,8 +31,7 @@ bool Room::operator==(const Room& other) const
 
 QString Room::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_roomId"), QString::number(m_roomId));
     helper.append(QStringLiteral("m_roomType.name()"), m_roomType.name());

@@ -1,6 +1,5 @@
 #include "model/users_rooms/src/RoomPicture.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 RoomPicture::RoomPicture()
@@ -22,8 +21,7 @@ RoomPicture::RoomPicture(qint64 roomId, const QByteArray& imageData,
 
 QString RoomPicture::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_roomId"), QString::number(m_roomId));
     helper.append(QStringLiteral("m_imageData.size()"), QString::number(m_imageData.size()));

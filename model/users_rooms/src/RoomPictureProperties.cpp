@@ -1,6 +1,5 @@
 #include "model/users_rooms/src/RoomPictureProperties.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 RoomPictureProperties RoomPictureProperties::fromByteArray(const QByteArray& bytes)
@@ -11,7 +10,6 @@ RoomPictureProperties RoomPictureProperties::fromByteArray(const QByteArray& byt
 
 QString RoomPictureProperties::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     return helper.toString();
 }

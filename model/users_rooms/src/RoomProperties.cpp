@@ -1,6 +1,5 @@
 #include "model/users_rooms/src/RoomProperties.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgMap.h"
 
@@ -55,8 +54,7 @@ RoomProperties RoomProperties::fromByteArray(const QByteArray& bytes)
 
 QString RoomProperties::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_specificRoomPermissions.toString()"),
         m_specificRoomPermissions.toString());
     helper.append(QStringLiteral("m_autoAddNewUsersToThisRoom"), m_autoAddNewUsersToThisRoom);

@@ -1,6 +1,6 @@
 #include "model/users_rooms/src/RoomSet.h"
 
-#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
 
 #include <QStringList>
 
@@ -69,6 +69,6 @@ QString RoomSet::toString() const
     texts.reserve(m_rooms.size());
     for (const Room& room : m_rooms)
         texts.append(room.toString());
-    return StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO))
-        + QLatin1Char('[') + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
+    return ToStringHelper::classNameOf(Q_FUNC_INFO) + QLatin1Char('[')
+        + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
 }

@@ -1,6 +1,5 @@
 #include "model/users_rooms/src/User.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 #include <QCryptographicHash>
@@ -39,8 +38,7 @@ bool User::operator==(const User& other) const
 
 QString User::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_userId"), QString::number(m_userId));
     helper.append(QStringLiteral("m_userName"), m_userName);

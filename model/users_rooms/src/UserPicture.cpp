@@ -1,6 +1,5 @@
 #include "model/users_rooms/src/UserPicture.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 UserPicture::UserPicture()
@@ -22,8 +21,7 @@ UserPicture::UserPicture(qint64 userId, const QByteArray& imageData,
 
 QString UserPicture::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_userId"), QString::number(m_userId));
     helper.append(QStringLiteral("m_imageData.length()"), QString::number(m_imageData.length()));

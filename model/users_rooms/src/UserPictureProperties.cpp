@@ -1,6 +1,5 @@
 #include "model/users_rooms/src/UserPictureProperties.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 UserPictureProperties UserPictureProperties::fromByteArray(const QByteArray& bytes)
@@ -11,7 +10,6 @@ UserPictureProperties UserPictureProperties::fromByteArray(const QByteArray& byt
 
 QString UserPictureProperties::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     return helper.toString();
 }

@@ -1,6 +1,5 @@
 #include "model/users_rooms/src/UserProperties.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "model/users_rooms/src/UserPropertyKey.h"
 #include "serialization/src/ArgMap.h"
@@ -49,8 +48,7 @@ bool UserProperties::operator==(const UserProperties& other) const
 
 QString UserProperties::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_title"), m_title);
     helper.append(QStringLiteral("m_firstName"), m_firstName);
     helper.append(QStringLiteral("m_middleName"), m_middleName);

@@ -1,6 +1,5 @@
 #include "model/users_rooms/src/UserSessionSnapshot.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 UserSessionSnapshot::UserSessionSnapshot()
@@ -20,8 +19,7 @@ UserSessionSnapshot::UserSessionSnapshot(const QByteArray& userSessionId, qint64
 
 QString UserSessionSnapshot::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(
         QStringLiteral("m_userSessionId.size()"), QString::number(m_userSessionId.size()));

@@ -1,6 +1,5 @@
 #include "model/users_rooms/src/UserSessionSnapshotProperties.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgMap.h"
 
@@ -48,8 +47,7 @@ bool UserSessionSnapshotProperties::operator==(const UserSessionSnapshotProperti
 
 QString UserSessionSnapshotProperties::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_clientType"), QString::number(int(m_clientType.value())));
     helper.append(QStringLiteral("m_clientDeviceToken"), m_clientDeviceToken);
     helper.append(QStringLiteral("m_voIpDeviceToken"), m_voIpDeviceToken);

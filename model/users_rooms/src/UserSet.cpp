@@ -1,6 +1,6 @@
 #include "model/users_rooms/src/UserSet.h"
 
-#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
 
 #include <QStringList>
 
@@ -59,6 +59,6 @@ QString UserSet::toString() const
     ids.reserve(m_users.size());
     for (const User& user : m_users)
         ids.append(QString::number(user.userId()));
-    return StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO))
-        + QLatin1Char('[') + ids.join(QStringLiteral(", ")) + QLatin1Char(']');
+    return ToStringHelper::classNameOf(Q_FUNC_INFO) + QLatin1Char('[')
+        + ids.join(QStringLiteral(", ")) + QLatin1Char(']');
 }

@@ -1,6 +1,5 @@
 #include "model/users_rooms/src/UserToRoomRelation.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ByteArrayWriter.h"
 
@@ -43,8 +42,7 @@ size_t UserToRoomRelation::hashCode(size_t seed) const
 
 QString UserToRoomRelation::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_userId"), QString::number(m_userId));
     helper.append(QStringLiteral("m_roomId"), QString::number(m_roomId));

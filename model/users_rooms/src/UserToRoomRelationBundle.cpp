@@ -1,6 +1,5 @@
 #include "model/users_rooms/src/UserToRoomRelationBundle.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 #include <QDebug>
@@ -75,8 +74,7 @@ void UserToRoomRelationBundle::clear()
 
 QString UserToRoomRelationBundle::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_all.size()"), QString::number(m_all.size()));
     return helper.toString();
 }

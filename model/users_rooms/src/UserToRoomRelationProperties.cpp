@@ -1,6 +1,5 @@
 #include "model/users_rooms/src/UserToRoomRelationProperties.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgMap.h"
 
@@ -58,8 +57,7 @@ UserToRoomRelationProperties UserToRoomRelationProperties::fromByteArray(const Q
 
 QString UserToRoomRelationProperties::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isModerator"), m_isModerator);
     helper.append(QStringLiteral("m_isArchived"), m_isArchived);
     helper.append(QStringLiteral("m_isPinned"), m_isPinned);

@@ -1,6 +1,6 @@
 #include "model/users_rooms/src/UserToRoomRelationSet.h"
 
-#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
 
 #include <QDebug>
 #include <QStringList>
@@ -90,6 +90,6 @@ QString UserToRoomRelationSet::toString() const
             + QString::number(relation.roomId()) + QLatin1Char(':')
             + relation.properties().toString());
     }
-    return StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO))
-        + QLatin1Char('[') + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
+    return ToStringHelper::classNameOf(Q_FUNC_INFO) + QLatin1Char('[')
+        + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
 }

@@ -1,6 +1,5 @@
 #include "model/users_rooms/src/UsersToRoomsChart.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ByteArrayWriter.h"
 
@@ -51,8 +50,7 @@ QByteArray UsersToRoomsChart::checksum() const
 
 QString UsersToRoomsChart::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_targetUserId"), QString::number(m_targetUserId));
     helper.append(QStringLiteral("m_userIdToLastModifiedPairs.size()"),
@@ -66,8 +64,7 @@ QString UsersToRoomsChart::toString() const
 
 QString UsersToRoomsChart::toDetailedString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_targetUserId"), QString::number(m_targetUserId));
     helper.append(QStringLiteral("m_userIdToLastModifiedPairs.toString()"),

@@ -1,6 +1,6 @@
 #include "storage_cache/src/impl/AttachmentUploadTaskCache.h"
 
-#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
 
 namespace storage_cache_impl {
 
@@ -33,8 +33,8 @@ QList<AttachmentUploadTask> AttachmentUploadTaskCache::selectAllAttachmentUpload
 
 QString AttachmentUploadTaskCache::toString() const
 {
-    return StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO))
-        + QLatin1Char('[') + QString::number(loadedCount()) + QLatin1Char(']');
+    return ToStringHelper::classNameOf(Q_FUNC_INFO) + QLatin1Char('[')
+        + QString::number(loadedCount()) + QLatin1Char(']');
 }
 
 } // namespace storage_cache_impl

@@ -1,6 +1,6 @@
 #include "storage_cache/src/impl/LocalDataItemCache.h"
 
-#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
 #include "model/text_messages/src/LocalDataItem.h"
 
 namespace storage_cache_impl {
@@ -44,8 +44,7 @@ void LocalDataItemCache::clear() { }
 
 QString LocalDataItemCache::toString() const
 {
-    return StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO))
-        + QStringLiteral("[Empty]");
+    return ToStringHelper::classNameOf(Q_FUNC_INFO) + QStringLiteral("[Empty]");
 }
 
 } // namespace storage_cache_impl

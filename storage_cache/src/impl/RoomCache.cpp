@@ -1,6 +1,5 @@
 #include "storage_cache/src/impl/RoomCache.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "model/users_rooms/src/RoomSet.h"
 
@@ -42,8 +41,7 @@ void RoomCache::clear() { m_roomSetPtr.reset(); }
 
 QString RoomCache::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     if (m_roomSetPtr) {
         helper.append(
             QStringLiteral("m_roomSetPtr->size()"), QString::number(m_roomSetPtr->rooms().size()));

@@ -1,6 +1,5 @@
 #include "storage_cache/src/impl/ServerPropertyCache.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "model/permissions_options/src/ServerPropertyType.h"
 
@@ -35,8 +34,7 @@ void ServerPropertyCache::clear() { m_hash.clear(); }
 
 QString ServerPropertyCache::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_hash.size()"), QString::number(m_hash.size()));
     return helper.toString();
 }

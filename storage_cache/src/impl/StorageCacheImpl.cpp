@@ -1,7 +1,7 @@
 #include "storage_cache/src/impl/StorageCacheImpl.h"
 
 #include "foundation/misc/src/DataLayerException.h"
-#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
 #include "model/text_messages/src/LocalDataItem.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -172,8 +172,8 @@ QString StorageCacheImpl::toString() const
         m_localDataItemCache->toString(),
         m_serverPropertyCache->toString(),
     };
-    return StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO))
-        + QLatin1Char('[') + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
+    return ToStringHelper::classNameOf(Q_FUNC_INFO) + QLatin1Char('[')
+        + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
 void StorageCacheImpl::saveToLocalDataItem()

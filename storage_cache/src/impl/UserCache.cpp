@@ -1,6 +1,6 @@
 #include "storage_cache/src/impl/UserCache.h"
 
-#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
 #include "model/users_rooms/src/User.h"
 
 namespace storage_cache_impl {
@@ -129,8 +129,8 @@ void UserCache::clear() { m_userMap.reset(); }
 
 QString UserCache::toString() const
 {
-    return StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO))
-        + QLatin1Char('[') + QString::number(m_userMap ? m_userMap->size() : 0) + QLatin1Char(']');
+    return ToStringHelper::classNameOf(Q_FUNC_INFO) + QLatin1Char('[')
+        + QString::number(m_userMap ? m_userMap->size() : 0) + QLatin1Char(']');
 }
 
 } // namespace storage_cache_impl

@@ -1,6 +1,6 @@
 #include "storage_cache/src/impl/UserPictureCache.h"
 
-#include "foundation/prime/src/StringUtil.h"
+#include "foundation/prime/src/ToStringHelper.h"
 #include "model/users_rooms/src/UserPicture.h"
 #include "serialization/src/FlatSet.h"
 
@@ -41,8 +41,7 @@ void UserPictureCache::clear() { }
 
 QString UserPictureCache::toString() const
 {
-    return StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO))
-        + QStringLiteral("[0]");
+    return ToStringHelper::classNameOf(Q_FUNC_INFO) + QStringLiteral("[0]");
 }
 
 } // namespace storage_cache_impl

@@ -1,6 +1,5 @@
 #include "storage_cache/src/impl/UserToRoomRelationCache.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "model/users_rooms/src/UserToRoomRelationBundle.h"
 
@@ -109,8 +108,7 @@ void UserToRoomRelationCache::clear()
 
 QString UserToRoomRelationCache::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     if (m_bundlePtr) {
         helper.append(QStringLiteral("m_bundlePtr->toString()"), m_bundlePtr->toString());
     }

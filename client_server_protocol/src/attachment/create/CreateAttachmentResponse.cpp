@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/attachment/create/CreateAttachmentResponse.h"
 
 #include "client_server_protocol/src/impl/AttachmentSerializer.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -32,9 +31,7 @@ ArgList CreateAttachmentResponse::toArgs() const
 
 QString CreateAttachmentResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_attachment.toString()"), m_attachment.toString());
     return helper.toString();
 }

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/attachment/delete/DeleteAttachmentRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -31,8 +30,7 @@ ArgList DeleteAttachmentRequest::toArgs() const
 
 QString DeleteAttachmentRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_attachmentId"), m_attachmentId);
     return helper.toString();
@@ -70,9 +68,7 @@ ArgList DeleteAttachmentResponse::toArgs() const
 
 QString DeleteAttachmentResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/attachment/download/AttachmentChunkResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -38,9 +37,7 @@ ArgList AttachmentChunkResponse::toArgs() const
 
 QString AttachmentChunkResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_attachmentId"), m_attachmentId);
     helper.append(QStringLiteral("m_offset"), m_offset);
     helper.append(QStringLiteral("m_data.size()"), m_data.size());

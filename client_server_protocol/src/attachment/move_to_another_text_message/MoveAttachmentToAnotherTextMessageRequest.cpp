@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/attachment/move_to_another_text_message/MoveAttachmentToAnotherTextMessageRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -35,8 +34,7 @@ ArgList MoveAttachmentToAnotherTextMessageRequest::toArgs() const
 
 QString MoveAttachmentToAnotherTextMessageRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_attachmentIdToBeMoved"), m_attachmentIdToBeMoved);
     helper.append(QStringLiteral("m_textMessageIdToMoveInto"), m_textMessageIdToMoveInto);
@@ -79,9 +77,7 @@ ArgList MoveAttachmentToAnotherTextMessageResponse::toArgs() const
 
 QString MoveAttachmentToAnotherTextMessageResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

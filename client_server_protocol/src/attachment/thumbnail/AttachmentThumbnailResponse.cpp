@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/attachment/thumbnail/AttachmentThumbnailResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -35,9 +34,7 @@ ArgList AttachmentThumbnailResponse::toArgs() const
 
 QString AttachmentThumbnailResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_attachmentId"), m_attachmentId);
     helper.append(QStringLiteral("m_thumbnailImageData.length()"), m_thumbnailImageData.length());
     return helper.toString();

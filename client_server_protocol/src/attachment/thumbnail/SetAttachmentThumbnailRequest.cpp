@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/attachment/thumbnail/SetAttachmentThumbnailRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -34,8 +33,7 @@ ArgList SetAttachmentThumbnailRequest::toArgs() const
 
 QString SetAttachmentThumbnailRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("isNull()"), isNull());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_attachmentId"), m_attachmentId);
@@ -77,9 +75,7 @@ ArgList SetAttachmentThumbnailResponse::toArgs() const
 
 QString SetAttachmentThumbnailResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/attachment/update/AttachmentChangedEvent.h"
 
 #include "client_server_protocol/src/impl/AttachmentSerializer.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -30,8 +29,7 @@ ArgList AttachmentChangedEvent::toArgs() const
 
 QString AttachmentChangedEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_attachment.toString()"), m_attachment.toString());
     return helper.toString();

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/attachment/update/RenameAttachmentRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -34,8 +33,7 @@ ArgList RenameAttachmentRequest::toArgs() const
 
 QString RenameAttachmentRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_attachmentId"), m_attachmentId);
     helper.append(QStringLiteral("m_attachmentFileName"), m_attachmentFileName);
@@ -75,9 +73,7 @@ ArgList RenameAttachmentResponse::toArgs() const
 
 QString RenameAttachmentResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/attachment/upload/AppendAttachmentChunkRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -36,8 +35,7 @@ ArgList AppendAttachmentChunkRequest::toArgs() const
 
 QString AppendAttachmentChunkRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_attachmentId"), m_attachmentId);

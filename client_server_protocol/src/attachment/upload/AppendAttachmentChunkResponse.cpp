@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/attachment/upload/AppendAttachmentChunkResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -36,9 +35,7 @@ ArgList AppendAttachmentChunkResponse::toArgs() const
 
 QString AppendAttachmentChunkResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_attachmentId"), m_attachmentId);
     helper.append(QStringLiteral("m_error.name()"), m_error.name());
     return helper.toString();

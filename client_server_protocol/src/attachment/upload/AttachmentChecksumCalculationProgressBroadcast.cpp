@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/attachment/upload/AttachmentChecksumCalculationProgressBroadcast.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -34,8 +33,7 @@ ArgList AttachmentChecksumCalculationProgressBroadcast::toArgs() const
 
 QString AttachmentChecksumCalculationProgressBroadcast::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_attachmentId"), m_attachmentId);
     helper.append(QStringLiteral("m_numberOfBytesDone"), m_numberOfBytesDone);

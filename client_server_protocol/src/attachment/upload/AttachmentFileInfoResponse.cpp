@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/attachment/upload/AttachmentFileInfoResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -37,9 +36,7 @@ ArgList AttachmentFileInfoResponse::toArgs() const
 
 QString AttachmentFileInfoResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_attachmentId"), m_attachmentId);
     helper.append(QStringLiteral("m_isFileExistOnServer"), m_isFileExistOnServer);
     helper.append(QStringLiteral("m_uploadedPartSize"), m_uploadedPartSize);

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/attachment/upload/AttachmentUploadProgressEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -33,8 +32,7 @@ ArgList AttachmentUploadProgressEvent::toArgs() const
 
 QString AttachmentUploadProgressEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_attachmentId"), m_attachmentId);
     helper.append(QStringLiteral("m_numberOfBytesDone"), m_numberOfBytesDone);

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/diagnostics/ping/PingScoresResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -48,8 +47,7 @@ PingScoresResponse PingScoresResponse::fromArgs(const ArgList& args)
 
 QString PingScoresResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     for (auto it = m_pingScores.cbegin(); it != m_pingScores.cend(); ++it)
         helper.append(QString::number(it.key()), it.value().toString());
     return helper.toString();

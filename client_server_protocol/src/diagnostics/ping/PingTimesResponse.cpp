@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/diagnostics/ping/PingTimesResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -50,8 +49,7 @@ PingTimesResponse PingTimesResponse::fromArgs(const ArgList& args)
 
 QString PingTimesResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_pingTimes.toString()"), m_pingTimes.toString());
     return helper.toString();
 }

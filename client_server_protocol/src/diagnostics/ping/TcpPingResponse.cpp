@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/diagnostics/ping/TcpPingResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -54,8 +53,7 @@ TcpPingResponse TcpPingResponse::fromArgs(const ArgList& args)
 
 QString TcpPingResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_clientTimestampUtcInMillis"), m_clientTimestampUtcInMillis);
     helper.append(QStringLiteral("m_serverTimestampUtcInMillis"), m_serverTimestampUtcInMillis);
     return helper.toString();

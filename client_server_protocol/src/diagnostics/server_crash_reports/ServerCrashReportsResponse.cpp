@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/diagnostics/server_crash_reports/ServerCrashReportsResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -40,8 +39,7 @@ ServerCrashReportsResponse ServerCrashReportsResponse::fromArgs(const ArgList& a
 
 QString ServerCrashReportsResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("error().toString()"), error().toString());
     helper.append(QStringLiteral("m_crashReports.size()"), qint64(m_crashReports.size()));
     return helper.toString();

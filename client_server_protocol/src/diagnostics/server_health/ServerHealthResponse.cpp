@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/diagnostics/server_health/ServerHealthResponse.h"
 
 #include "client_server_protocol/src/impl/ServerHealthSerializer.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -80,8 +79,7 @@ ServerHealthResponse ServerHealthResponse::fromArgs(const ArgList& args)
 
 QString ServerHealthResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(
         QStringLiteral("m_orlimoServerHealth.toString()"), m_orlimoServerHealth.toString());
     helper.append(QStringLiteral("m_orlimoServerVersion"), m_orlimoServerVersion);

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/permissions/basic_global/BasicGlobalPermissionsChangedEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -46,8 +45,7 @@ BasicGlobalPermissionsChangedEvent BasicGlobalPermissionsChangedEvent::fromArgs(
 
 QString BasicGlobalPermissionsChangedEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(
         QStringLiteral("m_basicGlobalPermissions.toString()"), m_basicGlobalPermissions.toString());
     return helper.toString();

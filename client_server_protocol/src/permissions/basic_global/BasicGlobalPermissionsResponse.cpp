@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/permissions/basic_global/BasicGlobalPermissionsResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -48,8 +47,7 @@ BasicGlobalPermissionsResponse BasicGlobalPermissionsResponse::fromArgs(const Ar
 
 QString BasicGlobalPermissionsResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(
         QStringLiteral("m_basicGlobalPermissions.toString()"), m_basicGlobalPermissions.toString());
     return helper.toString();

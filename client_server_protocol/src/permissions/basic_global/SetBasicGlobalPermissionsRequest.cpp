@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/permissions/basic_global/SetBasicGlobalPermissionsRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -48,8 +47,7 @@ SetBasicGlobalPermissionsRequest SetBasicGlobalPermissionsRequest::fromArgs(cons
 
 QString SetBasicGlobalPermissionsRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(
         QStringLiteral("m_basicGlobalPermissions.toString()"), m_basicGlobalPermissions.toString());
@@ -89,8 +87,7 @@ SetBasicGlobalPermissionsResponse SetBasicGlobalPermissionsResponse::fromArgs(co
 
 QString SetBasicGlobalPermissionsResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

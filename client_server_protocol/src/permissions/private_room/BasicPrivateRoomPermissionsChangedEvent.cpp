@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/permissions/private_room/BasicPrivateRoomPermissionsChangedEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -48,8 +47,7 @@ BasicPrivateRoomPermissionsChangedEvent BasicPrivateRoomPermissionsChangedEvent:
 
 QString BasicPrivateRoomPermissionsChangedEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_basicPrivateRoomPermissions.toString()"),
         m_basicPrivateRoomPermissions.toString());
     return helper.toString();

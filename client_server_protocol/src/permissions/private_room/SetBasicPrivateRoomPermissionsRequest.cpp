@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/permissions/private_room/SetBasicPrivateRoomPermissionsRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -50,8 +49,7 @@ SetBasicPrivateRoomPermissionsRequest SetBasicPrivateRoomPermissionsRequest::fro
 
 QString SetBasicPrivateRoomPermissionsRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_basicPrivateRoomPermissions.toString()"),
         m_basicPrivateRoomPermissions.toString());
@@ -92,8 +90,7 @@ SetBasicPrivateRoomPermissionsResponse SetBasicPrivateRoomPermissionsResponse::f
 
 QString SetBasicPrivateRoomPermissionsResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

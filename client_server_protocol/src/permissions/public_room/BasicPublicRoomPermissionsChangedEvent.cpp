@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/permissions/public_room/BasicPublicRoomPermissionsChangedEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -48,8 +47,7 @@ BasicPublicRoomPermissionsChangedEvent BasicPublicRoomPermissionsChangedEvent::f
 
 QString BasicPublicRoomPermissionsChangedEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_basicPublicRoomPermissions.toString()"),
         m_basicPublicRoomPermissions.toString());
     return helper.toString();

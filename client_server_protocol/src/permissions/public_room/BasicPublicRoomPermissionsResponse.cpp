@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/permissions/public_room/BasicPublicRoomPermissionsResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -49,8 +48,7 @@ BasicPublicRoomPermissionsResponse BasicPublicRoomPermissionsResponse::fromArgs(
 
 QString BasicPublicRoomPermissionsResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_basicPublicRoomPermissions.toString()"),
         m_basicPublicRoomPermissions.toString());
     return helper.toString();

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/permissions/public_room/SetBasicPublicRoomPermissionsRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -50,8 +49,7 @@ SetBasicPublicRoomPermissionsRequest SetBasicPublicRoomPermissionsRequest::fromA
 
 QString SetBasicPublicRoomPermissionsRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_basicPublicRoomPermissions.toString()"),
         m_basicPublicRoomPermissions.toString());
@@ -92,8 +90,7 @@ SetBasicPublicRoomPermissionsResponse SetBasicPublicRoomPermissionsResponse::fro
 
 QString SetBasicPublicRoomPermissionsResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/server_property/directory_server_options/DirectoryServerOptionsResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -47,8 +46,7 @@ DirectoryServerOptionsResponse DirectoryServerOptionsResponse::fromArgs(const Ar
 
 QString DirectoryServerOptionsResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(
         QStringLiteral("m_directoryServerOptions.toString()"), m_directoryServerOptions.toString());
     return helper.toString();

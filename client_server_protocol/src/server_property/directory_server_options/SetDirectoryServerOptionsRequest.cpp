@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/server_property/directory_server_options/SetDirectoryServerOptionsRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -48,8 +47,7 @@ SetDirectoryServerOptionsRequest SetDirectoryServerOptionsRequest::fromArgs(cons
 
 QString SetDirectoryServerOptionsRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(
         QStringLiteral("m_directoryServerOptions.toString()"), m_directoryServerOptions.toString());
@@ -90,8 +88,7 @@ SetDirectoryServerOptionsResponse SetDirectoryServerOptionsResponse::fromArgs(co
 
 QString SetDirectoryServerOptionsResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

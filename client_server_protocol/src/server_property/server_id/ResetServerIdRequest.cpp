@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/server_property/server_id/ResetServerIdRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -39,8 +38,7 @@ ResetServerIdRequest ResetServerIdRequest::fromArgs(const ArgList& args)
 
 QString ResetServerIdRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("requestId()"), requestId());
     return helper.toString();
 }
@@ -77,8 +75,7 @@ ResetServerIdResponse ResetServerIdResponse::fromArgs(const ArgList& args)
 
 QString ResetServerIdResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

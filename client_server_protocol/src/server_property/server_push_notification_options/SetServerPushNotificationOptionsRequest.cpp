@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/server_property/server_push_notification_options/SetServerPushNotificationOptionsRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -46,8 +45,7 @@ SetServerPushNotificationOptionsRequest SetServerPushNotificationOptionsRequest:
 
 QString SetServerPushNotificationOptionsRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_serverPushNotificationOptions.toString()"),
         m_serverPushNotificationOptions.toString());
@@ -88,8 +86,7 @@ SetServerPushNotificationOptionsResponse SetServerPushNotificationOptionsRespons
 
 QString SetServerPushNotificationOptionsResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

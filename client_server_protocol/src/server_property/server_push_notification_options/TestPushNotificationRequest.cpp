@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/server_property/server_push_notification_options/TestPushNotificationRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -56,8 +55,7 @@ QString TestPushNotificationRequest::toString() const
         targetName = QStringLiteral("Unknown");
         break;
     }
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     // Deliberately not "m_isNull": a null request prints all of its entries.
     helper.append(QStringLiteral("isNull"), isNull());
     helper.append(QStringLiteral("requestId"), requestId());
@@ -98,8 +96,7 @@ TestPushNotificationResponse TestPushNotificationResponse::fromArgs(const ArgLis
 
 QString TestPushNotificationResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

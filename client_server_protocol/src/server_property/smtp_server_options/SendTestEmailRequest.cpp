@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/server_property/smtp_server_options/SendTestEmailRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -42,8 +41,7 @@ SendTestEmailRequest SendTestEmailRequest::fromArgs(const ArgList& args)
 
 QString SendTestEmailRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_recipientEmailAddress"), m_recipientEmailAddress);
     return helper.toString();

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/server_property/smtp_server_options/SendTestEmailResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -42,8 +41,7 @@ SendTestEmailResponse SendTestEmailResponse::fromArgs(const ArgList& args)
 
 QString SendTestEmailResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_errorText"), m_errorText);
     return helper.toString();
 }

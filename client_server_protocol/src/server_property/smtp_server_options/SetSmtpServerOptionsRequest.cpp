@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/server_property/smtp_server_options/SetSmtpServerOptionsRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -45,8 +44,7 @@ SetSmtpServerOptionsRequest SetSmtpServerOptionsRequest::fromArgs(const ArgList&
 
 QString SetSmtpServerOptionsRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_smtpServerOptions.toString()"), m_smtpServerOptions.toString());
     return helper.toString();
@@ -85,8 +83,7 @@ SetSmtpServerOptionsResponse SetSmtpServerOptionsResponse::fromArgs(const ArgLis
 
 QString SetSmtpServerOptionsResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

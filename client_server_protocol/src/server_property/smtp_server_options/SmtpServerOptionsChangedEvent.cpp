@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/server_property/smtp_server_options/SmtpServerOptionsChangedEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -43,8 +42,7 @@ SmtpServerOptionsChangedEvent SmtpServerOptionsChangedEvent::fromArgs(const ArgL
 
 QString SmtpServerOptionsChangedEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_smtpServerOptions.toString()"), m_smtpServerOptions.toString());
     return helper.toString();

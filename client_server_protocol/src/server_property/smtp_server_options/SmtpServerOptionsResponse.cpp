@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/server_property/smtp_server_options/SmtpServerOptionsResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -47,8 +46,7 @@ SmtpServerOptionsResponse SmtpServerOptionsResponse::fromArgs(const ArgList& arg
 
 QString SmtpServerOptionsResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_smtpServerOptions.toString()"), m_smtpServerOptions.toString());
     return helper.toString();
 }

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/server_property/user_self_registration_options/SetUserSelfRegistrationOptionsRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -46,8 +45,7 @@ SetUserSelfRegistrationOptionsRequest SetUserSelfRegistrationOptionsRequest::fro
 
 QString SetUserSelfRegistrationOptionsRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_userSelfRegistrationOptions.toString()"),
         m_userSelfRegistrationOptions.toString());
@@ -88,8 +86,7 @@ SetUserSelfRegistrationOptionsResponse SetUserSelfRegistrationOptionsResponse::f
 
 QString SetUserSelfRegistrationOptionsResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/server_property/user_self_registration_options/UserSelfRegistrationOptionsChangedEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -44,8 +43,7 @@ UserSelfRegistrationOptionsChangedEvent UserSelfRegistrationOptionsChangedEvent:
 
 QString UserSelfRegistrationOptionsChangedEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_userSelfRegistrationOptions.toString()"),
         m_userSelfRegistrationOptions.toString());

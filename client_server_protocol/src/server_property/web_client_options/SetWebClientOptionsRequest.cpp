@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/server_property/web_client_options/SetWebClientOptionsRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -45,8 +44,7 @@ SetWebClientOptionsRequest SetWebClientOptionsRequest::fromArgs(const ArgList& a
 
 QString SetWebClientOptionsRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("webClientOptions().toString()"), webClientOptions().toString());
     return helper.toString();
@@ -84,8 +82,7 @@ SetWebClientOptionsResponse SetWebClientOptionsResponse::fromArgs(const ArgList&
 
 QString SetWebClientOptionsResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

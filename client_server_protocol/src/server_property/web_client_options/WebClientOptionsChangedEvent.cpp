@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/server_property/web_client_options/WebClientOptionsChangedEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -42,8 +41,7 @@ WebClientOptionsChangedEvent WebClientOptionsChangedEvent::fromArgs(const ArgLis
 
 QString WebClientOptionsChangedEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("webClientOptions().toString()"), webClientOptions().toString());
     return helper.toString();
 }

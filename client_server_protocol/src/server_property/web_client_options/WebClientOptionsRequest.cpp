@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/server_property/web_client_options/WebClientOptionsRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -39,8 +38,7 @@ WebClientOptionsRequest WebClientOptionsRequest::fromArgs(const ArgList& args)
 
 QString WebClientOptionsRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("isNull()"), isNull());
     helper.append(QStringLiteral("requestId()"), requestId());
     return helper.toString();

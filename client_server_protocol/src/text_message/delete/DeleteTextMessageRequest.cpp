@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/text_message/delete/DeleteTextMessageRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -31,8 +30,7 @@ ArgList DeleteTextMessageRequest::toArgs() const
 
 QString DeleteTextMessageRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_textMessageId"), m_textMessageId);
     return helper.toString();
@@ -69,9 +67,7 @@ ArgList DeleteTextMessageResponse::toArgs() const
 
 QString DeleteTextMessageResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

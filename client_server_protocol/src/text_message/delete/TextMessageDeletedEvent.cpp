@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/text_message/delete/TextMessageDeletedEvent.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -29,8 +28,7 @@ ArgList TextMessageDeletedEvent::toArgs() const
 
 QString TextMessageDeletedEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_textMessageId"), m_textMessageId);
     return helper.toString();

@@ -2,7 +2,6 @@
 
 #include "client_server_protocol/src/impl/AttachmentSerializer.h"
 #include "client_server_protocol/src/impl/TextMessageSerializer.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -76,9 +75,7 @@ ArgList TextMessagesInRoomResponse::toArgs() const
 
 QString TextMessagesInRoomResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_parentMessageId"), m_parentMessageId);
     helper.append(QStringLiteral("m_textMessages.size()"), m_textMessages.size());

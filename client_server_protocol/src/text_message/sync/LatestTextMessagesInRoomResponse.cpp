@@ -2,7 +2,6 @@
 
 #include "client_server_protocol/src/impl/AttachmentSerializer.h"
 #include "client_server_protocol/src/impl/TextMessageSerializer.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -41,9 +40,7 @@ ArgList LatestTextMessagesInRoomResponse::toArgs() const
 
 QString LatestTextMessagesInRoomResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_textMessages.size()"), m_textMessages.size());
     helper.append(QStringLiteral("m_attachments.size()"), m_attachments.attachments().size());

@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/text_message/sync/TextMessageIdToLastModifiedResponse.h"
 
 #include "client_server_protocol/src/impl/EntitySyncArgs.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -33,9 +32,7 @@ ArgList TextMessageIdToLastModifiedResponse::toArgs() const
 
 QString TextMessageIdToLastModifiedResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_requestedTextMessageIdRange.toString()"),
         m_requestedTextMessageIdRange.toString());

@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/text_message/sync/TextMessagePagesResponse.h"
 
 #include "client_server_protocol/src/impl/EntitySyncArgs.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -31,9 +30,7 @@ ArgList TextMessagePagesResponse::toArgs() const
 
 QString TextMessagePagesResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_roomId"), m_roomId);
     helper.append(QStringLiteral("m_textMessagePages.toString()"), m_textMessagePages.toString());
     return helper.toString();

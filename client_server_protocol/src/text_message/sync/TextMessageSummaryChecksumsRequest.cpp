@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/text_message/sync/TextMessageSummaryChecksumsRequest.h"
 
 #include "client_server_protocol/src/impl/EntitySyncArgs.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -30,8 +29,7 @@ ArgList TextMessageSummaryChecksumsRequest::toArgs() const
 
 QString TextMessageSummaryChecksumsRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("isNull()"), isNull());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_textMessagesPerPage"), m_textMessagesPerPage);

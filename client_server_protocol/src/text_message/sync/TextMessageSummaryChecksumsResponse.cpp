@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/text_message/sync/TextMessageSummaryChecksumsResponse.h"
 
 #include "client_server_protocol/src/impl/EntitySyncArgs.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -29,9 +28,7 @@ ArgList TextMessageSummaryChecksumsResponse::toArgs() const
 
 QString TextMessageSummaryChecksumsResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_roomIdToChecksumMap"),
         client_server_protocol_impl::EntitySyncArgs::checksumsText(m_roomIdToChecksumMap));
     return helper.toString();

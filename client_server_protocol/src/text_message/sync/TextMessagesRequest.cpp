@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/text_message/sync/TextMessagesRequest.h"
 
 #include "client_server_protocol/src/impl/NetworkMessageUtil.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -31,8 +30,7 @@ ArgList TextMessagesRequest::toArgs() const
 
 QString TextMessagesRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_textMessageIds.size()"), m_textMessageIds.size());

@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/text_message/sync/TextMessagesResponse.h"
 
 #include "client_server_protocol/src/impl/TextMessageSerializer.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -37,9 +36,7 @@ ArgList TextMessagesResponse::toArgs() const
 
 QString TextMessagesResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_textMessages.size()"), m_textMessages.size());
     return helper.toString();
 }

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/text_message/update/SetIssueStatusRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -35,8 +34,7 @@ ArgList SetIssueStatusRequest::toArgs() const
 
 QString SetIssueStatusRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_textMessageId"), m_textMessageId);
     helper.append(QStringLiteral("m_issueStatus.name()"), m_issueStatus.name());
@@ -77,9 +75,7 @@ ArgList SetIssueStatusResponse::toArgs() const
 
 QString SetIssueStatusResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

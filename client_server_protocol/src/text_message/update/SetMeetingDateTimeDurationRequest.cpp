@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/text_message/update/SetMeetingDateTimeDurationRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -35,8 +34,7 @@ ArgList SetMeetingDateTimeDurationRequest::toArgs() const
 
 QString SetMeetingDateTimeDurationRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_textMessageId"), m_textMessageId);
     helper.append(QStringLiteral("m_meetingDateTimeDuration.toDebugString()"),
@@ -84,9 +82,7 @@ ArgList SetMeetingDateTimeDurationResponse::toArgs() const
 
 QString SetMeetingDateTimeDurationResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

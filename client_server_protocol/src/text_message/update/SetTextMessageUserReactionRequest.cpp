@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/text_message/update/SetTextMessageUserReactionRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -34,8 +33,7 @@ ArgList SetTextMessageUserReactionRequest::toArgs() const
 
 QString SetTextMessageUserReactionRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_requestId"), requestId());
     helper.append(QStringLiteral("m_textMessageId"), m_textMessageId);
     helper.append(QStringLiteral("m_reactionUnicodeText"), m_reactionUnicodeText);
@@ -76,9 +74,7 @@ ArgList SetTextMessageUserReactionResponse::toArgs() const
 
 QString SetTextMessageUserReactionResponse::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/text_message/update/TextMessageChangedEvent.h"
 
 #include "client_server_protocol/src/impl/TextMessageSerializer.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -31,8 +30,7 @@ ArgList TextMessageChangedEvent::toArgs() const
 
 QString TextMessageChangedEvent::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_textMessage.toString()"), m_textMessage.toString());
     return helper.toString();

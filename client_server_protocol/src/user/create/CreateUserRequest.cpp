@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/user/create/CreateUserRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
@@ -51,8 +50,7 @@ CreateUserRequest CreateUserRequest::fromArgs(const ArgList& args)
 
 QString CreateUserRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_userName"), m_userName);
     helper.append(QStringLiteral("m_password.length()"), qint64(m_password.length()));

@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/user/create/CreateUserResponse.h"
 
 #include "client_server_protocol/src/impl/UserSerializer.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -52,8 +51,7 @@ CreateUserResponse CreateUserResponse::fromArgs(const ArgList& args)
 
 QString CreateUserResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_createdUser.toString()"), m_createdUser.toString());
     return helper.toString();
 }

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/user/import_users/ImportUsersRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -47,8 +46,7 @@ ImportUsersRequest ImportUsersRequest::fromArgs(const ArgList& args)
 
 QString ImportUsersRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_usersToImport.size()"), qint64(m_usersToImport.size()));
     return helper.toString();

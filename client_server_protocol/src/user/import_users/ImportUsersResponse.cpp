@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/user/import_users/ImportUsersResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -41,8 +40,7 @@ ImportUsersResponse ImportUsersResponse::fromArgs(const ArgList& args)
 
 QString ImportUsersResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

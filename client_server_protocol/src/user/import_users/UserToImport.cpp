@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/user/import_users/UserToImport.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -90,8 +89,7 @@ bool UserToImport::fromByteArray(const QByteArray& bytes, QList<UserToImport>* l
 
 QString UserToImport::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_userName"), m_userName);
     helper.append(QStringLiteral("m_password.length()"), qint64(m_password.length()));

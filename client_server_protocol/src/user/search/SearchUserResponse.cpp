@@ -1,7 +1,6 @@
 #include "client_server_protocol/src/user/search/SearchUserResponse.h"
 
 #include "client_server_protocol/src/impl/UserSerializer.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -51,8 +50,7 @@ SearchUserResponse SearchUserResponse::fromArgs(const ArgList& args)
 
 QString SearchUserResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_foundUsers.size()"), qint64(m_foundUsers.users().size()));
     return helper.toString();
 }

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/user/update/ForceUserToChangeItsPasswordResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -49,8 +48,7 @@ ForceUserToChangeItsPasswordResponse ForceUserToChangeItsPasswordResponse::fromA
 
 QString ForceUserToChangeItsPasswordResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_userId"), m_userId);
     helper.append(
         QStringLiteral("m_newTemporaryPassword.length()"), qint64(m_newTemporaryPassword.length()));

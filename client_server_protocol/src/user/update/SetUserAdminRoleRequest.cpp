@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/user/update/SetUserAdminRoleRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -45,8 +44,7 @@ SetUserAdminRoleRequest SetUserAdminRoleRequest::fromArgs(const ArgList& args)
 
 QString SetUserAdminRoleRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_userId"), m_userId);
     helper.append(QStringLiteral("m_isAdmin"), m_isAdmin);
@@ -85,8 +83,7 @@ SetUserAdminRoleResponse SetUserAdminRoleResponse::fromArgs(const ArgList& args)
 
 QString SetUserAdminRoleResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

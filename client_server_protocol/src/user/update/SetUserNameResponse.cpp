@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/user/update/SetUserNameResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -44,8 +43,7 @@ SetUserNameResponse SetUserNameResponse::fromArgs(const ArgList& args)
 
 QString SetUserNameResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_userId"), m_userId);
     return helper.toString();
 }

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/user/update/SetUserPasswordRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -49,8 +48,7 @@ SetUserPasswordRequest SetUserPasswordRequest::fromArgs(const ArgList& args)
 
 QString SetUserPasswordRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_userId"), m_userId);
     helper.append(QStringLiteral("m_currentPassword.length()"), qint64(m_currentPassword.length()));

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/user/update/SetUserPasswordResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -45,8 +44,7 @@ SetUserPasswordResponse SetUserPasswordResponse::fromArgs(const ArgList& args)
 
 QString SetUserPasswordResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_userId"), m_userId);
     return helper.toString();
 }

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/user/update/SetUserProfileFieldsRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -48,8 +47,7 @@ SetUserProfileFieldsRequest SetUserProfileFieldsRequest::fromArgs(const ArgList&
 
 QString SetUserProfileFieldsRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_userId"), m_userId);
     helper.append(QStringLiteral("m_userProfileFields.toString()"), m_userProfileFields.toString());
@@ -89,8 +87,7 @@ SetUserProfileFieldsResponse SetUserProfileFieldsResponse::fromArgs(const ArgLis
 
 QString SetUserProfileFieldsResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

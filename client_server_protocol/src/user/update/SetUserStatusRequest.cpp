@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/user/update/SetUserStatusRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -47,8 +46,7 @@ SetUserStatusRequest SetUserStatusRequest::fromArgs(const ArgList& args)
 
 QString SetUserStatusRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("m_userId"), m_userId);
     helper.append(QStringLiteral("m_userStatus.name()"), m_userStatus.name());
@@ -87,8 +85,7 @@ SetUserStatusResponse SetUserStatusResponse::fromArgs(const ArgList& args)
 
 QString SetUserStatusResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     return helper.toString();
 }
 

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/user_registration/check_email_address_verification_code/CheckEmailAddressVerificationCodeResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -45,8 +44,7 @@ CheckEmailAddressVerificationCodeResponse CheckEmailAddressVerificationCodeRespo
 
 QString CheckEmailAddressVerificationCodeResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_isVerificationCodeValid"), m_isVerificationCodeValid);
     return helper.toString();
 }

@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/user_registration/send_email_address_verification_code/SendEmailAddressVerificationCodeResponse.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -53,8 +52,7 @@ SendEmailAddressVerificationCodeResponse SendEmailAddressVerificationCodeRespons
 
 QString SendEmailAddressVerificationCodeResponse::toString() const
 {
-    ToStringHelper helper(StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)),
-        Response::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_sendEmailAddressVerificationCodeError.name()"),
         m_sendEmailAddressVerificationCodeError.name());
     helper.append(QStringLiteral("m_errorString"), m_errorString);

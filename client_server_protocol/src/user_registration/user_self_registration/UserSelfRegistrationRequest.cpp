@@ -1,6 +1,5 @@
 #include "client_server_protocol/src/user_registration/user_self_registration/UserSelfRegistrationRequest.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
@@ -53,8 +52,7 @@ UserSelfRegistrationRequest UserSelfRegistrationRequest::fromArgs(const ArgList&
 
 QString UserSelfRegistrationRequest::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QLatin1String(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_userName"), m_userName);

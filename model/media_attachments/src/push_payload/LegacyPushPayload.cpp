@@ -1,7 +1,6 @@
 #include "model/media_attachments/src/push_payload/LegacyPushPayload.h"
 
 #include "foundation/json/src/JsonReader.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 #include <QDebug>
@@ -16,9 +15,7 @@ LegacyPushPayload::LegacyPushPayload(const QByteArray& serverId, qint64 userId,
 
 QString LegacyPushPayload::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        PushPayload::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), PushPayload::toString());
     helper.append(QStringLiteral("m_title"), m_title);
     helper.append(QStringLiteral("m_body"), m_body);
     helper.append(QStringLiteral("m_roomId"), m_roomId);

@@ -1,7 +1,6 @@
 #include "model/media_attachments/src/push_payload/PushPayload.h"
 
 #include "foundation/json/src/JsonReader.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "model/media_attachments/src/push_payload/LegacyPushPayload.h"
 #include "model/media_attachments/src/push_payload/NudgePushPayload.h"
@@ -35,8 +34,7 @@ PushPayload::PushPayload(PushPayloadType type, const QByteArray& serverId, qint6
 
 QString PushPayload::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_type"), static_cast<int>(m_type.value()));
     helper.append(QStringLiteral("m_serverId"), m_serverId);
     helper.append(QStringLiteral("m_recipientUserId"), m_recipientUserId);

@@ -1,7 +1,6 @@
 #include "model/media_attachments/src/push_payload/TestPushPayload.h"
 
 #include "foundation/json/src/JsonReader.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 #include <QDebug>
@@ -21,9 +20,7 @@ const QString& TestPushPayload::defaultBody()
 
 QString TestPushPayload::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        PushPayload::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), PushPayload::toString());
     helper.append(QStringLiteral("m_title"), m_title);
     helper.append(QStringLiteral("m_body"), m_body);
     return helper.toString();

@@ -1,6 +1,5 @@
 #include "model/media_attachments/src/push_payload/UnknownPushPayload.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 UnknownPushPayload::UnknownPushPayload(const QByteArray& serverId, qint64 recipientUserId)
@@ -9,8 +8,6 @@ UnknownPushPayload::UnknownPushPayload(const QByteArray& serverId, qint64 recipi
 
 QString UnknownPushPayload::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        PushPayload::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), PushPayload::toString());
     return helper.toString();
 }

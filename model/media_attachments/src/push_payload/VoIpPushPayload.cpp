@@ -1,7 +1,6 @@
 #include "model/media_attachments/src/push_payload/VoIpPushPayload.h"
 
 #include "foundation/json/src/JsonReader.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 #include <QDebug>
@@ -16,9 +15,7 @@ VoIpPushPayload::VoIpPushPayload(const QByteArray& serverId, qint64 recipientUse
 
 QString VoIpPushPayload::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)),
-        PushPayload::toString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), PushPayload::toString());
     helper.append(QStringLiteral("m_callerUserName"), m_callerUserName);
     helper.append(QStringLiteral("m_callerUserId"), m_callerUserId);
     helper.append(QStringLiteral("m_roomId"), m_roomId);

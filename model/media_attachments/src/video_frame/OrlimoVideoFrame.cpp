@@ -1,6 +1,5 @@
 #include "model/media_attachments/src/video_frame/OrlimoVideoFrame.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 OrlimoVideoFrame::OrlimoVideoFrame()
@@ -32,8 +31,7 @@ OrlimoVideoFrame::OrlimoVideoFrame(VideoCodingFormat videoCodingFormat,
 
 QString OrlimoVideoFrame::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_videoCodingFormat.name()"), m_videoCodingFormat.name());
     helper.append(QStringLiteral("m_encodedData.size()"), m_encodedData.size());
     helper.append(QStringLiteral("m_streamIndex"), m_streamIndex);

@@ -1,6 +1,5 @@
 #include "model/media_attachments/src/video_frame/SvcVideoFrame.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 SvcVideoFrame::SvcVideoFrame()
@@ -21,8 +20,7 @@ SvcVideoFrame::SvcVideoFrame(qint32 sequenceNumber, bool isKeyFrame,
 
 QString SvcVideoFrame::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_sequenceNumber"), m_sequenceNumber);
     helper.append(QStringLiteral("m_isKeyFrame"), m_isKeyFrame);
     helper.append(QStringLiteral("m_layers.size()"), m_layers.size());

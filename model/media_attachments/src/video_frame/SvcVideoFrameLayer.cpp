@@ -1,6 +1,5 @@
 #include "model/media_attachments/src/video_frame/SvcVideoFrameLayer.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 SvcVideoFrameLayer::SvcVideoFrameLayer(
@@ -12,8 +11,7 @@ SvcVideoFrameLayer::SvcVideoFrameLayer(
 
 QString SvcVideoFrameLayer::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_resolution"), m_resolution);
     helper.append(QStringLiteral("m_bitrate"), m_bitrate);
     helper.append(QStringLiteral("m_data.size()"), m_data.size());

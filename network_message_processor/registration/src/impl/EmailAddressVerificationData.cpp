@@ -1,7 +1,6 @@
 #include "network_message_processor/registration/src/impl/EmailAddressVerificationData.h"
 
 #include "foundation/prime/src/RandomUtil.h"
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 
 namespace network_message_processor_impl {
@@ -29,8 +28,7 @@ bool EmailAddressVerificationData::matches(
 
 QString EmailAddressVerificationData::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_isNull"), m_isNull);
     helper.append(QStringLiteral("m_userName"), m_userName);
     helper.append(QStringLiteral("m_emailAddress"), m_emailAddress);

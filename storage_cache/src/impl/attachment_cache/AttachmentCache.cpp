@@ -1,6 +1,5 @@
 #include "storage_cache/src/impl/attachment_cache/AttachmentCache.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "model/media_attachments/src/Attachment.h"
 #include "model/media_attachments/src/AttachmentSet.h"
@@ -141,8 +140,7 @@ void AttachmentCache::clear()
 
 QString AttachmentCache::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_attachmentHash.toString()"), m_attachmentHash.toString());
     helper.append(QStringLiteral("m_attachmentIdToLastModifiedCache.size()"),
         m_attachmentIdToLastModifiedCache.size());

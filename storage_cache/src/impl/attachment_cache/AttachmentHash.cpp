@@ -1,6 +1,5 @@
 #include "storage_cache/src/impl/attachment_cache/AttachmentHash.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "storage/src/AttachmentDao.h"
 
@@ -63,8 +62,7 @@ void AttachmentHash::clear()
 
 QString AttachmentHash::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_hash.size()"), m_hash.size());
     helper.append(QStringLiteral("m_textMessageIdToAttachmentIdsMap.size()"),
         static_cast<qint64>(m_textMessageIdToAttachmentIdsMap.size()));

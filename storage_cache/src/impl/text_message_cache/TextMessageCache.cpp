@@ -1,6 +1,5 @@
 #include "storage_cache/src/impl/text_message_cache/TextMessageCache.h"
 
-#include "foundation/prime/src/StringUtil.h"
 #include "foundation/prime/src/TimeRange.h"
 #include "foundation/prime/src/ToStringHelper.h"
 #include "model/text_messages/src/DiscussionChart.h"
@@ -322,8 +321,7 @@ void TextMessageCache::clear()
 
 QString TextMessageCache::toString() const
 {
-    ToStringHelper helper(
-        StringUtil::shortClassNameFromFullMethodName(QString::fromUtf8(Q_FUNC_INFO)), QString());
+    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), QString());
     helper.append(QStringLiteral("m_textMessageHash.size()"), m_textMessageHash.size());
     helper.append(QStringLiteral("m_textMessageIdToLastModifiedCache.size()"),
         m_textMessageIdToLastModifiedCache.size());

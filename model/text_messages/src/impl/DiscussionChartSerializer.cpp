@@ -1,4 +1,4 @@
-#include "model/text_messages/src/DiscussionChartSerializer_p.h"
+#include "model/text_messages/src/impl/DiscussionChartSerializer.h"
 
 #include "model/text_messages/src/DiscussionChart.h"
 #include "serialization/src/ArgList.h"
@@ -6,6 +6,8 @@
 
 #include <QDebug>
 #include <QList>
+
+namespace model_impl {
 
 QByteArray DiscussionChartSerializer::toByteArray(const DiscussionChart& chart)
 {
@@ -106,3 +108,5 @@ bool DiscussionChartSerializer::fromByteArray(const QByteArray& bytes, QMap<qint
     *out = map;
     return true;
 }
+
+} // namespace model_impl

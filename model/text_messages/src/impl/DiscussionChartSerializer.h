@@ -8,6 +8,8 @@
 
 class DiscussionChart;
 
+namespace model_impl {
+
 /// The byte form of DiscussionChart; used by DiscussionChart alone.
 class DiscussionChartSerializer
 {
@@ -21,3 +23,5 @@ public:
     static bool fromByteArray(const QByteArray& bytes, QMap<qint64, FlatSet<qint64>>* out);
     static bool fromByteArray(const QByteArray& bytes, QMap<qint64, qint64>* out);
 };
+
+} // namespace model_impl

@@ -151,7 +151,7 @@ void LoginAdmission::pumpGate(const QByteArray& userNameKey)
             continue;
         }
         found->admittedMillis = now;
-        found->handler->startLoginRoutine();
+        found->handler->doStartLoginRoutine();
     }
 }
 

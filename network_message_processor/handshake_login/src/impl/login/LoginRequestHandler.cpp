@@ -57,7 +57,7 @@ bool LoginRequestHandler::isDirectoryLogin(Engine* engine, const QString& userNa
     return user.isNull() || user.properties().isUserFromDirectoryServer();
 }
 
-void LoginRequestHandler::startLoginRoutine()
+void LoginRequestHandler::doStartLoginRoutine()
 {
     // One address's pile of checks does not hold up another's.
     const QByteArray lane = LoginThrottle::addressKey(m_peerAddress);

@@ -34,7 +34,7 @@ public:
     /// The requester's address; null for the web API.
     const QHostAddress& peerAddress() const { return m_peerAddress; }
     /// Called by the admission: starts the routine.
-    void startLoginRoutine();
+    void doStartLoginRoutine();
 
 private slots:
     void askForAdmission();

@@ -220,8 +220,9 @@ TEST_F(LoginAdmissionTest,
     ASSERT_FALSE(response.isNull());
     EXPECT_EQ(response->status(), LoginResponseStatus::Success);
     EXPECT_EQ(waitingAtLogin, kGuessers - (kAllowance + 2)) << "a waiting guess went first";
-    // His success clears the name: the guesses still waiting are answered.
+    // His success clears the name: the guesses still waiting are answered, and nothing is kept.
     EXPECT_TRUE(test_support::waitUntil([&] { return answeredAt.size() == kGuessers; }, 20000));
+    EXPECT_EQ(admission->gate().nameCount(), 0);
 }
 
 TEST_F(LoginAdmissionTest, FailingNameIsHeldWithTheSameAnswerAndASuccessClearsIt)

@@ -108,7 +108,7 @@ void LoginAdmission::start(LoginRequestHandler* handler)
 void LoginAdmission::enterGate(LoginRequestHandler* handler)
 {
     const LoginGate::Ticket ticket = ++m_lastTicket;
-    Attempt attempt { handler, LoginThrottle::userNameKey(handler->request().userName()),
+    Attempt attempt { handler, handler, LoginThrottle::userNameKey(handler->request().userName()),
         LoginThrottle::addressKey(handler->peerAddress()) };
     const QByteArray userNameKey = attempt.userNameKey;
     m_gate.enqueue(ticket, userNameKey, attempt.addressKey);
@@ -163,7 +163,7 @@ void LoginAdmission::endAttempt(LoginGate::Ticket ticket)
     }
     const Attempt attempt = *found;
     m_attempts.erase(found);
-    m_ticketOfHandler.remove(attempt.handler.data());
+    m_ticketOfHandler.remove(attempt.handlerKey);
     if (attempt.admittedMillis < 0) {
         // Still waiting: its ticket is dropped when its turn comes.
         return;

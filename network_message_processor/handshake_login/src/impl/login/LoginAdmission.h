@@ -61,6 +61,8 @@ private:
     struct Attempt
     {
         QPointer<LoginRequestHandler> handler;
+        /// The handler's address, to forget it by once it is gone.
+        const LoginRequestHandler* handlerKey = nullptr;
         QByteArray userNameKey;
         QByteArray addressKey;
         qint64 admittedMillis = -1;

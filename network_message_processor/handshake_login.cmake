@@ -18,6 +18,8 @@ list(APPEND NMP_SOURCES
     ${nmp_hl}/src/impl/SetUserPushNotificationOptionsRequestHandler.cpp
     ${nmp_hl}/src/impl/login/LoginAdmission.h
     ${nmp_hl}/src/impl/login/LoginAdmission.cpp
+    ${nmp_hl}/src/impl/login/LoginGate.h
+    ${nmp_hl}/src/impl/login/LoginGate.cpp
     ${nmp_hl}/src/impl/login/LoginRequestHandler.h
     ${nmp_hl}/src/impl/login/LoginRequestHandler.cpp
     ${nmp_hl}/src/impl/login/LoginThrottle.h
@@ -35,6 +37,7 @@ list(APPEND NMP_TEST_SOURCES
     ${nmp_hl}/tests/LoginTest.cpp
     ${nmp_hl}/tests/DirectoryLoginTest.cpp
     ${nmp_hl}/tests/LoginAdmissionTest.cpp
+    ${nmp_hl}/tests/LoginGateTest.cpp
     ${nmp_hl}/tests/LoginThrottleTest.cpp
 )
 # A flood of failed logins beside other users' work, for half a minute.

@@ -1,6 +1,7 @@
 #include "engine/src/PasswordWorkPool.h"
 
 #include "engine/src/PasswordHashing.h"
+#include "foundation/execution_monitor/src/ExecutionMonitor.h"
 
 #include <QMetaObject>
 #include <QSemaphore>
@@ -17,7 +18,9 @@ PasswordWorkPool::PasswordWorkPool(QObject* parent, int threadCount)
 
 PasswordWorkPool::~PasswordWorkPool()
 {
-    m_waiting.clear();
+    m_lanes.clear();
+    m_laneTurns.clear();
+    m_waitingJobCount = 0;
     // A running job reports back to this object: it must be done before the object goes.
     m_threads.waitForDone();
 }
@@ -32,11 +35,12 @@ void PasswordWorkPool::verify(
         std::move(done));
 }
 
-void PasswordWorkPool::stretch(
-    QObject* context, const QString& sha1Hex, std::function<void(QString)> done)
+void PasswordWorkPool::stretch(QObject* context, const QString& sha1Hex,
+    std::function<void(QString)> done, const QByteArray& lane, std::function<void()> failed)
 {
     submit(
-        context, [sha1Hex] { return PasswordHashing::storedForm(sha1Hex); }, std::move(done));
+        context, [sha1Hex] { return PasswordHashing::storedForm(sha1Hex); }, std::move(done), lane,
+        std::move(failed));
 }
 
 QList<QString> PasswordWorkPool::stretchAllAndWait(const QList<QString>& sha1Hexes)
@@ -47,7 +51,9 @@ QList<QString> PasswordWorkPool::stretchAllAndWait(const QList<QString>& sha1Hex
     QSemaphore finished;
     for (qsizetype i = 0; i < sha1Hexes.size(); ++i) {
         m_threads.start([&sha1Hexes, &finished, out, i] {
-            out[i] = PasswordHashing::storedForm(sha1Hexes.at(i));
+            // A stretch that throws leaves its value empty; the caller must not wait for ever.
+            ExecutionMonitor::execute(
+                [&] { out[i] = PasswordHashing::storedForm(sha1Hexes.at(i)); });
             finished.release();
         });
     }
@@ -55,27 +61,55 @@ QList<QString> PasswordWorkPool::stretchAllAndWait(const QList<QString>& sha1Hex
     return results;
 }
 
-void PasswordWorkPool::enqueue(QObject* context, Work work)
+void PasswordWorkPool::enqueue(
+    QObject* context, const QByteArray& lane, Work work, std::function<void()> failed)
 {
-    m_waiting.append(WaitingJob { context, std::move(work) });
+    QQueue<WaitingJob>& jobs = m_lanes[lane];
+    if (jobs.isEmpty()) {
+        m_laneTurns.enqueue(lane);
+    }
+    jobs.enqueue(WaitingJob { context, std::move(work), std::move(failed) });
+    ++m_waitingJobCount;
     feed();
+}
+
+bool PasswordWorkPool::takeNext(WaitingJob* job)
+{
+    if (m_laneTurns.isEmpty()) {
+        return false;
+    }
+    const QByteArray lane = m_laneTurns.dequeue();
+    const auto found = m_lanes.find(lane);
+    *job = found->dequeue();
+    --m_waitingJobCount;
+    if (found->isEmpty()) {
+        m_lanes.erase(found);
+    } else {
+        m_laneTurns.enqueue(lane);
+    }
+    return true;
 }
 
 void PasswordWorkPool::feed()
 {
-    while (m_queuedJobCount < kMaxQueuedJobs && !m_waiting.isEmpty()) {
-        WaitingJob job = m_waiting.takeFirst();
+    WaitingJob job;
+    while (m_queuedJobCount < kMaxQueuedJobs && takeNext(&job)) {
         if (!job.context) {
             continue;
         }
         ++m_queuedJobCount;
         m_threads.start([this, job = std::move(job)]() mutable {
-            std::function<void()> deliver = job.work();
+            std::function<void()> deliver;
+            // Like every other thread's work: an exception is logged and this thread goes on,
+            // and the job's place on the threads is given back all the same.
+            if (ExecutionMonitor::execute([&] { deliver = job.work(); }) != 0) {
+                deliver = std::move(job.failed);
+            }
             QMetaObject::invokeMethod(
                 this,
                 [this, context = job.context, deliver = std::move(deliver)] {
                     --m_queuedJobCount;
-                    if (context) {
+                    if (context && deliver) {
                         deliver();
                     }
                     feed();

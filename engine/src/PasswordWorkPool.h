@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QQueue>
 #include <QString>
 #include <QThreadPool>
 
@@ -14,14 +17,19 @@
 /// apart from the global pool that page lists, charts and file checksums share, so that a flood
 /// of logins neither starves those nor is starved by them. One per engine (`Engine`).
 ///
-/// At most `kMaxQueuedJobs` jobs are handed to the threads at a time; later ones wait in one
-/// first-in first-out list on the pool's thread and move on as earlier ones finish. No job is
-/// ever dropped: each caller bounds what it submits (the login submits one job per connection).
+/// At most `kMaxQueuedJobs` jobs are handed to the threads at a time; later ones wait on the
+/// pool's thread and move on as earlier ones finish. They wait in lanes (a login's lane is its
+/// peer's address): each lane is first in, first out, and the lanes take turns, one job each,
+/// so that one address's pile of work delays another's job by at most one job per lane that
+/// waits. No job is ever dropped: each caller bounds what it submits (the login submits one job
+/// per connection).
 ///
 /// Call it on the thread it lives in (the main thread). A job runs on one of the pool's threads
 /// and must touch nothing but its own copies; its result is handed to `done` on the pool's own
 /// thread, through the event loop, and only while `context` exists. A job whose context has gone
-/// before its turn is not run at all.
+/// before its turn is not run at all. A job that throws is caught on its thread by the
+/// execution monitor (a critical log line; the thread goes on): `failed`, when given, is called
+/// in place of `done`, and otherwise the caller hears nothing of it.
 class PasswordWorkPool : public QObject
 {
 public:
@@ -43,24 +51,31 @@ public:
     /// Jobs handed to the threads and not yet reported back.
     int queuedJobCount() const { return m_queuedJobCount; }
     /// Jobs waiting for a place on the threads.
-    int waitingJobCount() const { return int(m_waiting.size()); }
+    int waitingJobCount() const { return m_waitingJobCount; }
 
-    /// Runs `job()` on a pool thread, then `done(result)` as described above.
-    template <typename Job, typename Done> void submit(QObject* context, Job job, Done done)
+    /// Runs `job()` on a pool thread, then `done(result)` as described above; in the lane
+    /// `lane` (empty: the lane of every job submitted without one).
+    template <typename Job, typename Done>
+    void submit(QObject* context, Job job, Done done, const QByteArray& lane = QByteArray(),
+        std::function<void()> failed = {})
     {
         using Result = std::invoke_result_t<Job&>;
-        enqueue(context, [job = std::move(job), done = std::move(done)]() mutable {
-            Result result = job();
-            return std::function<void()>(
-                [done = std::move(done), result = std::move(result)] { done(result); });
-        });
+        enqueue(
+            context, lane,
+            [job = std::move(job), done = std::move(done)]() mutable {
+                Result result = job();
+                return std::function<void()>(
+                    [done = std::move(done), result = std::move(result)] { done(result); });
+            },
+            std::move(failed));
     }
 
     /// Whether `sha1Hex` is the password behind `stored` (`PasswordHashing::matches`).
     void verify(QObject* context, const QString& stored, const QString& sha1Hex,
         std::function<void(bool)> done);
     /// The value to store for `sha1Hex` (`PasswordHashing::storedForm`).
-    void stretch(QObject* context, const QString& sha1Hex, std::function<void(QString)> done);
+    void stretch(QObject* context, const QString& sha1Hex, std::function<void(QString)> done,
+        const QByteArray& lane = QByteArray(), std::function<void()> failed = {});
 
     /// The values to store for `sha1Hexes`, in their order, stretched side by side on the pool's
     /// threads while the calling thread waits. Only for start-up, before the event loop serves
@@ -75,13 +90,20 @@ private:
     {
         QPointer<QObject> context;
         Work work;
+        std::function<void()> failed;
     };
 
-    void enqueue(QObject* context, Work work);
-    /// Hands waiting jobs to the threads while there is room.
+    void enqueue(QObject* context, const QByteArray& lane, Work work, std::function<void()> failed);
+    /// Hands waiting jobs to the threads while there is room, one lane after the other.
     void feed();
+    /// The next waiting job in the lanes' turn; false when none waits.
+    bool takeNext(WaitingJob* job);
 
     QThreadPool m_threads;
-    QList<WaitingJob> m_waiting;
+    // The lanes with waiting jobs, and their turn: the lane at the head gives the next job and
+    // goes to the back while it has more.
+    QHash<QByteArray, QQueue<WaitingJob>> m_lanes;
+    QQueue<QByteArray> m_laneTurns;
+    int m_waitingJobCount = 0;
     int m_queuedJobCount = 0;
 };

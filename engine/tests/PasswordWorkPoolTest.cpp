@@ -2,6 +2,7 @@
 
 #include "engine/src/PasswordHashing.h"
 #include "model/users_rooms/src/User.h"
+#include "test_support/src/LogCapture.h"
 #include "test_support/src/WaitUntil.h"
 
 #include <QList>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -164,6 +166,79 @@ TEST(PasswordWorkPoolTest, StretchAllAndWaitKeepsTheOrderAndLeavesTheCallerNoStr
     }
     EXPECT_TRUE(stored.constLast().isEmpty());
     EXPECT_TRUE(pool.stretchAllAndWait({}).isEmpty());
+}
+
+// One address's pile of jobs does not hold another's back: past the jobs on the threads, the
+// lanes take turns.
+TEST(PasswordWorkPoolTest, LanesTakeTurnsPastTheJobsOnTheThreads)
+{
+    PasswordWorkPool pool(nullptr, 1);
+    QObject context;
+    QSemaphore gate;
+    QList<QString> started;
+    QMutex startedLock;
+    int finished = 0;
+    const auto submit = [&](const QByteArray& lane, int i) {
+        pool.submit(
+            &context,
+            [&, name = QString::fromLatin1(lane) + QString::number(i)] {
+                {
+                    QMutexLocker locker(&startedLock);
+                    started.append(name);
+                }
+                gate.acquire();
+                return 0;
+            },
+            [&](int) { ++finished; }, lane);
+    };
+    const int piled = 3 * PasswordWorkPool::kMaxQueuedJobs;
+    for (int i = 0; i < piled; ++i) {
+        submit("a", i);
+    }
+    submit("b", 0);
+    submit("b", 1);
+    gate.release(piled + 2);
+    ASSERT_TRUE(test_support::waitUntil([&] { return finished == piled + 2; }, 20000));
+    // The jobs handed over before b came run first; then a and b alternate while b has any.
+    QStringList expected;
+    for (int i = 0; i <= PasswordWorkPool::kMaxQueuedJobs; ++i) {
+        expected.append(QStringLiteral("a%1").arg(i));
+    }
+    expected << QStringLiteral("b0")
+             << QStringLiteral("a%1").arg(PasswordWorkPool::kMaxQueuedJobs + 1)
+             << QStringLiteral("b1");
+    for (int i = PasswordWorkPool::kMaxQueuedJobs + 2; i < piled; ++i) {
+        expected.append(QStringLiteral("a%1").arg(i));
+    }
+    EXPECT_EQ(QStringList(started), expected);
+}
+
+// A job that throws is logged, its caller hears of it through `failed`, and the pool goes on.
+TEST(PasswordWorkPoolTest, JobThatThrowsIsLoggedAndReportedAndThePoolGoesOn)
+{
+    PasswordWorkPool pool(nullptr, 1);
+    QObject context;
+    test_support::LogCapture log;
+    int failures = 0;
+    int answers = 0;
+    for (int i = 0; i < PasswordWorkPool::kMaxQueuedJobs + 2; ++i) {
+        pool.submit(
+            &context, []() -> int { throw std::runtime_error("stretch broke"); },
+            [&](int) { ++answers; }, QByteArray(), [&] { ++failures; });
+    }
+    // Without a way to hear of it, the caller only is not answered.
+    pool.submit(
+        &context, []() -> int { throw 7; }, [&](int) { ++answers; });
+    bool isLaterDone = false;
+    pool.submit(
+        &context, [] { return 1; }, [&](int) { isLaterDone = true; });
+    ASSERT_TRUE(test_support::waitUntil([&] { return isLaterDone; }, 20000));
+    EXPECT_EQ(failures, PasswordWorkPool::kMaxQueuedJobs + 2);
+    EXPECT_EQ(answers, 0);
+    EXPECT_EQ(
+        log.criticalCount(QStringLiteral("stretch broke")), PasswordWorkPool::kMaxQueuedJobs + 2);
+    EXPECT_EQ(log.criticalCount(QStringLiteral("Unexpected exception")), 1);
+    EXPECT_EQ(pool.queuedJobCount(), 0);
 }
 
 } // namespace

@@ -11,10 +11,12 @@
 #include "network_message_processor/handshake_login/tests/LoginServerFixture.h"
 #include "serialization/src/ArgList.h"
 #include "server/tcp_connection/src/TcpConnection.h"
+#include "server/tcp_connection/src/TcpConnectionPool.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/WaitUntil.h"
 
 #include <QElapsedTimer>
+#include <QHostAddress>
 
 #include <algorithm>
 #include <memory>
@@ -26,6 +28,10 @@ namespace {
 using namespace client_server_protocol;
 using network_message_processor_impl::LoginAdmission;
 using network_message_processor_impl::LoginThrottle;
+
+// Guessers and the user come from loopback addresses of their own.
+const QHostAddress kGuessAddress(QStringLiteral("127.0.0.2"));
+const QHostAddress kUserAddress(QStringLiteral("127.0.0.3"));
 
 class LoginAdmissionTest : public LoginServerFixture
 {
@@ -74,9 +80,12 @@ TEST_F(LoginAdmissionTest, PipelinedLoginsOnOneConnectionAreAnsweredInOrder)
 
 TEST_F(LoginAdmissionTest, LoginsPastThePoolsBoundWaitTheirTurnAndAreAllAnswered)
 {
-    addUserWithPassword(QStringLiteral("bea"), QStringLiteral("pw-bea"));
-    // Each connection's one login in flight; together three times what the pool's threads take.
+    // Each connection's one login in flight, each for a name of its own (the attempts at one
+    // name go a few at a time); together three times what the pool's threads take.
     const int count = 3 * PasswordWorkPool::kMaxQueuedJobs;
+    for (int i = 0; i < count; ++i) {
+        addUserWithPassword(QStringLiteral("bea%1").arg(i), QStringLiteral("pw-bea"));
+    }
     std::vector<Client> clients;
     for (int i = 0; i < count; ++i) {
         clients.push_back(connectAndHandshake());
@@ -88,7 +97,7 @@ TEST_F(LoginAdmissionTest, LoginsPastThePoolsBoundWaitTheirTurnAndAreAllAnswered
     static_assert(3 * PasswordWorkPool::kMaxQueuedJobs / 4 + 1
         < LoginThrottle::kFailuresBeforeDelayPerAddress);
     for (int i = 0; i < count; ++i) {
-        clients[i].client->send(loginRequest(QStringLiteral("bea"),
+        clients[i].client->send(loginRequest(QStringLiteral("bea%1").arg(i),
             isWrong(i) ? QStringLiteral("wrong") : QStringLiteral("pw-bea")));
     }
     PasswordWorkPool* pool = engine()->passwordWorkPool();
@@ -111,31 +120,109 @@ TEST_F(LoginAdmissionTest, LoginsPastThePoolsBoundWaitTheirTurnAndAreAllAnswered
     EXPECT_EQ(pool->waitingJobCount(), 0);
 }
 
-TEST_F(LoginAdmissionTest, ConnectionThatPilesUpLoginsIsClosed)
+TEST_F(LoginAdmissionTest, LoginsPiledUpOnOneConnectionWaitTheirTurnAndAreAllAnswered)
 {
     addUserWithPassword(QStringLiteral("cy"), QStringLiteral("pw-cy"));
-    const Client patient = connectAndHandshake();
     const Client piling = connectAndHandshake();
     ASSERT_FALSE(piling.connection.isNull());
+    piling.client->clearMessages();
     test_support::LogCapture log;
-    // The one in progress, the most that may wait behind it, and one more.
+    // More than the allowance of the name: the later ones are held, none is refused unheard.
     std::vector<std::unique_ptr<LoginRequest>> requests;
     QList<const NetworkMessage*> messages;
-    for (int i = 0; i < LoginAdmission::kMaxWaitingLoginsPerConnection + 2; ++i) {
+    for (int i = 0; i < LoginThrottle::kFailuresBeforeDelayPerUserName + 1; ++i) {
         requests.push_back(std::make_unique<LoginRequest>(
             loginRequest(QStringLiteral("cy"), QStringLiteral("pile-guess"))));
         messages.append(requests.back().get());
     }
+    requests.push_back(std::make_unique<LoginRequest>(
+        loginRequest(QStringLiteral("cy"), QStringLiteral("pw-cy"))));
+    messages.append(requests.back().get());
     piling.client->sendInOneWrite(messages);
-    EXPECT_TRUE(piling.client->waitForDisconnected(10000));
-    EXPECT_EQ(
-        log.count(QtWarningMsg, QStringLiteral("Too many logins waiting on one connection")), 1);
+    ASSERT_TRUE(test_support::waitUntil(
+        [&] { return loginResponses(piling).size() == int(requests.size()); }, 30000));
+    const auto responses = loginResponses(piling);
+    for (size_t i = 0; i < requests.size(); ++i) {
+        EXPECT_EQ(responses[qsizetype(i)]->requestId(), requests[i]->requestId()) << i;
+        EXPECT_EQ(responses[qsizetype(i)]->status(),
+            i + 1 == requests.size() ? LoginResponseStatus::Success
+                                     : LoginResponseStatus::InvalidPasswordError)
+            << i;
+    }
+    EXPECT_FALSE(piling.client->wasDisconnected());
+    EXPECT_EQ(piling.connection->userSessionId(), responses.constLast()->userSessionId());
     EXPECT_FALSE(log.contains(QStringLiteral("pile-guess")));
-    // Its logins went with it; another connection is served.
-    ASSERT_TRUE(test_support::waitUntil([&] { return piling.connection.isNull(); }));
-    const auto response = login(patient, QStringLiteral("cy"), QStringLiteral("pw-cy"));
+}
+
+TEST_F(LoginAdmissionTest,
+    ManyConnectionsGuessingOneNameGoInOneHoldApartAndTheUserFromACleanAddressFirst)
+{
+    addUserWithPassword(QStringLiteral("ray"), QStringLiteral("pw-ray"));
+    constexpr int kGuessers = 12;
+    constexpr int kAllowance = LoginThrottle::kFailuresBeforeDelayPerUserName;
+    std::vector<std::unique_ptr<TestProtocolClient>> guessers;
+    for (int i = 0; i < kGuessers; ++i) {
+        guessers.push_back(std::make_unique<TestProtocolClient>());
+        guessers.back()->startConnectFrom(kGuessAddress, m_port);
+    }
+    ASSERT_TRUE(test_support::waitUntil(
+        [&] {
+            return std::all_of(guessers.begin(), guessers.end(),
+                [](const auto& client) { return client->socket()->isEncrypted(); });
+        },
+        30000));
+    for (auto& guesser : guessers) {
+        ASSERT_FALSE(handshake(*guesser).isNull());
+        guesser->clearMessages();
+    }
+    // Each answer's arrival, from the moment all guesses were sent.
+    QList<qint64> answeredAt;
+    QElapsedTimer clock;
+    for (auto& guesser : guessers) {
+        QObject::connect(guesser.get(), &TestProtocolClient::messageReceived, guesser.get(),
+            [&](const QSharedPointer<NetworkMessage>& message) {
+                if (message->type() == NetworkMessageType::LoginResponse) {
+                    answeredAt.append(clock.elapsed());
+                }
+            });
+    }
+    clock.start();
+    for (auto& guesser : guessers) {
+        guesser->send(loginRequest(QStringLiteral("Ray"), QStringLiteral("guess")));
+    }
+    // The allowance at once; then one hold after the latest, the hold growing with each failure:
+    // whatever the number of connections, the k-th answer past the allowance cannot come sooner.
+    ASSERT_TRUE(
+        test_support::waitUntil([&] { return answeredAt.size() >= kAllowance + 2; }, 20000));
+    EXPECT_EQ(answeredAt.size(), kAllowance + 2);
+    std::sort(answeredAt.begin(), answeredAt.end());
+    qint64 earliest = 0;
+    for (int k = kAllowance; k < kAllowance + 2; ++k) {
+        earliest += LoginThrottle::delayForFailures(k, kAllowance);
+        EXPECT_GE(answeredAt[k], earliest) << k;
+    }
+
+    // The user, from an address that never failed, goes in at the next slot, before every
+    // guess that waits.
+    auto user = std::make_unique<TestProtocolClient>();
+    user->startConnectFrom(kUserAddress, m_port);
+    ASSERT_TRUE(test_support::waitUntil([&] { return user->socket()->isEncrypted(); }, 10000));
+    ASSERT_FALSE(handshake(*user).isNull());
+    // When his connection takes his session, every guess still waits at the name's gate.
+    const LoginAdmission* admission = LoginAdmission::instance(server());
+    const QByteArray nameKey = LoginThrottle::userNameKey(QStringLiteral("ray"));
+    int waitingAtLogin = -1;
+    QObject::connect(server()->tcpConnectionPool(), &TcpConnectionPool::userSessionIdSet, server(),
+        [&] { waitingAtLogin = admission->gate().waitingCount(nameKey); });
+    user->send(loginRequest(QStringLiteral("ray"), QStringLiteral("pw-ray")));
+    const auto response = user->waitFor<LoginResponse>(
+        NetworkMessageType::LoginResponse, int(2 * LoginThrottle::kMaxDelayMillis));
     ASSERT_FALSE(response.isNull());
     EXPECT_EQ(response->status(), LoginResponseStatus::Success);
+    EXPECT_EQ(waitingAtLogin, kGuessers - (kAllowance + 2)) << "a waiting guess went first";
+    // His success clears the name: the guesses still waiting are answered, and nothing is kept.
+    EXPECT_TRUE(test_support::waitUntil([&] { return answeredAt.size() == kGuessers; }, 20000));
+    EXPECT_EQ(admission->gate().nameCount(), 0);
 }
 
 TEST_F(LoginAdmissionTest, FailingNameIsHeldWithTheSameAnswerAndASuccessClearsIt)
@@ -152,7 +239,11 @@ TEST_F(LoginAdmissionTest, FailingNameIsHeldWithTheSameAnswerAndASuccessClearsIt
                 QByteArray(), -1, false)
                 .toArgs());
     };
+    // Each attempt is let in a hold after the one before: its answer comes at least that long
+    // after the earlier one was sent.
+    QElapsedTimer sinceEarlierSent;
     for (int i = 0; i < LoginThrottle::kFailuresBeforeDelayPerUserName; ++i) {
+        sinceEarlierSent.start();
         expectRefusal(login(client, QStringLiteral("tim"), QStringLiteral("guess-1")));
     }
     EXPECT_EQ(
@@ -161,11 +252,11 @@ TEST_F(LoginAdmissionTest, FailingNameIsHeldWithTheSameAnswerAndASuccessClearsIt
     QElapsedTimer timer;
     timer.start();
     expectRefusal(login(client, QStringLiteral("tim"), QStringLiteral("guess-2")));
-    EXPECT_GE(timer.elapsed(), LoginThrottle::kFirstDelayMillis);
+    EXPECT_GE(sinceEarlierSent.elapsed(), LoginThrottle::kFirstDelayMillis);
     // The right password waits as long as a wrong one would: the hold says nothing.
-    timer.restart();
+    sinceEarlierSent = timer;
     const auto success = login(client, QStringLiteral("tim"), QStringLiteral("pw-tim"));
-    EXPECT_GE(timer.elapsed(), 2 * LoginThrottle::kFirstDelayMillis);
+    EXPECT_GE(sinceEarlierSent.elapsed(), 2 * LoginThrottle::kFirstDelayMillis);
     ASSERT_FALSE(success.isNull());
     EXPECT_EQ(success->status(), LoginResponseStatus::Success);
     LoginThrottle& throttle = LoginAdmission::instance(server())->throttle();

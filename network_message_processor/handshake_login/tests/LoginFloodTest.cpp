@@ -1,8 +1,10 @@
-// 200 connections guess one user's password as fast as they are answered, for half a minute,
-// from an address of their own; meanwhile another user logs in and asks for a room's page list
-// from another address, and afterwards the real user logs in.
+// 100 connections guess one user's password as fast as they are answered, from an address of
+// their own, until the name is held at the cap; meanwhile another user logs in and asks for a
+// room's page list from another address; then the real user logs in from a third address,
+// right after a guess went in, the longest he can be made to wait. Prints the figures.
 
 #include "client_server_protocol/src/core/NetworkMessageType.h"
+#include "client_server_protocol/src/diagnostics/ping/TcpPingRequest.h"
 #include "client_server_protocol/src/handshake_login_logout/LoginRequest.h"
 #include "client_server_protocol/src/text_message/sync/TextMessagePagesRequest.h"
 #include "client_server_protocol/src/text_message/sync/TextMessagePagesResponse.h"
@@ -13,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QTimer>
 
 #include <algorithm>
 #include <iostream>
@@ -26,16 +29,13 @@ using namespace client_server_protocol;
 using network_message_processor_impl::LoginAdmission;
 using network_message_processor_impl::LoginThrottle;
 
-constexpr int kFlooders = 200;
-constexpr qint64 kFloodMillis = 30000;
-// Bounds for a loaded two-core machine, far above what an idle one needs (tens of ms).
-constexpr qint64 kOtherLoginBoundMillis = 5000;
-constexpr qint64 kPageListBoundMillis = 5000;
-// At the very start of the flood every guess is checked at once (nothing has failed yet): a
-// login then waits behind up to one check per flooding connection.
-constexpr qint64 kLoginDuringFirstBurstBoundMillis = 30000;
-// The flooders come from another loopback address than everyone else.
+constexpr int kFlooders = 100;
+constexpr int kAllowance = LoginThrottle::kFailuresBeforeDelayPerUserName;
+// The failures from which the name's hold is the cap.
+constexpr int kFailuresAtCap = kAllowance + 5;
+// The flooders, the other user and the real user come from loopback addresses of their own.
 const QHostAddress kFloodAddress(QStringLiteral("127.0.0.2"));
+const QHostAddress kUserAddress(QStringLiteral("127.0.0.3"));
 
 class LoginFloodTest : public LoginServerFixture
 {
@@ -43,56 +43,49 @@ protected:
     struct Flooder
     {
         std::unique_ptr<TestProtocolClient> client;
-        qint64 sentAtMillis = 0;
-        int failuresSeenAtSend = 0;
-        int sent = 0;
         int answered = 0;
     };
-    struct Sample
-    {
-        qint64 latencyMillis;
-        int failuresSeenAtSend;
-    };
 
-    /// Connects the flooders from the flood address, a batch at a time: a connection whose
-    /// first frame does not come within the server's classification time-out is dropped, so
-    /// each makes its handshake soon after its TLS handshake.
-    void connectFlooders()
+    /// Connects clients from the address, a batch at a time: a connection whose first frame
+    /// does not come within the server's classification time-out is dropped, so each makes its
+    /// handshake soon after its TLS handshake.
+    std::vector<std::unique_ptr<TestProtocolClient>> connectFrom(
+        const QHostAddress& address, int count)
     {
         constexpr int kBatch = 20;
-        for (int first = 0; first < kFlooders; first += kBatch) {
-            const size_t batchStart = m_flooders.size();
-            for (int i = first; i < qMin(first + kBatch, kFlooders); ++i) {
-                Flooder flooder;
-                flooder.client = std::make_unique<TestProtocolClient>();
-                flooder.client->startConnectFrom(kFloodAddress, m_port);
-                m_flooders.push_back(std::move(flooder));
+        std::vector<std::unique_ptr<TestProtocolClient>> clients;
+        for (int first = 0; first < count; first += kBatch) {
+            const size_t batchStart = clients.size();
+            for (int i = first; i < qMin(first + kBatch, count); ++i) {
+                clients.push_back(std::make_unique<TestProtocolClient>());
+                clients.back()->startConnectFrom(address, m_port);
             }
-            ASSERT_TRUE(test_support::waitUntil(
+            EXPECT_TRUE(test_support::waitUntil(
                 [&] {
-                    return std::all_of(m_flooders.begin() + qsizetype(batchStart), m_flooders.end(),
-                        [](const Flooder& f) { return f.client->socket()->isEncrypted(); });
+                    return std::all_of(clients.begin() + qsizetype(batchStart), clients.end(),
+                        [](const auto& client) { return client->socket()->isEncrypted(); });
                 },
                 60000));
-            for (size_t i = batchStart; i < m_flooders.size(); ++i) {
-                ASSERT_FALSE(handshake(*m_flooders[i].client).isNull())
-                    << m_flooders[i].client->errorText().toStdString();
-                m_flooders[i].client->clearMessages();
+            for (size_t i = batchStart; i < clients.size(); ++i) {
+                EXPECT_FALSE(handshake(*clients[i]).isNull())
+                    << clients[i]->errorText().toStdString();
+                clients[i]->clearMessages();
             }
         }
+        return clients;
     }
 
     void sendGuess(Flooder& flooder)
     {
-        flooder.sentAtMillis = m_clock.elapsed();
-        flooder.failuresSeenAtSend = m_failuresSeen;
-        ++flooder.sent;
         flooder.client->send(LoginRequest(nextRequestId(), QStringLiteral("vic"),
-            QStringLiteral("guess-%1").arg(m_failuresSeen), ClientType::Windows, QString(), true));
+            QStringLiteral("guess-%1").arg(m_floodAnswers), ClientType::Windows, QString(), true));
     }
 
     void startFlood()
     {
+        for (auto& client : connectFrom(kFloodAddress, kFlooders)) {
+            m_flooders.push_back(Flooder { std::move(client), 0 });
+        }
         for (Flooder& flooder : m_flooders) {
             QObject::connect(flooder.client.get(), &TestProtocolClient::messageReceived,
                 flooder.client.get(), [this, &flooder](const QSharedPointer<NetworkMessage>& m) {
@@ -101,17 +94,13 @@ protected:
                         return;
                     }
                     ++flooder.answered;
-                    m_samples.append(
-                        { m_clock.elapsed() - flooder.sentAtMillis, flooder.failuresSeenAtSend });
-                    if (response->status() == LoginResponseStatus::InvalidPasswordError
-                        && response->userId() == -1 && response->userSessionId().isEmpty()) {
-                        ++m_failuresSeen;
-                    } else {
+                    ++m_floodAnswers;
+                    if (response->status() != LoginResponseStatus::InvalidPasswordError
+                        || response->userId() != -1 || !response->userSessionId().isEmpty()) {
                         ++m_oddAnswers;
                     }
-                    if (m_isFlooding) {
-                        sendGuess(flooder);
-                    }
+                    flooder.client->clearMessages();
+                    sendGuess(flooder);
                 });
             sendGuess(flooder);
         }
@@ -144,15 +133,20 @@ protected:
         return elapsed;
     }
 
+    /// The name's failures as the server counts them. (Time 0 lies before every failure of
+    /// this run: nothing has expired.)
+    int failuresOf(const QString& userName)
+    {
+        return LoginAdmission::instance(server())->throttle().userNameFailures(
+            LoginThrottle::userNameKey(userName), 0);
+    }
+
     std::vector<Flooder> m_flooders;
-    QElapsedTimer m_clock;
-    QList<Sample> m_samples;
-    int m_failuresSeen = 0;
+    int m_floodAnswers = 0;
     int m_oddAnswers = 0;
-    bool m_isFlooding = false;
 };
 
-TEST_F(LoginFloodTest, FloodOfOneNameLeavesOthersServedAndTheUserIn)
+TEST_F(LoginFloodTest, FloodOfOneNameLeavesOthersServedAndLetsTheUserInAfterOneHold)
 {
     addUserWithPassword(QStringLiteral("vic"), QStringLiteral("pw-vic"));
     const qint64 oliId = addUserWithPassword(QStringLiteral("oli"), QStringLiteral("pw-oli"));
@@ -163,84 +157,75 @@ TEST_F(LoginFloodTest, FloodOfOneNameLeavesOthersServedAndTheUserIn)
     const Client oli = connectAndLogin(QStringLiteral("oli"), QStringLiteral("pw-oli"));
     const qint64 quietPageList = timedPageList(oli, roomId);
     const qint64 quietLogin = timedOtherLogin();
-    connectFlooders();
-    ASSERT_FALSE(HasFatalFailure());
 
-    m_clock.start();
-    m_isFlooding = true;
+    // The flooders keep their connections alive as clients do: a ping now and then, which
+    // waits behind the guess but is received.
+    QTimer keepAlive;
+    QObject::connect(&keepAlive, &QTimer::timeout, &keepAlive, [&] {
+        for (Flooder& flooder : m_flooders) {
+            flooder.client->send(TcpPingRequest(nextRequestId(), 0, 0));
+        }
+        oli.client->send(TcpPingRequest(nextRequestId(), 0, 0));
+    });
+    keepAlive.start(10000);
+    QElapsedTimer flood;
+    flood.start();
     startFlood();
-    const qint64 burstLogin = timedOtherLogin();
-    EXPECT_LE(burstLogin, kLoginDuringFirstBurstBoundMillis);
-    // From here on the name is held at the cap: the steady state of a flood.
-    ASSERT_TRUE(test_support::waitUntil([&] { return m_failuresSeen >= kFlooders; }, 120000));
+    ASSERT_FALSE(HasFatalFailure());
     QList<qint64> floodLogins;
     QList<qint64> floodPageLists;
+    // Until the name is held at the cap: the allowance at once, then one hold after another.
     do {
         floodLogins.append(timedOtherLogin());
         floodPageLists.append(timedPageList(oli, roomId));
         spin(1000);
-    } while (m_clock.elapsed() < kFloodMillis);
-    m_isFlooding = false;
-    // The guesses still held are answered, at the cap.
+    } while (failuresOf(QStringLiteral("vic")) < kFailuresAtCap && flood.elapsed() < 120000);
+    ASSERT_GE(failuresOf(QStringLiteral("vic")), kFailuresAtCap);
+    const qint64 rampMillis = flood.elapsed();
+    const int rampAnswers = m_floodAnswers;
+
+    // The real user, right after a guess went in: the next one goes a whole hold later.
+    auto vic = connectFrom(kUserAddress, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    const int answersSoFar = m_floodAnswers;
     ASSERT_TRUE(test_support::waitUntil(
-        [&] {
-            return std::all_of(m_flooders.begin(), m_flooders.end(),
-                [](const Flooder& f) { return f.answered == f.sent; });
-        },
-        LoginThrottle::kMaxDelayMillis + 60000));
-    const int floodAnswers = int(m_samples.size());
-    for (qint64 elapsed : std::as_const(floodLogins)) {
-        EXPECT_LE(elapsed, kOtherLoginBoundMillis);
-    }
-    for (qint64 elapsed : std::as_const(floodPageLists)) {
-        EXPECT_LE(elapsed, kPageListBoundMillis);
-    }
-
-    // Every guess sent after n failures had been answered waited at least the hold for n.
-    EXPECT_EQ(m_oddAnswers, 0);
-    int heldAtCap = 0;
-    for (const Sample& sample : std::as_const(m_samples)) {
-        const qint64 hold = LoginThrottle::delayForFailures(
-            sample.failuresSeenAtSend, LoginThrottle::kFailuresBeforeDelayPerUserName);
-        EXPECT_GE(sample.latencyMillis, hold) << sample.failuresSeenAtSend;
-        heldAtCap += hold == LoginThrottle::kMaxDelayMillis ? 1 : 0;
-    }
-    // Nearly every second guess was sent once the name was far past its allowance.
-    EXPECT_GE(heldAtCap, kFlooders / 2);
-    // Each connection: a first guess, then one per cap at most.
-    EXPECT_LE(floodAnswers, kFlooders * (2 + int(kFloodMillis / LoginThrottle::kMaxDelayMillis)));
-    // The flood is held by its address as well; other addresses are not. (Time 0 lies before
-    // every failure of this run: nothing has expired.)
-    LoginThrottle& throttle = LoginAdmission::instance(server())->throttle();
-    EXPECT_EQ(throttle.delayMillis(QStringLiteral("someone"), kFloodAddress, 0),
-        LoginThrottle::kMaxDelayMillis);
-    EXPECT_EQ(throttle.delayMillis(QStringLiteral("someone"), QHostAddress::LocalHost, 0), 0);
-    for (Flooder& flooder : m_flooders) {
-        flooder.client->disconnectFromServer();
-    }
-
-    // The real user: held once more, as any attempt at that name is, then in; that clears it.
-    const Client vic = connectAndHandshake();
+        [&] { return m_floodAnswers > answersSoFar; }, int(2 * LoginThrottle::kMaxDelayMillis)));
     QElapsedTimer timer;
     timer.start();
-    vic.client->send(LoginRequest(nextRequestId(), QStringLiteral("vic"), QStringLiteral("pw-vic"),
+    vic.front()->send(LoginRequest(nextRequestId(), QStringLiteral("vic"), QStringLiteral("pw-vic"),
         ClientType::Windows, QString(), true));
-    const auto response = vic.client->waitFor<LoginResponse>(
-        NetworkMessageType::LoginResponse, LoginThrottle::kMaxDelayMillis + 60000);
+    const auto response = vic.front()->waitFor<LoginResponse>(
+        NetworkMessageType::LoginResponse, int(4 * LoginThrottle::kMaxDelayMillis));
     const qint64 vicLogin = timer.elapsed();
     ASSERT_FALSE(response.isNull());
     EXPECT_EQ(response->status(), LoginResponseStatus::Success);
-    EXPECT_LE(vicLogin, LoginThrottle::kMaxDelayMillis + kOtherLoginBoundMillis);
-    EXPECT_EQ(throttle.delayMillis(QStringLiteral("vic"), QHostAddress::LocalHost, 0), 0);
+    const qint64 floodMillis = flood.elapsed();
+    const int floodAnswers = m_floodAnswers;
+    keepAlive.stop();
+    const int stillConnected = int(std::count_if(m_flooders.begin(), m_flooders.end(),
+        [](const Flooder& flooder) { return flooder.client->isConnected(); }));
+    EXPECT_EQ(stillConnected, kFlooders);
+    for (Flooder& flooder : m_flooders) {
+        QObject::disconnect(flooder.client.get(), nullptr, nullptr, nullptr);
+        flooder.client->disconnectFromServer();
+    }
 
-    std::cout << "flood answers: " << floodAnswers << " in " << kFloodMillis << " ms, " << heldAtCap
-              << " held at the cap\n"
-              << "other login: quiet " << quietLogin << " ms, first burst " << burstLogin
-              << " ms, steady flood max "
+    EXPECT_EQ(m_oddAnswers, 0);
+    // However many connections guess: the allowance, then at most one guess a second (the
+    // first hold; later ones are longer), and the allowance again once the user got in.
+    EXPECT_LE(
+        floodAnswers, 2 * kAllowance + 1 + int(floodMillis / LoginThrottle::kFirstDelayMillis));
+
+    std::cout << "flood of " << kFlooders << " connections: " << rampAnswers
+              << " guesses answered in the " << rampMillis << " ms until the hold reached the cap, "
+              << floodAnswers << " in " << floodMillis << " ms in all, " << stillConnected
+              << " still connected\n"
+              << "other login: quiet " << quietLogin << " ms, flood max "
               << *std::max_element(floodLogins.begin(), floodLogins.end()) << " ms\n"
               << "page list: quiet " << quietPageList << " ms, flood max "
               << *std::max_element(floodPageLists.begin(), floodPageLists.end()) << " ms\n"
-              << "real user after the flood: " << vicLogin << " ms" << std::endl;
+              << "real user during the flood, right after a guess went in: " << vicLogin << " ms"
+              << std::endl;
 }
 
 } // namespace

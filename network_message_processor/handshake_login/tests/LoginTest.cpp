@@ -3,6 +3,8 @@
 #include "client_server_protocol/src/UdpCryptKeyChangedEvent.h"
 #include "client_server_protocol/src/core/NetworkMessageType.h"
 #include "client_server_protocol/src/handshake_login_logout/LoginRequest.h"
+#include "client_server_protocol/src/user/search/SearchUserRequest.h"
+#include "client_server_protocol/src/user/search/SearchUserResponse.h"
 #include "engine/src/PasswordHashing.h"
 #include "model/users_rooms/src/User.h"
 #include "network_message_processor/handshake_login/src/impl/login/LoginRequestHandler.h"
@@ -11,10 +13,14 @@
 #include "server/src/UserSession.h"
 #include "server/src/UserSessionPool.h"
 #include "server/tcp_connection/src/TcpConnection.h"
+#include "server/tcp_connection/src/impl/TcpSocketWorker.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/WaitUntil.h"
 
 #include <QSignalSpy>
+
+#include <memory>
+#include <vector>
 
 namespace handshake_login_test {
 namespace {
@@ -195,6 +201,65 @@ TEST_F(LoginTest, WebApiLoginWithoutConnectionKeepsItsSession)
     EXPECT_EQ(answers[0].status(), LoginResponseStatus::Success);
     EXPECT_EQ(answers[0].userId(), userId);
     EXPECT_NE(pool()->findUserSessionByUserSessionId(answers[0].userSessionId()), nullptr);
+}
+
+// A client that does not wait for its login's answer: what it sends right behind it, large
+// frames too, is served after the answer as the logged-in user's, in order.
+TEST_F(LoginTest, RequestsRightBehindALoginAreServedInOrderWithItsSession)
+{
+    addUserWithPassword(QStringLiteral("pia"), QStringLiteral("pw-pia"));
+    addUserWithPassword(QStringLiteral("pia-friend"), QStringLiteral("pw-friend"));
+    for (const bool isRefused : { false, true }) {
+        SCOPED_TRACE(isRefused ? "refused" : "accepted");
+        const Client client = connectAndHandshake();
+        ASSERT_FALSE(client.connection.isNull());
+        client.client->clearMessages();
+        const LoginRequest login(nextRequestId(), QStringLiteral("pia"),
+            isRefused ? QStringLiteral("wrong") : QStringLiteral("pw-pia"), ClientType::Windows,
+            QString(), true);
+        std::vector<std::unique_ptr<SearchUserRequest>> searches;
+        QList<const NetworkMessage*> messages { &login };
+        // Past the largest frame a connection without a session may send.
+        const QString large = QStringLiteral("pia")
+            + QString(tcp_connection_impl::TcpSocketWorker::MaxDataFrameSizeBeforeLogin,
+                QLatin1Char(' '));
+        for (int i = 0; i < 20; ++i) {
+            searches.push_back(std::make_unique<SearchUserRequest>(
+                nextRequestId(), i == 7 ? large : QStringLiteral("pia")));
+            messages.append(searches.back().get());
+        }
+        client.client->sendInOneWrite(messages);
+        if (isRefused) {
+            // Refused, the connection has no session: its large frame closes it, as ever.
+            EXPECT_TRUE(client.client->waitForDisconnected(20000));
+            continue;
+        }
+        // The answers, in order, beside the session's events.
+        QList<QSharedPointer<NetworkMessage>> received;
+        ASSERT_TRUE(test_support::waitUntil(
+            [&] {
+                received.clear();
+                for (const auto& message : client.client->messages()) {
+                    if (message->type() == NetworkMessageType::LoginResponse
+                        || message->type() == NetworkMessageType::SearchUserResponse) {
+                        received.append(message);
+                    }
+                }
+                return received.size() == 1 + 20;
+            },
+            20000));
+        const auto response = received.first().dynamicCast<LoginResponse>();
+        ASSERT_TRUE(response);
+        EXPECT_EQ(response->status(), LoginResponseStatus::Success);
+        for (int i = 0; i < 20; ++i) {
+            const auto found = received[i + 1].dynamicCast<SearchUserResponse>();
+            ASSERT_TRUE(found) << i << " " << received[i + 1]->toString().toStdString();
+            EXPECT_EQ(found->requestId(), searches[size_t(i)]->requestId()) << i;
+            // Served as the user's: the search found her and her friend.
+            EXPECT_EQ(found->foundUsers().users().size(), 2) << i;
+        }
+        EXPECT_EQ(client.client->countOfType(NetworkMessageType::ServerErrorEvent), 0);
+    }
 }
 
 } // namespace

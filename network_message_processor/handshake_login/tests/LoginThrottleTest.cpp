@@ -111,29 +111,48 @@ TEST(LoginThrottleTest, WindowEndsAfterTheLatestFailure)
     }
 }
 
-TEST(LoginThrottleTest, TablesForgetTheirOldestPastTheBound)
+TEST(LoginThrottleTest, InventedNamesForgetEachOtherButNeverAUsersCount)
 {
     LoginThrottle throttle;
     qint64 now = 0;
     for (int i = 0; i < kByName; ++i) {
-        throttle.recordFailure(QStringLiteral("first"), QHostAddress(), ++now);
+        throttle.recordFailure(QStringLiteral("user"), QHostAddress(), ++now);
     }
     for (int i = 0; i < kByName; ++i) {
-        throttle.recordFailure(QStringLiteral("second"), QHostAddress(), ++now);
+        throttle.recordFailure(QStringLiteral("first"), QHostAddress(), ++now, false);
     }
-    // The first name's latest failure is now the oldest: more names push it out first.
-    for (int i = 0; i < LoginThrottle::kMaxEntries - 1; ++i) {
+    // A flood of invented names: the oldest invented one goes, the user's count stays.
+    for (int i = 0; i < LoginThrottle::kMaxEntries; ++i) {
         throttle.recordFailure(
-            QStringLiteral("name%1").arg(i), QHostAddress(quint32(0x0a000000 + i)), ++now);
+            QStringLiteral("name%1").arg(i), QHostAddress(quint32(0x0a000000 + i)), ++now, false);
     }
-    EXPECT_EQ(throttle.userNameEntryCount(), LoginThrottle::kMaxEntries);
-    EXPECT_EQ(throttle.addressEntryCount(), LoginThrottle::kMaxEntries - 1);
-    EXPECT_EQ(throttle.delayMillis(QStringLiteral("first"), QHostAddress(), now), 0);
-    EXPECT_EQ(throttle.delayMillis(QStringLiteral("second"), QHostAddress(), now), 1000);
-    throttle.recordFailure(QStringLiteral("extra"), QHostAddress(quint32(0x0b000000)), ++now);
-    throttle.recordFailure(QStringLiteral("extra2"), QHostAddress(quint32(0x0b000001)), ++now);
-    EXPECT_EQ(throttle.userNameEntryCount(), LoginThrottle::kMaxEntries);
+    EXPECT_EQ(throttle.userNameEntryCount(), LoginThrottle::kMaxEntries + 1);
     EXPECT_EQ(throttle.addressEntryCount(), LoginThrottle::kMaxEntries);
+    EXPECT_EQ(throttle.delayMillis(QStringLiteral("first"), QHostAddress(), now), 0);
+    EXPECT_EQ(throttle.delayMillis(QStringLiteral("user"), QHostAddress(), now), 1000);
+    throttle.recordFailure(
+        QStringLiteral("extra"), QHostAddress(quint32(0x0b000000)), ++now, false);
+    EXPECT_EQ(throttle.userNameEntryCount(), LoginThrottle::kMaxEntries + 1);
+    EXPECT_EQ(throttle.addressEntryCount(), LoginThrottle::kMaxEntries);
+    EXPECT_EQ(throttle.delayMillis(QStringLiteral("user"), QHostAddress(), now), 1000);
+}
+
+TEST(LoginThrottleTest, NamesCountAsTheDirectoryMatchesThem)
+{
+    LoginThrottle throttle;
+    const QStringList variants = { QStringLiteral("Alice"), QStringLiteral("  alice"),
+        QStringLiteral("ALICE "), QStringLiteral("\talIce\n"), QStringLiteral("alice") };
+    for (const QString& variant : variants) {
+        throttle.recordFailure(variant, QHostAddress(), 1);
+    }
+    ASSERT_EQ(variants.size(), kByName);
+    EXPECT_EQ(throttle.userNameEntryCount(), 1);
+    EXPECT_EQ(throttle.delayMillis(QStringLiteral(" aLiCe "), QHostAddress(), 1), 1000);
+    EXPECT_NE(LoginThrottle::userNameKey(QStringLiteral("alice")),
+        LoginThrottle::userNameKey(QStringLiteral("al ice")));
+    // A success under any form clears them all.
+    throttle.recordSuccess(QStringLiteral("ALICE"));
+    EXPECT_EQ(throttle.delayMillis(QStringLiteral("alice"), QHostAddress(), 1), 0);
 }
 
 TEST(LoginThrottleTest, AddressesCountAsTheirHostsBlock)

@@ -80,7 +80,9 @@ int NetworkMessageProcessorImpl::heldMessageCount() const
 void NetworkMessageProcessorImpl::onNetworkMessage(
     const NetworkMessage& networkMessage, TcpConnection* connection)
 {
-    if (connection && networkMessage.isRequest()) {
+    // Behind a login every message waits: without the session it brings, the login's answer
+    // would come too late for any of them.
+    if (connection && (networkMessage.isRequest() || connection->userSessionId().isEmpty())) {
         const auto held = m_heldConnections.find(connection->connectionId());
         if (held != m_heldConnections.end()) {
             holdBack(*held, networkMessage, connection);

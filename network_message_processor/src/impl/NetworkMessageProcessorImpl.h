@@ -28,7 +28,8 @@ namespace network_message_processor_impl {
 ///
 /// While a request handler of a connection holds it (RequestHandler::setHoldsConnection), the
 /// connection's later requests wait here and are processed in order once it has answered or
-/// has gone. Other messages are not held.
+/// has gone. Other messages are not held, unless the connection has no session yet (behind a
+/// login): they would only be refused for the want of one.
 class NetworkMessageProcessorImpl : public QObject
 {
     Q_OBJECT

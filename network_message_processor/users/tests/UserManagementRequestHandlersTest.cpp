@@ -693,6 +693,88 @@ TEST_F(UsersRequestHandlersTest, ImportOfOnlySkippedEntriesStillAnswersAndAsksFo
     EXPECT_EQ(countOfTypeUpToMarker(bobClient, NetworkMessageType::DataSyncRequiredEvent), 1);
 }
 
+// Re-importing users that exist costs no stretch: only the entries that will be created are
+// stretched, and a name freed while those ran is stretched then.
+TEST_F(UsersRequestHandlersTest, ImportStretchesOnlyTheEntriesItCreates)
+{
+    constexpr int kExisting = 1000;
+    QList<UserToImport> entries;
+    // Stored in the stretched form already: the engine would stretch a SHA-1 hex itself.
+    const QString stored = PasswordHashing::storedForm(User::passwordHash(QStringLiteral("pw")));
+    for (int i = 0; i < kExisting; ++i) {
+        const QString name = QStringLiteral("user%1").arg(i, 4, 10, QLatin1Char('0'));
+        engine()->userEngine()->createUser(User(engine()->userEngine()->nextUserId(), name, stored,
+            UserStatus::Active, false, UserProperties(), 1000, 2000));
+        // As an export gives them back, some in another case or with spaces.
+        entries.append(UserToImport(i % 3 == 0 ? QStringLiteral(" %1 ").arg(name.toUpper()) : name,
+            QStringLiteral("pw-%1").arg(i), UserStatus::Active, false, UserProperties(),
+            FlatSet<qint64>(), FlatSet<qint64>()));
+    }
+    const Client admin = connectLoggedIn(m_adminId);
+    const int countBefore = userCount();
+    test_support::LogCapture log;
+    const int digestsBefore = PasswordHashing::digestCount();
+    admin.client->send(ImportUsersRequest(72, entries));
+    const auto response = next<ImportUsersResponse>(admin, NetworkMessageType::ImportUsersResponse);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->requestId(), 72);
+    EXPECT_FALSE(response->error().hasError());
+    EXPECT_EQ(PasswordHashing::digestCount(), digestsBefore);
+    EXPECT_EQ(userCount(), countBefore);
+    EXPECT_EQ(log.criticalCount(QStringLiteral("already exists. Ignored.")), kExisting);
+    EXPECT_EQ(
+        log.criticalCount(QStringLiteral("The user \"user0999\" already exists. Ignored.")), 1);
+    EXPECT_EQ(log.criticalCount(QStringLiteral("Cannot stretch")), 0);
+    EXPECT_TRUE(
+        passwordIs(engine()->userEngine()->findUserByUserName(QStringLiteral("user0000")).userId(),
+            QStringLiteral("pw")));
+
+    // A new name, its double, and a stored name that is renamed while the new one's stretch
+    // waits: two stretches, and the freed name is created with its own password.
+    const qint64 bob = engine()->userEngine()->nextUserId();
+    engine()->userEngine()->createUser(User(bob, QStringLiteral("bob"), stored, UserStatus::Active,
+        false, UserProperties(), 1000, 2000));
+    const QList<UserToImport> mixed = {
+        UserToImport(QStringLiteral("fresh"), QStringLiteral("pw-fresh"), UserStatus::Active, false,
+            UserProperties(), FlatSet<qint64>(), FlatSet<qint64>()),
+        UserToImport(QStringLiteral("FRESH"), QStringLiteral("other"), UserStatus::Active, false,
+            UserProperties(), FlatSet<qint64>(), FlatSet<qint64>()),
+        UserToImport(QStringLiteral("bob"), QStringLiteral("pw-new-bob"), UserStatus::Active, false,
+            UserProperties(), FlatSet<qint64>(), FlatSet<qint64>()),
+    };
+    log.clear();
+    const int mixedDigestsBefore = PasswordHashing::digestCount();
+    {
+        network_message_processor_test::PasswordPoolGate gate(engine()->passwordWorkPool());
+        ASSERT_TRUE(gate.isClosed());
+        admin.client->send(ImportUsersRequest(73, mixed));
+        ASSERT_TRUE(test_support::waitUntil([&] {
+            return engine()->passwordWorkPool()->waitingJobCount()
+                + engine()->passwordWorkPool()->queuedJobCount()
+                > engine()->passwordWorkPool()->threadCount();
+        }));
+        const User current = findUser(bob);
+        engine()->userEngine()->updateUser(User(current.userId(), QStringLiteral("bobby"),
+            current.passwordHash(), current.status(), current.isAdmin(), current.properties(),
+            current.createdUtcMillis(), current.lastModifiedUtcMillis() + 1));
+        gate.open();
+        const auto mixedResponse
+            = next<ImportUsersResponse>(admin, NetworkMessageType::ImportUsersResponse);
+        ASSERT_TRUE(mixedResponse);
+        EXPECT_FALSE(mixedResponse->error().hasError());
+    }
+    EXPECT_EQ(PasswordHashing::digestCount() - mixedDigestsBefore, 2);
+    EXPECT_EQ(log.criticalCount(QStringLiteral("The user \"fresh\" already exists. Ignored.")), 1);
+    EXPECT_EQ(log.criticalCount(QStringLiteral("already exists. Ignored.")), 1);
+    const User fresh = engine()->userEngine()->findUserByUserName(QStringLiteral("fresh"));
+    const User newBob = engine()->userEngine()->findUserByUserName(QStringLiteral("bob"));
+    ASSERT_FALSE(fresh.isNull());
+    ASSERT_FALSE(newBob.isNull());
+    EXPECT_TRUE(passwordIs(fresh.userId(), QStringLiteral("pw-fresh")));
+    EXPECT_TRUE(passwordIs(newBob.userId(), QStringLiteral("pw-new-bob")));
+    EXPECT_LT(fresh.userId(), newBob.userId());
+}
+
 TEST_F(UsersRequestHandlersTest, EveryPasswordOfARequestIsStretchedAndCheckedOffTheMainThread)
 {
     const qint64 bob = addUserWithPassword(QStringLiteral("bob"), QStringLiteral("old-pw"));

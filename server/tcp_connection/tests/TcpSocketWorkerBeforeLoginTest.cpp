@@ -169,21 +169,29 @@ TEST_F(TcpSocketWorkerBeforeLoginTest, HeaderAnnouncingMoreThanTheLimitBeforeLog
     {
         const char* name;
         qint32 announced;
-        bool behindLoginRequest; // in the same write, before its answer could exist
+        // In the same write, before its answer could exist; the answer the login then gets.
+        bool behindLoginRequest;
+        LoginResponseStatus answer;
         bool closes;
     };
+    const LoginResponseStatus none = LoginResponseStatus::Success;
     const Case cases[] = {
-        { "at the limit", kLimit, false, false },
-        { "one byte more", kLimit + 1, false, true },
-        { "the largest frame after login", TcpSocketWorker::MaxDataFrameSize, false, true },
-        { "past every frame", std::numeric_limits<qint32>::max(), false, true },
-        { "right behind a login request", kLimit + 1, true, true },
+        { "at the limit", kLimit, false, none, false },
+        { "one byte more", kLimit + 1, false, none, true },
+        { "the largest frame after login", TcpSocketWorker::MaxDataFrameSize, false, none, true },
+        { "past every frame", std::numeric_limits<qint32>::max(), false, none, true },
+        // What follows a login waits for its answer, and is read under the limit it brings.
+        { "right behind a refused login", kLimit + 1, true,
+            LoginResponseStatus::InvalidPasswordError, true },
+        { "right behind a successful login", kLimit + 1, true, LoginResponseStatus::Success,
+            false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test_support::LogCapture log;
         auto client = connectClient();
-        ASSERT_NE(connectionOf(client.get()), nullptr);
+        TcpConnection* connection = connectionOf(client.get());
+        ASSERT_NE(connection, nullptr);
         const int before = int(m_received.size());
         QByteArray bytes;
         if (c.behindLoginRequest) {
@@ -195,11 +203,19 @@ TEST_F(TcpSocketWorkerBeforeLoginTest, HeaderAnnouncingMoreThanTheLimitBeforeLog
             = DataFrame(QByteArray(c.closes ? 0 : c.announced, 'b')).toByteArray();
         // The header alone: a refusal must not wait for a body.
         client->sendRaw(bytes + (c.closes ? headerAnnouncing(c.announced) : frame.left(16)));
+        const int login = c.behindLoginRequest ? 1 : 0;
+        if (c.behindLoginRequest) {
+            ASSERT_TRUE(waitForReceivedCount(before + 1));
+            EXPECT_EQ(log.criticalCount(QStringLiteral("was announced before login")), 0);
+            const bool isSuccess = c.answer == LoginResponseStatus::Success;
+            connection->sendToClientWithDeletion(new LoginResponse(5, c.answer,
+                isSuccess ? QByteArray(32, 's') : QByteArray(), isSuccess ? 7 : -1, false));
+        }
         if (c.closes) {
             EXPECT_TRUE(client->waitForDisconnected(10000));
             EXPECT_EQ(log.criticalCount(QStringLiteral("was announced before login")), 1);
             // What came before the header in the same read was still delivered.
-            EXPECT_TRUE(waitForReceivedCount(before + (c.behindLoginRequest ? 1 : 0)));
+            EXPECT_TRUE(waitForReceivedCount(before + login));
         } else {
             client->sendRaw(frame.mid(16));
             ASSERT_TRUE(test_support::waitUntil(
@@ -208,7 +224,7 @@ TEST_F(TcpSocketWorkerBeforeLoginTest, HeaderAnnouncingMoreThanTheLimitBeforeLog
                 },
                 10000));
             client->send(TcpPingRequest(9, 0, 0));
-            EXPECT_TRUE(waitForReceivedCount(before + 1));
+            EXPECT_TRUE(waitForReceivedCount(before + login + 1));
             EXPECT_TRUE(client->isConnected());
         }
     }

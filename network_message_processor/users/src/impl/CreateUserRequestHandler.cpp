@@ -28,8 +28,11 @@ void CreateUserRequestHandler::startAndDeleteLater()
         finalize(response);
         return;
     }
-    server()->engine()->passwordWorkPool()->stretch(this, User::passwordHash(m_request.password()),
-        [this](const QString& storedPasswordHash) { createWith(storedPasswordHash); });
+    // A stretch that threw is answered as one that failed.
+    server()->engine()->passwordWorkPool()->stretch(
+        this, User::passwordHash(m_request.password()),
+        [this](const QString& storedPasswordHash) { createWith(storedPasswordHash); }, QByteArray(),
+        [this] { createWith(QString()); });
 }
 
 Response* CreateUserRequestHandler::refusal() const

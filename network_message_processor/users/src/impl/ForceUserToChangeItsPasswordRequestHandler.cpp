@@ -54,10 +54,13 @@ void ForceUserToChangeItsPasswordRequestHandler::startAndDeleteLater()
     }
     const QString temporaryPassword = QString::fromLatin1(
         RandomUtil::randomByteArray(kTemporaryPasswordRandomBytes).toHex().toUpper());
-    server()->engine()->passwordWorkPool()->stretch(this, User::passwordHash(temporaryPassword),
+    // A stretch that threw is answered as one that failed.
+    server()->engine()->passwordWorkPool()->stretch(
+        this, User::passwordHash(temporaryPassword),
         [this, temporaryPassword](const QString& storedPasswordHash) {
             resetWith(temporaryPassword, storedPasswordHash);
-        });
+        },
+        QByteArray(), [this, temporaryPassword] { resetWith(temporaryPassword, QString()); });
 }
 
 void ForceUserToChangeItsPasswordRequestHandler::resetWith(

@@ -22,6 +22,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QSet>
 
 #include <utility>
 
@@ -106,7 +107,6 @@ void ImportUsersRequestHandler::startAndDeleteLater()
 {
     const QList<UserToImport>& entries = m_request.usersToImport();
     m_preparedUsers.reserve(entries.size());
-    m_sha1Hexes.reserve(entries.size());
     for (const UserToImport& entry : entries) {
         const QString userName = normalizedUserName(entry);
         QString password = entry.password().trimmed();
@@ -116,34 +116,70 @@ void ImportUsersRequestHandler::startAndDeleteLater()
             password = QString::fromLatin1(
                 RandomUtil::randomByteArray(kGeneratedPasswordRandomBytes).toHex());
         }
-        m_preparedUsers.append(PreparedUser { entry, userName, QString() });
         // A nameless entry is skipped whatever happens meanwhile: no stretch for it.
-        m_sha1Hexes.append(userName.isEmpty() ? QString() : User::passwordHash(password));
+        m_preparedUsers.append(PreparedUser { entry, userName, QString(),
+            userName.isEmpty() ? QString() : User::passwordHash(password), false });
     }
-    while (m_stretchesInFlight < kMaxStretchesInFlight && m_nextToSubmit < m_sha1Hexes.size())
-        submitNextStretch();
-    if (m_stretchesInFlight == 0)
-        finish();
+    onStretchesDone();
+}
+
+void ImportUsersRequestHandler::findStretchesToAsk()
+{
+    // As doImport() will go through the entries: a stored name, or one an earlier entry takes,
+    // is skipped there, so its stretch would be spent for nothing.
+    UserEngine* users = server()->engine()->userEngine();
+    QSet<QString> taken;
+    m_toStretch.clear();
+    m_nextToSubmit = 0;
+    for (qsizetype i = 0; i < m_preparedUsers.size(); ++i) {
+        PreparedUser& prepared = m_preparedUsers[i];
+        if (prepared.userName.isEmpty() || taken.contains(prepared.userName)
+            || !users->findUserByUserName(prepared.userName).isNull()) {
+            continue;
+        }
+        taken.insert(prepared.userName);
+        if (!prepared.isStretchAsked) {
+            prepared.isStretchAsked = true;
+            m_toStretch.append(i);
+        }
+    }
 }
 
 void ImportUsersRequestHandler::submitNextStretch()
 {
-    while (m_nextToSubmit < m_sha1Hexes.size()) {
-        const qsizetype index = m_nextToSubmit++;
-        const QString sha1Hex = std::exchange(m_sha1Hexes[index], QString());
-        if (sha1Hex.isEmpty())
-            continue;
-        ++m_stretchesInFlight;
-        server()->engine()->passwordWorkPool()->stretch(
-            this, sha1Hex, [this, index](const QString& storedPasswordHash) {
-                m_preparedUsers[index].storedPasswordHash = storedPasswordHash;
-                --m_stretchesInFlight;
-                submitNextStretch();
-                if (m_stretchesInFlight == 0)
-                    finish();
-            });
+    if (m_nextToSubmit >= m_toStretch.size())
         return;
-    }
+    const qsizetype index = m_toStretch.at(m_nextToSubmit++);
+    const QString sha1Hex = std::exchange(m_preparedUsers[index].sha1Hex, QString());
+    ++m_stretchesInFlight;
+    server()->engine()->passwordWorkPool()->stretch(
+        this, sha1Hex,
+        [this, index](const QString& storedPasswordHash) {
+            m_preparedUsers[index].storedPasswordHash = storedPasswordHash;
+            --m_stretchesInFlight;
+            submitNextStretch();
+            if (m_stretchesInFlight == 0)
+                onStretchesDone();
+        },
+        QByteArray(),
+        [this] {
+            // Created without a value, the entry is logged and skipped as a failed stretch is.
+            --m_stretchesInFlight;
+            submitNextStretch();
+            if (m_stretchesInFlight == 0)
+                onStretchesDone();
+        });
+}
+
+void ImportUsersRequestHandler::onStretchesDone()
+{
+    // Names may have been freed while the stretches ran: those entries are stretched now, so
+    // that each is created as if nothing had been skipped ahead of time.
+    findStretchesToAsk();
+    while (m_stretchesInFlight < kMaxStretchesInFlight && m_nextToSubmit < m_toStretch.size())
+        submitNextStretch();
+    if (m_stretchesInFlight == 0)
+        finish();
 }
 
 void ImportUsersRequestHandler::finish()

@@ -14,9 +14,11 @@ namespace network_message_processor_impl {
 /// instead every connection of the users that existed before is told once to synchronise, and
 /// the UDP relay is handed the memberships afresh.
 ///
-/// The passwords are stretched side by side on the engine's password pool first; the users are
-/// created when all are back, in request order, for the users as they are then. Holds its
-/// connection meanwhile.
+/// The passwords are stretched side by side on the engine's password pool first, only those of
+/// the entries that will be created: an entry whose name is stored already, or is an earlier
+/// entry's, costs no stretch. The users are created when all are back, in request order, for
+/// the users as they are then (an entry whose name was freed meanwhile is stretched then).
+/// Holds its connection meanwhile.
 class ImportUsersRequestHandler : public RequestHandler
 {
 public:
@@ -35,6 +37,9 @@ public:
         UserToImport entry;
         QString userName;
         QString storedPasswordHash;
+        /// The password, SHA-1 hex; empty for a nameless entry.
+        QString sha1Hex;
+        bool isStretchAsked = false;
     };
 
     /// Creates the entries in order with the engine's signals blocked, restoring their previous
@@ -42,13 +47,16 @@ public:
     static void doImport(const QList<PreparedUser>& preparedUsers, Engine* engine);
 
 private:
+    /// Finds the entries that would be created now and still lack their stretch, in order.
+    void findStretchesToAsk();
     void submitNextStretch();
+    void onStretchesDone();
     void finish();
 
     client_server_protocol::ImportUsersRequest m_request;
     QList<PreparedUser> m_preparedUsers;
-    /// The password, SHA-1 hex, of each entry still to stretch; cleared as it is submitted.
-    QList<QString> m_sha1Hexes;
+    /// Indexes of the entries whose stretch is still to submit, in request order.
+    QList<qsizetype> m_toStretch;
     qsizetype m_nextToSubmit = 0;
     qsizetype m_stretchesInFlight = 0;
 };

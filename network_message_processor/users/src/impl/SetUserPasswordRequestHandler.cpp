@@ -91,7 +91,11 @@ void SetUserPasswordRequestHandler::startAndDeleteLater()
                 work.storedNewPasswordHash = PasswordHashing::storedForm(fresh);
             return work;
         },
-        [this](const PasswordWork& work) { onPasswordWorkDone(work); });
+        [this](const PasswordWork& work) { onPasswordWorkDone(work); }, QByteArray(),
+        // Work that threw proves nothing and stretched nothing: answered as failed work is.
+        [this] {
+            onPasswordWorkDone(PasswordWork { !m_isCurrentPasswordChecked, QString() });
+        });
 }
 
 void SetUserPasswordRequestHandler::onPasswordWorkDone(const PasswordWork& work)

@@ -136,6 +136,10 @@ void TcpSocketWorker::onSocketReadyRead()
     }
     m_lastReadyReadUtcMillis = QDateTime::currentMSecsSinceEpoch();
     m_pingTimeoutTimer->start();
+    if (m_isAwaitingLoginAnswer) {
+        // Left in the socket, whose small read buffer then holds the peer back.
+        return;
+    }
 
     const QByteArray bytes = m_socket->readAll();
     m_stats.onDataReceived(bytes.size());
@@ -168,7 +172,15 @@ void TcpSocketWorker::onSocketReadyRead()
             qCritical() << "Cannot create NetworkMessage from DataFrame.";
             continue;
         }
+        const bool isLogin = message->type() == NetworkMessageType::LoginRequest;
         onNetworkMessageCreated(QSharedPointer<NetworkMessage>(message));
+        if (isLogin && !m_isUserSessionBound) {
+            // What a client sends right behind its login is meant for the session it is about
+            // to get: cut under the limits before login, a large request there would close the
+            // connection. It waits for the answer instead.
+            m_isAwaitingLoginAnswer = true;
+            break;
+        }
     }
 
     if (m_inBuffer.isOverflowing()) {
@@ -217,6 +229,10 @@ void TcpSocketWorker::send(const OutgoingFrame& frame)
         // Before the answer leaves: the client may send a large request as soon as it reads it.
         onUserSessionBound();
     }
+    if (m_isAwaitingLoginAnswer && frame.message().type() == NetworkMessageType::LoginResponse) {
+        // Refused: what follows is cut under the limits before login again.
+        resumeAfterLogin();
+    }
     const QByteArray& framed = frame.bytes(m_isCompressionAllowed);
     // What the socket still holds counts too: the socket accepts every write, so without it a
     // peer that does not read would make this process keep every frame sent to it.
@@ -250,6 +266,17 @@ void TcpSocketWorker::onUserSessionBound()
     if (m_socket) {
         m_socket->setReadBufferSize(0);
     }
+    resumeAfterLogin();
+}
+
+void TcpSocketWorker::resumeAfterLogin()
+{
+    if (!m_isAwaitingLoginAnswer) {
+        return;
+    }
+    m_isAwaitingLoginAnswer = false;
+    // The frames already read raise no readyRead of their own.
+    QMetaObject::invokeMethod(this, &TcpSocketWorker::onSocketReadyRead, Qt::QueuedConnection);
 }
 
 void TcpSocketWorker::flushOutBuffer()

@@ -105,6 +105,8 @@ private slots:
 
 private:
     void closeIfFlushed();
+    /// Cuts frames again after a login frame, on a later turn (send() may be inside a delivery).
+    void resumeAfterLogin();
     /// Aborts the connection and lets go of everything held for it.
     void dropPeer();
     /// Charges the budget before login with what this connection now holds; false, charging
@@ -121,6 +123,9 @@ private:
     qint64 m_lastReadyReadUtcMillis = 0;
     bool m_isCloseAfterFlushRequested = false;
     bool m_isUserSessionBound = false;
+    // A login frame was cut on a connection without a session and its answer has not been sent:
+    // what follows it waits, uncut, for the limits that answer brings.
+    bool m_isAwaitingLoginAnswer = false;
     // This connection's share of s_preLoginHeldBytes.
     qint64 m_preLoginHeldBytes = 0;
 

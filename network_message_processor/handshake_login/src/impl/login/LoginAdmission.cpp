@@ -6,6 +6,7 @@
 #include "server/tcp_connection/src/TcpConnection.h"
 
 #include <QDebug>
+#include <QTimer>
 
 namespace network_message_processor_impl {
 
@@ -50,6 +51,7 @@ LoginAdmission::LoginAdmission(OrlimoServer* server)
 
 LoginAdmission::~LoginAdmission()
 {
+    m_isClosing = true;
     const QList<QByteArray> keys = m_lines.keys();
     for (const QByteArray& key : keys) {
         dropLine(key);
@@ -93,8 +95,82 @@ void LoginAdmission::admit(LoginRequestHandler* handler)
 void LoginAdmission::start(LoginRequestHandler* handler)
 {
     m_lines[lineKey(handler)].inProgress = handler;
-    handler->startLoginRoutineAfter(m_throttle.delayMillis(
-        handler->request().userName(), handler->peerAddress(), m_clock.elapsed()));
+    const qint64 hold = m_throttle.addressDelayMillis(handler->peerAddress(), m_clock.elapsed());
+    if (hold <= 0) {
+        enterGate(handler);
+        return;
+    }
+    // Held before the check: a throttled guess costs a timer, not a stretch, and the hold is the
+    // same whether the password is right or not. Gone with the handler.
+    QTimer::singleShot(
+        int(hold), Qt::PreciseTimer, handler, [this, handler] { enterGate(handler); });
+}
+
+void LoginAdmission::enterGate(LoginRequestHandler* handler)
+{
+    const LoginGate::Ticket ticket = ++m_lastTicket;
+    Attempt attempt { handler, handler, LoginThrottle::userNameKey(handler->request().userName()),
+        LoginThrottle::addressKey(handler->peerAddress()) };
+    const QByteArray userNameKey = attempt.userNameKey;
+    m_gate.enqueue(ticket, userNameKey, attempt.addressKey);
+    m_attempts.insert(ticket, attempt);
+    m_ticketOfHandler.insert(handler, ticket);
+    connect(handler, &QObject::destroyed, this, [this, ticket] { endAttempt(ticket); });
+    pumpGate(userNameKey);
+}
+
+void LoginAdmission::pumpGate(const QByteArray& userNameKey)
+{
+    if (m_isClosing) {
+        return;
+    }
+    const qint64 now = m_clock.elapsed();
+    QList<LoginGate::Ticket> admitted;
+    const qint64 wakeMillis = m_gate.admit(
+        userNameKey, now,
+        [this](LoginGate::Ticket ticket) {
+            const auto found = m_attempts.constFind(ticket);
+            return found != m_attempts.cend() && found->handler;
+        },
+        &admitted);
+    if (wakeMillis < 0) {
+        delete m_gateTimers.take(userNameKey);
+    } else {
+        QTimer*& timer = m_gateTimers[userNameKey];
+        if (!timer) {
+            timer = new QTimer(this);
+            timer->setSingleShot(true);
+            timer->setTimerType(Qt::PreciseTimer);
+            connect(timer, &QTimer::timeout, this, [this, userNameKey] { pumpGate(userNameKey); });
+        }
+        timer->start(int(std::max<qint64>(wakeMillis - now, 0)));
+    }
+    for (const LoginGate::Ticket ticket : std::as_const(admitted)) {
+        // Each start may answer at once and so come back here: the list is this call's own.
+        const auto found = m_attempts.find(ticket);
+        if (found == m_attempts.end() || !found->handler) {
+            continue;
+        }
+        found->admittedMillis = now;
+        found->handler->doStartLoginRoutine();
+    }
+}
+
+void LoginAdmission::endAttempt(LoginGate::Ticket ticket)
+{
+    const auto found = m_attempts.find(ticket);
+    if (found == m_attempts.end()) {
+        return;
+    }
+    const Attempt attempt = *found;
+    m_attempts.erase(found);
+    m_ticketOfHandler.remove(attempt.handlerKey);
+    if (attempt.admittedMillis < 0) {
+        // Still waiting: its ticket is dropped when its turn comes.
+        return;
+    }
+    m_gate.finish(attempt.userNameKey, attempt.addressKey);
+    pumpGate(attempt.userNameKey);
 }
 
 void LoginAdmission::recordOutcome(LoginRequestHandler* handler, LoginResponseStatus status)
@@ -108,8 +184,11 @@ void LoginAdmission::recordOutcome(LoginRequestHandler* handler, LoginResponseSt
         return;
     }
     const QHostAddress& address = handler->peerAddress();
-    const LoginThrottle::Reached reached
-        = m_throttle.recordFailure(userName, address, m_clock.elapsed());
+    const auto ticket = m_ticketOfHandler.constFind(handler);
+    const qint64 admittedMillis
+        = ticket == m_ticketOfHandler.cend() ? -1 : m_attempts.value(*ticket).admittedMillis;
+    const LoginThrottle::Reached reached = m_throttle.recordFailure(userName, address,
+        m_clock.elapsed(), status != LoginResponseStatus::NoSuchUserError, admittedMillis);
     if (reached.userName) {
         qWarning().noquote() << "Failed logins throttled for the user name"
                              << BoundedText::cut(userName);
@@ -121,6 +200,10 @@ void LoginAdmission::recordOutcome(LoginRequestHandler* handler, LoginResponseSt
 
 void LoginAdmission::finish(LoginRequestHandler* handler)
 {
+    if (const auto ticket = m_ticketOfHandler.constFind(handler);
+        ticket != m_ticketOfHandler.cend()) {
+        endAttempt(*ticket);
+    }
     const QByteArray key = lineKey(handler);
     const auto found = m_lines.find(key);
     if (found == m_lines.end() || found->inProgress != handler) {

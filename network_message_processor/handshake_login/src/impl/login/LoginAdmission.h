@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client_server_protocol/src/handshake_login_logout/LoginResponseStatus.h"
+#include "network_message_processor/handshake_login/src/impl/login/LoginGate.h"
 #include "network_message_processor/handshake_login/src/impl/login/LoginThrottle.h"
 
 #include <QByteArray>
@@ -11,6 +12,7 @@
 #include <QQueue>
 
 class OrlimoServer;
+class QTimer;
 
 namespace network_message_processor_impl {
 
@@ -18,10 +20,12 @@ class LoginRequestHandler;
 
 /// Lets the logins of one server in: one at a time per connection (a later one waits until the
 /// earlier one is answered, so answers keep their order and one connection keeps at most one
-/// password check busy), each held first for as long as the failed-login throttle asks. It
-/// counts every outcome, logs once when a name or an address starts to be throttled, and drops
-/// the logins of a connection that closed. It owns the handlers it has let in or keeps waiting,
-/// so that none outlives the server. One per server, a child of it; main thread only.
+/// password check busy), each held first for as long as its address's failures ask, then let in
+/// by its name's `LoginGate`, which spaces the attempts at a name that keeps failing one hold
+/// apart over all connections. It counts every outcome, logs once when a name or an address
+/// starts to be throttled, and drops the logins of a connection that closed. It owns the
+/// handlers it has let in or keeps waiting, so that none outlives the server. One per server, a
+/// child of it; main thread only.
 class LoginAdmission : public QObject
 {
 public:
@@ -41,6 +45,7 @@ public:
     void finish(LoginRequestHandler* handler);
 
     LoginThrottle& throttle() { return m_throttle; }
+    const LoginGate& gate() const { return m_gate; }
 
 private:
     explicit LoginAdmission(OrlimoServer* server);
@@ -52,15 +57,39 @@ private:
         QMetaObject::Connection connectionGone;
     };
 
+    /// A login past its connection's line: waiting at its name's gate, then under way.
+    struct Attempt
+    {
+        QPointer<LoginRequestHandler> handler;
+        /// The handler's address, to forget it by once it is gone.
+        const LoginRequestHandler* handlerKey = nullptr;
+        QByteArray userNameKey;
+        QByteArray addressKey;
+        qint64 admittedMillis = -1;
+    };
+
     static QByteArray lineKey(LoginRequestHandler* handler);
     void start(LoginRequestHandler* handler);
+    void enterGate(LoginRequestHandler* handler);
+    /// Starts what the name's gate lets in now and sets the name's timer for the next.
+    void pumpGate(const QByteArray& userNameKey);
+    /// The handler's attempt has its outcome or went: its place at the gate is freed.
+    void endAttempt(LoginGate::Ticket ticket);
     /// Starts the line's next waiting login, or forgets the line when none waits.
     void startNext(const QByteArray& key);
     void dropLine(const QByteArray& key);
 
     OrlimoServer* m_server;
     LoginThrottle m_throttle;
+    LoginGate m_gate { &m_throttle };
     QElapsedTimer m_clock;
+    bool m_isClosing = false;
+    LoginGate::Ticket m_lastTicket = 0;
+    // The attempts at the gates or under way; bounded, as the lines are, by the connections.
+    QHash<LoginGate::Ticket, Attempt> m_attempts;
+    QHash<const LoginRequestHandler*, LoginGate::Ticket> m_ticketOfHandler;
+    // One per name with attempts waiting at its gate.
+    QHash<QByteArray, QTimer*> m_gateTimers;
     // One line per connection (or per web API login) with a login in progress; a connection
     // has at most one, so the table is bounded by the connection count.
     QHash<QByteArray, Line> m_lines;

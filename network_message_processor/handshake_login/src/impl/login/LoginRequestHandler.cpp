@@ -8,6 +8,7 @@
 #include "model/users_rooms/src/User.h"
 #include "model/users_rooms/src/UserProperties.h"
 #include "network_message_processor/handshake_login/src/impl/login/LoginAdmission.h"
+#include "network_message_processor/handshake_login/src/impl/login/LoginThrottle.h"
 #include "network_message_processor/handshake_login/src/impl/login/LoginViaDirectoryServerRoutine.h"
 #include "network_message_processor/handshake_login/src/impl/login/LoginViaLocalDatabaseRoutine.h"
 #include "server/src/OrlimoServer.h"
@@ -24,7 +25,9 @@ using namespace client_server_protocol;
 
 LoginRequestHandler::LoginRequestHandler(const LoginRequest& request)
     : m_request(request)
-{ }
+{
+    setHoldsConnection();
+}
 
 void LoginRequestHandler::startAndDeleteLater()
 {
@@ -37,18 +40,6 @@ void LoginRequestHandler::askForAdmission()
         m_peerAddress = connection->peerAddress();
     }
     LoginAdmission::instance(server())->admit(this);
-}
-
-void LoginRequestHandler::startLoginRoutineAfter(qint64 delayMillis)
-{
-    if (delayMillis <= 0) {
-        doStartLoginRoutine();
-        return;
-    }
-    // Held before the check: a throttled guess costs a timer, not a stretch, and the hold is the
-    // same whether the password is right or not.
-    QTimer::singleShot(
-        int(delayMillis), Qt::PreciseTimer, this, &LoginRequestHandler::doStartLoginRoutine);
 }
 
 bool LoginRequestHandler::isDirectoryLogin(Engine* engine, const QString& userName)
@@ -68,15 +59,19 @@ bool LoginRequestHandler::isDirectoryLogin(Engine* engine, const QString& userNa
 
 void LoginRequestHandler::doStartLoginRoutine()
 {
+    // One address's pile of checks does not hold up another's.
+    const QByteArray lane = LoginThrottle::addressKey(m_peerAddress);
     if (isDirectoryLogin(server()->engine(), m_request.userName())) {
         auto* routine = new LoginViaDirectoryServerRoutine(m_request, server());
         routine->setParent(this);
+        routine->setPasswordWorkLane(lane);
         connect(routine, &LoginViaDirectoryServerRoutine::done, this,
             &LoginRequestHandler::onLoginRoutineDone);
         routine->startAndDeleteLater();
     } else {
         auto* routine = new LoginViaLocalDatabaseRoutine(m_request, server());
         routine->setParent(this);
+        routine->setPasswordWorkLane(lane);
         connect(routine, &LoginViaLocalDatabaseRoutine::done, this,
             &LoginRequestHandler::onLoginRoutineDone);
         routine->startAndDeleteLater();

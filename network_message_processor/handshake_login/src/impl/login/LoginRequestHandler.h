@@ -14,8 +14,9 @@ namespace network_message_processor_impl {
 /// Logs a user in against the local database or the organisation's directory server, answers
 /// once with a LoginResponse and binds the requesting connection to the session. Serves binary
 /// clients and the web API alike (the latter has no connection to bind). The server's
-/// `LoginAdmission` lets it in: after its connection's earlier login has answered and after
-/// the hold the failed-login throttle asks for; it owns the routine it runs.
+/// `LoginAdmission` lets it in: after its connection's earlier login has answered and when the
+/// failed-login throttle allows; it owns the routine it runs. Holds its connection meanwhile:
+/// what the client sends behind it is served after the answer, with the session it bound.
 class LoginRequestHandler : public RequestHandler
 {
     Q_OBJECT
@@ -32,12 +33,11 @@ public:
     const client_server_protocol::LoginRequest& request() const { return m_request; }
     /// The requester's address; null for the web API.
     const QHostAddress& peerAddress() const { return m_peerAddress; }
-    /// Called by the admission: starts the routine after the given hold (0: at once).
-    void startLoginRoutineAfter(qint64 delayMillis);
+    /// Called by the admission: starts the routine.
+    void doStartLoginRoutine();
 
 private slots:
     void askForAdmission();
-    void doStartLoginRoutine();
     void onLoginRoutineDone(
         const client_server_protocol::LoginResponse& response, UserSession* userSession);
 

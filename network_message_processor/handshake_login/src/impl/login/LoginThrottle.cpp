@@ -31,12 +31,16 @@ qint64 LoginThrottle::delayForFailures(int failures, int allowance)
 
 QByteArray LoginThrottle::userNameKey(const QString& userName)
 {
-    return QCryptographicHash::hash(userName.toLower().toUtf8(), QCryptographicHash::Sha256)
+    return QCryptographicHash::hash(
+        userName.trimmed().toCaseFolded().toUtf8(), QCryptographicHash::Sha256)
         .left(kUserNameKeySize);
 }
 
 QByteArray LoginThrottle::addressKey(const QHostAddress& address)
 {
+    if (address.isNull()) {
+        return QByteArray();
+    }
     bool isIpV4 = false;
     const quint32 ipV4 = address.toIPv4Address(&isIpV4);
     if (isIpV4) {
@@ -47,25 +51,48 @@ QByteArray LoginThrottle::addressKey(const QHostAddress& address)
     return QByteArray(reinterpret_cast<const char*>(ipV6.c), 16);
 }
 
+int LoginThrottle::userNameFailures(const QByteArray& userNameKey, qint64 nowMillis)
+{
+    // A name that was no user's when it failed and is one now keeps the count it had.
+    return std::min(
+        m_users.failures(userNameKey, nowMillis) + m_otherNames.failures(userNameKey, nowMillis),
+        kMaxCountedFailures);
+}
+
+int LoginThrottle::addressFailures(const QByteArray& addressKey, qint64 nowMillis)
+{
+    return addressKey.isEmpty() ? 0 : m_addresses.failures(addressKey, nowMillis);
+}
+
+qint64 LoginThrottle::latestAdmissionMillis(const QByteArray& userNameKey, qint64 nowMillis)
+{
+    return std::max(m_users.latestAdmissionMillis(userNameKey, nowMillis),
+        m_otherNames.latestAdmissionMillis(userNameKey, nowMillis));
+}
+
+qint64 LoginThrottle::addressDelayMillis(const QHostAddress& address, qint64 nowMillis)
+{
+    return delayForFailures(
+        addressFailures(addressKey(address), nowMillis), kFailuresBeforeDelayPerAddress);
+}
+
 qint64 LoginThrottle::delayMillis(
     const QString& userName, const QHostAddress& address, qint64 nowMillis)
 {
-    qint64 delay = delayForFailures(
-        m_userNames.failures(userNameKey(userName), nowMillis), kFailuresBeforeDelayPerUserName);
-    if (!address.isNull()) {
-        delay = std::max(delay,
-            delayForFailures(m_addresses.failures(addressKey(address), nowMillis),
-                kFailuresBeforeDelayPerAddress));
-    }
-    return delay;
+    return std::max(delayForFailures(userNameFailures(userNameKey(userName), nowMillis),
+                        kFailuresBeforeDelayPerUserName),
+        addressDelayMillis(address, nowMillis));
 }
 
-LoginThrottle::Reached LoginThrottle::recordFailure(
-    const QString& userName, const QHostAddress& address, qint64 nowMillis)
+LoginThrottle::Reached LoginThrottle::recordFailure(const QString& userName,
+    const QHostAddress& address, qint64 nowMillis, bool isUserName, qint64 admittedMillis)
 {
+    const QByteArray nameKey = userNameKey(userName);
+    Table& names = isUserName ? m_users : m_otherNames;
+    const int before = userNameFailures(nameKey, nowMillis);
+    names.addFailure(nameKey, nowMillis, admittedMillis);
     Reached reached;
-    reached.userName = m_userNames.addFailure(userNameKey(userName), nowMillis)
-        == kFailuresBeforeDelayPerUserName;
+    reached.userName = before + 1 == kFailuresBeforeDelayPerUserName;
     if (!address.isNull()) {
         reached.address = m_addresses.addFailure(addressKey(address), nowMillis)
             == kFailuresBeforeDelayPerAddress;
@@ -75,7 +102,9 @@ LoginThrottle::Reached LoginThrottle::recordFailure(
 
 void LoginThrottle::recordSuccess(const QString& userName)
 {
-    m_userNames.remove(userNameKey(userName));
+    const QByteArray nameKey = userNameKey(userName);
+    m_users.remove(nameKey);
+    m_otherNames.remove(nameKey);
 }
 
 int LoginThrottle::Table::failures(const QByteArray& key, qint64 nowMillis)
@@ -85,15 +114,24 @@ int LoginThrottle::Table::failures(const QByteArray& key, qint64 nowMillis)
     return found == m_byKey.cend() ? 0 : found.value()->failures;
 }
 
-int LoginThrottle::Table::addFailure(const QByteArray& key, qint64 nowMillis)
+qint64 LoginThrottle::Table::latestAdmissionMillis(const QByteArray& key, qint64 nowMillis)
 {
     expire(nowMillis);
-    Entry entry { key, 0, nowMillis };
+    const auto found = m_byKey.constFind(key);
+    return found == m_byKey.cend() ? -1 : found.value()->latestAdmissionMillis;
+}
+
+int LoginThrottle::Table::addFailure(const QByteArray& key, qint64 nowMillis, qint64 admittedMillis)
+{
+    expire(nowMillis);
+    Entry entry { key, 0, nowMillis, admittedMillis };
     if (const auto found = m_byKey.constFind(key); found != m_byKey.cend()) {
         entry.failures = found.value()->failures;
+        entry.latestAdmissionMillis
+            = std::max(entry.latestAdmissionMillis, found.value()->latestAdmissionMillis);
         m_byAge.erase(found.value());
         m_byKey.remove(key);
-    } else if (m_byKey.size() >= kMaxEntries) {
+    } else if (m_maxEntries > 0 && m_byKey.size() >= m_maxEntries) {
         m_byKey.remove(m_byAge.front().key);
         m_byAge.pop_front();
     }

@@ -199,7 +199,12 @@ void LoginViaDirectoryServerRoutine::preparePasswordValue()
                 prepared.value = sent;
             return prepared;
         },
-        [this](const PreparedPassword& prepared) { onPasswordPrepared(prepared); });
+        [this](const PreparedPassword& prepared) { onPasswordPrepared(prepared); },
+        m_passwordWorkLane,
+        [this, sent = User::passwordHash(m_request.password())] {
+            // As for a failed stretch: the engine is given the hash to stretch itself.
+            onPasswordPrepared(PreparedPassword { false, sent });
+        });
 }
 
 void LoginViaDirectoryServerRoutine::onPasswordPrepared(const PreparedPassword& prepared)
@@ -224,6 +229,7 @@ void LoginViaDirectoryServerRoutine::onPasswordPrepared(const PreparedPassword& 
     m_isAnswered = true;
     auto* localRoutine = new LoginViaLocalDatabaseRoutine(m_request, m_server, userName);
     localRoutine->setParent(this);
+    localRoutine->setPasswordWorkLane(m_passwordWorkLane);
     // The value is the stored one that the password verified against, or the password's own
     // stretch: the local login needs no second check while the user keeps it.
     localRoutine->setProvenPasswordHash(prepared.value);

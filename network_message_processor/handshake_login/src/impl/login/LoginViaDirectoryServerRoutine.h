@@ -35,6 +35,8 @@ public:
     ~LoginViaDirectoryServerRoutine() override;
 
     void startAndDeleteLater();
+    /// The password pool's lane of this login's work (its peer's address); call before starting.
+    void setPasswordWorkLane(const QByteArray& lane) { m_passwordWorkLane = lane; }
 
 signals:
     /// Emitted once; the session is null on failure.
@@ -74,6 +76,7 @@ private:
     QPointer<LdapSearchResults> m_searchResults;
     QString m_attrNameForUserAuth;
     QString m_checkedPasswordHash;
+    QByteArray m_passwordWorkLane;
     bool m_isAnswered = false;
 };
 

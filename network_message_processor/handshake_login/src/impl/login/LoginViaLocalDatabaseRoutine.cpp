@@ -63,7 +63,9 @@ void LoginViaLocalDatabaseRoutine::startAndDeleteLater()
         [stored = m_checkedPasswordHash, sent = m_request.password()] {
             return isPasswordAccepted(stored, sent);
         },
-        [this](bool isAccepted) { onPasswordChecked(isAccepted); });
+        [this](bool isAccepted) { onPasswordChecked(isAccepted); }, m_passwordWorkLane,
+        // A check that could not be made proves nothing.
+        [this] { onPasswordChecked(false); });
 }
 
 void LoginViaLocalDatabaseRoutine::onPasswordChecked(bool isAccepted)

@@ -36,6 +36,9 @@ public:
     /// The stored value that the sent password is already known to verify against: a user who
     /// still has it is not checked a second time.
     void setProvenPasswordHash(const QString& storedValue) { m_provenPasswordHash = storedValue; }
+    /// The password pool's lane of this login's check (its peer's address); call before
+    /// starting.
+    void setPasswordWorkLane(const QByteArray& lane) { m_passwordWorkLane = lane; }
 
     /// A mobile device's session of that user with exactly that device token; null for other
     /// client types or when there is none.
@@ -68,6 +71,7 @@ private:
     QString m_checkedPasswordHash;
     bool m_isSessionReuseAllowed = true;
     QString m_provenPasswordHash;
+    QByteArray m_passwordWorkLane;
 };
 
 } // namespace network_message_processor_impl

@@ -5,8 +5,11 @@
 
 #include <QList>
 #include <QMetaObject>
+#include <QScopeGuard>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace tcp_connection_impl {
 
@@ -58,7 +61,18 @@ void ConnectionInbox::takeEntries()
     if (isMoreLeft) {
         QMetaObject::invokeMethod(this, "takeEntries", Qt::QueuedConnection);
     }
-    for (Entry& entry : taken) {
+    // A storage failure raised by a handler leaves through here for the application's event
+    // dispatch: what was taken and not yet handed on goes back to the front of the queue, for
+    // the next pass, so that the other clients' messages and disconnections are not lost with
+    // the one that failed.
+    qsizetype next = 0;
+    const auto putBackUntaken = qScopeGuard([&] {
+        if (next < taken.size()) {
+            putBack(taken, next);
+        }
+    });
+    while (next < taken.size()) {
+        Entry& entry = taken[next++];
         TcpConnection* const connection = entry.connection.data();
         if (!connection) {
             continue;
@@ -68,6 +82,20 @@ void ConnectionInbox::takeEntries()
         } else {
             connection->onDisconnectedFromHost();
         }
+    }
+}
+
+void ConnectionInbox::putBack(QList<Entry>& taken, qsizetype from)
+{
+    bool isTakeToSchedule = false;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_entries.insert(m_entries.begin(), std::make_move_iterator(taken.begin() + from),
+            std::make_move_iterator(taken.end()));
+        isTakeToSchedule = !std::exchange(m_isTakeScheduled, true);
+    }
+    if (isTakeToSchedule) {
+        QMetaObject::invokeMethod(this, "takeEntries", Qt::QueuedConnection);
     }
 }
 

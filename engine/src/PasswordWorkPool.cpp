@@ -1,12 +1,24 @@
 #include "engine/src/PasswordWorkPool.h"
 
 #include "engine/src/PasswordHashing.h"
+#include "foundation/prime/src/ThreadSanitizer.h"
 
 #include <QMetaObject>
 #include <QSemaphore>
 #include <QThread>
 
 #include <algorithm>
+
+namespace {
+
+// Marks of the hand-offs that Qt orders unseen by ThreadSanitizer: a job to a pool thread (the
+// pool's queue), a result back to the caller's thread (the event queue). The job and its
+// result are read before anything else the mark could be taken from, so the marks are these
+// fixed addresses rather than the objects themselves.
+const char kJobHandOff = 0;
+const char kResultHandOff = 0;
+
+} // namespace
 
 PasswordWorkPool::PasswordWorkPool(QObject* parent, int threadCount)
     : QObject(parent)
@@ -46,12 +58,17 @@ QList<QString> PasswordWorkPool::stretchAllAndWait(const QList<QString>& sha1Hex
     QString* out = results.data();
     QSemaphore finished;
     for (qsizetype i = 0; i < sha1Hexes.size(); ++i) {
-        m_threads.start([&sha1Hexes, &finished, out, i] {
+        std::function<void()> task = [&sha1Hexes, &finished, out, i] {
+            ThreadSanitizer::acquire(&kJobHandOff);
             out[i] = PasswordHashing::storedForm(sha1Hexes.at(i));
+            ThreadSanitizer::release(&finished);
             finished.release();
-        });
+        };
+        ThreadSanitizer::release(&kJobHandOff);
+        m_threads.start(std::move(task));
     }
     finished.acquire(int(sha1Hexes.size()));
+    ThreadSanitizer::acquire(&finished);
     return results;
 }
 
@@ -69,11 +86,14 @@ void PasswordWorkPool::feed()
             continue;
         }
         ++m_queuedJobCount;
-        m_threads.start([this, job = std::move(job)]() mutable {
+        std::function<void()> task = [this, job = std::move(job)]() mutable {
+            ThreadSanitizer::acquire(&kJobHandOff);
             std::function<void()> deliver = job.work();
+            ThreadSanitizer::release(&kResultHandOff);
             QMetaObject::invokeMethod(
                 this,
                 [this, context = job.context, deliver = std::move(deliver)] {
+                    ThreadSanitizer::acquire(&kResultHandOff);
                     --m_queuedJobCount;
                     if (context) {
                         deliver();
@@ -81,6 +101,8 @@ void PasswordWorkPool::feed()
                     feed();
                 },
                 Qt::QueuedConnection);
-        });
+        };
+        ThreadSanitizer::release(&kJobHandOff);
+        m_threads.start(std::move(task));
     }
 }

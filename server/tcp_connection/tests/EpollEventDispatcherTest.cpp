@@ -299,17 +299,21 @@ TEST(EpollEventDispatcherTest, CallsPostedFromAnotherThreadRunInOrderAndQuitEnds
 {
     QThread thread;
     thread.setEventDispatcher(new EpollEventDispatcher());
-    thread.start();
     auto* receiver = new QObject();
     receiver->moveToThread(&thread);
     std::vector<int> order;
+    // Posted before the loop runs: ThreadSanitizer sees the ordering of a post and its handling
+    // only at the start of a pass, as the loop marks it.
     for (int i = 0; i < 1000; ++i) {
         QMetaObject::invokeMethod(receiver, [&order, i] { order.push_back(i); });
     }
+    thread.start();
     // The blocking call returns on Qt's own semaphore, unseen by ThreadSanitizer.
+    static const char blockingCallDone = 0;
     QMetaObject::invokeMethod(
-        receiver, [&order] { ThreadSanitizer::release(&order); }, Qt::BlockingQueuedConnection);
-    ThreadSanitizer::acquire(&order);
+        receiver, [] { ThreadSanitizer::release(&blockingCallDone); },
+        Qt::BlockingQueuedConnection);
+    ThreadSanitizer::acquire(&blockingCallDone);
     ASSERT_EQ(order.size(), 1000u);
     for (int i = 0; i < 1000; ++i) {
         ASSERT_EQ(order[i], i);

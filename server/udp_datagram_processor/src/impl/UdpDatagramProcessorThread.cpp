@@ -27,6 +27,9 @@ UdpDatagramProcessorThread::UdpDatagramProcessorThread(QObject* parent)
     connect(
         this, &QThread::finished, this,
         [this, worker] {
+            {
+                const std::lock_guard quitDone(m_quitMutex);
+            }
             // Calls posted before the end still run, so that none of them is lost or leaked.
             worker->runPostedCalls();
             delete worker;
@@ -49,7 +52,10 @@ UdpDatagramProcessorThread::UdpDatagramProcessorThread(QObject* parent)
 
 UdpDatagramProcessorThread::~UdpDatagramProcessorThread()
 {
-    quit();
+    {
+        const std::lock_guard quitting(m_quitMutex);
+        quit();
+    }
     wait();
     // wait() returns on Qt's own state, an ordering ThreadSanitizer cannot see.
     ThreadSanitizer::acquire(this);

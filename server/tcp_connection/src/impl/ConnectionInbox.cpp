@@ -1,6 +1,7 @@
 #include "server/tcp_connection/src/impl/ConnectionInbox.h"
 
 #include "client_server_protocol/src/core/NetworkMessage.h"
+#include "foundation/prime/src/ThreadSanitizer.h"
 #include "server/tcp_connection/src/TcpConnection.h"
 
 #include <QList>
@@ -25,6 +26,7 @@ void ConnectionInbox::post(const QPointer<TcpConnection>& connection,
 {
     {
         const std::lock_guard lock(m_mutex);
+        const ThreadSanitizer::MutexScope marked(&m_mutex);
         m_entries.push_back(Entry { connection, std::move(message) });
         if (m_isTakeScheduled) {
             return;
@@ -37,6 +39,7 @@ void ConnectionInbox::post(const QPointer<TcpConnection>& connection,
 qsizetype ConnectionInbox::pendingCount()
 {
     const std::lock_guard lock(m_mutex);
+    const ThreadSanitizer::MutexScope marked(&m_mutex);
     return qsizetype(m_entries.size());
 }
 
@@ -46,6 +49,7 @@ void ConnectionInbox::takeEntries()
     bool isMoreLeft = false;
     {
         const std::lock_guard lock(m_mutex);
+        const ThreadSanitizer::MutexScope marked(&m_mutex);
         const qsizetype count = std::min(qsizetype(m_entries.size()), MaxEntriesPerPass);
         taken.reserve(count);
         const auto end = m_entries.begin() + count;
@@ -90,6 +94,7 @@ void ConnectionInbox::putBack(QList<Entry>& taken, qsizetype from)
     bool isTakeToSchedule = false;
     {
         const std::lock_guard lock(m_mutex);
+        const ThreadSanitizer::MutexScope marked(&m_mutex);
         m_entries.insert(m_entries.begin(), std::make_move_iterator(taken.begin() + from),
             std::make_move_iterator(taken.end()));
         isTakeToSchedule = !std::exchange(m_isTakeScheduled, true);

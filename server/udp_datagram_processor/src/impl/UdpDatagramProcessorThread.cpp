@@ -29,6 +29,7 @@ UdpDatagramProcessorThread::UdpDatagramProcessorThread(QObject* parent)
         [this, worker] {
             {
                 const std::lock_guard quitDone(m_quitMutex);
+                const ThreadSanitizer::MutexScope marked(&m_quitMutex);
             }
             // Calls posted before the end still run, so that none of them is lost or leaked.
             worker->runPostedCalls();
@@ -54,6 +55,7 @@ UdpDatagramProcessorThread::~UdpDatagramProcessorThread()
 {
     {
         const std::lock_guard quitting(m_quitMutex);
+        const ThreadSanitizer::MutexScope marked(&m_quitMutex);
         quit();
     }
     wait();

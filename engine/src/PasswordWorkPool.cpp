@@ -11,12 +11,10 @@
 
 namespace {
 
-// Marks of the hand-offs that Qt orders unseen by ThreadSanitizer: a job to a pool thread (the
-// pool's queue), a result back to the caller's thread (the event queue). The job and its
-// result are read before anything else the mark could be taken from, so the marks are these
-// fixed addresses rather than the objects themselves.
+// The mark of a job's hand-off to a pool thread, which Qt's pool orders unseen by
+// ThreadSanitizer. The job is read before anything else the mark could be taken from, so the
+// mark is this fixed address rather than the job itself.
 const char kJobHandOff = 0;
-const char kResultHandOff = 0;
 
 } // namespace
 
@@ -88,21 +86,32 @@ void PasswordWorkPool::feed()
         ++m_queuedJobCount;
         std::function<void()> task = [this, job = std::move(job)]() mutable {
             ThreadSanitizer::acquire(&kJobHandOff);
-            std::function<void()> deliver = job.work();
-            ThreadSanitizer::release(&kResultHandOff);
-            QMetaObject::invokeMethod(
-                this,
-                [this, context = job.context, deliver = std::move(deliver)] {
-                    ThreadSanitizer::acquire(&kResultHandOff);
-                    --m_queuedJobCount;
-                    if (context) {
-                        deliver();
-                    }
-                    feed();
-                },
-                Qt::QueuedConnection);
+            Finished finished { job.context, job.work() };
+            {
+                const std::lock_guard lock(m_finishedMutex);
+                const ThreadSanitizer::MutexScope marked(&m_finishedMutex);
+                m_finished.push_back(std::move(finished));
+            }
+            QMetaObject::invokeMethod(this, "takeFinished", Qt::QueuedConnection);
         };
         ThreadSanitizer::release(&kJobHandOff);
         m_threads.start(std::move(task));
     }
+}
+
+void PasswordWorkPool::takeFinished()
+{
+    std::deque<Finished> finished;
+    {
+        const std::lock_guard lock(m_finishedMutex);
+        const ThreadSanitizer::MutexScope marked(&m_finishedMutex);
+        finished.swap(m_finished);
+    }
+    for (Finished& job : finished) {
+        --m_queuedJobCount;
+        if (job.context) {
+            job.deliver();
+        }
+    }
+    feed();
 }

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <type_traits>
 #include <utility>
 
@@ -24,6 +26,8 @@
 /// before its turn is not run at all.
 class PasswordWorkPool : public QObject
 {
+    Q_OBJECT
+
 public:
     // Running or queued on the threads at once: enough to keep every thread busy from one turn
     // of the event loop to the next, few enough that a job whose caller left is still skipped.
@@ -77,11 +81,23 @@ private:
         Work work;
     };
 
+    struct Finished
+    {
+        QPointer<QObject> context;
+        std::function<void()> deliver;
+    };
+
     void enqueue(QObject* context, Work work);
     /// Hands waiting jobs to the threads while there is room.
     void feed();
+    /// On the pool's own thread: reports the finished jobs back, in the order they finished.
+    Q_INVOKABLE void takeFinished();
 
     QThreadPool m_threads;
     QList<WaitingJob> m_waiting;
     int m_queuedJobCount = 0;
+    // Filled by the threads, emptied by takeFinished(); the call that wakes the pool's thread
+    // carries nothing, so that all a job hands back crosses under this lock.
+    std::mutex m_finishedMutex;
+    std::deque<Finished> m_finished;
 };

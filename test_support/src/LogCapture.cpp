@@ -44,7 +44,10 @@ QList<LogCapture::Entry> LogCapture::entries() const
 {
     const std::lock_guard<std::mutex> locker(g_captureMutex);
     const ThreadSanitizer::MutexScope marked(&g_captureMutex);
-    return m_entries;
+    // A copy of its own, not a share of the list: the capturing thread's next append would
+    // otherwise free or move the entries the caller still reads, with nothing ordering the
+    // two but a relaxed look at the share count.
+    return QList<Entry>(m_entries.cbegin(), m_entries.cend());
 }
 
 QStringList LogCapture::texts() const

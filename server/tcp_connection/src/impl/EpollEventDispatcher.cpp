@@ -235,6 +235,9 @@ int EpollEventDispatcher::remainingTime(int timerId)
 
 void EpollEventDispatcher::wakeUp()
 {
+    // Before the write, which may let the loop handle the post at once; and after it, for the
+    // loop's end, which closes what it wrote to.
+    ThreadSanitizer::release(this);
     // One write until the loop has taken it: posting many events costs one wake-up.
     if (!m_isWakeUpPending.exchange(true, std::memory_order_acq_rel)) {
         eventfd_write(m_wakeUpFd, 1);

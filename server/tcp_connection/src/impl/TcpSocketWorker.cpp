@@ -165,7 +165,10 @@ void TcpSocketWorker::onSocketReadyRead()
             qCritical() << "Cannot create NetworkMessage from DataFrame.";
             continue;
         }
-        onNetworkMessageCreated(QSharedPointer<NetworkMessage>(message));
+        const QSharedPointer<NetworkMessage> shared(message);
+        onNetworkMessageCreated(shared);
+        // The main thread may be done with the message by now, and this the last reference.
+        ThreadSanitizer::acquire(message);
     }
 
     if (m_inBuffer.isOverflowing()) {

@@ -11,6 +11,8 @@
 #include <QEvent>
 #include <QMetaObject>
 
+#include <openssl/crypto.h>
+
 #include <utility>
 
 namespace udp_datagram_processor_impl {
@@ -34,6 +36,10 @@ UdpDatagramProcessorThread::UdpDatagramProcessorThread(QObject* parent)
             // Calls posted before the end still run, so that none of them is lost or leaked.
             worker->runPostedCalls();
             delete worker;
+            // The cryptographic library's state of this thread goes now, inside the order the
+            // mark below gives, rather than at the thread's very end, after Qt has let wait()
+            // return: the process's exit may otherwise tear the library down meanwhile.
+            OPENSSL_thread_stop();
             ThreadSanitizer::release(this);
         },
         Qt::DirectConnection);

@@ -3,8 +3,13 @@
 #   add_component(<name> SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
 #       A static library <name> with the alias orlimo::<name>; the repository root is the
 #       include root, so headers are included by path ("serialization/src/ArgList.h").
-#   add_component_test(<name> SOURCES ... [DEPS ...] [LABELS ...])
+#   add_component_test(<name> SOURCES ... [DEPS ...] [LABELS ...] [THREADED_TESTS <regex>]
+#                      [THREADED_EXCEPT <regex>])
 #       A GoogleTest executable linked with the shared test main, registered with CTest.
+#       The label "threaded" marks the tests that the ThreadSanitizer build runs: all of the
+#       executable's, or with THREADED_TESTS only those whose names (suite.case) match, less
+#       those that match THREADED_EXCEPT. The target threaded_tests builds exactly the
+#       executables that hold such tests.
 
 if(CMAKE_CXX_COMPILER_LAUNCHER STREQUAL "")
     unset(CMAKE_CXX_COMPILER_LAUNCHER)
@@ -72,8 +77,12 @@ function(add_component name)
     target_precompile_headers(${name} REUSE_FROM orlimo_pch)
 endfunction()
 
+if(ORLIMO_BUILD_TESTS)
+    add_custom_target(threaded_tests)
+endif()
+
 function(add_component_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "THREADED_TESTS;THREADED_EXCEPT" "SOURCES;DEPS;LABELS" ${ARGN})
     if(NOT ORLIMO_BUILD_TESTS)
         return()
     endif()
@@ -82,6 +91,15 @@ function(add_component_test name)
     target_precompile_headers(${name} REUSE_FROM orlimo_pch)
     if(NOT ARG_LABELS)
         set(ARG_LABELS unit)
+    endif()
+    if((ARG_THREADED_TESTS OR ARG_THREADED_EXCEPT) AND "threaded" IN_LIST ARG_LABELS)
+        message(FATAL_ERROR "${name}: the label threaded names all tests; THREADED_* some")
+    endif()
+    if(ARG_THREADED_EXCEPT AND NOT ARG_THREADED_TESTS)
+        set(ARG_THREADED_TESTS ".")
+    endif()
+    if(ARG_THREADED_TESTS OR "threaded" IN_LIST ARG_LABELS)
+        add_dependencies(threaded_tests ${name})
     endif()
     set(tsan_properties)
     if(ORLIMO_TSAN)
@@ -102,6 +120,17 @@ function(add_component_test name)
         "if(${name}_TESTS)\n"
         "    set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\n"
         "endif()\n")
+    if(ARG_THREADED_TESTS)
+        # The names carry the executable's prefix; the pattern matches what follows it.
+        file(APPEND "${labels_file}"
+            "foreach(test IN LISTS ${name}_TESTS)\n"
+            "    string(REPLACE \"${name}:\" \"\" case \"\${test}\")\n"
+            "    if(case MATCHES \"${ARG_THREADED_TESTS}\"\n"
+            "        AND (\"${ARG_THREADED_EXCEPT}\" STREQUAL \"\" OR NOT case MATCHES \"${ARG_THREADED_EXCEPT}\"))\n"
+            "        set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${ARG_LABELS};threaded\")\n"
+            "    endif()\n"
+            "endforeach()\n")
+    endif()
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_file}")
 endfunction()
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors and runs every test; then
-# runs the threaded kits' tests again under ThreadSanitizer.
+# runs the tests of the threads again under ThreadSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install_deps.sh"
@@ -15,12 +15,12 @@ if [ -x "$root/tools/fuzz/run_fuzzers.sh" ]; then
     "$root/tools/fuzz/run_fuzzers.sh"
 fi
 
-# ThreadSanitizer: only the threaded kits' test executables (the "threaded" label), built with
-# little optimisation and line tables only, to keep the extra build small. The tests carry
+# ThreadSanitizer: only the tests of the threads (the "threaded" label: the foundation kits',
+# the TCP transport's, the network foundation's, the UDP relay's and the password pool's), and
+# only the executables that hold them (the target threaded_tests), built with little
+# optimisation and line tables only, to keep the extra build small. The tests carry
 # TSAN_OPTIONS (cmake/Component.cmake): any report fails them.
 tsan_build_dir=${TSAN_BUILD_DIR:-$root/build-tsan}
-tsan_targets=(application_logger_tests execution_monitor_tests green_timer_tests
-    file_hash_calculator_tests system_info_kit_tests diagnostics_tests)
 export CCACHE_BASEDIR=$root
 export CCACHE_NOHASHDIR=true
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
@@ -29,6 +29,6 @@ export CCACHE_DEPEND=true
 cmake -S "$root" -B "$tsan_build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DORLIMO_TSAN=ON -DORLIMO_BUILD_TESTS=ON \
     -DORLIMO_WERROR=ON >/dev/null
-cmake --build "$tsan_build_dir" --parallel "$(nproc)" --target "${tsan_targets[@]}"
+cmake --build "$tsan_build_dir" --parallel "$(nproc)" --target threaded_tests
 cd "$tsan_build_dir"
 ctest -L threaded --output-on-failure --parallel "$(nproc)" --timeout 600

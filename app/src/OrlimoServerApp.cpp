@@ -81,8 +81,27 @@ OrlimoServerApp::~OrlimoServerApp()
     delete m_httpServer;
     delete m_server;
     delete m_engine;
+    m_storage = nullptr;
     m_lockFile.reset();
     delete m_terminationSignalWatcher;
+}
+
+bool OrlimoServerApp::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QCoreApplication::notify(receiver, event);
+    } catch (const DataLayerException& exception) {
+        qCritical() << exception.toString();
+        // The pass's transaction holds what the events before this one wrote and the part of
+        // this one's work that ran before the failure. Committed, that part would stand
+        // without the rest: a row without the rows that belong to it, an id counted for no
+        // row. So the whole pass goes, as a lost one: the cache forgets what it learnt in it,
+        // and the connections that were to hear of its writes close, so that their clients
+        // resynchronise. The storage lives on the main thread only.
+        if (m_storage && QThread::currentThread() == thread())
+            m_storage->abandonTransaction();
+        return false;
+    }
 }
 
 int OrlimoServerApp::run()
@@ -150,8 +169,9 @@ int OrlimoServerApp::openDataStack()
         return 1;
     }
     warnIfReadableByOthers(storageDirPath);
-    const QString databaseFilePath =
-        QDir(storageDirPath).filePath(QString::fromLatin1(V8ToV9DatabaseConvertor::kDatabaseFileName));
+    const QString databaseFilePath
+        = QDir(storageDirPath)
+              .filePath(QString::fromLatin1(V8ToV9DatabaseConvertor::kDatabaseFileName));
     // Taken before the conversion, so that two servers started together never convert into the
     // same temporary file.
     m_lockFile = std::make_unique<QLockFile>(databaseFilePath + QStringLiteral(".lock"));
@@ -168,6 +188,7 @@ int OrlimoServerApp::openDataStack()
         auto* storage = new StorageImpl(databaseFilePath, nullptr);
         Storage* cache = StorageCache::createImpl(storage, nullptr);
         m_engine = new engine_impl::EngineImpl(cache, nullptr);
+        m_storage = storage;
     } catch (const DataLayerException& exception) {
         qCritical().noquote() << "Cannot open the database:" << exception.toString();
         return 1;

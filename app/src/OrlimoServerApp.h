@@ -12,6 +12,7 @@ class HttpServer;
 class HttpRequestContext;
 class NetworkMessageProcessor;
 class OrlimoServer;
+class StorageImpl;
 
 namespace app_impl {
 class TerminationSignalWatcher;
@@ -34,6 +35,11 @@ public:
     /// The whole life of the server; the process's exit code.
     int run();
 
+    /// Every event of every thread passes here. A storage failure that leaves an event's
+    /// handler is logged and the process goes on; on the main thread the pass's writes so far
+    /// are dropped with it, as a lost pass.
+    bool notify(QObject* receiver, QEvent* event) override;
+
 private:
     /// Steps before the event loop; a non-negative value ends the process with that code.
     int start();
@@ -47,6 +53,8 @@ private:
     CommandLineArgs m_args;
     app_impl::TerminationSignalWatcher* m_terminationSignalWatcher = nullptr;
     std::unique_ptr<QLockFile> m_lockFile;
+    /// Owned by the storage cache, which the engine owns.
+    StorageImpl* m_storage = nullptr;
     Engine* m_engine = nullptr;
     OrlimoServer* m_server = nullptr;
     NetworkMessageProcessor* m_processor = nullptr;

@@ -2,12 +2,22 @@
 
 #include "engine/src/PasswordHashing.h"
 #include "foundation/execution_monitor/src/ExecutionMonitor.h"
+#include "foundation/prime/src/ThreadSanitizer.h"
 
 #include <QMetaObject>
 #include <QSemaphore>
 #include <QThread>
 
 #include <algorithm>
+
+namespace {
+
+// The mark of a job's hand-off to a pool thread, which Qt's pool orders unseen by
+// ThreadSanitizer. The job is read before anything else the mark could be taken from, so the
+// mark is this fixed address rather than the job itself.
+const char kJobHandOff = 0;
+
+} // namespace
 
 PasswordWorkPool::PasswordWorkPool(QObject* parent, int threadCount)
     : QObject(parent)
@@ -50,14 +60,19 @@ QList<QString> PasswordWorkPool::stretchAllAndWait(const QList<QString>& sha1Hex
     QString* out = results.data();
     QSemaphore finished;
     for (qsizetype i = 0; i < sha1Hexes.size(); ++i) {
-        m_threads.start([&sha1Hexes, &finished, out, i] {
+        std::function<void()> task = [&sha1Hexes, &finished, out, i] {
+            ThreadSanitizer::acquire(&kJobHandOff);
             // A stretch that throws leaves its value empty; the caller must not wait for ever.
             ExecutionMonitor::execute(
                 [&] { out[i] = PasswordHashing::storedForm(sha1Hexes.at(i)); });
+            ThreadSanitizer::release(&finished);
             finished.release();
-        });
+        };
+        ThreadSanitizer::release(&kJobHandOff);
+        m_threads.start(std::move(task));
     }
     finished.acquire(int(sha1Hexes.size()));
+    ThreadSanitizer::acquire(&finished);
     return results;
 }
 
@@ -98,23 +113,40 @@ void PasswordWorkPool::feed()
             continue;
         }
         ++m_queuedJobCount;
-        m_threads.start([this, job = std::move(job)]() mutable {
+        std::function<void()> task = [this, job = std::move(job)]() mutable {
+            ThreadSanitizer::acquire(&kJobHandOff);
             std::function<void()> deliver;
             // Like every other thread's work: an exception is logged and this thread goes on,
             // and the job's place on the threads is given back all the same.
             if (ExecutionMonitor::execute([&] { deliver = job.work(); }) != 0) {
                 deliver = std::move(job.failed);
             }
-            QMetaObject::invokeMethod(
-                this,
-                [this, context = job.context, deliver = std::move(deliver)] {
-                    --m_queuedJobCount;
-                    if (context && deliver) {
-                        deliver();
-                    }
-                    feed();
-                },
-                Qt::QueuedConnection);
-        });
+            Finished finished { job.context, std::move(deliver) };
+            {
+                const std::lock_guard lock(m_finishedMutex);
+                const ThreadSanitizer::MutexScope marked(&m_finishedMutex);
+                m_finished.push_back(std::move(finished));
+            }
+            QMetaObject::invokeMethod(this, "takeFinished", Qt::QueuedConnection);
+        };
+        ThreadSanitizer::release(&kJobHandOff);
+        m_threads.start(std::move(task));
     }
+}
+
+void PasswordWorkPool::takeFinished()
+{
+    std::deque<Finished> finished;
+    {
+        const std::lock_guard lock(m_finishedMutex);
+        const ThreadSanitizer::MutexScope marked(&m_finishedMutex);
+        finished.swap(m_finished);
+    }
+    for (Finished& job : finished) {
+        --m_queuedJobCount;
+        if (job.context && job.deliver) {
+            job.deliver();
+        }
+    }
+    feed();
 }

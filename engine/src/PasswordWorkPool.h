@@ -9,7 +9,9 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <type_traits>
 #include <utility>
 
@@ -32,6 +34,8 @@
 /// in place of `done`, and otherwise the caller hears nothing of it.
 class PasswordWorkPool : public QObject
 {
+    Q_OBJECT
+
 public:
     // Running or queued on the threads at once: enough to keep every thread busy from one turn
     // of the event loop to the next, few enough that a job whose caller left is still skipped.
@@ -93,11 +97,19 @@ private:
         std::function<void()> failed;
     };
 
+    struct Finished
+    {
+        QPointer<QObject> context;
+        std::function<void()> deliver;
+    };
+
     void enqueue(QObject* context, const QByteArray& lane, Work work, std::function<void()> failed);
     /// Hands waiting jobs to the threads while there is room, one lane after the other.
     void feed();
     /// The next waiting job in the lanes' turn; false when none waits.
     bool takeNext(WaitingJob* job);
+    /// On the pool's own thread: reports the finished jobs back, in the order they finished.
+    Q_INVOKABLE void takeFinished();
 
     QThreadPool m_threads;
     // The lanes with waiting jobs, and their turn: the lane at the head gives the next job and
@@ -106,4 +118,8 @@ private:
     QQueue<QByteArray> m_laneTurns;
     int m_waitingJobCount = 0;
     int m_queuedJobCount = 0;
+    // Filled by the threads, emptied by takeFinished(); the call that wakes the pool's thread
+    // carries nothing, so that all a job hands back crosses under this lock.
+    std::mutex m_finishedMutex;
+    std::deque<Finished> m_finished;
 };

@@ -1,5 +1,6 @@
 #include "qtaux_network/src/TlsSocket.h"
 
+#include "foundation/prime/src/ThreadSanitizer.h"
 #include "qtaux_network/src/impl/TlsServerContext.h"
 
 #include <QHostAddress>
@@ -452,13 +453,19 @@ void TlsSocket::scheduleAdvance()
     if (m_isSendScheduled || !m_ssl)
         return;
     m_isSendScheduled = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_isSendScheduled = false;
-            advance();
-        },
-        Qt::QueuedConnection);
+    // A member function rather than a lambda: the call may be posted on the thread that hands
+    // the socket over and run on the one it goes to, and only the slot's own code can take the
+    // mark of that hand-off before it touches the socket (Qt's event queue orders the two,
+    // unseen by ThreadSanitizer).
+    ThreadSanitizer::release(this);
+    QMetaObject::invokeMethod(this, &TlsSocket::runScheduledAdvance, Qt::QueuedConnection);
+}
+
+void TlsSocket::runScheduledAdvance()
+{
+    ThreadSanitizer::acquire(this);
+    m_isSendScheduled = false;
+    advance();
 }
 
 void TlsSocket::consume(qint64 size)

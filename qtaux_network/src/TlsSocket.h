@@ -79,6 +79,7 @@ private:
     bool send();
     /// advance() from the event loop: to send what was queued, or read what the library holds.
     void scheduleAdvance();
+    void runScheduledAdvance();
     void consume(qint64 size);
     void fail(QAbstractSocket::SocketError error, const QString& text);
     void finishClose(bool sendCloseNotice);

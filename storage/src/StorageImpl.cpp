@@ -98,6 +98,8 @@ void StorageImpl::setTransactionLostHandler(std::function<void()> handler)
     m_preparedStatementPool->setTransactionLostHandler(std::move(handler));
 }
 
+void StorageImpl::abandonTransaction() { m_preparedStatementPool->abandonTransaction(); }
+
 void StorageImpl::release()
 {
     delete m_idCounter;

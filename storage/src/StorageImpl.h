@@ -51,6 +51,10 @@ public:
     /// Called after a COMMIT failed (the pass's writes are lost), before any error goes on.
     /// An empty function removes the handler.
     void setTransactionLostHandler(std::function<void()> handler);
+    /// Ends the pass's open transaction without its COMMIT, as a lost one: for a pass that a
+    /// failure broke off, whose writes are only part of what it was to do. Nothing when none
+    /// is open.
+    void abandonTransaction();
 
 private:
     void release();

@@ -2,6 +2,8 @@
 
 // A standard mutex: ThreadSanitizer sees its pthread calls, while the contended path of QMutex
 // (a futex inside Qt) is invisible to it and makes captures from several threads look racy.
+#include "foundation/prime/src/ThreadSanitizer.h"
+
 #include <mutex>
 
 namespace test_support {
@@ -14,6 +16,7 @@ LogCapture* g_currentCapture = nullptr;
 LogCapture::LogCapture()
 {
     const std::lock_guard<std::mutex> locker(g_captureMutex);
+    const ThreadSanitizer::MutexScope marked(&g_captureMutex);
     m_previousCapture = g_currentCapture;
     g_currentCapture = this;
     m_previousHandler = qInstallMessageHandler(&LogCapture::handler);
@@ -22,6 +25,7 @@ LogCapture::LogCapture()
 LogCapture::~LogCapture()
 {
     const std::lock_guard<std::mutex> locker(g_captureMutex);
+    const ThreadSanitizer::MutexScope marked(&g_captureMutex);
     g_currentCapture = m_previousCapture;
     qInstallMessageHandler(m_previousHandler);
 }
@@ -29,16 +33,21 @@ LogCapture::~LogCapture()
 void LogCapture::handler(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     const std::lock_guard<std::mutex> locker(g_captureMutex);
+    const ThreadSanitizer::MutexScope marked(&g_captureMutex);
     if (!g_currentCapture)
         return;
-    g_currentCapture->m_entries.append({ type, QString::fromUtf8(context.category),
-                                         QString::fromUtf8(context.function), text });
+    g_currentCapture->m_entries.append(
+        { type, QString::fromUtf8(context.category), QString::fromUtf8(context.function), text });
 }
 
 QList<LogCapture::Entry> LogCapture::entries() const
 {
     const std::lock_guard<std::mutex> locker(g_captureMutex);
-    return m_entries;
+    const ThreadSanitizer::MutexScope marked(&g_captureMutex);
+    // A copy of its own, not a share of the list: the capturing thread's next append would
+    // otherwise free or move the entries the caller still reads, with nothing ordering the
+    // two but a relaxed look at the share count.
+    return QList<Entry>(m_entries.cbegin(), m_entries.cend());
 }
 
 QStringList LogCapture::texts() const
@@ -89,6 +98,7 @@ bool LogCapture::contains(const QString& fragment) const
 void LogCapture::clear()
 {
     const std::lock_guard<std::mutex> locker(g_captureMutex);
+    const ThreadSanitizer::MutexScope marked(&g_captureMutex);
     m_entries.clear();
 }
 

@@ -31,4 +31,25 @@ public:
     static void release(const void*) { }
     static void acquire(const void*) { }
 #endif
+
+    /// Marks a critical section of a standard mutex, held for the scope's life: declared just
+    /// after the lock is taken. The sanitizer misses a thread's pthread lock calls while Qt's
+    /// event dispatch runs our code on that thread (seen on the main thread's posted calls), so
+    /// that the order such a lock gives shows as a race; the marks on the mutex's address give
+    /// it explicitly.
+    class MutexScope
+    {
+    public:
+        explicit MutexScope(const void* mutex)
+            : m_mutex(mutex)
+        {
+            acquire(mutex);
+        }
+        ~MutexScope() { release(m_mutex); }
+        MutexScope(const MutexScope&) = delete;
+        MutexScope& operator=(const MutexScope&) = delete;
+
+    private:
+        const void* m_mutex;
+    };
 };

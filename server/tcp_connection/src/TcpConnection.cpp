@@ -206,6 +206,8 @@ void TcpConnection::onNetworkMessageCreated(QSharedPointer<NetworkMessage> netwo
 {
     ThreadSanitizer::acquire(networkMessage.get());
     emit this->networkMessage(*networkMessage, this);
+    // Done with it here: the worker's reference may be the last one.
+    ThreadSanitizer::release(networkMessage.get());
 }
 
 void TcpConnection::onDisconnectedFromHost() { emit disconnectedFromHost(this); }

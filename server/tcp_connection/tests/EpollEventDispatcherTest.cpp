@@ -1,5 +1,7 @@
 #include "server/tcp_connection/src/impl/EpollEventDispatcher.h"
 
+#include "foundation/prime/src/ThreadSanitizer.h"
+
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -13,6 +15,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <vector>
 
 using tcp_connection_impl::EpollEventDispatcher;
@@ -30,7 +34,11 @@ public:
     }
 
 protected:
-    void run() override { m_body(static_cast<EpollEventDispatcher*>(eventDispatcher())); }
+    void run() override
+    {
+        m_body(static_cast<EpollEventDispatcher*>(eventDispatcher()));
+        ThreadSanitizer::release(this);
+    }
 
 private:
     std::function<void(EpollEventDispatcher*)> m_body;
@@ -41,6 +49,24 @@ void runOnDispatcherThread(std::function<void(EpollEventDispatcher*)> body)
     DispatcherThread thread(std::move(body));
     thread.start();
     ASSERT_TRUE(thread.wait(60000));
+    // wait() returns on Qt's own state, an ordering ThreadSanitizer cannot see.
+    ThreadSanitizer::acquire(&thread);
+}
+
+/// Runs a body on a thread whose event loop is the given dispatcher, or Qt's own without one.
+void runOnThreadWith(QAbstractEventDispatcher* dispatcher, std::function<void()> body)
+{
+    int ended = 0;
+    std::unique_ptr<QThread> thread(QThread::create([&body, &ended] {
+        body();
+        ThreadSanitizer::release(&ended);
+    }));
+    if (dispatcher) {
+        thread->setEventDispatcher(dispatcher);
+    }
+    thread->start();
+    ASSERT_TRUE(thread->wait(60000));
+    ThreadSanitizer::acquire(&ended);
 }
 
 /// A connected pair of local stream sockets, closed at the end.
@@ -197,18 +223,97 @@ TEST(EpollEventDispatcherTest, TimersFireOncePerPassAtTheirTimeAndNotAfterTheyAr
     });
 }
 
+// Two timers due in one pass; whichever fires first stops the other and starts a timer of
+// RestartedIntervalMillis, which Qt gives the stopped one's id at once: the same timer started
+// again, or another one. That timer must wait for its interval, as it does on Qt's own loop.
+class TimerStartedInAPassTest : public testing::TestWithParam<std::tuple<bool, bool>>
+{
+};
+
+TEST_P(TimerStartedInAPassTest, WaitsForItsIntervalAsOnQtsOwnLoop)
+{
+    const auto [isOurLoop, isSameTimer] = GetParam();
+    constexpr int RestartedIntervalMillis = 300;
+    runOnThreadWith(isOurLoop ? new EpollEventDispatcher() : nullptr, [isSameTimer] {
+        QTimer timers[2];
+        QTimer other;
+        int fired[2] = {};
+        int otherFired = 0;
+        QTimer* started = nullptr;
+        int stoppedId = 0;
+        QElapsedTimer sinceStarted;
+        QEventLoop loop;
+        for (int i = 0; i < 2; ++i) {
+            timers[i].setTimerType(Qt::PreciseTimer);
+            timers[i].setSingleShot(true);
+            QObject::connect(&timers[i], &QTimer::timeout, [&, i] {
+                ++fired[i];
+                if (started) {
+                    loop.quit();
+                    return;
+                }
+                QTimer& stopped = timers[1 - i];
+                stoppedId = stopped.timerId();
+                stopped.stop();
+                started = isSameTimer ? &stopped : &other;
+                started->start(RestartedIntervalMillis);
+                sinceStarted.start();
+            });
+        }
+        other.setTimerType(Qt::PreciseTimer);
+        other.setSingleShot(true);
+        QObject::connect(&other, &QTimer::timeout, [&] {
+            ++otherFired;
+            loop.quit();
+        });
+        timers[0].start(0);
+        timers[1].start(0);
+        // Both are due before the pass begins.
+        QElapsedTimer due;
+        due.start();
+        while (!due.hasExpired(2)) { }
+        QThread::currentThread()->eventDispatcher()->processEvents(QEventLoop::AllEvents);
+
+        ASSERT_NE(started, nullptr);
+        // The scenario holds only if the started timer took the freed id.
+        EXPECT_EQ(started->timerId(), stoppedId);
+        EXPECT_EQ(fired[0] + fired[1] + otherFired, 1);
+        EXPECT_TRUE(started->isActive());
+
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        loop.exec();
+        EXPECT_EQ(fired[0] + fired[1] + otherFired, 2);
+        // The clocks count whole milliseconds.
+        EXPECT_GE(sinceStarted.elapsed(), RestartedIntervalMillis - 1);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(EpollEventDispatcherTest, TimerStartedInAPassTest,
+    testing::Combine(testing::Bool(), testing::Bool()),
+    [](const testing::TestParamInfo<std::tuple<bool, bool>>& info) {
+        return std::string(std::get<0>(info.param) ? "OurLoop" : "QtsLoop")
+            + (std::get<1>(info.param) ? "SameTimer" : "AnotherTimer");
+    });
+
 TEST(EpollEventDispatcherTest, CallsPostedFromAnotherThreadRunInOrderAndQuitEndsTheLoop)
 {
     QThread thread;
     thread.setEventDispatcher(new EpollEventDispatcher());
-    thread.start();
     auto* receiver = new QObject();
     receiver->moveToThread(&thread);
     std::vector<int> order;
+    // Posted before the loop runs: ThreadSanitizer sees the ordering of a post and its handling
+    // only at the start of a pass, as the loop marks it.
     for (int i = 0; i < 1000; ++i) {
         QMetaObject::invokeMethod(receiver, [&order, i] { order.push_back(i); });
     }
-    QMetaObject::invokeMethod(receiver, [] { }, Qt::BlockingQueuedConnection);
+    thread.start();
+    // The blocking call returns on Qt's own semaphore, unseen by ThreadSanitizer.
+    static const char blockingCallDone = 0;
+    QMetaObject::invokeMethod(
+        receiver, [] { ThreadSanitizer::release(&blockingCallDone); },
+        Qt::BlockingQueuedConnection);
+    ThreadSanitizer::acquire(&blockingCallDone);
     ASSERT_EQ(order.size(), 1000u);
     for (int i = 0; i < 1000; ++i) {
         ASSERT_EQ(order[i], i);

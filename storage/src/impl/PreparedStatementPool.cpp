@@ -45,6 +45,8 @@ void PreparedStatementPool::forceCommitTransaction()
     m_transactionAutomator->forceCommitTransaction();
 }
 
+void PreparedStatementPool::abandonTransaction() { m_transactionAutomator->abandonTransaction(); }
+
 quint64 PreparedStatementPool::lostTransactionCount() const
 {
     return m_transactionAutomator->lostTransactionCount();

@@ -27,6 +27,7 @@ public:
     SQLiteStatement* preparedStatement(const char* sql);
     static bool isSelectStatement(const char* sql);
     void forceCommitTransaction();
+    void abandonTransaction();
     void setTransactionLostHandler(std::function<void()> handler);
     quint64 lostTransactionCount() const;
 

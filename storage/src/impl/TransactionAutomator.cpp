@@ -63,19 +63,33 @@ void TransactionAutomator::commitOrRaise()
     try {
         m_database->exec(QStringLiteral("COMMIT"));
     } catch (const DataLayerException&) {
-        // Some failures (a deferred constraint, a busy file) leave the transaction open: end it,
-        // so that the file holds what a lost pass means and the next pass can begin its own.
-        if (sqlite3_get_autocommit(m_database->connection()) == 0) {
-            sqlite3_exec(m_database->connection(), "ROLLBACK", nullptr, nullptr, nullptr);
-        }
-        ++m_lostTransactionCount;
-        if (m_transactionLostHandler) {
-            m_transactionLostHandler();
-        }
-        CommitGate::ofThisThread().transactionLost();
+        loseTransaction();
         throw;
     }
     CommitGate::ofThisThread().transactionCommitted();
+}
+
+void TransactionAutomator::loseTransaction()
+{
+    // Some failures (a deferred constraint, a busy file) leave the transaction open: end it, so
+    // that the file holds what a lost pass means and the next pass can begin its own.
+    if (sqlite3_get_autocommit(m_database->connection()) == 0) {
+        sqlite3_exec(m_database->connection(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    ++m_lostTransactionCount;
+    if (m_transactionLostHandler) {
+        m_transactionLostHandler();
+    }
+    CommitGate::ofThisThread().transactionLost();
+}
+
+void TransactionAutomator::abandonTransaction()
+{
+    if (!m_commitTimer->isActive()) {
+        return;
+    }
+    m_commitTimer->stop();
+    loseTransaction();
 }
 
 void TransactionAutomator::forceCommitTransaction()

@@ -23,6 +23,8 @@ public:
     void ensureTransaction();
     /// Raises the COMMIT's DataLayerException to the caller, after telling the handler.
     void forceCommitTransaction();
+    /// Ends the open transaction without a COMMIT, as a lost one (handler and gate told).
+    void abandonTransaction();
     /// Called whenever a COMMIT fails: the pass's writes are then gone from the file.
     void setTransactionLostHandler(std::function<void()> handler);
     /// How many COMMITs have failed so far: whatever was learnt of the file since a given count
@@ -35,6 +37,7 @@ public slots:
 
 private:
     void commitOrRaise();
+    void loseTransaction();
 
     SQLiteDatabase* m_database;
     std::function<void()> m_transactionLostHandler;

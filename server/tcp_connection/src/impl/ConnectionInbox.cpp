@@ -1,12 +1,16 @@
 #include "server/tcp_connection/src/impl/ConnectionInbox.h"
 
 #include "client_server_protocol/src/core/NetworkMessage.h"
+#include "foundation/prime/src/ThreadSanitizer.h"
 #include "server/tcp_connection/src/TcpConnection.h"
 
 #include <QList>
 #include <QMetaObject>
+#include <QScopeGuard>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace tcp_connection_impl {
 
@@ -22,6 +26,7 @@ void ConnectionInbox::post(const QPointer<TcpConnection>& connection,
 {
     {
         const std::lock_guard lock(m_mutex);
+        const ThreadSanitizer::MutexScope marked(&m_mutex);
         m_entries.push_back(Entry { connection, std::move(message) });
         if (m_isTakeScheduled) {
             return;
@@ -34,6 +39,7 @@ void ConnectionInbox::post(const QPointer<TcpConnection>& connection,
 qsizetype ConnectionInbox::pendingCount()
 {
     const std::lock_guard lock(m_mutex);
+    const ThreadSanitizer::MutexScope marked(&m_mutex);
     return qsizetype(m_entries.size());
 }
 
@@ -43,6 +49,7 @@ void ConnectionInbox::takeEntries()
     bool isMoreLeft = false;
     {
         const std::lock_guard lock(m_mutex);
+        const ThreadSanitizer::MutexScope marked(&m_mutex);
         const qsizetype count = std::min(qsizetype(m_entries.size()), MaxEntriesPerPass);
         taken.reserve(count);
         const auto end = m_entries.begin() + count;
@@ -58,7 +65,18 @@ void ConnectionInbox::takeEntries()
     if (isMoreLeft) {
         QMetaObject::invokeMethod(this, "takeEntries", Qt::QueuedConnection);
     }
-    for (Entry& entry : taken) {
+    // A storage failure raised by a handler leaves through here for the application's event
+    // dispatch: what was taken and not yet handed on goes back to the front of the queue, for
+    // the next pass, so that the other clients' messages and disconnections are not lost with
+    // the one that failed.
+    qsizetype next = 0;
+    const auto putBackUntaken = qScopeGuard([&] {
+        if (next < taken.size()) {
+            putBack(taken, next);
+        }
+    });
+    while (next < taken.size()) {
+        Entry& entry = taken[next++];
         TcpConnection* const connection = entry.connection.data();
         if (!connection) {
             continue;
@@ -68,6 +86,21 @@ void ConnectionInbox::takeEntries()
         } else {
             connection->onDisconnectedFromHost();
         }
+    }
+}
+
+void ConnectionInbox::putBack(QList<Entry>& taken, qsizetype from)
+{
+    bool isTakeToSchedule = false;
+    {
+        const std::lock_guard lock(m_mutex);
+        const ThreadSanitizer::MutexScope marked(&m_mutex);
+        m_entries.insert(m_entries.begin(), std::make_move_iterator(taken.begin() + from),
+            std::make_move_iterator(taken.end()));
+        isTakeToSchedule = !std::exchange(m_isTakeScheduled, true);
+    }
+    if (isTakeToSchedule) {
+        QMetaObject::invokeMethod(this, "takeEntries", Qt::QueuedConnection);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSharedPointer>
@@ -53,6 +54,7 @@ private:
         QPointer<TcpConnection> connection;
         QSharedPointer<client_server_protocol::NetworkMessage> message;
     };
+    void putBack(QList<Entry>& taken, qsizetype from);
 
     std::mutex m_mutex;
     // Both guarded by m_mutex. A take is scheduled from the first entry until the inbox is empty.

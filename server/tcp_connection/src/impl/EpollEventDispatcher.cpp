@@ -1,5 +1,7 @@
 #include "server/tcp_connection/src/impl/EpollEventDispatcher.h"
 
+#include "foundation/prime/src/ThreadSanitizer.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QEvent>
@@ -51,6 +53,8 @@ EpollEventDispatcher::EpollEventDispatcher(QObject* parent)
 
 EpollEventDispatcher::~EpollEventDispatcher()
 {
+    // The last wake-up (a quit()'s) came before Qt let the thread end and destroy its loop.
+    ThreadSanitizer::acquire(this);
     close(m_wakeUpFd);
     close(m_epollFd);
 }
@@ -59,6 +63,10 @@ bool EpollEventDispatcher::processEvents(QEventLoop::ProcessEventsFlags flags)
 {
     m_isInterrupted.store(false, std::memory_order_relaxed);
     emit awake();
+    // Whatever a thread did before it posted here (or moved an object here with its posted
+    // events) comes before the event's handling: Qt's event queue orders the two under its own
+    // lock, which ThreadSanitizer cannot see. Every post wakes the loop, which marks it.
+    ThreadSanitizer::acquire(this);
     QCoreApplication::sendPostedEvents();
 
     const bool canWait = flags.testFlag(QEventLoop::WaitForMoreEvents)
@@ -173,6 +181,7 @@ void EpollEventDispatcher::registerTimer(
     timer.interval = interval;
     timer.timerType = timerType;
     timer.object = object;
+    timer.registration = ++m_lastTimerRegistration;
     timer.due = m_timersByDue.end();
     schedule(timerId, timer, nowMillis());
 }
@@ -226,10 +235,14 @@ int EpollEventDispatcher::remainingTime(int timerId)
 
 void EpollEventDispatcher::wakeUp()
 {
+    // Before the write, which may let the loop handle the post at once; and after it, for the
+    // loop's end, which closes what it wrote to.
+    ThreadSanitizer::release(this);
     // One write until the loop has taken it: posting many events costs one wake-up.
     if (!m_isWakeUpPending.exchange(true, std::memory_order_acq_rel)) {
         eventfd_write(m_wakeUpFd, 1);
     }
+    ThreadSanitizer::release(this);
 }
 
 void EpollEventDispatcher::interrupt()
@@ -262,16 +275,18 @@ int EpollEventDispatcher::fireDueTimers()
     }
     const qint64 now = nowMillis();
     // Each due timer fires once in this pass, even one whose interval is 0 and that is due
-    // again at once; a timer its predecessor's handler dropped does not fire.
-    QVarLengthArray<int, 16> due;
+    // again at once. What fires is the registration that was due, not its id: a handler may
+    // drop a timer that is yet to fire, and Qt gives its id at once to the next timer started,
+    // which is not due before its own interval.
+    QVarLengthArray<std::pair<int, quint64>, 16> due;
     for (auto entry = m_timersByDue.begin(); entry != m_timersByDue.end() && entry->first <= now;
          ++entry) {
-        due.append(entry->second);
+        due.append({ entry->second, m_timers.constFind(entry->second)->registration });
     }
     int fired = 0;
-    for (const int timerId : std::as_const(due)) {
+    for (const auto& [timerId, registration] : std::as_const(due)) {
         const auto timer = m_timers.find(timerId);
-        if (timer == m_timers.end()) {
+        if (timer == m_timers.end() || timer->registration != registration) {
             continue;
         }
         schedule(timerId, *timer, now);

@@ -15,7 +15,9 @@ namespace tcp_connection_impl {
 /// received or sent cost the thread a pass over all of its sockets. This one keeps the sockets
 /// in an epoll set, so that a wake-up costs what is ready, not what is open. Level-triggered,
 /// with the activation rules of Qt's dispatcher: a hang-up or an error activates every notifier
-/// of the socket. Timers fire at most once per pass, as Qt's do. Used on one thread only;
+/// of the socket. Timers fire at most once per pass, as Qt's do, and only those due when the
+/// pass began: a timer an earlier handler of the pass started (even under a freed id, which Qt
+/// hands out again at once) waits for its interval. Used on one thread only;
 /// wakeUp() and interrupt() may be called from any thread.
 class EpollEventDispatcher final : public QAbstractEventDispatcher
 {
@@ -51,6 +53,8 @@ private:
         qint64 interval = 0;
         Qt::TimerType timerType = Qt::CoarseTimer;
         QObject* object = nullptr;
+        /// Tells this registration from an earlier one under the same id.
+        quint64 registration = 0;
         std::multimap<qint64, int>::iterator due;
     };
 
@@ -69,6 +73,7 @@ private:
     QHash<int, Watch> m_watches;
     QHash<int, Timer> m_timers;
     std::multimap<qint64, int> m_timersByDue;
+    quint64 m_lastTimerRegistration = 0;
 };
 
 } // namespace tcp_connection_impl

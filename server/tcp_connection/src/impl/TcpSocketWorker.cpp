@@ -173,7 +173,10 @@ void TcpSocketWorker::onSocketReadyRead()
             continue;
         }
         const bool isLogin = message->type() == NetworkMessageType::LoginRequest;
-        onNetworkMessageCreated(QSharedPointer<NetworkMessage>(message));
+        const QSharedPointer<NetworkMessage> shared(message);
+        onNetworkMessageCreated(shared);
+        // The main thread may be done with the message by now, and this the last reference.
+        ThreadSanitizer::acquire(message);
         if (isLogin && !m_isUserSessionBound) {
             // What a client sends right behind its login is meant for the session it is about
             // to get: cut under the limits before login, a large request there would close the

@@ -155,6 +155,7 @@ void TcpSocketWorkerThread::handOverGathered()
 bool TcpSocketWorkerThread::enqueue(Delivery&& delivery)
 {
     const std::lock_guard lock(m_deliveriesMutex);
+    const ThreadSanitizer::MutexScope marked(&m_deliveriesMutex);
     if (!m_isAcceptingDeliveries) {
         return false;
     }
@@ -166,6 +167,7 @@ bool TcpSocketWorkerThread::enqueue(Delivery&& delivery)
 bool TcpSocketWorkerThread::enqueue(QList<Delivery>&& deliveries)
 {
     const std::lock_guard lock(m_deliveriesMutex);
+    const ThreadSanitizer::MutexScope marked(&m_deliveriesMutex);
     if (!m_isAcceptingDeliveries || deliveries.isEmpty()) {
         return false;
     }
@@ -192,6 +194,7 @@ void TcpSocketWorkerThread::runDeliveries()
     QList<Delivery> deliveries;
     {
         const std::lock_guard lock(m_deliveriesMutex);
+        const ThreadSanitizer::MutexScope marked(&m_deliveriesMutex);
         deliveries.swap(m_deliveries);
     }
     // Workers are deleted on this thread only, so a live pointer stays live through the call.
@@ -211,6 +214,7 @@ void TcpSocketWorkerThread::runDeliveries()
     // grow a new one from nothing every time.
     deliveries.clear();
     const std::lock_guard lock(m_deliveriesMutex);
+    const ThreadSanitizer::MutexScope marked(&m_deliveriesMutex);
     if (m_deliveries.isEmpty() && m_deliveries.capacity() < deliveries.capacity()) {
         m_deliveries.swap(deliveries);
     }
@@ -242,6 +246,7 @@ void TcpSocketWorkerThread::run()
         m_gate = &gate;
         {
             const std::lock_guard lock(m_deliveriesMutex);
+            const ThreadSanitizer::MutexScope marked(&m_deliveriesMutex);
             m_isAcceptingDeliveries = true;
         }
         m_isRunning.store(true, std::memory_order_release);
@@ -260,6 +265,7 @@ void TcpSocketWorkerThread::run()
         QCoreApplication::sendPostedEvents(nullptr, 0);
         {
             const std::lock_guard lock(m_deliveriesMutex);
+            const ThreadSanitizer::MutexScope marked(&m_deliveriesMutex);
             m_isAcceptingDeliveries = false;
         }
         runDeliveries();

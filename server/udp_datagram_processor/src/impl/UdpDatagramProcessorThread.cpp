@@ -11,6 +11,8 @@
 #include <QEvent>
 #include <QMetaObject>
 
+#include <openssl/crypto.h>
+
 #include <utility>
 
 namespace udp_datagram_processor_impl {
@@ -27,9 +29,17 @@ UdpDatagramProcessorThread::UdpDatagramProcessorThread(QObject* parent)
     connect(
         this, &QThread::finished, this,
         [this, worker] {
+            {
+                const std::lock_guard quitDone(m_quitMutex);
+                const ThreadSanitizer::MutexScope marked(&m_quitMutex);
+            }
             // Calls posted before the end still run, so that none of them is lost or leaked.
             worker->runPostedCalls();
             delete worker;
+            // The cryptographic library's state of this thread goes now, inside the order the
+            // mark below gives, rather than at the thread's very end, after Qt has let wait()
+            // return: the process's exit may otherwise tear the library down meanwhile.
+            OPENSSL_thread_stop();
             ThreadSanitizer::release(this);
         },
         Qt::DirectConnection);
@@ -49,7 +59,11 @@ UdpDatagramProcessorThread::UdpDatagramProcessorThread(QObject* parent)
 
 UdpDatagramProcessorThread::~UdpDatagramProcessorThread()
 {
-    quit();
+    {
+        const std::lock_guard quitting(m_quitMutex);
+        const ThreadSanitizer::MutexScope marked(&m_quitMutex);
+        quit();
+    }
     wait();
     // wait() returns on Qt's own state, an ordering ThreadSanitizer cannot see.
     ThreadSanitizer::acquire(this);

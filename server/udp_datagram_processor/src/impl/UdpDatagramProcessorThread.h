@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <mutex>
 
 class HostPort;
 class UserIntercomSummary;
@@ -39,6 +40,10 @@ private:
 
     UdpDatagramProcessorImpl* m_worker;
     std::atomic<bool> m_isStarted { false };
+    // Held around quit(): the thread takes it once its loop has ended, before Qt destroys the
+    // loop's wake-up, which quit() writes to. Qt orders the two with a lock of its own that
+    // ThreadSanitizer cannot see.
+    std::mutex m_quitMutex;
 };
 
 } // namespace udp_datagram_processor_impl

@@ -35,8 +35,8 @@ const QString kFcmProjectId = QStringLiteral("fcm-project-id");
 
 const QString kDefaultListen = QStringLiteral("0.0.0.0:30000");
 
-bool readSeconds(const QCommandLineParser& parser, const QString& name, int* seconds,
-    QString* errorText)
+bool readSeconds(
+    const QCommandLineParser& parser, const QString& name, int* seconds, QString* errorText)
 {
     if (!parser.isSet(name))
         return true;
@@ -96,7 +96,8 @@ bool CommandLineArgs::parse(const QStringList& arguments)
     parser.setApplicationDescription(QStringLiteral("Orlimo messenger server."));
     const QCommandLineOption help = parser.addHelpOption();
     parser.addOptions({
-        { kListen, QStringLiteral("Address and port to listen on (default %1).").arg(kDefaultListen),
+        { kListen,
+            QStringLiteral("Address and port to listen on (default %1).").arg(kDefaultListen),
             QStringLiteral("HOST:PORT") },
         { kStorageDir,
             QStringLiteral("Directory of the database and the attachments (default %1).")
@@ -162,8 +163,7 @@ bool CommandLineArgs::parse(const QStringList& arguments)
         { kApnsTopic,
             QStringLiteral("Application id of the iOS client: the topic of its APNs pushes."),
             QStringLiteral("ID") },
-        { kFcmProjectId,
-            QStringLiteral("FCM project id used unless the push options name one."),
+        { kFcmProjectId, QStringLiteral("FCM project id used unless the push options name one."),
             QStringLiteral("ID") },
     });
 
@@ -177,7 +177,8 @@ bool CommandLineArgs::parse(const QStringList& arguments)
         return true;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        m_errorText = QStringLiteral("Unexpected argument: ") + parser.positionalArguments().first();
+        m_errorText
+            = QStringLiteral("Unexpected argument: ") + parser.positionalArguments().first();
         return false;
     }
 
@@ -188,8 +189,8 @@ bool CommandLineArgs::parse(const QStringList& arguments)
         return false;
     }
 
-    const QString storageDir =
-        parser.isSet(kStorageDir) ? parser.value(kStorageDir) : defaultStorageDirPath();
+    const QString storageDir
+        = parser.isSet(kStorageDir) ? parser.value(kStorageDir) : defaultStorageDirPath();
     if (storageDir.trimmed().isEmpty()) {
         m_errorText = QStringLiteral("Empty value of --storage-dir");
         return false;
@@ -218,8 +219,7 @@ bool CommandLineArgs::parse(const QStringList& arguments)
         || !readSeconds(parser, kCloudIdleTimeout, &m_cloudIdleTimeoutInSeconds, &m_errorText))
         return false;
     int loginTimeLimitInSeconds = int(m_sessionlessLimits.lifetimeMillis / 1000);
-    if (!readCount(
-            parser, kMaxConnectionsBeforeLogin, &m_sessionlessLimits.maxTotal, &m_errorText)
+    if (!readCount(parser, kMaxConnectionsBeforeLogin, &m_sessionlessLimits.maxTotal, &m_errorText)
         || !readCount(parser, kMaxConnectionsBeforeLoginPerAddress,
             &m_sessionlessLimits.maxPerAddress, &m_errorText)
         || !readSeconds(parser, kLoginTimeLimit, &loginTimeLimitInSeconds, &m_errorText))

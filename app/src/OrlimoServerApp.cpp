@@ -150,8 +150,9 @@ int OrlimoServerApp::openDataStack()
         return 1;
     }
     warnIfReadableByOthers(storageDirPath);
-    const QString databaseFilePath =
-        QDir(storageDirPath).filePath(QString::fromLatin1(V8ToV9DatabaseConvertor::kDatabaseFileName));
+    const QString databaseFilePath
+        = QDir(storageDirPath)
+              .filePath(QString::fromLatin1(V8ToV9DatabaseConvertor::kDatabaseFileName));
     // Taken before the conversion, so that two servers started together never convert into the
     // same temporary file.
     m_lockFile = std::make_unique<QLockFile>(databaseFilePath + QStringLiteral(".lock"));

@@ -129,9 +129,9 @@ void NetworkMessageProcessorImpl::holdBack(
     HeldConnection& held, const NetworkMessage& networkMessage, TcpConnection* connection)
 {
     // No bound of its own: the hold keeps the connection's reading within its bound.
-    held.waiting.append(HeldConnection::Waiting {
-        QSharedPointer<NetworkMessage>(networkMessage.clone()),
-        std::make_shared<ReceivedMessageHold>(connection->holdReceivedMessage()) });
+    held.waiting.append(
+        HeldConnection::Waiting { QSharedPointer<NetworkMessage>(networkMessage.clone()),
+            std::make_shared<ReceivedMessageHold>(connection->holdReceivedMessage()) });
 }
 
 void NetworkMessageProcessorImpl::release(

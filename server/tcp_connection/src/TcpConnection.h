@@ -112,7 +112,8 @@ signals:
 private:
     friend class tcp_connection_impl::ConnectionInbox;
 
-    void onNetworkMessageCreated(QSharedPointer<client_server_protocol::NetworkMessage> networkMessage);
+    void onNetworkMessageCreated(
+        QSharedPointer<client_server_protocol::NetworkMessage> networkMessage);
     void onDisconnectedFromHost();
     /// What its client sent has drained: its worker may read again.
     void resumeReading();

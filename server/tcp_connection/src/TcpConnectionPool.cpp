@@ -1,8 +1,8 @@
 #include "server/tcp_connection/src/TcpConnectionPool.h"
 
+#include "foundation/green_timer/src/GreenTimer.h"
 #include "server/tcp_connection/src/TcpConnection.h"
 #include "server/tcp_connection/src/impl/TcpSocketWorkerThreadPool.h"
-#include "foundation/green_timer/src/GreenTimer.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -59,8 +59,8 @@ void TcpConnectionPool::createConnection(QTcpSocket* socket)
     m_connectionsByConnectionId.insert(QString::fromUtf8(connection->connectionId()), connection);
     connect(connection, &TcpConnection::networkMessage, this, &TcpConnectionPool::networkMessage);
     connect(connection, &TcpConnection::disconnectedFromHost, connection, &QObject::deleteLater);
-    connect(connection, &TcpConnection::userSessionIdSet, this,
-        &TcpConnectionPool::onUserSessionIdSet);
+    connect(
+        connection, &TcpConnection::userSessionIdSet, this, &TcpConnectionPool::onUserSessionIdSet);
     connect(connection, &TcpConnection::isAboutToBeDestroyed, this,
         &TcpConnectionPool::onConnectionIsAboutToBeDestroyed);
     emit connectionCreated(connection);
@@ -82,10 +82,7 @@ void TcpConnectionPool::setWorkerThreadCount(int threadCount)
     TcpSocketWorkerThreadPool::global()->setThreadCount(threadCount);
 }
 
-void TcpConnectionPool::stopWorkerThreads()
-{
-    TcpSocketWorkerThreadPool::global()->stop();
-}
+void TcpConnectionPool::stopWorkerThreads() { TcpSocketWorkerThreadPool::global()->stop(); }
 
 bool TcpConnectionPool::admitSessionless(const QHostAddress& peerAddress)
 {
@@ -101,8 +98,8 @@ bool TcpConnectionPool::admitSessionless(const QHostAddress& peerAddress)
             qWarning().noquote().nospace()
                 << "Refusing a connection: " << ofAddress
                 << " connections without a session are open from its address; peer: "
-                << peerAddress.toString() << "; refused since the last such line: "
-                << m_refusedSinceLog;
+                << peerAddress.toString()
+                << "; refused since the last such line: " << m_refusedSinceLog;
         } else {
             qWarning().noquote().nospace()
                 << "Refusing a connection: " << m_sessionless.size()
@@ -148,9 +145,8 @@ void TcpConnectionPool::leaveSessionless(TcpConnection* connection)
         m_sessionlessByAddress.erase(count);
     }
     m_sessionless.erase(it);
-    if (auto* lifetime
-        = connection->findChild<GreenTimer*>(QStringLiteral("SessionlessLifetime"),
-            Qt::FindDirectChildrenOnly)) {
+    if (auto* lifetime = connection->findChild<GreenTimer*>(
+            QStringLiteral("SessionlessLifetime"), Qt::FindDirectChildrenOnly)) {
         lifetime->deleteLater();
     }
 }

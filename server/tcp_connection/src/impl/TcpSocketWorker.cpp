@@ -107,7 +107,8 @@ void TcpSocketWorker::setPreLoginReceiveBudget(qint64 bytes)
 void TcpSocketWorker::setMaxOutBufferSizes(qsizetype afterLogin, qsizetype beforeLogin)
 {
     s_maxOutBufferSize.store(afterLogin > 0 ? afterLogin : MaxOutBufferSize);
-    s_maxOutBufferSizeBeforeLogin.store(beforeLogin > 0 ? beforeLogin : MaxOutBufferSizeBeforeLogin);
+    s_maxOutBufferSizeBeforeLogin.store(
+        beforeLogin > 0 ? beforeLogin : MaxOutBufferSizeBeforeLogin);
 }
 
 void TcpSocketWorker::setReceiver(ConnectionInbox* inbox, const QPointer<TcpConnection>& connection)
@@ -189,12 +190,20 @@ void TcpSocketWorker::processBufferedFrames()
             return;
         }
         if (result == TcpFrameReader::Result::DroppedFrame) {
-            // The frames behind it are whole already: they need no further bytes.
+            if (++m_droppedFramesInARow > MaxDroppedFramesInARow) {
+                qCritical() << "Received" << m_droppedFramesInARow
+                            << "frames with a wrong checksum in a row; closing the connection;"
+                            << "peer:" << m_stats.peerAddress();
+                dropPeer();
+                return;
+            }
+            // The frames behind it may be whole already: they need no further bytes.
             continue;
         }
         if (result != TcpFrameReader::Result::Frame) {
             break;
         }
+        m_droppedFramesInARow = 0;
         const qint64 frameBytes = frame.data().size();
         NetworkMessage* message = NetworkMessage::createFromByteArray(frame.takeData());
         if (!message) {
@@ -213,8 +222,8 @@ void TcpSocketWorker::processBufferedFrames()
         // Only frames dropped for their checksum can leave this much behind: the peer is not
         // speaking the protocol, and holding its bytes would let it fill the memory.
         qCritical() << "Received data holds no valid frame within the largest frame size;"
-                    << m_inBuffer.bufferedSize() << "bytes; closing the connection; peer:"
-                    << m_stats.peerAddress();
+                    << m_inBuffer.bufferedSize()
+                    << "bytes; closing the connection; peer:" << m_stats.peerAddress();
         dropPeer();
         return;
     }
@@ -223,8 +232,8 @@ void TcpSocketWorker::processBufferedFrames()
     // between reads, and a paused holder would keep the budget until its ping time-out.
     if (!m_isUserSessionBound && !holdBeforeLogin(m_inBuffer.bufferedSize())) {
         qWarning() << "Unfinished frames of connections without a session fill their budget;"
-                   << m_inBuffer.bufferedSize() << "bytes; closing the connection; peer:"
-                   << m_stats.peerAddress();
+                   << m_inBuffer.bufferedSize()
+                   << "bytes; closing the connection; peer:" << m_stats.peerAddress();
         dropPeer();
     }
 }
@@ -250,10 +259,7 @@ bool TcpSocketWorker::onNetworkMessageCreated(
     return mayReadOn;
 }
 
-bool TcpSocketWorker::isPausedForBacklog() const
-{
-    return m_backlog->isPaused.load();
-}
+bool TcpSocketWorker::isPausedForBacklog() const { return m_backlog->isPaused.load(); }
 
 void TcpSocketWorker::pauseReading()
 {
@@ -313,10 +319,7 @@ qsizetype TcpSocketWorker::outBufferLimit() const
     return m_isUserSessionBound ? m_maxOutBufferSize : m_maxOutBufferSizeBeforeLogin;
 }
 
-qsizetype TcpSocketWorker::outBufferPauseSize() const
-{
-    return m_maxOutBufferSize / 5;
-}
+qsizetype TcpSocketWorker::outBufferPauseSize() const { return m_maxOutBufferSize / 5; }
 
 void TcpSocketWorker::send(const OutgoingFrame& frame)
 {
@@ -337,8 +340,8 @@ void TcpSocketWorker::send(const OutgoingFrame& frame)
     const qsizetype pending = pendingOutBytes();
     if (pending + framed.size() > outBufferLimit()) {
         qWarning() << "Closing a connection that does not read its answers;" << pending
-                   << "bytes wait for it, the bound is" << outBufferLimit() << "; peer:"
-                   << m_stats.peerAddress();
+                   << "bytes wait for it, the bound is" << outBufferLimit()
+                   << "; peer:" << m_stats.peerAddress();
         dropPeer();
         return;
     }

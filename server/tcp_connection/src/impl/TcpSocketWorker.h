@@ -83,6 +83,10 @@ public:
     /// What the socket may buffer while its reading is paused: the TLS socket stops taking
     /// records from the system once this much waits, and TCP pushes back on the peer.
     static constexpr qint64 PausedReadBufferSize = 16384;
+    /// Frames dropped for their checksum one after the other, past which the peer is not
+    /// speaking the protocol and its connection closes: each one is logged, and a stream of
+    /// them costs no memory but would fill the log.
+    static constexpr int MaxDroppedFramesInARow = 16;
     static constexpr qint64 PingTimeoutMillis = 45000;
     static constexpr qint64 FlushRetryMillis = 100;
     /// How long a socket with unsent answers may take to deliver them once its worker is gone.
@@ -179,6 +183,7 @@ private:
     qsizetype m_maxOutBufferSizeBeforeLogin;
     bool m_isReadingPaused = false;
     bool m_isPausedForOutput = false;
+    int m_droppedFramesInARow = 0;
 
     static std::atomic<qint64> s_pingTimeoutMillis;
     static std::atomic<qint64> s_preLoginReceiveBudget;

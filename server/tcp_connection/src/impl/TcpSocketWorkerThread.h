@@ -62,8 +62,7 @@ protected:
     void run() override;
 
 private:
-    enum class DeliveryKind
-    {
+    enum class DeliveryKind {
         Frame,
         Close,
         Release,

@@ -2,12 +2,14 @@
 
 #include "foundation/green_timer/src/GreenTimer.h"
 #include "server/tcp_connection/src/TcpConnection.h"
+#include "server/tcp_connection/src/impl/ConnectionInbox.h"
 #include "server/tcp_connection/src/impl/TcpSocketWorkerThreadPool.h"
 
 #include <QDateTime>
 #include <QDebug>
 #include <QTcpSocket>
 
+using tcp_connection_impl::ConnectionInbox;
 using tcp_connection_impl::TcpSocketWorkerThreadPool;
 
 namespace {
@@ -75,6 +77,16 @@ TcpConnectionList TcpConnectionPool::connectionsByUserSessionId(
     const QByteArray& userSessionId) const
 {
     return TcpConnectionList(m_connectionsByUserSessionId.values(userSessionId));
+}
+
+int TcpConnectionPool::waitingReceivedMessageCount()
+{
+    return ConnectionInbox::ofThisThread()->waitingMessageCount();
+}
+
+int TcpConnectionPool::maxWaitingReceivedMessagesPerConnection()
+{
+    return ConnectionInbox::ofThisThread()->bounds().messagesPerConnection;
 }
 
 void TcpConnectionPool::setWorkerThreadCount(int threadCount)

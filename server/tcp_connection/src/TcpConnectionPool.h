@@ -66,6 +66,12 @@ public:
     }
     int connectionCount() const { return int(m_connectionsByConnectionId.size()); }
 
+    /// Messages the clients of this thread's connections sent that wait to be handled, or are
+    /// held (ReceivedMessageHold); and the bound on those of one connection, at which its
+    /// reading pauses.
+    static int waitingReceivedMessageCount();
+    static int maxWaitingReceivedMessagesPerConnection();
+
     /// Sets how many worker threads serve the sockets of every pool in the process; 0 means
     /// QThread::idealThreadCount(). Takes effect when the threads are next started (the first
     /// connection after start-up or after stopWorkerThreads()).

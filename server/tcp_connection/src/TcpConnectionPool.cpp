@@ -3,6 +3,7 @@
 #include "foundation/green_timer/src/GreenTimer.h"
 #include "server/tcp_connection/src/TcpConnection.h"
 #include "server/tcp_connection/src/impl/ConnectionInbox.h"
+#include "server/tcp_connection/src/impl/TcpSocketWorker.h"
 #include "server/tcp_connection/src/impl/TcpSocketWorkerThreadPool.h"
 
 #include <QDateTime>
@@ -87,6 +88,11 @@ int TcpConnectionPool::waitingReceivedMessageCount()
 int TcpConnectionPool::maxWaitingReceivedMessagesPerConnection()
 {
     return ConnectionInbox::ofThisThread()->bounds().messagesPerConnection;
+}
+
+void TcpConnectionPool::setMaxOutBufferSizes(qsizetype afterLogin, qsizetype beforeLogin)
+{
+    tcp_connection_impl::TcpSocketWorker::setMaxOutBufferSizes(afterLogin, beforeLogin);
 }
 
 void TcpConnectionPool::setWorkerThreadCount(int threadCount)

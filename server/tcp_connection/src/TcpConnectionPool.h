@@ -72,6 +72,10 @@ public:
     static int waitingReceivedMessageCount();
     static int maxWaitingReceivedMessagesPerConnection();
 
+    /// The bounds of what a connection made from now on may hold for a peer that does not read
+    /// (after login and before; 0 for the defaults): tests make them small.
+    static void setMaxOutBufferSizes(qsizetype afterLogin, qsizetype beforeLogin);
+
     /// Sets how many worker threads serve the sockets of every pool in the process; 0 means
     /// QThread::idealThreadCount(). Takes effect when the threads are next started (the first
     /// connection after start-up or after stopWorkerThreads()).

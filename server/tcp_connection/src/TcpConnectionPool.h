@@ -66,9 +66,9 @@ public:
     }
     int connectionCount() const { return int(m_connectionsByConnectionId.size()); }
 
-    /// Messages the clients of this thread's connections sent that wait to be handled, or are
-    /// held (ReceivedMessageHold); and the bound on those of one connection, at which its
-    /// reading pauses.
+    /// Messages the clients of this thread's connections sent that wait to be handled (not those
+    /// held, see ReceivedMessageHold); and the bound on those of one connection, held ones
+    /// among them, at which its reading pauses.
     static int waitingReceivedMessageCount();
     static int maxWaitingReceivedMessagesPerConnection();
 

@@ -73,6 +73,16 @@ std::shared_ptr<ConnectionInbox::Backlog> ConnectionInbox::holdCurrent(
     }
     m_current->isHeld = true;
     *bytes = m_current->bytes;
+    // Held, it counts for its own connection only: requests that wait for password work on
+    // some connections must not stop the reading of all the others.
+    std::vector<Paused> resumed;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_waitingMessages -= 1;
+        m_waitingBytes -= m_current->bytes;
+        resumeAfterTotalDrained(&resumed);
+    }
+    resume(resumed);
     return m_current->backlog;
 }
 
@@ -84,7 +94,7 @@ void ConnectionInbox::release(const std::shared_ptr<Backlog>& backlog, qint64 by
     std::vector<Paused> resumed;
     {
         const std::lock_guard lock(m_mutex);
-        giveBack(*backlog, 1, bytes, &resumed);
+        giveBack(*backlog, 1, bytes, false, &resumed);
     }
     resume(resumed);
 }
@@ -107,12 +117,14 @@ bool ConnectionInbox::mayResume(const Backlog& backlog) const
 }
 
 void ConnectionInbox::giveBack(
-    Backlog& backlog, int messages, qint64 bytes, std::vector<Paused>* resumed)
+    Backlog& backlog, int messages, qint64 bytes, bool isInTotal, std::vector<Paused>* resumed)
 {
     backlog.messages -= messages;
     backlog.bytes -= bytes;
-    m_waitingMessages -= messages;
-    m_waitingBytes -= bytes;
+    if (isInTotal) {
+        m_waitingMessages -= messages;
+        m_waitingBytes -= bytes;
+    }
     if (backlog.isPaused.load(std::memory_order_relaxed) && mayResume(backlog)) {
         const auto paused = m_paused.find(&backlog);
         backlog.isPaused.store(false);
@@ -121,6 +133,11 @@ void ConnectionInbox::giveBack(
             m_paused.erase(paused);
         }
     }
+    resumeAfterTotalDrained(resumed);
+}
+
+void ConnectionInbox::resumeAfterTotalDrained(std::vector<Paused>* resumed)
+{
     if (m_isTotalFull && m_waitingMessages <= m_bounds.messagesInTotal / 2
         && m_waitingBytes <= m_bounds.bytesInTotal / 2) {
         // Once per filling of the total: the connections it stopped read again, those that
@@ -213,7 +230,7 @@ void ConnectionInbox::takeEntries()
         const std::lock_guard lock(m_mutex);
         for (const Entry& entry : std::as_const(taken)) {
             if (entry.backlog && !entry.isHeld) {
-                giveBack(*entry.backlog, 1, entry.bytes, &resumed);
+                giveBack(*entry.backlog, 1, entry.bytes, true, &resumed);
             }
         }
     }

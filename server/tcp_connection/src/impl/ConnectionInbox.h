@@ -39,10 +39,11 @@ struct ReceiveBacklog
 ///
 /// It also keeps what waits for the thread bounded, per connection and in total: a message
 /// counts from its post until the pass that takes it has handled it, or, when it is held
-/// beyond that pass (see TcpConnection::holdReceivedMessage), until its hold ends. A post that
-/// reaches a bound tells the worker to stop reading its socket, so that TCP pushes back on the
-/// peer; once the backlog has drained to half of its bounds, the worker is told to read again.
-/// Nothing is refused or dropped on the way.
+/// beyond that pass (see TcpConnection::holdReceivedMessage), until its hold ends; a held one
+/// counts for its own connection only. A post that reaches a bound tells the worker to stop
+/// reading its socket, so that TCP pushes back on the peer; once the backlog has drained to
+/// half of its bounds, the worker is told to read again. Nothing is refused or dropped on the
+/// way.
 class ConnectionInbox : public QObject
 {
     Q_OBJECT
@@ -95,7 +96,7 @@ public:
 
     /// Any thread: how many entries wait to be taken.
     qsizetype pendingCount();
-    /// Any thread: messages waiting and held, all connections.
+    /// Any thread: messages waiting to be handled, all connections (not those held).
     int waitingMessageCount();
     /// Bounds for the posts from now on; tests make them small.
     void setBounds(const Bounds& bounds);
@@ -125,7 +126,10 @@ private:
     bool mayResume(const Backlog& backlog) const;
     /// Under the lock: gives back what the backlog's messages weighed; the connections that
     /// may now read again go to `resumed`.
-    void giveBack(Backlog& backlog, int messages, qint64 bytes, std::vector<Paused>* resumed);
+    void giveBack(
+        Backlog& backlog, int messages, qint64 bytes, bool isInTotal, std::vector<Paused>* resumed);
+    /// Under the lock: once the total has drained, the connections it stopped read again.
+    void resumeAfterTotalDrained(std::vector<Paused>* resumed);
     static void resume(const std::vector<Paused>& resumed);
 
     std::mutex m_mutex;

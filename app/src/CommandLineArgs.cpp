@@ -20,6 +20,10 @@ const QString kWebApiSessionTimeout = QStringLiteral("web-api-session-timeout");
 const QString kMobileSessionTimeout = QStringLiteral("mobile-session-timeout");
 const QString kCloudMode = QStringLiteral("cloud-mode");
 const QString kCloudIdleTimeout = QStringLiteral("cloud-idle-timeout");
+const QString kMaxConnectionsBeforeLogin = QStringLiteral("max-connections-before-login");
+const QString kMaxConnectionsBeforeLoginPerAddress
+    = QStringLiteral("max-connections-before-login-per-address");
+const QString kLoginTimeLimit = QStringLiteral("login-time-limit");
 const QString kCreateAdmin = QStringLiteral("create-admin");
 const QString kChangePassword = QStringLiteral("change-password");
 const QString kApnsProductionUrl = QStringLiteral("apns-production-url");
@@ -31,8 +35,8 @@ const QString kFcmProjectId = QStringLiteral("fcm-project-id");
 
 const QString kDefaultListen = QStringLiteral("0.0.0.0:30000");
 
-bool readSeconds(const QCommandLineParser& parser, const QString& name, int* seconds,
-    QString* errorText)
+bool readSeconds(
+    const QCommandLineParser& parser, const QString& name, int* seconds, QString* errorText)
 {
     if (!parser.isSet(name))
         return true;
@@ -43,6 +47,21 @@ bool readSeconds(const QCommandLineParser& parser, const QString& name, int* sec
         return false;
     }
     *seconds = value;
+    return true;
+}
+
+bool readCount(
+    const QCommandLineParser& parser, const QString& name, int* count, QString* errorText)
+{
+    if (!parser.isSet(name))
+        return true;
+    bool ok = false;
+    const int value = parser.value(name).toInt(&ok);
+    if (!ok || value < 1) {
+        *errorText = QStringLiteral("Invalid value of --%1: %2").arg(name, parser.value(name));
+        return false;
+    }
+    *count = value;
     return true;
 }
 
@@ -77,7 +96,8 @@ bool CommandLineArgs::parse(const QStringList& arguments)
     parser.setApplicationDescription(QStringLiteral("Orlimo messenger server."));
     const QCommandLineOption help = parser.addHelpOption();
     parser.addOptions({
-        { kListen, QStringLiteral("Address and port to listen on (default %1).").arg(kDefaultListen),
+        { kListen,
+            QStringLiteral("Address and port to listen on (default %1).").arg(kDefaultListen),
             QStringLiteral("HOST:PORT") },
         { kStorageDir,
             QStringLiteral("Directory of the database and the attachments (default %1).")
@@ -110,6 +130,20 @@ bool CommandLineArgs::parse(const QStringList& arguments)
             QStringLiteral("In cloud mode, end after this long without clients (default 0: "
                            "never)."),
             QStringLiteral("SECONDS") },
+        { kMaxConnectionsBeforeLogin,
+            QStringLiteral("Binary-protocol connections that have not logged in yet, in total; "
+                           "more are refused (default %1).")
+                .arg(TcpConnectionPool::SessionlessLimits().maxTotal),
+            QStringLiteral("COUNT") },
+        { kMaxConnectionsBeforeLoginPerAddress,
+            QStringLiteral("The same from one IPv4 address or IPv6 /64 (default %1).")
+                .arg(TcpConnectionPool::SessionlessLimits().maxPerAddress),
+            QStringLiteral("COUNT") },
+        { kLoginTimeLimit,
+            QStringLiteral("A connection that has not logged in this long after it opened is "
+                           "closed (default %1; 0: never).")
+                .arg(TcpConnectionPool::SessionlessLimits().lifetimeMillis / 1000),
+            QStringLiteral("SECONDS") },
         { kCreateAdmin,
             QStringLiteral("Create an administrator (user name: %1; password: %2). %3")
                 .arg(UserNameInputValidator().requirements(),
@@ -129,8 +163,7 @@ bool CommandLineArgs::parse(const QStringList& arguments)
         { kApnsTopic,
             QStringLiteral("Application id of the iOS client: the topic of its APNs pushes."),
             QStringLiteral("ID") },
-        { kFcmProjectId,
-            QStringLiteral("FCM project id used unless the push options name one."),
+        { kFcmProjectId, QStringLiteral("FCM project id used unless the push options name one."),
             QStringLiteral("ID") },
     });
 
@@ -144,7 +177,8 @@ bool CommandLineArgs::parse(const QStringList& arguments)
         return true;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        m_errorText = QStringLiteral("Unexpected argument: ") + parser.positionalArguments().first();
+        m_errorText
+            = QStringLiteral("Unexpected argument: ") + parser.positionalArguments().first();
         return false;
     }
 
@@ -155,8 +189,8 @@ bool CommandLineArgs::parse(const QStringList& arguments)
         return false;
     }
 
-    const QString storageDir =
-        parser.isSet(kStorageDir) ? parser.value(kStorageDir) : defaultStorageDirPath();
+    const QString storageDir
+        = parser.isSet(kStorageDir) ? parser.value(kStorageDir) : defaultStorageDirPath();
     if (storageDir.trimmed().isEmpty()) {
         m_errorText = QStringLiteral("Empty value of --storage-dir");
         return false;
@@ -184,6 +218,13 @@ bool CommandLineArgs::parse(const QStringList& arguments)
             parser, kMobileSessionTimeout, &m_mobileSessionTimeoutInSeconds, &m_errorText)
         || !readSeconds(parser, kCloudIdleTimeout, &m_cloudIdleTimeoutInSeconds, &m_errorText))
         return false;
+    int loginTimeLimitInSeconds = int(m_sessionlessLimits.lifetimeMillis / 1000);
+    if (!readCount(parser, kMaxConnectionsBeforeLogin, &m_sessionlessLimits.maxTotal, &m_errorText)
+        || !readCount(parser, kMaxConnectionsBeforeLoginPerAddress,
+            &m_sessionlessLimits.maxPerAddress, &m_errorText)
+        || !readSeconds(parser, kLoginTimeLimit, &loginTimeLimitInSeconds, &m_errorText))
+        return false;
+    m_sessionlessLimits.lifetimeMillis = qint64(loginTimeLimitInSeconds) * 1000;
     m_isCloudModeEnabled = parser.isSet(kCloudMode);
 
     m_createAdminUserName = parser.value(kCreateAdmin);

@@ -2,6 +2,7 @@
 
 #include "foundation/misc/src/HostPort.h"
 #include "server/src/SslArgs.h"
+#include "server/tcp_connection/src/TcpConnectionPool.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,11 @@ public:
     bool isCloudModeEnabled() const { return m_isCloudModeEnabled; }
     /// 0: no idle detector.
     int cloudIdleTimeoutInSeconds() const { return m_cloudIdleTimeoutInSeconds; }
+    /// Connections without a session: per address, in total, and how long one may last.
+    const TcpConnectionPool::SessionlessLimits& sessionlessLimits() const
+    {
+        return m_sessionlessLimits;
+    }
     /// Empty when the command is not given.
     const QString& createAdminUserName() const { return m_createAdminUserName; }
     const QString& changePasswordUserName() const { return m_changePasswordUserName; }
@@ -69,6 +75,7 @@ private:
     int m_mobileSessionTimeoutInSeconds = 604800;
     bool m_isCloudModeEnabled = false;
     int m_cloudIdleTimeoutInSeconds = 0;
+    TcpConnectionPool::SessionlessLimits m_sessionlessLimits;
     QString m_createAdminUserName;
     QString m_changePasswordUserName;
     QUrl m_apnsProductionUrl;

@@ -235,10 +235,11 @@ void OrlimoServerApp::startServer()
         push_notification_sender_impl::FcmClient::setDefaultProjectId(m_args.fcmProjectId());
     PushTokenServiceSettings::setServerVersion(serverVersion());
 
-    const OrlimoServerConfig config(m_args.listenHostPort(), m_args.sslArgs(),
+    OrlimoServerConfig config(m_args.listenHostPort(), m_args.sslArgs(),
         m_args.isCloudModeEnabled(),
         QDir(m_args.storageDirPath()).filePath(QStringLiteral("attachments")),
         m_args.webApiSessionTimeoutInSeconds(), m_args.mobileSessionTimeoutInSeconds());
+    config.setSessionlessLimits(m_args.sessionlessLimits());
     m_server = new OrlimoServer(config, m_engine, nullptr);
     AttachmentFileStorage::instance(m_server);
 

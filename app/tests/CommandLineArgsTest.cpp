@@ -31,25 +31,27 @@ TEST(CommandLineArgsTest, DefaultsWithoutOptions)
     EXPECT_TRUE(args.apnsProductionUrl().isEmpty());
     EXPECT_TRUE(args.fcmUrl().isEmpty());
     EXPECT_TRUE(args.pushTokenServiceUrl().isEmpty());
+    EXPECT_EQ(args.sessionlessLimits().maxTotal, 4096);
+    EXPECT_EQ(args.sessionlessLimits().maxPerAddress, 256);
+    EXPECT_EQ(args.sessionlessLimits().lifetimeMillis, 900000);
     EXPECT_FALSE(args.isHelpRequested());
 }
 
 TEST(CommandLineArgsTest, GivenValuesAreTaken)
 {
     bool ok = false;
-    const CommandLineArgs args = parsed({ QStringLiteral("--listen=127.0.0.1:0"),
-                                            QStringLiteral("--storage-dir=/tmp/a/../b"),
-                                            QStringLiteral("--log-dir=/tmp/logs"),
-                                            QStringLiteral("--web-api-session-timeout=60"),
-                                            QStringLiteral("--mobile-session-timeout=0"),
-                                            QStringLiteral("--cloud-mode"),
-                                            QStringLiteral("--cloud-idle-timeout=300"),
-                                            QStringLiteral("--ssl-certificate=/c.pem"),
-                                            QStringLiteral("--ssl-private-key=/k.pem"),
-                                            QStringLiteral("--fcm-url=https://127.0.0.1:8443"),
-                                            QStringLiteral("--apns-topic=org.example.messenger"),
-                                            QStringLiteral("--fcm-project-id=messenger-1"),
-                                            QStringLiteral("--create-admin=boss") },
+    const CommandLineArgs args = parsed(
+        { QStringLiteral("--listen=127.0.0.1:0"), QStringLiteral("--storage-dir=/tmp/a/../b"),
+            QStringLiteral("--log-dir=/tmp/logs"), QStringLiteral("--web-api-session-timeout=60"),
+            QStringLiteral("--mobile-session-timeout=0"), QStringLiteral("--cloud-mode"),
+            QStringLiteral("--cloud-idle-timeout=300"), QStringLiteral("--ssl-certificate=/c.pem"),
+            QStringLiteral("--ssl-private-key=/k.pem"),
+            QStringLiteral("--fcm-url=https://127.0.0.1:8443"),
+            QStringLiteral("--apns-topic=org.example.messenger"),
+            QStringLiteral("--fcm-project-id=messenger-1"), QStringLiteral("--create-admin=boss"),
+            QStringLiteral("--max-connections-before-login=100"),
+            QStringLiteral("--max-connections-before-login-per-address=10"),
+            QStringLiteral("--login-time-limit=0") },
         &ok);
     ASSERT_TRUE(ok) << args.errorText().toStdString();
     // Port 0 is a request for any free port.
@@ -67,6 +69,10 @@ TEST(CommandLineArgsTest, GivenValuesAreTaken)
     EXPECT_EQ(args.apnsTopic(), QStringLiteral("org.example.messenger"));
     EXPECT_EQ(args.fcmProjectId(), QStringLiteral("messenger-1"));
     EXPECT_EQ(args.createAdminUserName(), QStringLiteral("boss"));
+    EXPECT_EQ(args.sessionlessLimits().maxTotal, 100);
+    EXPECT_EQ(args.sessionlessLimits().maxPerAddress, 10);
+    // No limit in time.
+    EXPECT_EQ(args.sessionlessLimits().lifetimeMillis, 0);
 }
 
 TEST(CommandLineArgsTest, KeyPassPhraseComesFromTheEnvironmentOnly)
@@ -103,6 +109,9 @@ TEST(CommandLineArgsTest, MalformedCommandLinesAreRefused)
         { QStringLiteral("--create-admin=a"), QStringLiteral("--change-password=b") },
         { QStringLiteral("--apns-production-url=ftp://host") },
         { QStringLiteral("--push-token-service-url=not a url") },
+        { QStringLiteral("--max-connections-before-login=0") },
+        { QStringLiteral("--max-connections-before-login-per-address=many") },
+        { QStringLiteral("--login-time-limit=-5") },
         { QStringLiteral("--no-such-option") },
         { QStringLiteral("stray") },
         // A password as an argument is exactly what the commands refuse to take.
@@ -127,7 +136,8 @@ TEST(CommandLineArgsTest, HelpNamesEveryOptionAndTheValidatorRequirements)
              "--mobile-session-timeout", "--cloud-mode", "--cloud-idle-timeout", "--create-admin",
              "--change-password", "--apns-production-url", "--apns-development-url", "--fcm-url",
              "--push-token-service-url", "--apns-topic", "--fcm-project-id",
-             "ORLIMO_ADMIN_PASSWORD" }) {
+             "--max-connections-before-login", "--max-connections-before-login-per-address",
+             "--login-time-limit", "ORLIMO_ADMIN_PASSWORD" }) {
         EXPECT_TRUE(args.helpText().contains(QLatin1String(option))) << option;
     }
     EXPECT_TRUE(args.helpText().contains(QStringLiteral("must be unique")));

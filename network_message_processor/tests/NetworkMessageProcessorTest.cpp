@@ -14,6 +14,8 @@
 #include "client_server_protocol/src/invitations/DeclineInviteRequest.h"
 #include "client_server_protocol/src/invitations/SendInviteRequest.h"
 #include "client_server_protocol/src/room/DeleteRoomRequest.h"
+#include "client_server_protocol/src/user/create/CreateUserRequest.h"
+#include "client_server_protocol/src/user/create/CreateUserResponse.h"
 #include "client_server_protocol/src/user/update/SetUserAdminRoleRequest.h"
 #include "client_server_protocol/src/user/update/SetUserPasswordRequest.h"
 #include "client_server_protocol/src/user/update/SetUserPasswordResponse.h"
@@ -28,12 +30,14 @@
 #include "server/src/NetworkMessageStatistician.h"
 #include "server/src/UserSession.h"
 #include "server/src/UserSessionExpirer.h"
+#include "server/tcp_connection/src/TcpConnectionPool.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
 #include "test_support/src/WaitUntil.h"
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -355,40 +359,68 @@ TEST_F(NetworkMessageProcessorTest, RequestsBehindOneWaitingForPasswordWorkAreAn
     EXPECT_EQ(answeredIds().constLast(), 36);
 }
 
-TEST_F(NetworkMessageProcessorTest, AConnectionSendingPastTheBoundWhileHeldIsClosed)
+TEST_F(NetworkMessageProcessorTest, PipelinedCreationsAreAllAnsweredInOrderWhileTheirReadingWaits)
 {
-    if (!hasHoldingHandler())
-        GTEST_SKIP() << "the password change handler is not part of this build";
-    constexpr int kBound = network_message_processor_impl::NetworkMessageProcessorImpl::
-        kMaxHeldMessagesPerConnection;
-    Client client = connectLoggedIn(m_user);
-    Client other = connectLoggedIn(m_other);
+    Client admin = connectLoggedIn(m_admin);
+    const int bound = TcpConnectionPool::maxWaitingReceivedMessagesPerConnection();
     PasswordPoolGate gate(engine()->passwordWorkPool());
     ASSERT_TRUE(gate.isClosed());
 
-    client.client->send(wrongPasswordChange(41));
-    for (int i = 0; i < kBound; ++i)
-        client.client->send(SetUserAdminRoleRequest(100 + i, m_other, true));
-    ASSERT_TRUE(
-        test_support::waitUntil([&] { return processorImpl()->heldMessageCount() == kBound; }));
-    EXPECT_FALSE(client.client->wasDisconnected());
+    // An administrator's tool creates 200 users in one write: each creation waits for password
+    // work and holds the requests behind it.
+    constexpr int kCount = 200;
+    QList<CreateUserRequest> creations;
+    for (int i = 0; i < kCount; ++i) {
+        creations.append(CreateUserRequest(
+            1000 + i, QStringLiteral("piped%1").arg(i), QStringLiteral("Piped-pw-1"), {}));
+    }
+    QList<const NetworkMessage*> batch;
+    for (const CreateUserRequest& creation : std::as_const(creations))
+        batch.append(&creation);
+    admin.client->sendInOneWrite(batch);
 
-    test_support::LogCapture log;
-    client.client->send(SetUserAdminRoleRequest(100 + kBound, m_other, true));
-    EXPECT_TRUE(client.client->waitForDisconnected());
-    EXPECT_EQ(log.count(QtWarningMsg,
-                  QStringLiteral("Closing a connection that sent more than %1 requests while one "
-                                 "of its requests was being handled")
-                      .arg(kBound)),
-        1);
-    EXPECT_EQ(client.client->countOfType(NetworkMessageType::SetUserAdminRoleResponse), 0);
-    EXPECT_EQ(processorImpl()->heldMessageCount(), 0);
+    // What waits for the main thread stays within the connection's bound: the rest is not
+    // read yet.
+    ASSERT_TRUE(test_support::waitUntil([&] { return processorImpl()->heldMessageCount() > 0; }));
+    int mostHeld = 0;
+    int mostWaiting = 0;
+    test_support::waitUntil(
+        [&] {
+            mostHeld = std::max(mostHeld, processorImpl()->heldMessageCount());
+            mostWaiting = std::max(mostWaiting, TcpConnectionPool::waitingReceivedMessageCount());
+            return false;
+        },
+        500);
+    EXPECT_GE(mostHeld, bound - 1);
+    EXPECT_LE(mostHeld, bound);
+    EXPECT_LE(mostWaiting, bound);
+    EXPECT_FALSE(admin.client->wasDisconnected());
 
-    // The others are not affected, before and after the held work runs.
+    // Every one is answered, in order, without an error, on the same connection.
     gate.open();
-    other.client->send(SetUserAdminRoleRequest(42, m_user, true));
-    EXPECT_TRUE(
-        next<SetUserAdminRoleResponse>(other, NetworkMessageType::SetUserAdminRoleResponse));
+    const auto answers = [&] {
+        QList<QSharedPointer<CreateUserResponse>> answers;
+        for (const auto& message : admin.client->messages()) {
+            if (auto answer = message.dynamicCast<CreateUserResponse>())
+                answers.append(answer);
+        }
+        return answers;
+    };
+    ASSERT_TRUE(test_support::waitUntil([&] { return answers().size() >= kCount; }, 300000))
+        << answers().size() << " answered";
+    const auto answered = answers();
+    for (int i = 0; i < kCount; ++i) {
+        EXPECT_EQ(answered.at(i)->requestId(), 1000 + i);
+        EXPECT_TRUE(answered.at(i)->error().errorText().isEmpty())
+            << answered.at(i)->error().errorText().toStdString();
+    }
+    EXPECT_TRUE(admin.client->isConnected());
+    EXPECT_FALSE(engine()
+                     ->userEngine()
+                     ->findUserByUserName(QStringLiteral("piped%1").arg(kCount - 1))
+                     .isNull());
+    EXPECT_TRUE(test_support::waitUntil(
+        [&] { return TcpConnectionPool::waitingReceivedMessageCount() == 0; }));
 }
 
 } // namespace

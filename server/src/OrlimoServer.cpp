@@ -37,6 +37,7 @@ OrlimoServer::OrlimoServer(const OrlimoServerConfig& config, Engine* engine, QOb
     // The objects that listen to the engine connect in their constructors, so this order is
     // also the order in which they react to every engine event.
     m_tcpConnectionPool = new TcpConnectionPool(this);
+    m_tcpConnectionPool->setSessionlessLimits(m_config.sessionlessLimits());
     m_userSessionPool = new UserSessionPool(this);
     // The UDP processor and the listener are still null while the managers are made.
     m_presenceStatusManager = new PresenceStatusManager(this);

@@ -2,6 +2,7 @@
 
 #include "foundation/misc/src/HostPort.h"
 #include "server/src/SslArgs.h"
+#include "server/tcp_connection/src/TcpConnectionPool.h"
 
 #include <QString>
 
@@ -25,6 +26,16 @@ public:
     int webApiUserSessionTimeoutInSeconds() const { return m_webApiUserSessionTimeoutInSeconds; }
     /// Idle time after which an Android or iOS session expires.
     int mobileUserSessionTimeoutInSeconds() const { return m_mobileUserSessionTimeoutInSeconds; }
+    /// The bounds on binary-protocol connections that have no session yet; the pool's defaults
+    /// unless set.
+    const TcpConnectionPool::SessionlessLimits& sessionlessLimits() const
+    {
+        return m_sessionlessLimits;
+    }
+    void setSessionlessLimits(const TcpConnectionPool::SessionlessLimits& limits)
+    {
+        m_sessionlessLimits = limits;
+    }
 
 private:
     HostPort m_listenHostPort;
@@ -33,4 +44,5 @@ private:
     QString m_attachmentsDir;
     int m_webApiUserSessionTimeoutInSeconds;
     int m_mobileUserSessionTimeoutInSeconds;
+    TcpConnectionPool::SessionlessLimits m_sessionlessLimits;
 };

@@ -130,19 +130,10 @@ void NetworkMessageProcessorImpl::hold(TcpConnection* connection, RequestHandler
 void NetworkMessageProcessorImpl::holdBack(
     HeldConnection& held, const NetworkMessage& networkMessage, TcpConnection* connection)
 {
-    if (held.isClosing)
-        return;
-    if (held.waiting.size() >= kMaxHeldMessagesPerConnection) {
-        qWarning().noquote() << QStringLiteral(
-            "Closing a connection that sent more than %1 requests while one of its requests "
-            "was being handled")
-                                    .arg(kMaxHeldMessagesPerConnection);
-        held.isClosing = true;
-        held.waiting.clear();
-        connection->closeAfterFlush();
-        return;
-    }
-    held.waiting.append(QSharedPointer<NetworkMessage>(networkMessage.clone()));
+    // No bound of its own: the hold keeps the connection's reading within its bound.
+    held.waiting.append(
+        HeldConnection::Waiting { QSharedPointer<NetworkMessage>(networkMessage.clone()),
+            std::make_shared<ReceivedMessageHold>(connection->holdReceivedMessage()) });
 }
 
 void NetworkMessageProcessorImpl::release(
@@ -161,16 +152,18 @@ void NetworkMessageProcessorImpl::release(
 void NetworkMessageProcessorImpl::processHeldMessages(const QByteArray& connectionId)
 {
     auto held = m_heldConnections.find(connectionId);
-    while (held != m_heldConnections.end() && !held->holder && !held->isClosing) {
+    while (held != m_heldConnections.end() && !held->holder) {
         if (held->waiting.isEmpty()) {
             disconnect(held->connectionGone);
             m_heldConnections.erase(held);
             return;
         }
-        const QSharedPointer<NetworkMessage> message = held->waiting.takeFirst();
+        HeldConnection::Waiting next = held->waiting.takeFirst();
         TcpConnection* connection = held->connection;
-        if (message)
-            processMeasured(*message, connection);
+        if (next.message)
+            processMeasured(*next.message, connection);
+        // Counted until handled, so that the worker reads the next one only now.
+        next.hold->reset();
         // The processing may have held the connection again (the entry moves nowhere, but the
         // table is looked up afresh all the same).
         held = m_heldConnections.find(connectionId);

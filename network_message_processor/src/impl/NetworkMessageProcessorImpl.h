@@ -2,6 +2,7 @@
 
 #include "network_message_processor/src/RequestResult.h"
 #include "permissions/src/Permission.h"
+#include "server/tcp_connection/src/TcpConnection.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -11,10 +12,11 @@
 #include <QSharedPointer>
 #include <QtGlobal>
 
+#include <memory>
+
 class NetworkMessageStatistician;
 class OrlimoServer;
 class RequestHandler;
-class TcpConnection;
 class UserSession;
 
 namespace client_server_protocol {
@@ -29,16 +31,15 @@ namespace network_message_processor_impl {
 /// While a request handler of a connection holds it (RequestHandler::setHoldsConnection), the
 /// connection's later requests wait here and are processed in order once it has answered or
 /// has gone. Other messages are not held, unless the connection has no session yet (behind a
-/// login): they would only be refused for the want of one.
+/// login): they would only be refused for the want of one. A waiting message stays counted
+/// against what its connection may have waiting (ReceivedMessageHold), so the connection's worker
+/// stops reading at that bound and reads again as they drain: however many requests a client
+/// pipelines, none is refused and the connection is not closed for them.
 class NetworkMessageProcessorImpl : public QObject
 {
     Q_OBJECT
 
 public:
-    // A client pipelines a few requests behind one that waits for password work; one that sends
-    // more meanwhile is flooding, and each waiting message can be a whole frame.
-    static constexpr int kMaxHeldMessagesPerConnection = 64;
-
     NetworkMessageProcessorImpl(OrlimoServer* server, QObject* parent);
     ~NetworkMessageProcessorImpl() override;
 
@@ -66,9 +67,13 @@ private:
         QPointer<TcpConnection> connection;
         /// Compared only: null once the handler has answered or gone.
         const RequestHandler* holder = nullptr;
-        QList<QSharedPointer<client_server_protocol::NetworkMessage>> waiting;
-        /// Past the bound the connection closes; it gets nothing processed any more.
-        bool isClosing = false;
+        struct Waiting
+        {
+            QSharedPointer<client_server_protocol::NetworkMessage> message;
+            // Shared: the table's values are copyable; only the one in the table holds it.
+            std::shared_ptr<ReceivedMessageHold> hold;
+        };
+        QList<Waiting> waiting;
         QMetaObject::Connection connectionGone;
     };
 

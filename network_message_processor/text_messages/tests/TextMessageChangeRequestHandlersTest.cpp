@@ -19,6 +19,8 @@
 #include "client_server_protocol/src/text_message/update/UpdateTextMessageResponse.h"
 #include "engine/src/EngineError.h"
 #include "network_message_processor/text_messages/tests/TextMessagesServerFixture.h"
+#include "server/tcp_connection/src/TcpConnectionPool.h"
+#include "test_support/src/LogCapture.h"
 
 #include <QDateTime>
 #include <QtEndian>
@@ -525,6 +527,56 @@ TEST_F(TextMessageHandlersChangeTest, DeletedMessageReachesTheOtherMember)
         deleted.append(event->textMessageId());
     }
     EXPECT_EQ(deleted, (QList<qint64> { comment, id }));
+}
+
+TEST_F(TextMessageHandlersChangeTest, AMemberWhoStopsReadingIsClosedWithoutAGapInWhatHeGot)
+{
+    // 1 MiB for the connection made now; reading pauses at a fifth of it.
+    TcpConnectionPool::setMaxOutBufferSizes(1 << 20, 0);
+    const Client silent = connectLoggedIn(m_bob);
+    TcpConnectionPool::setMaxOutBufferSizes(0, 0);
+    silent.client->setReadingPaused(true);
+    test_support::LogCapture log;
+
+    // The room's traffic goes on: far more than the bound and the system's socket buffers.
+    constexpr int kCount = 800;
+    constexpr int kBatch = 50;
+    const QString filler(1 << 15, QLatin1Char('f'));
+    QList<CreateTextMessageRequest> creations;
+    for (int i = 0; i < kCount; ++i) {
+        creations.append(CreateTextMessageRequest(100 + i, m_roomId, 0, TextMessageType::Regular,
+            TextMarkupType::TextPlain, QString::number(i) + filler, QByteArray()));
+    }
+    QList<qint64> createdIds;
+    for (int from = 0; from < kCount; from += kBatch) {
+        QList<const NetworkMessage*> batch;
+        for (int i = from; i < from + kBatch; ++i)
+            batch.append(&creations.at(i));
+        m_aliceClient.client->sendInOneWrite(batch);
+        for (int i = from; i < from + kBatch; ++i) {
+            const auto created = next<CreateTextMessageResponse>(
+                m_aliceClient, NetworkMessageType::CreateTextMessageResponse);
+            ASSERT_TRUE(created) << i;
+            ASSERT_EQ(created->requestId(), 100 + i);
+            createdIds.append(created->createdTextMessageId());
+        }
+    }
+    EXPECT_EQ(log.count(QtWarningMsg, QStringLiteral("does not read its answers")), 1);
+
+    // What the silent member still reads is the start of the room's traffic, without a gap;
+    // then his connection is gone, and a new one would synchronise.
+    silent.client->setReadingPaused(false);
+    EXPECT_TRUE(silent.client->waitForDisconnected(30000));
+    QList<qint64> receivedIds;
+    for (const auto& message : silent.client->messages()) {
+        if (const auto event = message.dynamicCast<TextMessageCreatedEvent>())
+            receivedIds.append(event->textMessage().textMessageId());
+    }
+    EXPECT_LT(receivedIds.size(), kCount);
+    EXPECT_EQ(receivedIds, createdIds.mid(0, receivedIds.size()));
+    // The others are served on.
+    EXPECT_TRUE(m_aliceClient.client->isConnected());
+    EXPECT_TRUE(m_bobClient.client->isConnected());
 }
 
 } // namespace

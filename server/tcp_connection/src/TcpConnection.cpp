@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QTcpSocket>
 
+#include <utility>
+
 using client_server_protocol::NetworkMessage;
 using tcp_connection_impl::TcpSocketWorker;
 using tcp_connection_impl::TcpSocketWorkerThreadPool;
@@ -74,17 +76,9 @@ TcpConnection::TcpConnection(QTcpSocket* socket, QObject* parent)
     connect(this, &TcpConnection::userSessionBindingRequested, worker,
         &TcpSocketWorker::onUserSessionBound);
     // What the worker receives reaches this thread through its inbox, which bounds how much
-    // of it one pass of this thread's event loop takes. The calls run on the worker's thread.
-    ConnectionInbox* const inbox = ConnectionInbox::ofThisThread();
-    const QPointer<TcpConnection> self(this);
-    connect(
-        worker, &TcpSocketWorker::networkMessageCreated, this,
-        [inbox, self](
-            QSharedPointer<NetworkMessage> message) { inbox->post(self, std::move(message)); },
-        Qt::DirectConnection);
-    connect(
-        worker, &TcpSocketWorker::disconnectedFromHost, this,
-        [inbox, self] { inbox->post(self, nullptr); }, Qt::DirectConnection);
+    // of it one pass of this thread's event loop takes, and how much of it may wait here.
+    worker->setReceiver(ConnectionInbox::ofThisThread(), QPointer<TcpConnection>(this));
+    m_backlog = worker->receiveBacklog();
     m_route.thread = TcpSocketWorkerThreadPool::global()->startInWorkerThread(worker);
     qDebug() << "TcpConnection created";
 }
@@ -92,6 +86,7 @@ TcpConnection::TcpConnection(QTcpSocket* socket, QObject* parent)
 TcpConnection::~TcpConnection()
 {
     emit isAboutToBeDestroyed(this);
+    ConnectionInbox::ofThisThread()->forget(m_backlog);
     if (TcpSocketWorker* const live = m_route.worker) {
         // Cut here, while the worker surely lives: left to this object's base destructor, the
         // cut would race the worker's own destruction on its thread (Qt's locks order the two,
@@ -147,6 +142,8 @@ void TcpConnection::closeAfterFlush()
     const WorkerRoute route = m_route;
     gate.runWhenDurable([route] { route.closeAfterFlush(); }, [route] { route.closeAfterFlush(); });
 }
+
+void TcpConnection::abort() { m_route.abort(); }
 
 void TcpConnection::sendToClient(const NetworkMessage& networkMessage)
 {
@@ -211,3 +208,38 @@ void TcpConnection::onNetworkMessageCreated(QSharedPointer<NetworkMessage> netwo
 }
 
 void TcpConnection::onDisconnectedFromHost() { emit disconnectedFromHost(this); }
+
+void TcpConnection::resumeReading() { m_route.resumeReading(); }
+
+ReceivedMessageHold TcpConnection::holdReceivedMessage()
+{
+    ReceivedMessageHold hold;
+    hold.m_backlog = ConnectionInbox::ofThisThread()->holdCurrent(this, &hold.m_bytes);
+    return hold;
+}
+
+ReceivedMessageHold::ReceivedMessageHold(ReceivedMessageHold&& other) noexcept
+    : m_backlog(std::move(other.m_backlog))
+    , m_bytes(std::exchange(other.m_bytes, 0))
+{ }
+
+ReceivedMessageHold& ReceivedMessageHold::operator=(ReceivedMessageHold&& other) noexcept
+{
+    if (this != &other) {
+        reset();
+        m_backlog = std::move(other.m_backlog);
+        m_bytes = std::exchange(other.m_bytes, 0);
+    }
+    return *this;
+}
+
+ReceivedMessageHold::~ReceivedMessageHold() { reset(); }
+
+void ReceivedMessageHold::reset()
+{
+    if (m_backlog) {
+        ConnectionInbox::ofThisThread()->release(m_backlog, m_bytes);
+        m_backlog.reset();
+        m_bytes = 0;
+    }
+}

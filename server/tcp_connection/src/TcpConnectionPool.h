@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QHostAddress>
 #include <QMultiHash>
 #include <QObject>
 #include <QString>
@@ -17,16 +18,41 @@ class NetworkMessage;
 
 /// Owns every TcpConnection of the server, finds them by connection id and by user session id,
 /// and republishes their events. Main thread only.
+///
+/// Connections without a session (not logged in yet) are bounded: per peer address and in
+/// total, so that one host cannot take the slots of everyone else, and in time, so that a
+/// connection that never logs in does not stay forever by sending pings.
 class TcpConnectionPool : public QObject
 {
     Q_OBJECT
 
 public:
+    struct SessionlessLimits
+    {
+        /// Per IPv4 address or IPv6 /64 (what one host holds). Clients behind one NAT address
+        /// log in at once after a restart; their logins wait for password work, so a few
+        /// hundred may be without a session together. A refused client reconnects later.
+        int maxPerAddress = 256;
+        /// All addresses together: each costs its socket, its read buffer and its answers
+        /// (within their bound before login), some tens of KiB.
+        int maxTotal = 4096;
+        /// Time a connection may stay without a session: long enough to register oneself,
+        /// wait for the verification mail and type its code; 0 means no limit.
+        qint64 lifetimeMillis = 900000;
+    };
+
     explicit TcpConnectionPool(QObject* parent);
     ~TcpConnectionPool() override;
 
+    /// For the connections accepted from now on (the lifetime too).
+    void setSessionlessLimits(const SessionlessLimits& limits) { m_limits = limits; }
+    const SessionlessLimits& sessionlessLimits() const { return m_limits; }
+    /// Live connections without a session.
+    int sessionlessConnectionCount() const { return int(m_sessionless.size()); }
+
     /// Takes an accepted TLS socket over (connected by member pointer to
-    /// TcpListener::newDataFrameConnection) and makes its connection.
+    /// TcpListener::newDataFrameConnection) and makes its connection, unless the bounds on
+    /// connections without a session refuse it: then the socket is closed and freed.
     void createConnection(QTcpSocket* socket);
 
     /// Null when no live connection has that key (QString::fromUtf8 of the 16 id bytes).
@@ -39,6 +65,16 @@ public:
         return m_connectionsByUserSessionId.value(userSessionId, nullptr);
     }
     int connectionCount() const { return int(m_connectionsByConnectionId.size()); }
+
+    /// Messages the clients of this thread's connections sent that wait to be handled (not those
+    /// held, see ReceivedMessageHold); and the bound on those of one connection, held ones
+    /// among them, at which its reading pauses.
+    static int waitingReceivedMessageCount();
+    static int maxWaitingReceivedMessagesPerConnection();
+
+    /// The bounds of what a connection made from now on may hold for a peer that does not read
+    /// (after login and before; 0 for the defaults): tests make them small.
+    static void setMaxOutBufferSizes(qsizetype afterLogin, qsizetype beforeLogin);
 
     /// Sets how many worker threads serve the sockets of every pool in the process; 0 means
     /// QThread::idealThreadCount(). Takes effect when the threads are next started (the first
@@ -63,6 +99,18 @@ private slots:
     void onConnectionIsAboutToBeDestroyed(TcpConnection* connection);
 
 private:
+    /// Counts the connection as one without a session, or refuses it (false).
+    bool admitSessionless(const QHostAddress& peerAddress);
+    void startSessionlessLifetime(TcpConnection* connection);
+    /// The connection has a session or goes: it no longer counts.
+    void leaveSessionless(TcpConnection* connection);
+
     QHash<QString, TcpConnection*> m_connectionsByConnectionId;
     QMultiHash<QByteArray, TcpConnection*> m_connectionsByUserSessionId;
+    SessionlessLimits m_limits;
+    // The connections without a session, each with its address key, and their counts per key.
+    QHash<TcpConnection*, QByteArray> m_sessionless;
+    QHash<QByteArray, int> m_sessionlessByAddress;
+    qint64 m_lastRefusalLogMillis = 0;
+    int m_refusedSinceLog = 0;
 };

@@ -10,11 +10,17 @@
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/WaitUntil.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QMap>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTimer>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 using client_server_protocol::HandshakeRequest;
 using client_server_protocol::NetworkMessageType;
@@ -24,8 +30,23 @@ using tcp_connection_impl::TcpSocketWorkerThread;
 
 namespace tcp_connection_test {
 
+namespace {
+
+// Lets the event loops run for a while, for the checks that something does not happen.
+void spinFor(int millis)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < millis) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+} // namespace
+
 class TcpConnectionPoolTest : public TcpTransportFixture
-{ };
+{
+};
 
 TEST_F(TcpConnectionPoolTest, NewConnectionHasItsIdentityAndIsFoundByItsId)
 {
@@ -67,7 +88,8 @@ TEST_F(TcpConnectionPoolTest, SessionIdIsBoundOnceAndEveryOtherAttemptIsRefused)
         int signalsAfter;
     };
     const QList<Step> steps = {
-        { "empty id", QByteArray(), QStringLiteral("The userSessionId is empty."), QByteArray(), 0 },
+        { "empty id", QByteArray(), QStringLiteral("The userSessionId is empty."), QByteArray(),
+            0 },
         { "first id", id, QString(), id, 1 },
         { "same id again", id, QStringLiteral("The userSessionId is already set to this value."),
             id, 1 },
@@ -113,7 +135,8 @@ TEST_F(TcpConnectionPoolTest, DyingConnectionIsFoundDuringItsAnnouncementAndGone
         [&](TcpConnection* dying) {
             EXPECT_EQ(dying, late);
             EXPECT_EQ(m_pool->findConnectionByConnectionId(lateKey), late);
-            EXPECT_EQ(m_pool->connectionsByUserSessionId(session), (TcpConnectionList { late, early }));
+            EXPECT_EQ(
+                m_pool->connectionsByUserSessionId(session), (TcpConnectionList { late, early }));
             order.append(QStringLiteral("about to be destroyed"));
         });
     QObject::connect(m_pool, &TcpConnectionPool::connectionDestroyed, m_pool, [&] {
@@ -123,7 +146,8 @@ TEST_F(TcpConnectionPoolTest, DyingConnectionIsFoundDuringItsAnnouncementAndGone
     });
     lateClient->disconnectFromServer();
     ASSERT_TRUE(test_support::waitUntil([&] { return order.size() == 2; }));
-    EXPECT_EQ(order, (QList<QString> { QStringLiteral("about to be destroyed"), QStringLiteral("destroyed") }));
+    EXPECT_EQ(order,
+        (QList<QString> { QStringLiteral("about to be destroyed"), QStringLiteral("destroyed") }));
     EXPECT_EQ(m_pool->connectionCount(), 1);
     EXPECT_TRUE(earlyClient->isConnected());
 }
@@ -341,11 +365,156 @@ TEST_F(TcpConnectionCommitGateTest, ALostPassDropsItsMessagesAndClosesTheirConne
 namespace tcp_connection_test {
 
 class ConnectionInboxTest : public TcpTransportFixture
-{ };
+{
+protected:
+    void SetUp() override
+    {
+        TcpTransportFixture::SetUp();
+        m_bounds = tcp_connection_impl::ConnectionInbox::ofThisThread()->bounds();
+    }
+    void TearDown() override
+    {
+        TcpTransportFixture::TearDown();
+        tcp_connection_impl::ConnectionInbox::ofThisThread()->setBounds(m_bounds);
+    }
+
+    static QList<client_server_protocol::TcpPingRequest> pings(int first, int count)
+    {
+        QList<client_server_protocol::TcpPingRequest> pings;
+        for (int id = first; id < first + count; ++id) {
+            pings.append(client_server_protocol::TcpPingRequest(id, 0, 0));
+        }
+        return pings;
+    }
+    static void sendInOneWrite(
+        TestProtocolClient* client, const QList<client_server_protocol::TcpPingRequest>& pings)
+    {
+        QList<const client_server_protocol::NetworkMessage*> batch;
+        for (const auto& ping : pings) {
+            batch.append(&ping);
+        }
+        client->sendInOneWrite(batch);
+    }
+    QList<int> pingIdsOf(const TcpConnection* connection) const
+    {
+        QList<int> ids;
+        for (const Received& received : m_received) {
+            const auto* ping = dynamic_cast<const client_server_protocol::TcpPingRequest*>(
+                received.message.get());
+            if (ping && received.connection == connection && ping->requestId() < 1000000) {
+                ids.append(ping->requestId());
+            }
+        }
+        return ids;
+    }
+
+    tcp_connection_impl::ConnectionInbox::Bounds m_bounds;
+};
+
+TEST_F(ConnectionInboxTest, ABacklogStopsTheReadingAtItsBoundsAndLosesNothing)
+{
+    using tcp_connection_impl::ConnectionInbox;
+    ConnectionInbox* inbox = ConnectionInbox::ofThisThread();
+    ConnectionInbox::Bounds bounds;
+    bounds.messagesPerConnection = 20;
+    bounds.messagesInTotal = 30;
+    inbox->setBounds(bounds);
+    auto first = connectClient();
+    auto second = connectClient();
+    TcpConnection* firstConnection = connectionOf(first.get());
+    TcpConnection* secondConnection = connectionOf(second.get());
+    ASSERT_TRUE(firstConnection && secondConnection);
+
+    // This thread stalls, as a busy main thread does, while both clients send far more: the
+    // workers stop reading at the bounds instead of queueing everything.
+    constexpr int kCount = 300;
+    sendInOneWrite(first.get(), pings(1, kCount));
+    sendInOneWrite(second.get(), pings(1, kCount));
+    QElapsedTimer stalled;
+    stalled.start();
+    qsizetype mostPending = 0;
+    while (stalled.elapsed() < 1000) {
+        mostPending = std::max(mostPending, inbox->pendingCount());
+        QThread::yieldCurrentThread();
+    }
+    EXPECT_GE(mostPending, bounds.messagesPerConnection);
+    // Each worker may post the one message that finds the total full.
+    EXPECT_LE(mostPending, bounds.messagesInTotal + 1);
+
+    // Drained, they read on: every message arrives once, in order, the connections kept.
+    ASSERT_TRUE(test_support::waitUntil([&] {
+        return pingIdsOf(firstConnection).size() >= kCount
+            && pingIdsOf(secondConnection).size() >= kCount;
+    }));
+    QList<int> expected;
+    for (int id = 1; id <= kCount; ++id) {
+        expected.append(id);
+    }
+    EXPECT_EQ(pingIdsOf(firstConnection), expected);
+    EXPECT_EQ(pingIdsOf(secondConnection), expected);
+    EXPECT_TRUE(first->isConnected() && second->isConnected());
+    EXPECT_TRUE(test_support::waitUntil([&] { return inbox->waitingMessageCount() == 0; }));
+}
+
+TEST_F(ConnectionInboxTest, HeldMessagesKeepTheirConnectionsReadingPausedUntilReleased)
+{
+    using tcp_connection_impl::ConnectionInbox;
+    ConnectionInbox* inbox = ConnectionInbox::ofThisThread();
+    ConnectionInbox::Bounds bounds;
+    bounds.messagesPerConnection = 10;
+    inbox->setBounds(bounds);
+    auto holder = connectClient();
+    auto other = connectClient();
+    TcpConnection* holderConnection = connectionOf(holder.get());
+    TcpConnection* otherConnection = connectionOf(other.get());
+    ASSERT_TRUE(holderConnection && otherConnection);
+
+    // Every message of the one connection is held beyond its pass, as requests behind a
+    // handler that waits for password work are.
+    std::vector<std::unique_ptr<ReceivedMessageHold>> holds;
+    QObject::connect(m_pool, &TcpConnectionPool::networkMessage, m_pool,
+        [&](const client_server_protocol::NetworkMessage&, TcpConnection* connection) {
+            if (connection == holderConnection) {
+                holds.push_back(
+                    std::make_unique<ReceivedMessageHold>(connection->holdReceivedMessage()));
+            }
+        });
+    constexpr int kCount = 100;
+    sendInOneWrite(holder.get(), pings(1, kCount));
+    sendInOneWrite(other.get(), pings(1, kCount));
+    ASSERT_TRUE(
+        test_support::waitUntil([&] { return pingIdsOf(otherConnection).size() == kCount; }));
+    ASSERT_TRUE(
+        test_support::waitUntil([&] { return int(holds.size()) >= bounds.messagesPerConnection; }));
+    spinFor(300);
+    EXPECT_EQ(int(holds.size()), bounds.messagesPerConnection);
+    EXPECT_TRUE(holds.front()->isHolding());
+
+    // Releasing them lets the reading go on, a bound at a time, until all have come.
+    ASSERT_TRUE(test_support::waitUntil(
+        [&] {
+            holds.clear();
+            return pingIdsOf(holderConnection).size() >= kCount;
+        },
+        20000));
+    QList<int> expected;
+    for (int id = 1; id <= kCount; ++id) {
+        expected.append(id);
+    }
+    EXPECT_EQ(pingIdsOf(holderConnection), expected);
+    holds.clear();
+    EXPECT_TRUE(test_support::waitUntil([&] { return inbox->waitingMessageCount() == 0; }));
+    EXPECT_TRUE(holder->isConnected());
+}
 
 TEST_F(ConnectionInboxTest, ABacklogIsTakenInBoundedPassesInOrderWithTheDisconnectionLast)
 {
     using tcp_connection_impl::ConnectionInbox;
+    // Bounds beyond the backlog, so that all of it waits at once.
+    ConnectionInbox::Bounds bounds;
+    bounds.messagesPerConnection = 1 << 20;
+    bounds.messagesInTotal = 1 << 20;
+    ConnectionInbox::ofThisThread()->setBounds(bounds);
     auto client = connectClient();
     TcpConnection* connection = connectionOf(client.get());
     ASSERT_TRUE(connection);
@@ -407,6 +576,112 @@ TEST_F(ConnectionInboxTest, ABacklogIsTakenInBoundedPassesInOrderWithTheDisconne
     for (auto it = messagesPerTurn.cbegin(); it != messagesPerTurn.cend(); ++it) {
         EXPECT_LE(it.value(), ConnectionInbox::MaxEntriesPerPass) << "turn " << it.key();
     }
+}
+
+} // namespace tcp_connection_test
+
+namespace tcp_connection_test {
+
+class TcpConnectionPoolSessionlessTest : public TcpTransportFixture
+{
+protected:
+    /// A client from the given loopback address whose first frame has been sent; connected
+    /// (TLS done) unless the test failed.
+    std::unique_ptr<TestProtocolClient> connectFrom(const QString& source)
+    {
+        auto client = std::make_unique<TestProtocolClient>();
+        client->startConnectFrom(QHostAddress(source), m_port);
+        if (!test_support::waitUntil([&] { return client->isConnected(); }, 10000)) {
+            ADD_FAILURE() << "no TLS connection from " << source.toStdString() << ": "
+                          << client->errorText().toStdString();
+        }
+        return client;
+    }
+    /// Sends a ping; true once it arrived, false once the server closed the connection.
+    bool isServed(TestProtocolClient* client)
+    {
+        const int requestId = ++m_lastPingRequestId;
+        client->send(client_server_protocol::TcpPingRequest(requestId, 0, 0));
+        bool isServed = false;
+        test_support::waitUntil(
+            [&] {
+                isServed = receivedPingIds().contains(requestId);
+                return isServed || client->wasDisconnected();
+            },
+            10000);
+        return isServed;
+    }
+    TcpConnection* connectionOfLastPing() const { return m_received.last().connection; }
+};
+
+TEST_F(TcpConnectionPoolSessionlessTest, ConnectionsWithoutASessionAreBoundedPerAddressAndInTotal)
+{
+    TcpConnectionPool::SessionlessLimits limits;
+    limits.maxPerAddress = 2;
+    limits.maxTotal = 3;
+    m_pool->setSessionlessLimits(limits);
+    test_support::LogCapture log;
+
+    auto a1 = connectFrom(QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(isServed(a1.get()));
+    TcpConnection* a1Connection = connectionOfLastPing();
+    auto a2 = connectFrom(QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(isServed(a2.get()));
+    // A third from the same address is refused; another address still gets in.
+    auto a3 = connectFrom(QStringLiteral("127.0.0.1"));
+    EXPECT_FALSE(isServed(a3.get()));
+    EXPECT_TRUE(a3->waitForDisconnected());
+    auto b1 = connectFrom(QStringLiteral("127.0.0.2"));
+    EXPECT_TRUE(isServed(b1.get()));
+    // Three without a session are all there may be, whatever the address.
+    auto c1 = connectFrom(QStringLiteral("127.0.0.3"));
+    EXPECT_FALSE(isServed(c1.get()));
+    EXPECT_EQ(m_pool->sessionlessConnectionCount(), 3);
+    // One line for a flood of refusals.
+    EXPECT_EQ(log.count(QtWarningMsg, QStringLiteral("Refusing a connection: ")), 1);
+
+    // A connection that logs in leaves the count, and makes room on its address.
+    a1Connection->setUserSessionId(QByteArray(32, 's'));
+    EXPECT_EQ(m_pool->sessionlessConnectionCount(), 2);
+    auto a4 = connectFrom(QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(isServed(a4.get()));
+    // So does one that goes.
+    b1->disconnectFromServer();
+    ASSERT_TRUE(test_support::waitUntil([&] { return m_pool->sessionlessConnectionCount() == 2; }));
+    auto c2 = connectFrom(QStringLiteral("127.0.0.3"));
+    EXPECT_TRUE(isServed(c2.get()));
+    EXPECT_TRUE(a1->isConnected() && a2->isConnected() && a4->isConnected());
+}
+
+TEST_F(TcpConnectionPoolSessionlessTest, AConnectionThatDoesNotLogInInTimeIsClosed)
+{
+    TcpConnectionPool::SessionlessLimits limits;
+    limits.lifetimeMillis = 1000;
+    m_pool->setSessionlessLimits(limits);
+    test_support::LogCapture log;
+
+    auto lingering = connectClient();
+    TcpConnection* lingeringConnection = connectionOf(lingering.get());
+    auto loggedIn = connectClient();
+    TcpConnection* loggedInConnection = connectionOf(loggedIn.get());
+    ASSERT_TRUE(lingeringConnection && loggedInConnection);
+    loggedInConnection->setUserSessionId(QByteArray(32, 's'));
+
+    // Pings keep a connection alive, but not past the time to log in.
+    QTimer pings;
+    pings.setInterval(50);
+    QObject::connect(&pings, &QTimer::timeout,
+        [&] { lingering->send(client_server_protocol::TcpPingRequest(1, 0, 0)); });
+    pings.start();
+    EXPECT_TRUE(lingering->waitForDisconnected(10000));
+    pings.stop();
+    EXPECT_EQ(log.count(QtWarningMsg,
+                  QStringLiteral("Closing a connection that did not log in within 1 s")),
+        1);
+    EXPECT_TRUE(test_support::waitUntil([&] { return m_pool->connectionCount() == 1; }));
+    spinFor(700);
+    EXPECT_TRUE(loggedIn->isConnected());
+    EXPECT_TRUE(isServed(loggedIn.get()));
 }
 
 } // namespace tcp_connection_test

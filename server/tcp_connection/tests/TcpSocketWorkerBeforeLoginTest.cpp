@@ -385,4 +385,36 @@ TEST_F(TcpSocketWorkerBeforeLoginTest, UnfinishedFramesOfManyConnectionsStayWith
         test_support::waitUntil([&] { return TcpSocketWorker::preLoginHeldBytes() == 0; }, 20000));
 }
 
+TEST_F(TcpSocketWorkerBeforeLoginTest, AnswersPilingUpBeforeLoginPastTheirSmallBoundClose)
+{
+    // 64 KiB for the test; answers before login are small, so the bound is small.
+    TcpSocketWorker::setMaxOutBufferSizes(0, 64 << 10);
+    auto silent = connectClient();
+    TcpConnection* silentConnection = connectionOf(silent.get());
+    auto reading = connectClient();
+    TcpConnection* readingConnection = connectionOf(reading.get());
+    TcpSocketWorker::setMaxOutBufferSizes(0, 0);
+    ASSERT_TRUE(silentConnection && readingConnection);
+    silent->setReadingPaused(true);
+    test_support::LogCapture log;
+
+    // Answers of 16 KiB, as many as the system's socket buffers and the bound take and more.
+    const ServerErrorEvent answer(QString(16 << 10, QLatin1Char('r')));
+    for (int i = 0; i < 2000 && !silent->wasDisconnected(); ++i) {
+        silentConnection->sendToClient(answer);
+        if (i % 100 == 0) {
+            QCoreApplication::processEvents();
+        }
+    }
+    EXPECT_TRUE(silent->waitForDisconnected(20000));
+    EXPECT_EQ(log.count(QtWarningMsg, QStringLiteral("does not read its answers")), 1);
+
+    // A client that reads what it is sent stays, however much it is sent in all.
+    for (int i = 0; i < 200; ++i) {
+        readingConnection->sendToClient(ServerErrorEvent(QString(1 << 10, QLatin1Char('r'))));
+        ASSERT_TRUE(reading->waitForMessageCount(i + 1));
+    }
+    EXPECT_TRUE(reading->isConnected());
+}
+
 } // namespace tcp_connection_test

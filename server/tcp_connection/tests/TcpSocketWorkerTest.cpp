@@ -22,7 +22,8 @@ namespace tcp_connection_test {
 
 namespace {
 
-constexpr short kCompressionMark = short(NetworkMessageType::NetworkMessageWithCompressedArgsDataMark);
+constexpr short kCompressionMark
+    = short(NetworkMessageType::NetworkMessageWithCompressedArgsDataMark);
 
 QByteArray withWrongChecksum(const QByteArray& frame)
 {
@@ -45,7 +46,8 @@ void spinFor(int millis)
 } // namespace
 
 class TcpSocketWorkerTest : public TcpTransportFixture
-{ };
+{
+};
 
 TEST_F(TcpSocketWorkerTest, FramesInOneRecordAndFramesSplitOverManyReadsArriveOnceInOrder)
 {
@@ -93,15 +95,13 @@ TEST_F(TcpSocketWorkerTest, UndecodableAndCorruptFramesAreDroppedAndTheConnectio
     ASSERT_TRUE(waitForReceivedCount(before + 1));
     EXPECT_EQ(log.criticalCount(QStringLiteral("Cannot create NetworkMessage from DataFrame.")), 1);
 
-    // A frame dropped for its checksum holds the frames behind it until the next read.
+    // A frame dropped for its checksum lets the frames behind it through in the same read,
+    // without further bytes from the client.
     client->sendRaw(withWrongChecksum(TestProtocolClient::frame(TcpPingRequest(2, 0, 0)))
-        + TestProtocolClient::frame(TcpPingRequest(3, 0, 0)));
-    ASSERT_TRUE(test_support::waitUntil(
-        [&] { return log.criticalCount(QStringLiteral("Wrong checksum: ")) == 1; }));
-    spinFor(200);
-    EXPECT_EQ(m_received.size(), before + 1);
-    client->send(TcpPingRequest(4, 0, 0));
+        + TestProtocolClient::frame(TcpPingRequest(3, 0, 0))
+        + TestProtocolClient::frame(TcpPingRequest(4, 0, 0)));
     ASSERT_TRUE(waitForReceivedCount(before + 3));
+    EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong checksum: ")), 1);
     EXPECT_EQ(receivedPingIds().mid(receivedPingIds().size() - 3), (QList<int> { 1, 3, 4 }));
     EXPECT_TRUE(client->isConnected());
 }
@@ -126,8 +126,8 @@ TEST_F(TcpSocketWorkerTest, LatestHandshakeDecidesWhetherLargeMessagesGoOutCompr
                 FlatSet<short> { 1, 3, 70, kCompressionMark }),
             true },
         { "handshake without the mark",
-            HandshakeRequest(2, 5, HostPort(QStringLiteral("127.0.0.1"), m_port),
-                FlatSet<short> { 1, 3, 70 }),
+            HandshakeRequest(
+                2, 5, HostPort(QStringLiteral("127.0.0.1"), m_port), FlatSet<short> { 1, 3, 70 }),
             false },
         { "handshake offering it again",
             HandshakeRequest(3, 5, HostPort(QStringLiteral("127.0.0.1"), m_port),
@@ -199,48 +199,108 @@ TEST_F(TcpSocketWorkerTest, PingTimeoutAbortsAnIdleConnectionAndAnyByteKeepsItAl
     EXPECT_TRUE(test_support::waitUntil([&] { return quietPointer.isNull(); }));
     EXPECT_EQ(destroyed.count(), 1);
     EXPECT_TRUE(chatty->isConnected());
-    EXPECT_EQ(m_pool->findConnectionByConnectionId(QString::fromUtf8(chattyConnection->connectionId())),
+    EXPECT_EQ(
+        m_pool->findConnectionByConnectionId(QString::fromUtf8(chattyConnection->connectionId())),
         chattyConnection);
 }
 
-TEST_F(TcpSocketWorkerTest, OutBufferCapCountsWhatTheSocketStillHolds)
+TEST_F(TcpSocketWorkerTest, APeerThatStopsReadingIsReadNoFurtherAndIsServedInFullOnceItReads)
 {
     auto client = connectClient();
     TcpConnection* connection = connectionOf(client.get());
     ASSERT_NE(connection, nullptr);
+    connection->setUserSessionId(QByteArray(32, 's'));
+    // Every ping is answered with 256 KiB: the answers outgrow what the client reads.
+    const QString filler(1 << 18, QLatin1Char('a'));
+    QObject::connect(m_pool, &TcpConnectionPool::networkMessage, m_pool,
+        [&filler](const client_server_protocol::NetworkMessage& message, TcpConnection* to) {
+            if (const auto* ping = dynamic_cast<const TcpPingRequest*>(&message)) {
+                to->sendToClient(ServerErrorEvent(QString::number(ping->requestId()) + filler));
+            }
+        });
     client->setReadingPaused(true);
     test_support::LogCapture log;
-    const QString fullText
-        = QStringLiteral("Unable to send networkMessage to client because m_outBuffer is full.");
 
-    // About 1 MiB each, uncompressed (no handshake offered compression): 60 of them are more
-    // than the cap, and a peer that does not read leaves them with the server.
-    const ServerErrorEvent chunk(QString(1 << 20, QLatin1Char('c')));
-    for (int i = 0; i < 60; ++i) {
-        connection->sendToClient(chunk);
+    constexpr int kCount = 300;
+    QList<TcpPingRequest> pings;
+    for (int id = 1; id <= kCount; ++id) {
+        pings.append(TcpPingRequest(id, 0, 0));
     }
-    ASSERT_TRUE(test_support::waitUntil([&] { return log.criticalCount(fullText) > 0; }, 30000))
-        << "the server kept every frame";
+    QList<const client_server_protocol::NetworkMessage*> batch;
+    for (const TcpPingRequest& ping : std::as_const(pings)) {
+        batch.append(&ping);
+    }
+    client->sendInOneWrite(batch);
+
+    // The server reads until the answers pile up, then no further: TCP holds back the rest.
+    const auto receivedPings = [&] { return int(receivedPingIds().size()) - 1; };
+    ASSERT_TRUE(test_support::waitUntil([&] { return receivedPings() > 0; }));
+    int stalledAt = -1;
+    for (int round = 0; round < 50 && stalledAt != receivedPings(); ++round) {
+        stalledAt = receivedPings();
+        spinFor(200);
+    }
+    EXPECT_LT(stalledAt, kCount);
     EXPECT_TRUE(client->isConnected());
 
-    // Once the peer reads again, later messages that fit are sent.
+    // Reading again, the client gets every answer, in order, on the same connection.
     client->setReadingPaused(false);
     ASSERT_TRUE(test_support::waitUntil(
-        [&] { return client->countOfType(NetworkMessageType::ServerErrorEvent) >= 20; }, 60000));
-    connection->sendToClient(ServerErrorEvent(QStringLiteral("after the jam")));
+        [&] { return client->countOfType(NetworkMessageType::ServerErrorEvent) >= kCount; },
+        120000));
+    QList<int> answered;
+    for (const auto& message : client->messages()) {
+        if (const auto* event = dynamic_cast<const ServerErrorEvent*>(message.get())) {
+            answered.append(event->explanation().chopped(filler.size()).toInt());
+        }
+    }
+    QList<int> expected;
+    for (int id = 1; id <= kCount; ++id) {
+        expected.append(id);
+    }
+    EXPECT_EQ(answered, expected);
+    EXPECT_TRUE(client->isConnected());
+    EXPECT_EQ(log.count(QtWarningMsg, QStringLiteral("does not read its answers")), 0);
+}
+
+TEST_F(TcpSocketWorkerTest, AnswersPastTheOutBufferBoundCloseTheConnectionAndNoneIsSkipped)
+{
+    // 4 MiB for the test; reading pauses at a fifth of it.
+    TcpSocketWorker::setMaxOutBufferSizes(4 << 20, 0);
+    auto client = connectClient();
+    TcpConnection* connection = connectionOf(client.get());
+    TcpSocketWorker::setMaxOutBufferSizes(0, 0);
+    ASSERT_NE(connection, nullptr);
+    connection->setUserSessionId(QByteArray(32, 's'));
+    client->setReadingPaused(true);
+    test_support::LogCapture log;
+
+    // About 1 MiB each, as events a room's traffic sends whether the client reads or not; far
+    // more than the bound and what the system's socket buffers take.
+    const QString filler(1 << 20, QLatin1Char('c'));
+    constexpr int kCount = 60;
+    for (int i = 0; i < kCount; ++i) {
+        connection->sendToClient(ServerErrorEvent(QString::number(i) + filler));
+    }
     ASSERT_TRUE(test_support::waitUntil(
-        [&] {
-            const auto& messages = client->messages();
-            return !messages.isEmpty()
-                && static_cast<const ServerErrorEvent*>(messages.last().get())->explanation()
-                == QStringLiteral("after the jam");
-        },
-        60000));
-    // Every chunk was either sent whole or dropped whole.
-    const int dropped = log.criticalCount(fullText);
-    EXPECT_GT(dropped, 0);
-    EXPECT_EQ(client->countOfType(NetworkMessageType::ServerErrorEvent) - 1 + dropped, 60);
-    EXPECT_EQ(client->undecodableFrameCount(), 0);
+        [&] { return log.count(QtWarningMsg, QStringLiteral("does not read its answers")) > 0; },
+        30000))
+        << "the server kept every frame";
+
+    // What the client still reads is the start of what it was sent, without a gap.
+    client->setReadingPaused(false);
+    EXPECT_TRUE(client->waitForDisconnected(30000));
+    QList<int> received;
+    for (const auto& message : client->messages()) {
+        if (const auto* event = dynamic_cast<const ServerErrorEvent*>(message.get())) {
+            received.append(event->explanation().chopped(filler.size()).toInt());
+        }
+    }
+    EXPECT_LT(received.size(), kCount);
+    for (int i = 0; i < received.size(); ++i) {
+        EXPECT_EQ(received.at(i), i);
+    }
+    EXPECT_EQ(log.count(QtWarningMsg, QStringLiteral("does not read its answers")), 1);
 }
 
 TEST_F(TcpSocketWorkerTest, PeerThatSendsNoFrameWithinTheLargestFrameSizeIsCutOff)
@@ -256,19 +316,22 @@ TEST_F(TcpSocketWorkerTest, PeerThatSendsNoFrameWithinTheLargestFrameSizeIsCutOf
     ASSERT_TRUE(test_support::waitUntil([&] { return receivedPingIds().contains(77); }, 180000));
     EXPECT_TRUE(client->isConnected());
 
-    // Frames dropped for their checksum one per read let the rest pile up: past the largest
-    // frame and its header the connection goes.
+    // A few frames dropped for their checksum are a client's fault the connection survives; a
+    // stream of nothing else is no protocol, and would fill the log line by line.
     const QByteArray bad = withWrongChecksum(DataFrame(QByteArray()).toByteArray());
-    QByteArray flood;
-    flood.reserve(9 << 20);
-    while (flood.size() < (9 << 20)) {
-        flood += bad;
+    QByteArray few;
+    for (int i = 0; i < TcpSocketWorker::MaxDroppedFramesInARow; ++i) {
+        few += bad;
     }
-    client->sendRaw(flood);
-    // Generous bounds: a sanitizer build on a loaded machine reads this slowly.
-    EXPECT_TRUE(client->waitForDisconnected(180000));
+    client->sendRaw(few + TestProtocolClient::frame(TcpPingRequest(78, 0, 0)) + few);
+    ASSERT_TRUE(test_support::waitUntil([&] { return receivedPingIds().contains(78); }));
+    EXPECT_TRUE(client->isConnected());
+    client->sendRaw(bad);
+    EXPECT_TRUE(client->waitForDisconnected(60000));
     EXPECT_TRUE(test_support::waitUntil([&] { return m_pool->connectionCount() == 0; }, 60000));
-    EXPECT_GE(log.criticalCount(QStringLiteral("closing the connection")), 1);
+    EXPECT_EQ(log.criticalCount(QStringLiteral("Wrong checksum: ")),
+        2 * TcpSocketWorker::MaxDroppedFramesInARow + 1);
+    EXPECT_EQ(log.criticalCount(QStringLiteral("frames with a wrong checksum in a row")), 1);
 }
 
 TEST_F(TcpSocketWorkerTest, AnswersQueuedJustBeforeTheConnectionGoesAreDeliveredFirst)
@@ -278,13 +341,15 @@ TEST_F(TcpSocketWorkerTest, AnswersQueuedJustBeforeTheConnectionGoesAreDelivered
         const char* name;
         bool closeAfterFlush; // otherwise the connection is destroyed, as a session's end does
     };
-    for (const Case c : { Case { "close after flush", true }, Case { "connection destroyed", false } }) {
+    for (const Case c :
+        { Case { "close after flush", true }, Case { "connection destroyed", false } }) {
         SCOPED_TRACE(c.name);
         auto client = connectClient();
         TcpConnection* connection = connectionOf(client.get());
         ASSERT_NE(connection, nullptr);
         for (int i = 0; i < 5; ++i) {
-            connection->sendToClient(ServerErrorEvent(QString::number(i) + QString(200000, QLatin1Char('.'))));
+            connection->sendToClient(
+                ServerErrorEvent(QString::number(i) + QString(200000, QLatin1Char('.'))));
         }
         if (c.closeAfterFlush) {
             connection->closeAfterFlush();
@@ -310,7 +375,8 @@ TEST_F(TcpSocketWorkerTest, DisconnectionDestroysConnectionAndLogsTheSocketStati
     QSignalSpy destroyed(m_pool, &TcpConnectionPool::connectionDestroyed);
     client->disconnectFromServer();
     ASSERT_TRUE(test_support::waitUntil([&] { return destroyed.count() == 1; }));
-    EXPECT_TRUE(test_support::waitUntil([&] { return log.contains(QStringLiteral("Destroyed;")); }));
+    EXPECT_TRUE(
+        test_support::waitUntil([&] { return log.contains(QStringLiteral("Destroyed;")); }));
     EXPECT_TRUE(log.contains(QStringLiteral("Disconnected From Host; peer:")));
     EXPECT_TRUE(log.contains(QStringLiteral("TcpConnection destroyed")));
     QString statistics;

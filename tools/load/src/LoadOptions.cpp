@@ -102,7 +102,8 @@ bool LoadOptions::parse(const QStringList& arguments, QString* errorText)
         QStringLiteral("ADDRESS"));
     option(QStringLiteral("stall"),
         QStringLiteral("Run one scenario while a probe sends a TCP ping every 10 ms: import "
-                       "(500 new users in one import), logins (the --users users log in at "
+                       "(500 new users in one import), creations (200 user creations sent at "
+                       "once), logins (the --users users log in at "
                        "once), pin (1,000 pin toggles of one room, one after the other), "
                        "thumbnails (the thumbnails of user ids 1 to --users, asked again past the "
                        "end of each answer)."),
@@ -199,8 +200,8 @@ bool LoadOptions::parse(const QStringList& arguments, QString* errorText)
     }
     stallScenario = parser.value(QStringLiteral("stall")).trimmed();
     if (!stallScenario.isEmpty()
-        && !QStringList { QStringLiteral("import"), QStringLiteral("logins"), QStringLiteral("pin"),
-            QStringLiteral("thumbnails") }
+        && !QStringList { QStringLiteral("import"), QStringLiteral("creations"),
+            QStringLiteral("logins"), QStringLiteral("pin"), QStringLiteral("thumbnails") }
                 .contains(stallScenario)) {
         *errorText = QStringLiteral("Invalid value of --stall: ") + stallScenario;
         return false;

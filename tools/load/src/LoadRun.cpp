@@ -47,6 +47,8 @@ constexpr int kAdminWindow = 64;
 // many pin toggles one after the other.
 constexpr int kStallImportSize = 500;
 constexpr int kStallPinToggles = 1000;
+// ... and this many user creations sent at once on the administrator's connection.
+constexpr int kStallCreations = 200;
 // The users' pictures in the thumbnail scenario: noise, so that neither the picture nor its
 // thumbnail compresses to nothing.
 constexpr int kPictureSide = 256;
@@ -492,8 +494,8 @@ void LoadRun::startPingProbe()
 void LoadRun::stopPingProbe(std::function<void()> done)
 {
     m_pingTimer->stop();
-    waitUntilDrained([this] { return m_report.pings.answered.size() >= m_report.pings.sent; },
-        0.05, std::move(done));
+    waitUntilDrained([this] { return m_report.pings.answered.size() >= m_report.pings.sent; }, 0.05,
+        std::move(done));
 }
 
 void LoadRun::startStall()
@@ -539,6 +541,27 @@ void LoadRun::runStallScenario(std::function<void(const QString& outcome)> done)
         }
         m_admin->sendRequest(ImportUsersRequest(Request::nextRequestId(), users),
             answered(QStringLiteral("user import")));
+    } else if (scenario == QLatin1String("creations")) {
+        const QString tag = QString::number(QDateTime::currentMSecsSinceEpoch());
+        auto created = std::make_shared<int>(0);
+        // The window is every creation: the server reads them as fast as it serves them.
+        pipeline(
+            kStallCreations, kStallCreations,
+            [this, tag](int i) {
+                return std::make_unique<CreateUserRequest>(Request::nextRequestId(),
+                    m_options.userPrefix + QStringLiteral("-c") + tag + QLatin1Char('-')
+                        + QString::number(i),
+                    m_options.userPassword, UserProperties());
+            },
+            [created](int, const QSharedPointer<LoadClient::Message>& answer) {
+                const auto response = answer.dynamicCast<CreateUserResponse>();
+                if (response && !response->error().hasError()) {
+                    ++*created;
+                }
+            },
+            [done, created] {
+                done(QStringLiteral("%1 of %2 created").arg(*created).arg(kStallCreations));
+            });
     } else if (scenario == QLatin1String("logins")) {
         const QList<QList<LoadWorker::Account>> accounts = accountsByWorker();
         auto failed = std::make_shared<int>(0);

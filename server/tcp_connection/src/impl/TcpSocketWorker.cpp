@@ -7,6 +7,7 @@
 #include "foundation/green_timer/src/GreenTimer.h"
 #include "foundation/prime/src/ThreadSanitizer.h"
 #include "serialization/src/DataFrame.h"
+#include "server/tcp_connection/src/impl/ConnectionInbox.h"
 #include "server/tcp_connection/src/impl/OutgoingFrame.h"
 #include "server/tcp_connection/src/impl/TcpSocketWorkerThread.h"
 
@@ -46,11 +47,18 @@ std::atomic<qint64> TcpSocketWorker::s_preLoginReceiveBudget {
     TcpSocketWorker::PreLoginReceiveBudget
 };
 std::atomic<qint64> TcpSocketWorker::s_preLoginHeldBytes { 0 };
+std::atomic<qsizetype> TcpSocketWorker::s_maxOutBufferSize { TcpSocketWorker::MaxOutBufferSize };
+std::atomic<qsizetype> TcpSocketWorker::s_maxOutBufferSizeBeforeLogin {
+    TcpSocketWorker::MaxOutBufferSizeBeforeLogin
+};
 
 TcpSocketWorker::TcpSocketWorker(QTcpSocket* socket)
     : m_socket(socket)
     , m_stats(socket->peerAddress())
     , m_inBuffer(MaxDataFrameSize)
+    , m_backlog(std::make_shared<ReceiveBacklog>())
+    , m_maxOutBufferSize(s_maxOutBufferSize.load())
+    , m_maxOutBufferSizeBeforeLogin(s_maxOutBufferSizeBeforeLogin.load())
 {
     m_socket->setParent(this);
     m_inBuffer.setAcceptedDataSize(MaxDataFrameSizeBeforeLogin);
@@ -96,6 +104,19 @@ void TcpSocketWorker::setPreLoginReceiveBudget(qint64 bytes)
     s_preLoginReceiveBudget.store(bytes > 0 ? bytes : PreLoginReceiveBudget);
 }
 
+void TcpSocketWorker::setMaxOutBufferSizes(qsizetype afterLogin, qsizetype beforeLogin)
+{
+    s_maxOutBufferSize.store(afterLogin > 0 ? afterLogin : MaxOutBufferSize);
+    s_maxOutBufferSizeBeforeLogin.store(
+        beforeLogin > 0 ? beforeLogin : MaxOutBufferSizeBeforeLogin);
+}
+
+void TcpSocketWorker::setReceiver(ConnectionInbox* inbox, const QPointer<TcpConnection>& connection)
+{
+    m_inbox = inbox;
+    m_connection = connection;
+}
+
 qint64 TcpSocketWorker::preLoginHeldBytes()
 {
     return s_preLoginHeldBytes.load(std::memory_order_relaxed);
@@ -105,7 +126,7 @@ void TcpSocketWorker::init()
 {
     TcpSocketWorkerThread::registerWorkerOfCurrentThread(this);
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    if (!m_isUserSessionBound) {
+    if (!m_isUserSessionBound && !m_isReadingPaused) {
         m_socket->setReadBufferSize(PreLoginReadBufferSize);
     }
 
@@ -118,6 +139,7 @@ void TcpSocketWorker::init()
     connect(m_socket, &QIODevice::readyRead, this, &TcpSocketWorker::onSocketReadyRead);
     connect(m_socket, &QAbstractSocket::disconnected, this,
         &TcpSocketWorker::onSocketDisconnectedFromHost);
+    connect(m_socket, &QIODevice::bytesWritten, this, &TcpSocketWorker::updateReadingAfterWrite);
 
     // The listener only peeked at the first bytes: they, and whatever followed them before the
     // connections above existed, are already buffered and raise no readyRead of their own.
@@ -131,7 +153,9 @@ void TcpSocketWorker::init()
 
 void TcpSocketWorker::onSocketReadyRead()
 {
-    if (!m_socket) {
+    if (!m_socket || m_isReadingPaused) {
+        // Paused: the bytes wait in the socket, which takes no more from the system than its
+        // read buffer holds, so TCP pushes back on the peer.
         return;
     }
     m_lastReadyReadUtcMillis = QDateTime::currentMSecsSinceEpoch();
@@ -144,8 +168,16 @@ void TcpSocketWorker::onSocketReadyRead()
     const QByteArray bytes = m_socket->readAll();
     m_stats.onDataReceived(bytes.size());
     m_inBuffer.append(bytes);
+    processBufferedFrames();
+}
 
+void TcpSocketWorker::processBufferedFrames()
+{
     for (;;) {
+        if (m_isReadingPaused || m_isAwaitingLoginAnswer) {
+            // The frames behind wait here, bounded by what the socket had read.
+            break;
+        }
         TcpFrameReader::Result result;
         DataFrame frame = m_inBuffer.next(&result);
         if (result == TcpFrameReader::Result::TooLarge) {
@@ -161,9 +193,22 @@ void TcpSocketWorker::onSocketReadyRead()
             dropPeer();
             return;
         }
+        if (result == TcpFrameReader::Result::DroppedFrame) {
+            if (++m_droppedFramesInARow > MaxDroppedFramesInARow) {
+                qCritical() << "Received" << m_droppedFramesInARow
+                            << "frames with a wrong checksum in a row; closing the connection;"
+                            << "peer:" << m_stats.peerAddress();
+                dropPeer();
+                return;
+            }
+            // The frames behind it may be whole already: they need no further bytes.
+            continue;
+        }
         if (result != TcpFrameReader::Result::Frame) {
             break;
         }
+        m_droppedFramesInARow = 0;
+        const qint64 frameBytes = frame.data().size();
         // Before login a compressed body inflates no further than such a connection's frames.
         NetworkMessage* message = m_isUserSessionBound
             ? NetworkMessage::createFromByteArray(frame.takeData())
@@ -173,10 +218,16 @@ void TcpSocketWorker::onSocketReadyRead()
             continue;
         }
         const bool isLogin = message->type() == NetworkMessageType::LoginRequest;
-        const QSharedPointer<NetworkMessage> shared(message);
-        onNetworkMessageCreated(shared);
+        const bool mayReadOn
+            = onNetworkMessageCreated(QSharedPointer<NetworkMessage>(message), frameBytes);
         // The main thread may be done with the message by now, and this the last reference.
         ThreadSanitizer::acquire(message);
+        if (!mayReadOn) {
+            pauseReading();
+        }
+        if (!m_socket) {
+            return;
+        }
         if (isLogin && !m_isUserSessionBound) {
             // What a client sends right behind its login is meant for the session it is about
             // to get: cut under the limits before login, a large request there would close the
@@ -186,7 +237,7 @@ void TcpSocketWorker::onSocketReadyRead()
         }
     }
 
-    if (m_inBuffer.isOverflowing()) {
+    if (!m_isReadingPaused && m_inBuffer.isOverflowing()) {
         // Only frames dropped for their checksum can leave this much behind: the peer is not
         // speaking the protocol, and holding its bytes would let it fill the memory.
         qCritical() << "Received data holds no valid frame within the largest frame size;"
@@ -206,7 +257,8 @@ void TcpSocketWorker::onSocketReadyRead()
     }
 }
 
-void TcpSocketWorker::onNetworkMessageCreated(QSharedPointer<NetworkMessage> message)
+bool TcpSocketWorker::onNetworkMessageCreated(
+    QSharedPointer<NetworkMessage> message, qint64 frameBytes)
 {
     if (message->type() == NetworkMessageType::HandshakeRequest) {
         const auto* handshake
@@ -215,11 +267,78 @@ void TcpSocketWorker::onNetworkMessageCreated(QSharedPointer<NetworkMessage> mes
     }
     if (m_isCloseAfterFlushRequested) {
         // The connection is going; nothing it sends now can still be answered.
-        return;
+        return true;
     }
     ThreadSanitizer::release(message.get());
+    bool mayReadOn = true;
+    if (m_inbox) {
+        mayReadOn = m_inbox->post(m_connection, m_backlog, message, frameBytes);
+    }
     emit networkMessageCreated(message);
+    return mayReadOn;
 }
+
+bool TcpSocketWorker::isPausedForBacklog() const { return m_backlog->isPaused.load(); }
+
+void TcpSocketWorker::pauseReading()
+{
+    if (!m_socket) {
+        return;
+    }
+    if (isPausedForBacklog() && m_pingTimeoutTimer) {
+        // What holds the reading is this server's own backlog, not the peer's silence: the
+        // pings the peer sent meanwhile wait unread in the socket.
+        m_pingTimeoutTimer->stop();
+    }
+    if (m_isReadingPaused) {
+        return;
+    }
+    m_isReadingPaused = true;
+    m_socket->setReadBufferSize(PausedReadBufferSize);
+}
+
+void TcpSocketWorker::resumeReading()
+{
+    if (!m_socket || !m_isReadingPaused) {
+        return;
+    }
+    if (isPausedForBacklog() || m_isPausedForOutput) {
+        if (!isPausedForBacklog() && m_pingTimeoutTimer && !m_pingTimeoutTimer->isActive()) {
+            m_pingTimeoutTimer->start();
+        }
+        return;
+    }
+    m_isReadingPaused = false;
+    m_socket->setReadBufferSize(m_isUserSessionBound ? 0 : PreLoginReadBufferSize);
+    m_pingTimeoutTimer->start();
+    // The frames left whole in the buffer first, then whatever the socket holds.
+    processBufferedFrames();
+    if (m_socket && !m_isReadingPaused && m_socket->bytesAvailable() > 0) {
+        onSocketReadyRead();
+    }
+}
+
+void TcpSocketWorker::updateReadingAfterWrite()
+{
+    if (!m_isPausedForOutput) {
+        return;
+    }
+    // The peer takes what it is sent: it is alive, though its requests wait unread.
+    if (m_pingTimeoutTimer && !isPausedForBacklog()) {
+        m_pingTimeoutTimer->start();
+    }
+    if (pendingOutBytes() <= outBufferPauseSize() / 2) {
+        m_isPausedForOutput = false;
+        resumeReading();
+    }
+}
+
+qsizetype TcpSocketWorker::outBufferLimit() const
+{
+    return m_isUserSessionBound ? m_maxOutBufferSize : m_maxOutBufferSizeBeforeLogin;
+}
+
+qsizetype TcpSocketWorker::outBufferPauseSize() const { return m_maxOutBufferSize / 5; }
 
 void TcpSocketWorker::send(const OutgoingFrame& frame)
 {
@@ -238,9 +357,15 @@ void TcpSocketWorker::send(const OutgoingFrame& frame)
     }
     const QByteArray& framed = frame.bytes(m_isCompressionAllowed);
     // What the socket still holds counts too: the socket accepts every write, so without it a
-    // peer that does not read would make this process keep every frame sent to it.
-    if (pendingOutBytes() + framed.size() > MaxOutBufferSize) {
-        qCritical() << "Unable to send networkMessage to client because m_outBuffer is full.";
+    // peer that does not read would make this process keep every frame sent to it. Past the
+    // bound the connection goes as a whole: without one of its frames the client would go on
+    // from a state that lacks it, while a client that reconnects synchronises again.
+    const qsizetype pending = pendingOutBytes();
+    if (pending + framed.size() > outBufferLimit()) {
+        qWarning() << "Closing a connection that does not read its answers;" << pending
+                   << "bytes wait for it, the bound is" << outBufferLimit()
+                   << "; peer:" << m_stats.peerAddress();
+        dropPeer();
         return;
     }
     if (m_outBufferOffset == m_outBuffer.size()) {
@@ -250,6 +375,13 @@ void TcpSocketWorker::send(const OutgoingFrame& frame)
         m_outBuffer.append(framed);
     }
     flushOutBuffer();
+    if (m_socket && m_isUserSessionBound && !m_isPausedForOutput
+        && pendingOutBytes() > outBufferPauseSize()) {
+        // Its requests are read once their answers have gone, so that they cannot make more
+        // answers pile up than the peer takes.
+        m_isPausedForOutput = true;
+        pauseReading();
+    }
 }
 
 void TcpSocketWorker::closeAfterFlush()
@@ -257,6 +389,8 @@ void TcpSocketWorker::closeAfterFlush()
     m_isCloseAfterFlushRequested = true;
     closeIfFlushed();
 }
+
+void TcpSocketWorker::abortConnection() { dropPeer(); }
 
 void TcpSocketWorker::onUserSessionBound()
 {
@@ -266,7 +400,7 @@ void TcpSocketWorker::onUserSessionBound()
     m_isUserSessionBound = true;
     m_inBuffer.setAcceptedDataSize(MaxDataFrameSize);
     holdBeforeLogin(0);
-    if (m_socket) {
+    if (m_socket && !m_isReadingPaused) {
         m_socket->setReadBufferSize(0);
     }
     resumeAfterLogin();
@@ -366,6 +500,9 @@ bool TcpSocketWorker::holdBeforeLogin(qint64 heldBytes)
 void TcpSocketWorker::onSocketDisconnectedFromHost()
 {
     qDebug() << "Disconnected From Host; peer:" << m_stats.peerAddress();
+    if (m_inbox) {
+        m_inbox->postDisconnection(m_connection);
+    }
     emit disconnectedFromHost();
 }
 

@@ -7,9 +7,13 @@
 #include <QObject>
 #include <QSharedPointer>
 
+#include <QPointer>
+
 #include <atomic>
+#include <memory>
 
 class GreenTimer;
+class TcpConnection;
 class QTcpSocket;
 
 namespace client_server_protocol {
@@ -18,7 +22,9 @@ class NetworkMessage;
 
 namespace tcp_connection_impl {
 
+class ConnectionInbox;
 class OutgoingFrame;
+struct ReceiveBacklog;
 
 /// Does everything with one connection's socket: reads and cuts frames, decodes and encodes
 /// messages, buffers and writes, enforces the ping time-out. Constructed on the main thread,
@@ -60,7 +66,27 @@ public:
     /// What the socket itself may buffer for a connection without a session: one TLS record,
     /// the most that one decryption step yields anyway.
     static constexpr qint64 PreLoginReadBufferSize = 16384;
+    /// Answers and events held for a peer that does not read them, past which the connection
+    /// closes (after a warning) so that its client reconnects and resynchronises: dropping one
+    /// frame and going on would leave the client believing a state that lacks it. Five of the
+    /// largest frames.
     static constexpr qsizetype MaxOutBufferSize = 0x2800000;
+    /// Past this much held for the peer, its socket is not read until half of it is written:
+    /// a client that sends requests faster than it reads their answers is read more slowly.
+    /// One of the largest frames, so that a large answer alone does not stop the reading.
+    static constexpr qsizetype OutBufferPauseSize = 0x800000;
+    /// The bound before login, past which the connection closes at once (its reading does not
+    /// pause first): what a connection without a session is answered is small (a handshake, a
+    /// login's answer, the registration requirements, refusals), so a peer that lets this much
+    /// pile up beyond what the system's socket buffers took is not reading at all.
+    static constexpr qsizetype MaxOutBufferSizeBeforeLogin = 0x100000;
+    /// What the socket may buffer while its reading is paused: the TLS socket stops taking
+    /// records from the system once this much waits, and TCP pushes back on the peer.
+    static constexpr qint64 PausedReadBufferSize = 16384;
+    /// Frames dropped for their checksum one after the other, past which the peer is not
+    /// speaking the protocol and its connection closes: each one is logged, and a stream of
+    /// them costs no memory but would fill the log.
+    static constexpr int MaxDroppedFramesInARow = 16;
     static constexpr qint64 PingTimeoutMillis = 45000;
     static constexpr qint64 FlushRetryMillis = 100;
     /// How long a socket with unsent answers may take to deliver them once its worker is gone.
@@ -72,6 +98,10 @@ public:
     /// The budget of unfinished frames before login (PreLoginReceiveBudget for 0 or less); tests
     /// make it small.
     static void setPreLoginReceiveBudget(qint64 bytes);
+    /// The bounds of what is held for one peer after login (MaxOutBufferSize for 0 or less;
+    /// reading pauses at a fifth of it) and before (MaxOutBufferSizeBeforeLogin for 0 or
+    /// less), for the workers constructed from now on; tests make them small.
+    static void setMaxOutBufferSizes(qsizetype afterLogin, qsizetype beforeLogin);
     /// What the unfinished frames of connections without a session hold now, all threads.
     static qint64 preLoginHeldBytes();
 
@@ -79,17 +109,32 @@ public:
     explicit TcpSocketWorker(QTcpSocket* socket);
     ~TcpSocketWorker() override;
 
+    /// Main thread, before the worker moves: where the messages received go, and the count of
+    /// them still waiting there, which pauses the reading at its bounds.
+    void setReceiver(ConnectionInbox* inbox, const QPointer<TcpConnection>& connection);
+    const std::shared_ptr<ReceiveBacklog>& receiveBacklog() const { return m_backlog; }
+
     /// Runs once on the worker thread, before anything else there.
     void init();
     /// Writes the frame in the form this connection speaks (compressed or not).
     void send(const OutgoingFrame& frame);
     /// Closes the socket once everything queued so far is written.
     void closeAfterFlush();
+    /// Closes the socket at once, dropping what is held for the peer.
+    void abortConnection();
     /// The connection carries a session from now on: the frame limit and read buffer of a
     /// logged-in connection apply, and its bytes leave the budget of those without one.
     void onUserSessionBound();
-    void onNetworkMessageCreated(QSharedPointer<client_server_protocol::NetworkMessage> message);
+    /// Hands the message on; false when its reading must pause for what waits on the main
+    /// thread.
+    bool onNetworkMessageCreated(
+        QSharedPointer<client_server_protocol::NetworkMessage> message, qint64 frameBytes = 0);
     void onPingTimeout();
+    /// What the client sent has drained on the main thread: reads again unless something
+    /// else still holds the reading.
+    void resumeReading();
+    /// Whether the socket is not being read now (tests).
+    bool isReadingPaused() const { return m_isReadingPaused; }
 
     /// Bytes held for the peer: the worker's own and those the socket has not written yet.
     qsizetype pendingOutBytes() const;
@@ -107,6 +152,14 @@ private:
     void closeIfFlushed();
     /// Cuts frames again after a login frame, on a later turn (send() may be inside a delivery).
     void resumeAfterLogin();
+    /// Cuts and hands on the buffered frames until none is complete or the reading pauses.
+    void processBufferedFrames();
+    void pauseReading();
+    /// Reads again when nothing holds the reading any more.
+    void updateReadingAfterWrite();
+    bool isPausedForBacklog() const;
+    qsizetype outBufferLimit() const;
+    qsizetype outBufferPauseSize() const;
     /// Aborts the connection and lets go of everything held for it.
     void dropPeer();
     /// Charges the budget before login with what this connection now holds; false, charging
@@ -128,10 +181,20 @@ private:
     bool m_isAwaitingLoginAnswer = false;
     // This connection's share of s_preLoginHeldBytes.
     qint64 m_preLoginHeldBytes = 0;
+    ConnectionInbox* m_inbox = nullptr;
+    QPointer<TcpConnection> m_connection;
+    std::shared_ptr<ReceiveBacklog> m_backlog;
+    qsizetype m_maxOutBufferSize;
+    qsizetype m_maxOutBufferSizeBeforeLogin;
+    bool m_isReadingPaused = false;
+    bool m_isPausedForOutput = false;
+    int m_droppedFramesInARow = 0;
 
     static std::atomic<qint64> s_pingTimeoutMillis;
     static std::atomic<qint64> s_preLoginReceiveBudget;
     static std::atomic<qint64> s_preLoginHeldBytes;
+    static std::atomic<qsizetype> s_maxOutBufferSize;
+    static std::atomic<qsizetype> s_maxOutBufferSizeBeforeLogin;
 };
 
 } // namespace tcp_connection_impl

@@ -100,12 +100,23 @@ QVarLengthArray<TcpSocketWorkerThread::Gathered, 16>& TcpSocketWorkerThread::gat
 void TcpSocketWorkerThread::deliver(
     const QPointer<TcpSocketWorker>& worker, QSharedPointer<const OutgoingFrame> frame)
 {
-    deliverOne(Delivery { worker, std::move(frame) });
+    const DeliveryKind kind = frame ? DeliveryKind::Frame : DeliveryKind::Close;
+    deliverOne(Delivery { worker, std::move(frame), kind });
 }
 
 void TcpSocketWorkerThread::deliverRelease(const QPointer<TcpSocketWorker>& worker)
 {
-    deliverOne(Delivery { worker, nullptr, true });
+    deliverOne(Delivery { worker, nullptr, DeliveryKind::Release });
+}
+
+void TcpSocketWorkerThread::deliverResume(const QPointer<TcpSocketWorker>& worker)
+{
+    deliverOne(Delivery { worker, nullptr, DeliveryKind::Resume });
+}
+
+void TcpSocketWorkerThread::deliverAbort(const QPointer<TcpSocketWorker>& worker)
+{
+    deliverOne(Delivery { worker, nullptr, DeliveryKind::Abort });
 }
 
 void TcpSocketWorkerThread::deliverOne(Delivery&& delivery)
@@ -202,12 +213,22 @@ void TcpSocketWorkerThread::runDeliveries()
         if (!delivery.worker) {
             continue;
         }
-        if (delivery.frame) {
+        switch (delivery.kind) {
+        case DeliveryKind::Frame:
             delivery.worker->send(*delivery.frame);
-        } else if (delivery.isRelease) {
-            delivery.worker->deleteLater();
-        } else {
+            break;
+        case DeliveryKind::Close:
             delivery.worker->closeAfterFlush();
+            break;
+        case DeliveryKind::Release:
+            delivery.worker->deleteLater();
+            break;
+        case DeliveryKind::Resume:
+            delivery.worker->resumeReading();
+            break;
+        case DeliveryKind::Abort:
+            delivery.worker->abortConnection();
+            break;
         }
     }
     // The emptied array goes back for the next batch, so that the delivering thread does not

@@ -40,6 +40,11 @@ public:
         const QPointer<TcpSocketWorker>& worker, QSharedPointer<const OutgoingFrame> frame);
     /// As deliver(): queues the worker's deletion on this thread, behind what was queued for it.
     void deliverRelease(const QPointer<TcpSocketWorker>& worker);
+    /// As deliver(): tells the worker that what its client sent has drained, so that it may
+    /// read its socket again.
+    void deliverResume(const QPointer<TcpSocketWorker>& worker);
+    /// As deliver(): aborts the worker's connection, dropping what it still holds.
+    void deliverAbort(const QPointer<TcpSocketWorker>& worker);
     /// On this thread: hands what was delivered to its workers.
     void runDeliveries();
     /// Wake-ups of worker threads by deliveries so far, in the whole process: lets a test count
@@ -57,12 +62,19 @@ protected:
     void run() override;
 
 private:
+    enum class DeliveryKind {
+        Frame,
+        Close,
+        Release,
+        Resume,
+        Abort,
+    };
     struct Delivery
     {
         QPointer<TcpSocketWorker> worker;
-        // Null: the worker's close, or its deletion when isRelease.
+        // Null unless kind is Frame.
         QSharedPointer<const OutgoingFrame> frame;
-        bool isRelease = false;
+        DeliveryKind kind = DeliveryKind::Frame;
     };
     struct Gathered;
 
@@ -113,6 +125,18 @@ struct WorkerRoute
     {
         if (thread) {
             thread->deliverRelease(worker);
+        }
+    }
+    void resumeReading() const
+    {
+        if (thread) {
+            thread->deliverResume(worker);
+        }
+    }
+    void abort() const
+    {
+        if (thread) {
+            thread->deliverAbort(worker);
         }
     }
 };

@@ -1,5 +1,6 @@
 #include "qtaux_network/src/impl/TlsHandshakeThreads.h"
 
+#include "foundation/prime/src/ThreadSanitizer.h"
 #include "qtaux_network/src/TlsSocket.h"
 #include "qtaux_network/src/impl/TlsServerContext.h"
 #include "qtaux_network/src/impl/UnclassifiedShares.h"
@@ -7,7 +8,8 @@
 #include "test_support/src/TestCertificate.h"
 #include "test_support/src/WaitUntil.h"
 
-#include <QMetaObject>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -25,6 +27,27 @@ namespace {
 
 using test_support::LogCapture;
 using test_support::waitUntil;
+
+namespace {
+
+// Throws from its thread's event dispatch, as a failing handler would.
+class Thrower : public QObject
+{
+public:
+    static constexpr QEvent::Type ThrowEvent = QEvent::User;
+
+    bool event(QEvent* event) override
+    {
+        // Qt's queue hands the event over under locks the sanitizer does not see.
+        ThreadSanitizer::acquire(event);
+        if (event->type() == ThrowEvent) {
+            throw std::runtime_error("failure in a handshake");
+        }
+        return QObject::event(event);
+    }
+};
+
+} // namespace
 
 // An exception that escapes work on a handshake thread is logged like one on any other thread
 // of the server, and the process lives on; the threads still stop when their owner goes.
@@ -46,11 +69,13 @@ TEST(TlsHandshakeThreadsTest, ExceptionOnAHandshakeThreadIsLoggedAndTheProcessLi
         threads.startServerEncryption(socket, QByteArrayLiteral("peer"));
         QThread* thread = socket->thread();
         ASSERT_NE(thread, QThread::currentThread());
-        auto* thrower = new QObject;
+        auto* thrower = new Thrower;
         thrower->moveToThread(thread);
-        QMetaObject::invokeMethod(
-            thrower, [] { throw std::runtime_error("failure in a handshake"); },
-            Qt::QueuedConnection);
+        // An event, not a posted functor: Qt frees it in its own code, which the sanitizer
+        // leaves unchecked, where a functor would be freed in ours.
+        auto* throwEvent = new QEvent(Thrower::ThrowEvent);
+        ThreadSanitizer::release(throwEvent);
+        QCoreApplication::postEvent(thrower, throwEvent);
         EXPECT_TRUE(waitUntil([&] { return thread->isFinished(); }));
         EXPECT_TRUE(log.contains("failure in a handshake"));
         // The socket in its handshake went with the thread's gate, and gave its slot back.

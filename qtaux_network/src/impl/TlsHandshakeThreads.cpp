@@ -94,6 +94,7 @@ public:
     bool startServerEncryption(TlsSocket* socket, const QByteArray& network)
     {
         const std::lock_guard lock(m_gateMutex);
+        const ThreadSanitizer::MutexScope marked(&m_gateMutex);
         if (!m_gate)
             return false;
         socket->moveToThread(this);
@@ -126,11 +127,13 @@ private:
                 ~GateCloser()
                 {
                     const std::lock_guard lock(thread->m_gateMutex);
+                    const ThreadSanitizer::MutexScope marked(&thread->m_gateMutex);
                     thread->m_gate = nullptr;
                 }
             } gateCloser { this };
             {
                 const std::lock_guard lock(m_gateMutex);
+                const ThreadSanitizer::MutexScope marked(&m_gateMutex);
                 m_gate = &gate;
             }
             m_isRunning.store(true, std::memory_order_release);

@@ -1,5 +1,7 @@
 #include "qtaux_network/src/impl/UnclassifiedShares.h"
 
+#include "foundation/prime/src/ThreadSanitizer.h"
+
 #include <QHostAddress>
 
 namespace qtaux_network_impl {
@@ -19,6 +21,7 @@ QByteArray UnclassifiedShares::networkOf(const QHostAddress& address)
 bool UnclassifiedShares::tryTake(const QByteArray& network, int max)
 {
     const std::lock_guard lock(m_mutex);
+    const ThreadSanitizer::MutexScope marked(&m_mutex);
     int& count = m_counts[network];
     if (count >= max) {
         if (count == 0)
@@ -32,12 +35,14 @@ bool UnclassifiedShares::tryTake(const QByteArray& network, int max)
 void UnclassifiedShares::take(const QByteArray& network)
 {
     const std::lock_guard lock(m_mutex);
+    const ThreadSanitizer::MutexScope marked(&m_mutex);
     ++m_counts[network];
 }
 
 void UnclassifiedShares::give(const QByteArray& network)
 {
     const std::lock_guard lock(m_mutex);
+    const ThreadSanitizer::MutexScope marked(&m_mutex);
     const auto found = m_counts.find(network);
     if (found == m_counts.end())
         return;
@@ -50,6 +55,7 @@ void UnclassifiedShares::give(const QByteArray& network)
 int UnclassifiedShares::count(const QByteArray& network) const
 {
     const std::lock_guard lock(m_mutex);
+    const ThreadSanitizer::MutexScope marked(&m_mutex);
     return m_counts.value(network);
 }
 

@@ -218,8 +218,8 @@ void TcpSocketWorker::processBufferedFrames()
             continue;
         }
         const bool isLogin = message->type() == NetworkMessageType::LoginRequest;
-        const bool mayReadOn
-            = onNetworkMessageCreated(QSharedPointer<NetworkMessage>(message), frameBytes);
+        const QSharedPointer<NetworkMessage> shared(message);
+        const bool mayReadOn = onNetworkMessageCreated(shared, frameBytes);
         // The main thread may be done with the message by now, and this the last reference.
         ThreadSanitizer::acquire(message);
         if (!mayReadOn) {

@@ -202,13 +202,13 @@ add_component(client_server_protocol_room_messages
     PUBLIC_DEPS client_server_protocol)
 
 set(CSP_ROOM_MESSAGES_TEST_SOURCES
-    tests/rooms/AppendAttachmentChunkErrorTest.cpp
-    tests/rooms/AttachmentMessagesTest.cpp
-    tests/rooms/MembershipMessagesTest.cpp
-    tests/rooms/MessageFixtures.h
-    tests/rooms/RoomMessagesTest.cpp
-    tests/rooms/RoundTripTest.cpp
-    tests/rooms/TextMessageMessagesTest.cpp
+    tests/room_messages/AppendAttachmentChunkErrorTest.cpp
+    tests/room_messages/AttachmentMessagesTest.cpp
+    tests/room_messages/MembershipMessagesTest.cpp
+    tests/room_messages/MessageFixtures.h
+    tests/room_messages/RoomMessagesTest.cpp
+    tests/room_messages/RoundTripTest.cpp
+    tests/room_messages/TextMessageMessagesTest.cpp
 )
 list(TRANSFORM CSP_ROOM_MESSAGES_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 add_component_test(client_server_protocol_room_messages_tests

@@ -160,9 +160,9 @@ add_component(client_server_protocol_session_messages
     PUBLIC_DEPS client_server_protocol internationalization misc)
 
 set(CSP_SESSION_MESSAGES_TEST_SOURCES
-    tests/session/SessionMessagesDecodingTest.cpp
-    tests/session/SessionMessagesExactFormsTest.cpp
-    tests/session/SessionMessagesRoundTripTest.cpp
+    tests/session_messages/SessionMessagesDecodingTest.cpp
+    tests/session_messages/SessionMessagesExactFormsTest.cpp
+    tests/session_messages/SessionMessagesRoundTripTest.cpp
 )
 list(TRANSFORM CSP_SESSION_MESSAGES_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 add_component_test(client_server_protocol_session_messages_tests

@@ -169,13 +169,13 @@ add_component(client_server_protocol_user_messages
     PUBLIC_DEPS client_server_protocol model model_messages)
 
 set(CSP_USER_MESSAGES_TEST_SOURCES
-    tests/users/PermissionMessagesTest.cpp
-    tests/users/PictureAndIntercomMessagesTest.cpp
-    tests/users/RegistrationAndSettingsMessagesTest.cpp
-    tests/users/RoundTripTest.cpp
-    tests/users/SecretMaskingTest.cpp
-    tests/users/UserAccountMessagesTest.cpp
-    tests/users/UserMessageFixtures.h
+    tests/user_messages/PermissionMessagesTest.cpp
+    tests/user_messages/PictureAndIntercomMessagesTest.cpp
+    tests/user_messages/RegistrationAndSettingsMessagesTest.cpp
+    tests/user_messages/RoundTripTest.cpp
+    tests/user_messages/SecretMaskingTest.cpp
+    tests/user_messages/UserAccountMessagesTest.cpp
+    tests/user_messages/UserMessageFixtures.h
 )
 list(TRANSFORM CSP_USER_MESSAGES_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 add_component_test(client_server_protocol_user_messages_tests

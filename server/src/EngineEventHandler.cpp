@@ -41,7 +41,7 @@
 #include "engine/src/UserToRoomRelationEngine.h"
 #include "engine/src/UserToRoomRelationUpdatedEngineEvent.h"
 #include "engine/src/UserUpdatedEngineEvent.h"
-#include "foundation/misc/src/CommitGate.h"
+#include "foundation/commit_gate/src/CommitGate.h"
 #include "model/media_attachments/src/Attachment.h"
 #include "model/users_rooms/src/PresenceStatus.h"
 #include "model/users_rooms/src/Room.h"

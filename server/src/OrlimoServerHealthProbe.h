@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/media_attachments/src/OrlimoServerHealth.h"
+#include "model/sessions_health/src/OrlimoServerHealth.h"
 
 #include <QObject>
 #include <QString>

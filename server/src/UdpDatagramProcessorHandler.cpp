@@ -3,7 +3,7 @@
 #include "engine/src/Engine.h"
 #include "engine/src/EngineEvent.h"
 #include "engine/src/UserToRoomRelationEngine.h"
-#include "foundation/misc/src/CommitGate.h"
+#include "foundation/commit_gate/src/CommitGate.h"
 #include "model/users_rooms/src/UserToRoomRelationSet.h"
 #include "server/src/OrlimoServer.h"
 #include "server/src/UserSession.h"

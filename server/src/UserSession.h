@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/media_attachments/src/PingStats.h"
+#include "model/sessions_health/src/PingStats.h"
 #include "model/media_attachments/src/UserIntercomSummary.h"
-#include "model/media_attachments/src/UserSessionDiagnosticSettings.h"
+#include "model/sessions_health/src/UserSessionDiagnosticSettings.h"
 #include "model/permissions_options/src/UserPushNotificationOptions.h"
 #include "model/users_rooms/src/ClientType.h"
 

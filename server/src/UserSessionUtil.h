@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/media_attachments/src/UserSessionInfo.h"
+#include "model/sessions_health/src/UserSessionInfo.h"
 #include "model/users_rooms/src/ClientType.h"
 
 #include <QByteArray>

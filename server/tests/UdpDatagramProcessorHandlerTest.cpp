@@ -7,7 +7,7 @@
 #include "foundation/misc/src/HostPort.h"
 #include "model/media_attachments/src/OrlimoAudioFrame.h"
 #include "model/media_attachments/src/UserIntercomSummary.h"
-#include "model/media_attachments/src/UserSessionDiagnosticSettings.h"
+#include "model/sessions_health/src/UserSessionDiagnosticSettings.h"
 #include "model/users_rooms/src/UserToRoomRelation.h"
 #include "model/users_rooms/src/UserToRoomRelationProperties.h"
 #include "server/src/UserSession.h"

@@ -10,7 +10,7 @@
 #include "client_server_protocol/src/attachment/download/AttachmentChunkResponse.h"
 #include "client_server_protocol/src/attachment/upload/AppendAttachmentChunkRequest.h"
 #include "client_server_protocol/src/core/ResponseError.h"
-#include "foundation/misc/src/CommitGate.h"
+#include "foundation/commit_gate/src/CommitGate.h"
 #include "foundation/misc/src/FileUtil.h"
 
 #include <QDebug>

@@ -2,7 +2,7 @@
 
 #include "client_server_protocol/src/core/Request.h"
 #include "client_server_protocol/src/core/Response.h"
-#include "model/media_attachments/src/UserSessionDiagnosticSettings.h"
+#include "model/sessions_health/src/UserSessionDiagnosticSettings.h"
 
 namespace client_server_protocol {
 

@@ -1,6 +1,6 @@
 #include "client_server_protocol/src/impl/ServerHealthSerializer.h"
 
-#include "model/media_attachments/src/OrlimoServerHealth.h"
+#include "model/sessions_health/src/OrlimoServerHealth.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
 

@@ -1,8 +1,8 @@
 #include "client_server_protocol/src/impl/UserSessionInfoSerializer.h"
 
 #include "client_server_protocol/src/impl/EntitySerializer.h"
-#include "model/media_attachments/src/UserSessionInfo.h"
-#include "model/media_attachments/src/UserSessionInfoList.h"
+#include "model/sessions_health/src/UserSessionInfo.h"
+#include "model/sessions_health/src/UserSessionInfoList.h"
 #include "model/users_rooms/src/ClientType.h"
 
 namespace client_server_protocol_impl {

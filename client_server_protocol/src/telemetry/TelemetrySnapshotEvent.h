@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client_server_protocol/src/core/NetworkMessage.h"
-#include "model/media_attachments/src/TelemetrySnapshot.h"
+#include "model/sessions_health/src/TelemetrySnapshot.h"
 
 namespace client_server_protocol {
 

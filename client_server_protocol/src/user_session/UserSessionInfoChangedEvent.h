@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client_server_protocol/src/core/NetworkMessage.h"
-#include "model/media_attachments/src/UserSessionInfo.h"
+#include "model/sessions_health/src/UserSessionInfo.h"
 
 namespace client_server_protocol {
 

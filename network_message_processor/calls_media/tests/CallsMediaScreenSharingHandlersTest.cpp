@@ -11,7 +11,7 @@
 #include "client_server_protocol/src/screen_sharing_and_remote_control/ScreenVideoFrameEvent.h"
 #include "client_server_protocol/src/screen_sharing_and_remote_control/SendScreenVideoFrameRequest.h"
 #include "client_server_protocol/src/screen_sharing_and_remote_control/SetRemoteControlEnabledRequest.h"
-#include "model/media_attachments/src/UserSessionDiagnosticSettings.h"
+#include "model/sessions_health/src/UserSessionDiagnosticSettings.h"
 #include "network_message_processor/calls_media/tests/CallsMediaTestFixture.h"
 #include "server/src/RemoteControlAccessKeeper.h"
 #include "server/src/UserSession.h"

@@ -7,7 +7,7 @@
 #include "client_server_protocol/src/video/TransmitVideoFrameRequest.h"
 #include "client_server_protocol/src/video/VideoFrameEvent.h"
 #include "model/media_attachments/src/UserIntercomSummary.h"
-#include "model/media_attachments/src/UserSessionDiagnosticSettings.h"
+#include "model/sessions_health/src/UserSessionDiagnosticSettings.h"
 #include "network_message_processor/calls_media/tests/CallsMediaTestFixture.h"
 #include "server/src/SvcVideoQualityManager.h"
 #include "server/src/UserSession.h"

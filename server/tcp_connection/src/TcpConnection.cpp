@@ -1,7 +1,7 @@
 #include "server/tcp_connection/src/TcpConnection.h"
 
 #include "client_server_protocol/src/core/NetworkMessage.h"
-#include "foundation/misc/src/CommitGate.h"
+#include "foundation/commit_gate/src/CommitGate.h"
 #include "foundation/prime/src/RandomUtil.h"
 #include "foundation/prime/src/ThreadSanitizer.h"
 #include "server/tcp_connection/src/impl/ConnectionInbox.h"

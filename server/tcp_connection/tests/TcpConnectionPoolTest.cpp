@@ -3,7 +3,7 @@
 #include "client_server_protocol/src/ServerErrorEvent.h"
 #include "client_server_protocol/src/diagnostics/ping/TcpPingRequest.h"
 #include "client_server_protocol/src/handshake_login_logout/HandshakeRequest.h"
-#include "foundation/misc/src/CommitGate.h"
+#include "foundation/commit_gate/src/CommitGate.h"
 #include "server/tcp_connection/src/impl/ConnectionInbox.h"
 #include "server/tcp_connection/src/impl/OutgoingFrame.h"
 #include "server/tcp_connection/src/impl/TcpSocketWorkerThread.h"

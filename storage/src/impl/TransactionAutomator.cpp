@@ -1,6 +1,6 @@
 #include "storage/src/impl/TransactionAutomator.h"
 
-#include "foundation/misc/src/CommitGate.h"
+#include "foundation/commit_gate/src/CommitGate.h"
 #include "foundation/misc/src/DataLayerException.h"
 #include "storage/src/SQLiteDatabase.h"
 

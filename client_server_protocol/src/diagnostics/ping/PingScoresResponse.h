@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client_server_protocol/src/core/Response.h"
-#include "model/media_attachments/src/PingScore.h"
+#include "model/sessions_health/src/PingScore.h"
 
 #include <QByteArray>
 #include <QMultiMap>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client_server_protocol/src/core/Response.h"
-#include "model/media_attachments/src/PingTimes.h"
+#include "model/sessions_health/src/PingTimes.h"
 
 namespace client_server_protocol {
 

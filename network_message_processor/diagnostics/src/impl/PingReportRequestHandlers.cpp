@@ -4,7 +4,7 @@
 #include "client_server_protocol/src/diagnostics/ping/PingTimesResponse.h"
 #include "engine/src/Engine.h"
 #include "engine/src/UserToRoomRelationEngine.h"
-#include "model/media_attachments/src/PingTimes.h"
+#include "model/sessions_health/src/PingTimes.h"
 #include "server/src/OrlimoServer.h"
 #include "server/src/UserSession.h"
 #include "server/src/UserSessionPool.h"

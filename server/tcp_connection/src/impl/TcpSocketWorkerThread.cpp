@@ -3,7 +3,7 @@
 #include "server/tcp_connection/src/impl/EpollEventDispatcher.h"
 
 #include "foundation/execution_monitor/src/ExecutionMonitor.h"
-#include "foundation/misc/src/CommitGate.h"
+#include "foundation/commit_gate/src/CommitGate.h"
 #include "foundation/prime/src/ThreadSanitizer.h"
 #include "server/tcp_connection/src/impl/OutgoingFrame.h"
 #include "server/tcp_connection/src/impl/TcpSocketWorker.h"

@@ -1,0 +1,74 @@
+#include "foundation/commit_gate/src/CommitGate.h"
+
+CommitGate& CommitGate::ofThisThread()
+{
+    static thread_local CommitGate gate;
+    return gate;
+}
+
+void CommitGate::runWhenDurable(std::function<void()> action, std::function<void()> onLost)
+{
+    if (!isHolding()) {
+        action();
+        return;
+    }
+    m_held.append({ std::move(action), std::move(onLost) });
+}
+
+void CommitGate::runAtEndOfRelease(std::function<void()> finish)
+{
+    if (!m_isReleasing) {
+        finish();
+        return;
+    }
+    m_finishes.append(std::move(finish));
+}
+
+void CommitGate::transactionBegun() { ++m_openTransactionCount; }
+
+void CommitGate::transactionCommitted() { transactionEnded(); }
+
+void CommitGate::transactionLost()
+{
+    m_isLost = true;
+    transactionEnded();
+}
+
+void CommitGate::transactionEnded()
+{
+    if (m_openTransactionCount == 0) {
+        return;
+    }
+    if (--m_openTransactionCount > 0) {
+        return;
+    }
+    // Taken out first: the actions may send again, and a write they cause opens a new pass
+    // whose own held actions must not join this batch.
+    const QList<Held> held = std::exchange(m_held, {});
+    const bool isLost = std::exchange(m_isLost, false);
+    // Nested: an action may end another transaction (a forced commit), whose release then
+    // finishes with this one. The finishes run also when an action raises, so that nothing
+    // handed on stays behind.
+    struct ReleaseScope
+    {
+        CommitGate* gate;
+        bool isOutermost;
+        ~ReleaseScope()
+        {
+            if (!isOutermost) {
+                return;
+            }
+            gate->m_isReleasing = false;
+            for (const std::function<void()>& finish : std::exchange(gate->m_finishes, {})) {
+                finish();
+            }
+        }
+    } scope { this, !std::exchange(m_isReleasing, true) };
+    for (const Held& entry : held) {
+        if (!isLost) {
+            entry.action();
+        } else if (entry.onLost) {
+            entry.onLost();
+        }
+    }
+}

@@ -36,8 +36,8 @@ QString storedPasswordHash(Engine* engine, const QString& password, qint64 userI
 
 bool isPasswordAccepted(const QString& password)
 {
-    const InputValidationResult result =
-        PasswordInputValidator(PasswordInputValidator::Strict).validate(password);
+    const InputValidationResult result
+        = PasswordInputValidator(PasswordInputValidator::Strict).validate(password);
     if (!result.isValid()) {
         // The result carries the password as its auto-replace text: only the message is logged.
         qWarning().noquote() << result.message();
@@ -59,8 +59,8 @@ QString AdministratorCommands::readPassword()
 bool AdministratorCommands::createAdmin(
     Engine* engine, const QString& userName, const QString& password)
 {
-    const InputValidationResult nameResult =
-        OrlimoUserNameInputValidator(engine, nullptr).validate(userName);
+    const InputValidationResult nameResult
+        = OrlimoUserNameInputValidator(engine, nullptr).validate(userName);
     if (!nameResult.isValid()) {
         qWarning().noquote() << nameResult.message();
         return false;
@@ -124,13 +124,13 @@ bool AdministratorCommands::createFirstAdminIfNone(
     const User existing = engine->userEngine()->findUserByUserName(userName);
     if (!existing.isNull()) {
         // Taking over an account that was demoted or deactivated is not ours to decide.
-        qCritical().noquote() << "No active administrator, and the user name is taken:"
-                              << userName;
+        qCritical().noquote() << "No active administrator, and the user name is taken:" << userName;
         return false;
     }
 
     const QString password = RandomUtil::randomPassword(kFirstAdminPasswordLength);
-    const QString path = QDir(storageDirPath).filePath(QString::fromLatin1(kFirstAdminPasswordFileName));
+    const QString path
+        = QDir(storageDirPath).filePath(QString::fromLatin1(kFirstAdminPasswordFileName));
     // Made anew with owner-only rights from the start, so no other account can ever read it.
     QFile::remove(path);
     QFile file(path);

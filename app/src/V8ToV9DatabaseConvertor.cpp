@@ -184,7 +184,8 @@ bool V8ToV9DatabaseConvertor::tryToConvertIfNotExists(const QString& storageDirP
     if (!QFileInfo::exists(v8FilePath)) {
         return true;
     }
-    const QString v9FilePath = storageDir.absoluteFilePath(QString::fromLatin1(V8ToV9DatabaseConvertor::kDatabaseFileName));
+    const QString v9FilePath = storageDir.absoluteFilePath(
+        QString::fromLatin1(V8ToV9DatabaseConvertor::kDatabaseFileName));
     if (QFileInfo::exists(v9FilePath)) {
         return true;
     }

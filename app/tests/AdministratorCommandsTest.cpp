@@ -37,7 +37,8 @@ TEST_F(AdministratorCommandsTest, FirstAdministratorGetsARandomPasswordInAnOwner
     test_support::LogCapture log;
     QString path;
     const int mainThreadDigests = PasswordHashing::digestCountOnThisThread();
-    ASSERT_TRUE(AdministratorCommands::createFirstAdminIfNone(engine(), m_storageDir.path(), &path));
+    ASSERT_TRUE(
+        AdministratorCommands::createFirstAdminIfNone(engine(), m_storageDir.path(), &path));
     // Stretched on the engine's password pool, this thread only waited.
     EXPECT_EQ(PasswordHashing::digestCountOnThisThread(), mainThreadDigests);
     EXPECT_EQ(path, m_storageDir.filePath(QStringLiteral("admin_password.txt")));
@@ -88,12 +89,13 @@ TEST_F(AdministratorCommandsTest, FirstAdministratorDoesNotTakeOverAnInactiveAcc
     ASSERT_TRUE(AdministratorCommands::createAdmin(
         engine(), QStringLiteral("admin"), QStringLiteral("Old-Secret-1")));
     const User admin = user(QStringLiteral("admin"));
-    engine()->userEngine()->updateUser(User(admin.userId(), admin.userName(), admin.passwordHash(),
-        admin.status(), false, admin.properties(), admin.createdUtcMillis(),
-        admin.lastModifiedUtcMillis()));
+    engine()->userEngine()->updateUser(
+        User(admin.userId(), admin.userName(), admin.passwordHash(), admin.status(), false,
+            admin.properties(), admin.createdUtcMillis(), admin.lastModifiedUtcMillis()));
     QString path;
     test_support::LogCapture log;
-    EXPECT_FALSE(AdministratorCommands::createFirstAdminIfNone(engine(), m_storageDir.path(), &path));
+    EXPECT_FALSE(
+        AdministratorCommands::createFirstAdminIfNone(engine(), m_storageDir.path(), &path));
     EXPECT_TRUE(hasPassword(QStringLiteral("admin"), QStringLiteral("Old-Secret-1")));
     EXPECT_FALSE(QFileInfo::exists(m_storageDir.filePath(QStringLiteral("admin_password.txt"))));
 }

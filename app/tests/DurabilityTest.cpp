@@ -101,8 +101,8 @@ public:
     {
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(QStringLiteral(ORLIMO_LOAD_BINARY),
-            { QStringLiteral("--port"), QString::number(port), QStringLiteral("--accept-self-signed"),
-                QStringLiteral("--admin-password-file"),
+            { QStringLiteral("--port"), QString::number(port),
+                QStringLiteral("--accept-self-signed"), QStringLiteral("--admin-password-file"),
                 storageDir + QStringLiteral("/admin_password.txt"), QStringLiteral("--prefix"),
                 QStringLiteral("durable"), QStringLiteral("--users"), QStringLiteral("20"),
                 QStringLiteral("--room-size"), QStringLiteral("10"), QStringLiteral("--rate"),
@@ -123,11 +123,12 @@ public:
     bool waitUntilSending()
     {
         return test_support::waitUntil(
-            [&] {
-                m_output += m_process.readAll();
-                return m_output.contains("Sending ") || m_process.state() == QProcess::NotRunning;
-            },
-            60000)
+                   [&] {
+                       m_output += m_process.readAll();
+                       return m_output.contains("Sending ")
+                           || m_process.state() == QProcess::NotRunning;
+                   },
+                   60000)
             && m_output.contains("Sending ");
     }
 
@@ -143,15 +144,16 @@ QHash<qint64, QString> storedTexts(const QString& databasePath, QString* integri
 {
     QHash<qint64, QString> texts;
     {
-        QSqlDatabase database = QSqlDatabase::addDatabase(
-            QStringLiteral("QSQLITE"), QStringLiteral("durability"));
+        QSqlDatabase database
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("durability"));
         database.setDatabaseName(databasePath);
         if (database.open()) {
             QSqlQuery check(database);
             if (check.exec(QStringLiteral("PRAGMA integrity_check")) && check.next())
                 *integrity = check.value(0).toString();
             QSqlQuery rows(database);
-            rows.exec(QStringLiteral("SELECT TEXT_MESSAGE_ID, TEXT_MESSAGE_TEXT FROM TEXT_MESSAGE"));
+            rows.exec(
+                QStringLiteral("SELECT TEXT_MESSAGE_ID, TEXT_MESSAGE_TEXT FROM TEXT_MESSAGE"));
             while (rows.next())
                 texts.insert(rows.value(0).toLongLong(), rows.value(1).toString());
         }
@@ -173,8 +175,8 @@ TEST(DurabilityTest, EveryAcknowledgedMessageSurvivesRepeatedKillsAndIsServedAft
         password = app_test::readPasswordFile(storage.path());
         PinnedClient admin(&pinned);
         ASSERT_TRUE(admin.connectAndHandshake(port));
-        ASSERT_EQ(admin.login(QStringLiteral("admin"), password)->status(),
-            LoginResponseStatus::Success);
+        ASSERT_EQ(
+            admin.login(QStringLiteral("admin"), password)->status(), LoginResponseStatus::Success);
         admin.client().send(CreatePublicRoomRequest(3, QStringLiteral("durability")));
         const auto room = admin.client().waitFor<CreatePublicRoomResponse>(
             NetworkMessageType::CreatePublicRoomResponse);
@@ -191,7 +193,8 @@ TEST(DurabilityTest, EveryAcknowledgedMessageSurvivesRepeatedKillsAndIsServedAft
         const quint16 port = server.waitForPort();
         ASSERT_NE(port, 0) << "round " << round << ": " << server.output().toStdString();
         LoadProgram load(port, storage.path(), server.process().processId());
-        ASSERT_TRUE(load.waitUntilSending()) << "round " << round << ": " << load.output().toStdString();
+        ASSERT_TRUE(load.waitUntilSending())
+            << "round " << round << ": " << load.output().toStdString();
         std::vector<std::unique_ptr<StreamingClient>> clients;
         for (int i = 0; i < kClients; ++i) {
             clients.push_back(std::make_unique<StreamingClient>(&pinned, i, round));
@@ -231,7 +234,8 @@ TEST(DurabilityTest, EveryAcknowledgedMessageSurvivesRepeatedKillsAndIsServedAft
     ASSERT_NE(port, 0) << server.output().toStdString();
     PinnedClient reader(&pinned);
     ASSERT_TRUE(reader.connectAndHandshake(port));
-    ASSERT_EQ(reader.login(QStringLiteral("admin"), password)->status(), LoginResponseStatus::Success);
+    ASSERT_EQ(
+        reader.login(QStringLiteral("admin"), password)->status(), LoginResponseStatus::Success);
     // In batches, as a client asks: one answer holds what fits into one frame.
     QList<qint64> ids;
     for (auto it = acknowledged.cbegin(); it != acknowledged.cend(); ++it)

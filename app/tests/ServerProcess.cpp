@@ -29,8 +29,8 @@ ServerProcess::ServerProcess(
     environment.remove(QStringLiteral("ORLIMO_ADMIN_PASSWORD"));
     m_process.setProcessEnvironment(environment);
     m_process.start(QStringLiteral(ORLIMO_SERVER_BINARY),
-        QStringList { QStringLiteral("--listen=127.0.0.1:0"),
-            QStringLiteral("--storage-dir=") + storageDir }
+        QStringList {
+            QStringLiteral("--listen=127.0.0.1:0"), QStringLiteral("--storage-dir=") + storageDir }
             + extraArgs);
     if (!standardInput.isNull()) {
         m_process.write(standardInput);
@@ -108,13 +108,13 @@ bool PinnedClient::connectAndHandshake(quint16 port)
 bool PinnedClient::handshake(quint16 port)
 {
     FlatSet<short> types;
-    for (const NetworkMessageType::Value type :
-        { NetworkMessageType::HandshakeResponse, NetworkMessageType::LoginResponse,
-            NetworkMessageType::TcpPingResponse, NetworkMessageType::LogoutResponse,
-            NetworkMessageType::ServerErrorEvent })
+    for (const NetworkMessageType::Value type : { NetworkMessageType::HandshakeResponse,
+             NetworkMessageType::LoginResponse, NetworkMessageType::TcpPingResponse,
+             NetworkMessageType::LogoutResponse, NetworkMessageType::ServerErrorEvent })
         types.insert(short(type));
     m_client.send(HandshakeRequest(1, 21, HostPort(QStringLiteral("127.0.0.1"), port), types));
-    const auto response = m_client.waitFor<HandshakeResponse>(NetworkMessageType::HandshakeResponse);
+    const auto response
+        = m_client.waitFor<HandshakeResponse>(NetworkMessageType::HandshakeResponse);
     return response && !response->error().hasError();
 }
 

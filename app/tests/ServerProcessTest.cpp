@@ -23,8 +23,8 @@
 namespace {
 
 using app_test::PinnedClient;
-using app_test::ServerProcess;
 using app_test::readPasswordFile;
+using app_test::ServerProcess;
 
 using client_server_protocol::LoginResponse;
 using client_server_protocol::LogoutRequest;
@@ -38,8 +38,7 @@ QByteArray plainAnswer(quint16 port, const QByteArray& request)
 {
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-    if (!test_support::waitUntil(
-            [&] { return socket.state() == QAbstractSocket::ConnectedState; }))
+    if (!test_support::waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }))
         return QByteArray();
     socket.write(request);
     QByteArray answer;
@@ -92,7 +91,8 @@ TEST_F(ServerProcessTest, ServesLoginAndPingAndKeepsItsStateAcrossRestarts)
 
         password = readPasswordFile(m_storage.path());
         ASSERT_FALSE(password.isEmpty());
-        EXPECT_TRUE(server.output().contains(m_storage.path() + QStringLiteral("/admin_password.txt")));
+        EXPECT_TRUE(
+            server.output().contains(m_storage.path() + QStringLiteral("/admin_password.txt")));
 
         PinnedClient client(&m_certificate);
         ASSERT_TRUE(client.connectAndHandshake(port));
@@ -103,7 +103,8 @@ TEST_F(ServerProcessTest, ServesLoginAndPingAndKeepsItsStateAcrossRestarts)
 
         const qint64 before = QDateTime::currentMSecsSinceEpoch();
         client.client().send(TcpPingRequest(3, 123456789, 17));
-        const auto pong = client.client().waitFor<TcpPingResponse>(NetworkMessageType::TcpPingResponse);
+        const auto pong
+            = client.client().waitFor<TcpPingResponse>(NetworkMessageType::TcpPingResponse);
         ASSERT_TRUE(pong);
         EXPECT_EQ(pong->requestId(), 3);
         EXPECT_EQ(pong->clientTimestampUtcInMillis(), 123456789);
@@ -111,7 +112,8 @@ TEST_F(ServerProcessTest, ServesLoginAndPingAndKeepsItsStateAcrossRestarts)
         EXPECT_LE(pong->serverTimestampUtcInMillis(), QDateTime::currentMSecsSinceEpoch());
 
         client.client().send(LogoutRequest(4));
-        const auto logout = client.client().waitFor<LogoutResponse>(NetworkMessageType::LogoutResponse);
+        const auto logout
+            = client.client().waitFor<LogoutResponse>(NetworkMessageType::LogoutResponse);
         ASSERT_TRUE(logout);
         EXPECT_FALSE(logout->error().hasError());
         EXPECT_TRUE(client.client().waitForDisconnected());
@@ -222,7 +224,8 @@ TEST_F(ServerProcessTest, BadCommandLineEndsWithExitCodeOne)
     ServerProcess server(m_storage.path(), { QStringLiteral("--listen=nowhere") });
     ASSERT_TRUE(server.waitForExit());
     EXPECT_EQ(server.process().exitCode(), 1);
-    EXPECT_TRUE(server.output().contains(QStringLiteral("--listen"))) << server.output().toStdString();
+    EXPECT_TRUE(server.output().contains(QStringLiteral("--listen")))
+        << server.output().toStdString();
 }
 
 // The operator's deny list is read at start: its peers get no byte, and a bad line stops the

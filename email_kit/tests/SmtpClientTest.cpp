@@ -1,8 +1,8 @@
 #include "email_kit/src/SmtpClient.h"
 
 #include "email_kit/src/impl/MailMessageQueueBackupper.h"
-#include "test_support/src/SmtpServerFixture.h"
 #include "test_support/src/LogCapture.h"
+#include "test_support/src/SmtpServerFixture.h"
 #include "test_support/src/TempDir.h"
 #include "test_support/src/WaitUntil.h"
 

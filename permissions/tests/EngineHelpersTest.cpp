@@ -392,7 +392,8 @@ protected:
                 UserToRoomRelationSet(members));
             m_roomIds.append(roomId);
         }
-        QObject::connect(m_engine, &Engine::engineEvent, [this] { m_storage->counter()->resetRowsRead(); });
+        QObject::connect(
+            m_engine, &Engine::engineEvent, [this] { m_storage->counter()->resetRowsRead(); });
         m_watcher = RoomsDisplayNamesWatcher::instance(m_engine);
         QObject::connect(m_engine, &Engine::engineEvent,
             [this] { m_watcherRowsRead = m_storage->counter()->rowsRead(); });

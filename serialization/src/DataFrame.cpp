@@ -256,15 +256,9 @@ bool hasAvx2()
     return has;
 }
 #else
-quint32 checksumAvx2(const char* data, qsizetype size)
-{
-    return checksumPortable(data, size);
-}
+quint32 checksumAvx2(const char* data, qsizetype size) { return checksumPortable(data, size); }
 
-bool hasAvx2()
-{
-    return false;
-}
+bool hasAvx2() { return false; }
 #endif
 
 } // namespace serialization_impl
@@ -317,8 +311,8 @@ DataFrame DataFrame::readFrom(QByteArray* buffer, int maxDataSize)
         const qint32 dataLength = qFromLittleEndian<qint32>(buffer->constData() + kSignatureSize);
         if (dataLength < 0 || dataLength > maxDataSize) {
             qCritical() << "Invalid dataLength: " << dataLength;
-            *buffer = ByteArraySlice::shared(
-                *buffer, kSignatureSize, buffer->size() - kSignatureSize);
+            *buffer
+                = ByteArraySlice::shared(*buffer, kSignatureSize, buffer->size() - kSignatureSize);
             continue;
         }
         if (buffer->size() < kHeaderSize + qsizetype(dataLength)) {

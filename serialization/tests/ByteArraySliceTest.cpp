@@ -78,8 +78,8 @@ TEST(ByteArraySlice, BoundsAndArraysWithoutStorage)
     // Small parts are copied so that they never keep a large buffer alive.
     const QByteArray large = pattern(100000);
     EXPECT_FALSE(pointsInto(ByteArraySlice::sharedIfLarge(large, 10, 100), large));
-    EXPECT_TRUE(pointsInto(
-        ByteArraySlice::sharedIfLarge(large, 10, ByteArraySlice::MinSharedSize), large));
+    EXPECT_TRUE(
+        pointsInto(ByteArraySlice::sharedIfLarge(large, 10, ByteArraySlice::MinSharedSize), large));
 }
 
 // The receive path: a large frame and its byte-array payload share the receive buffer, and the

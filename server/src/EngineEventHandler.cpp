@@ -43,17 +43,17 @@
 #include "engine/src/UserUpdatedEngineEvent.h"
 #include "foundation/commit_gate/src/CommitGate.h"
 #include "model/media_attachments/src/Attachment.h"
+#include "model/permissions_options/src/ServerPushNotificationOptions.h"
+#include "model/permissions_options/src/UserPushNotificationOptions.h"
+#include "model/text_messages/src/TextMessage.h"
 #include "model/users_rooms/src/PresenceStatus.h"
 #include "model/users_rooms/src/Room.h"
 #include "model/users_rooms/src/RoomPicture.h"
-#include "model/users_rooms/src/RoomSet.h"
 #include "model/users_rooms/src/RoomPictureProperties.h"
-#include "model/permissions_options/src/ServerPushNotificationOptions.h"
-#include "model/text_messages/src/TextMessage.h"
+#include "model/users_rooms/src/RoomSet.h"
 #include "model/users_rooms/src/User.h"
 #include "model/users_rooms/src/UserPicture.h"
 #include "model/users_rooms/src/UserPictureProperties.h"
-#include "model/permissions_options/src/UserPushNotificationOptions.h"
 #include "model/users_rooms/src/UserToRoomRelation.h"
 #include "model/users_rooms/src/UserToRoomRelationProperties.h"
 #include "push_notification_sender/src/PushNotificationSender.h"
@@ -111,16 +111,20 @@ void EngineEventHandler::onEngineEvent(const EngineEvent& event)
         handle(static_cast<const UserUpdatedEngineEvent&>(event));
         break;
     case EngineEventType::UserDeleted:
-        sendDataSyncRequiredEvent(static_cast<const UserDeletedEngineEvent&>(event).m_usersToNotify);
+        sendDataSyncRequiredEvent(
+            static_cast<const UserDeletedEngineEvent&>(event).m_usersToNotify);
         break;
     case EngineEventType::UserPictureCreated:
-        sendUserPictureChangedEvent(static_cast<const UserPictureCreatedEngineEvent&>(event).m_userId);
+        sendUserPictureChangedEvent(
+            static_cast<const UserPictureCreatedEngineEvent&>(event).m_userId);
         break;
     case EngineEventType::UserPictureChanged:
-        sendUserPictureChangedEvent(static_cast<const UserPictureChangedEngineEvent&>(event).m_userId);
+        sendUserPictureChangedEvent(
+            static_cast<const UserPictureChangedEngineEvent&>(event).m_userId);
         break;
     case EngineEventType::UserPictureDeleted:
-        sendUserPictureChangedEvent(static_cast<const UserPictureDeletedEngineEvent&>(event).m_userId);
+        sendUserPictureChangedEvent(
+            static_cast<const UserPictureDeletedEngineEvent&>(event).m_userId);
         break;
     case EngineEventType::RoomCreated:
         sendDataSyncRequiredEvent(userEngine->userIdsByRoomId(
@@ -131,13 +135,16 @@ void EngineEventHandler::onEngineEvent(const EngineEvent& event)
             static_cast<const RoomUpdatedEngineEvent&>(event).m_roomId));
         break;
     case EngineEventType::RoomDeleted:
-        sendDataSyncRequiredEvent(static_cast<const RoomDeletedEngineEvent&>(event).m_usersToNotify);
+        sendDataSyncRequiredEvent(
+            static_cast<const RoomDeletedEngineEvent&>(event).m_usersToNotify);
         break;
     case EngineEventType::RoomPictureCreated:
-        sendRoomPictureUpdatedEvent(static_cast<const RoomPictureCreatedEngineEvent&>(event).m_roomId);
+        sendRoomPictureUpdatedEvent(
+            static_cast<const RoomPictureCreatedEngineEvent&>(event).m_roomId);
         break;
     case EngineEventType::RoomPictureUpdated:
-        sendRoomPictureUpdatedEvent(static_cast<const RoomPictureUpdatedEngineEvent&>(event).m_roomId);
+        sendRoomPictureUpdatedEvent(
+            static_cast<const RoomPictureUpdatedEngineEvent&>(event).m_roomId);
         break;
     case EngineEventType::RoomPictureDeleted:
         handle(static_cast<const RoomPictureDeletedEngineEvent&>(event));
@@ -147,12 +154,14 @@ void EngineEventHandler::onEngineEvent(const EngineEvent& event)
             static_cast<const ChatHistoryClearedEngineEvent&>(event).m_usersToNotify);
         break;
     case EngineEventType::UserToRoomRelationCreated:
-        sendDataSyncRequiredEvent(m_server->engine()->userToRoomRelationEngine()->userIdsByMutualRooms(
-            static_cast<const UserToRoomRelationCreatedEngineEvent&>(event).m_userId));
+        sendDataSyncRequiredEvent(
+            m_server->engine()->userToRoomRelationEngine()->userIdsByMutualRooms(
+                static_cast<const UserToRoomRelationCreatedEngineEvent&>(event).m_userId));
         break;
     case EngineEventType::UserToRoomRelationUpdated:
-        sendDataSyncRequiredEvent(m_server->engine()->userToRoomRelationEngine()->userIdsByMutualRooms(
-            static_cast<const UserToRoomRelationUpdatedEngineEvent&>(event).m_userId));
+        sendDataSyncRequiredEvent(
+            m_server->engine()->userToRoomRelationEngine()->userIdsByMutualRooms(
+                static_cast<const UserToRoomRelationUpdatedEngineEvent&>(event).m_userId));
         break;
     case EngineEventType::UserToRoomRelationDeleted:
         sendDataSyncRequiredEvent(
@@ -193,8 +202,8 @@ void EngineEventHandler::handle(const UserCreatedEngineEvent& event)
     const RoomSet rooms = engine->roomEngine()->allRooms();
     for (const Room& room : rooms.rooms()) {
         if (room.properties().autoAddNewUsersToThisRoom()) {
-            engine->userToRoomRelationEngine()->createUserToRoomRelation(UserToRoomRelation(
-                event.m_userId, room.roomId(), UserToRoomRelationProperties()));
+            engine->userToRoomRelationEngine()->createUserToRoomRelation(
+                UserToRoomRelation(event.m_userId, room.roomId(), UserToRoomRelationProperties()));
         }
     }
 }
@@ -282,8 +291,7 @@ void EngineEventHandler::sendDataSyncRequiredEvent(const FlatSet<qint64>& userId
 
 void EngineEventHandler::sendUserPictureChangedEvent(qint64 userId)
 {
-    UserPicture picture
-        = m_server->engine()->userPictureEngine()->findUserPictureByUserId(userId);
+    UserPicture picture = m_server->engine()->userPictureEngine()->findUserPictureByUserId(userId);
     if (picture.isNull())
         picture = UserPicture(userId, QByteArray(), UserPictureProperties(), 0, 0);
     ConnectionSelector(m_server).connectionsOfObservingUsers(userId).sendToAll(
@@ -292,8 +300,7 @@ void EngineEventHandler::sendUserPictureChangedEvent(qint64 userId)
 
 void EngineEventHandler::sendRoomPictureUpdatedEvent(qint64 roomId)
 {
-    RoomPicture picture
-        = m_server->engine()->roomPictureEngine()->findRoomPictureByRoomId(roomId);
+    RoomPicture picture = m_server->engine()->roomPictureEngine()->findRoomPictureByRoomId(roomId);
     if (picture.isNull())
         picture = RoomPicture(roomId, QByteArray(), RoomPictureProperties(), 0, 0);
     sendToAllConnectionsOfRoom(roomId, client_server_protocol::RoomPictureChangedEvent(picture));
@@ -321,7 +328,8 @@ void EngineEventHandler::handleCreatedTextMessage(const TextMessage& textMessage
             server->engine()->userEngine()->userIdsByRoomId(textMessage.roomId()));
         for (UserSession* session : sessions) {
             if (self->isEligibleForTextMessagePushNotification(session, textMessage))
-                sender->sendTextMessagePushNotification(textMessage, session->pushDeliveryContext());
+                sender->sendTextMessagePushNotification(
+                    textMessage, session->pushDeliveryContext());
         }
     });
 }
@@ -357,7 +365,8 @@ bool EngineEventHandler::isEligibleForTextMessagePushNotification(
     const PresenceStatusManager* presence = m_server->presenceStatusManager();
     const PresenceStatus finalStatus
         = presence ? presence->finalPresenceStatusByUserId(userId) : PresenceStatus::Available;
-    return options.presenceStatusesWithPushEnabled().contains(static_cast<qint8>(finalStatus.value()));
+    return options.presenceStatusesWithPushEnabled().contains(
+        static_cast<qint8>(finalStatus.value()));
 }
 
 void EngineEventHandler::sendToEachConnectionOfRoom(

@@ -44,8 +44,7 @@ void IntercomSummaryManager::onUserSessionIsAboutToBeDestroyed(UserSession* user
 {
     // The session reports the change only if it had rooms, and that report (through the pool)
     // is what announces the end of its participation.
-    userSession->setUserIntercomSummary(
-        UserIntercomSummary(userSession->userId(), {}, {}, {}, {}));
+    userSession->setUserIntercomSummary(UserIntercomSummary(userSession->userId(), {}, {}, {}, {}));
 }
 
 void IntercomSummaryManager::onUserSessionUserIntercomSummaryChanged(UserSession* userSession)
@@ -53,8 +52,7 @@ void IntercomSummaryManager::onUserSessionUserIntercomSummaryChanged(UserSession
     sendIntercomSummaryChangedEventToAllUsersWithMutualRooms(userSession->userId());
 }
 
-void IntercomSummaryManager::sendIntercomSummaryChangedEventToAllUsersWithMutualRooms(
-    qint64 userId)
+void IntercomSummaryManager::sendIntercomSummaryChangedEventToAllUsersWithMutualRooms(qint64 userId)
 {
     const UserIntercomSummary summary = userIntercomSummaryByUserId(userId);
     const TcpConnectionList connections

@@ -21,10 +21,7 @@ NetworkMessageStatistician::NetworkMessageStatistician(QObject* parent)
 
 NetworkMessageStatistician::~NetworkMessageStatistician() = default;
 
-void NetworkMessageStatistician::onProcessingStarted()
-{
-    m_processingTimer.restart();
-}
+void NetworkMessageStatistician::onProcessingStarted() { m_processingTimer.restart(); }
 
 void NetworkMessageStatistician::onProcessingFinished(const NetworkMessageType& type)
 {
@@ -36,8 +33,8 @@ void NetworkMessageStatistician::onProcessingFinished(
     const NetworkMessageType& type, qint64 nanosecsElapsed)
 {
     if (nanosecsElapsed >= SlowProcessingNanosecs) {
-        qWarning().noquote() << nanosecsElapsed / 1000000 << "milliseconds by processing:"
-                             << type.name();
+        qWarning().noquote() << nanosecsElapsed / 1000000
+                             << "milliseconds by processing:" << type.name();
     }
     m_callStats.onCallFinished(int(type.value()), nanosecsElapsed);
 }

@@ -29,7 +29,8 @@ ListeningKeepers& listeningKeepersOf(UserSessionPool* pool)
     const auto it = pools.find(pool);
     if (it != pools.end())
         return it.value();
-    QObject::connect(pool, &UserSessionPool::userSessionCreated, pool,
+    QObject::connect(
+        pool, &UserSessionPool::userSessionCreated, pool,
         [pool](UserSession* userSession) {
             // A copy: a keeper told of the login may withdraw and leave meanwhile.
             const QList<RemoteControlAccessKeeper*> keepers
@@ -38,9 +39,11 @@ ListeningKeepers& listeningKeepersOf(UserSessionPool* pool)
                 keeper->onUserSessionCreated(userSession);
         },
         Qt::DirectConnection);
-    QObject::connect(pool, &UserSessionPool::userSessionIsAboutToBeDestroyed, pool,
+    QObject::connect(
+        pool, &UserSessionPool::userSessionIsAboutToBeDestroyed, pool,
         [pool](UserSession* userSession) {
-            if (RemoteControlAccessKeeper* keeper = listeningKeepersByPool().value(pool).bySessionId.value(
+            if (RemoteControlAccessKeeper* keeper
+                = listeningKeepersByPool().value(pool).bySessionId.value(
                     userSession->userSessionId()))
                 keeper->onSessionAboutToBeDestroyed(userSession);
         },
@@ -54,8 +57,10 @@ void sendEnabledEvent(OrlimoServer* server, qint64 allowerUserId, qint64 roomId,
 {
     if (addressees.isEmpty())
         return;
-    ConnectionSelector(server).connectionsByUserIds(addressees).sendToAll(
-        client_server_protocol::RemoteControlEnabledEvent(allowerUserId, roomId, enabledUserIds));
+    ConnectionSelector(server)
+        .connectionsByUserIds(addressees)
+        .sendToAll(client_server_protocol::RemoteControlEnabledEvent(
+            allowerUserId, roomId, enabledUserIds));
 }
 
 } // namespace

@@ -45,9 +45,9 @@ SmtpServerOptions withoutPassword(const SmtpServerOptions& options)
 {
     if (options.isNull())
         return options;
-    return SmtpServerOptions(options.smtpServerHost(), options.smtpServerPort(),
-        options.userName(), QString(), options.senderEmail(), options.senderDisplayName(),
-        options.useSmtpsProtocol(), options.isUnencryptedSmtpConnectionAllowed());
+    return SmtpServerOptions(options.smtpServerHost(), options.smtpServerPort(), options.userName(),
+        QString(), options.senderEmail(), options.senderDisplayName(), options.useSmtpsProtocol(),
+        options.isUnencryptedSmtpConnectionAllowed());
 }
 
 } // namespace

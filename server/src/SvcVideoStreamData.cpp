@@ -23,15 +23,9 @@ private:
 
 } // namespace
 
-qint64 SvcVideoClock::steadyMillis() const
-{
-    return system()->steadyMillis();
-}
+qint64 SvcVideoClock::steadyMillis() const { return system()->steadyMillis(); }
 
-qint64 SvcVideoClock::utcMillis() const
-{
-    return QDateTime::currentMSecsSinceEpoch();
-}
+qint64 SvcVideoClock::utcMillis() const { return QDateTime::currentMSecsSinceEpoch(); }
 
 const SvcVideoClock* SvcVideoClock::system()
 {
@@ -43,18 +37,14 @@ SvcVideoStreamData::SvcVideoStreamData(const QByteArray& userSessionId, const Sv
     : m_userSessionId(userSessionId)
     , m_clock(clock)
     , m_lastUseSteadyMillis(clock->steadyMillis())
-{
-}
+{ }
 
 bool SvcVideoStreamData::isExpired() const
 {
     return m_clock->steadyMillis() - m_lastUseSteadyMillis > ExpiryMillis;
 }
 
-void SvcVideoStreamData::touch()
-{
-    m_lastUseSteadyMillis = m_clock->steadyMillis();
-}
+void SvcVideoStreamData::touch() { m_lastUseSteadyMillis = m_clock->steadyMillis(); }
 
 void SvcVideoStreamData::reset()
 {

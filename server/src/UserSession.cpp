@@ -20,8 +20,8 @@
 
 UserSession::UserSession(qint64 userId, const QByteArray& userSessionId, ClientType clientType,
     const QString& clientDeviceToken, const QString& voIpDeviceToken,
-    const QByteArray& pushNotificationEncryptionKey, bool isUseProductionAPNs,
-    OrlimoServer* server, QObject* parent)
+    const QByteArray& pushNotificationEncryptionKey, bool isUseProductionAPNs, OrlimoServer* server,
+    QObject* parent)
     : QObject(parent)
     , m_userId(userId)
     , m_userSessionId(userSessionId)
@@ -55,8 +55,7 @@ UserSession::UserSession(qint64 userId, const QByteArray& userSessionId, ClientT
     m_udpCryptKeyRenewalTimer->setObjectName(QStringLiteral("udpCryptKeyRenewalTimer"));
     m_udpCryptKeyRenewalTimer->setSingleShot(true);
     m_udpCryptKeyRenewalTimer->setTimerType(Qt::CoarseTimer);
-    connect(m_udpCryptKeyRenewalTimer, &QTimer::timeout, this,
-        &UserSession::regenerateUdpCryptKey);
+    connect(m_udpCryptKeyRenewalTimer, &QTimer::timeout, this, &UserSession::regenerateUdpCryptKey);
     m_udpCryptKeyRenewalTimer->start(0);
 
     qDebug() << "UserSession created (userId:" << m_userId << ")";
@@ -148,7 +147,8 @@ void UserSession::setClientDeviceToken(const QString& clientDeviceToken)
     if (m_clientDeviceToken == clientDeviceToken) {
         return;
     }
-    s_clientDeviceTokenCount += int(!clientDeviceToken.isEmpty()) - int(!m_clientDeviceToken.isEmpty());
+    s_clientDeviceTokenCount
+        += int(!clientDeviceToken.isEmpty()) - int(!m_clientDeviceToken.isEmpty());
     // Stored first, so that a listener of the VoIP change already reads the new device token.
     m_clientDeviceToken = clientDeviceToken;
     if (m_clientType == ClientType::Android) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/sessions_health/src/PingStats.h"
 #include "model/media_attachments/src/UserIntercomSummary.h"
-#include "model/sessions_health/src/UserSessionDiagnosticSettings.h"
 #include "model/permissions_options/src/UserPushNotificationOptions.h"
+#include "model/sessions_health/src/PingStats.h"
+#include "model/sessions_health/src/UserSessionDiagnosticSettings.h"
 #include "model/users_rooms/src/ClientType.h"
 
 #include <QByteArray>

@@ -14,8 +14,8 @@ UserSessionPool::UserSessionPool(OrlimoServer* server)
     , m_server(server)
 {
     // Direct: the pool must ask the connection pool while the going connection is still listed.
-    connect(m_server->tcpConnectionPool(), &TcpConnectionPool::connectionIsAboutToBeDestroyed,
-        this, &UserSessionPool::onConnectionIsAboutToBeDestroyed, Qt::DirectConnection);
+    connect(m_server->tcpConnectionPool(), &TcpConnectionPool::connectionIsAboutToBeDestroyed, this,
+        &UserSessionPool::onConnectionIsAboutToBeDestroyed, Qt::DirectConnection);
 }
 
 UserSessionPool::~UserSessionPool()

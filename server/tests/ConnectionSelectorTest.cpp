@@ -86,8 +86,7 @@ TEST_F(ConnectionSelectorTest, SelectionsReachOneConnectionPerSession)
         { "by client type", selector.connectionsByClientType(ClientType::Android), { c } },
         { "observers of an administrator in a room", selector.connectionsOfObservingUsers(alice),
             { a, b2, b1 } },
-        { "observers of a member", selector.connectionsOfObservingUsers(carol),
-            { a, b2, b1, c } },
+        { "observers of a member", selector.connectionsOfObservingUsers(carol), { a, b2, b1, c } },
         { "observers of a user in no room", selector.connectionsOfObservingUsers(dave), { a } },
     };
     for (const Case& c : cases) {

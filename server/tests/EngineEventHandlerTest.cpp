@@ -93,7 +93,8 @@ TEST_F(EngineEventHandlerTest, MessageEventsReachEveryMemberConnectionTheAuthors
     }
     EXPECT_EQ(countOfTypeUpToMarker(carolDesktop, NetworkMessageType::TextMessageCreatedEvent), 0);
 
-    TextMessage changed = engine()->textMessageEngine()->findTextMessageByTextMessageId(textMessageId);
+    TextMessage changed
+        = engine()->textMessageEngine()->findTextMessageByTextMessageId(textMessageId);
     changed = TextMessage(changed.textMessageId(), changed.userId(), changed.roomId(),
         changed.parentTextMessageId(), changed.textMessageType(), changed.textMarkupType(),
         QStringLiteral("edited"), changed.properties(), changed.createdUtcMillis(),
@@ -108,13 +109,14 @@ TEST_F(EngineEventHandlerTest, MessageEventsReachEveryMemberConnectionTheAuthors
 
     // A deletion goes only to connections past their handshake.
     engine()->textMessageEngine()->deleteTextMessageByTextMessageId(textMessageId);
-    for (const Client* client : QList<const Client*>{ &aliceDesktop, &alicePhone, &bobDesktop }) {
+    for (const Client* client : QList<const Client*> { &aliceDesktop, &alicePhone, &bobDesktop }) {
         const auto event = client->client->waitFor<client_server_protocol::TextMessageDeletedEvent>(
             NetworkMessageType::TextMessageDeletedEvent);
         ASSERT_FALSE(event.isNull());
         EXPECT_EQ(event->textMessageId(), textMessageId);
     }
-    EXPECT_EQ(countOfTypeUpToMarker(bobUnversioned, NetworkMessageType::TextMessageDeletedEvent), 0);
+    EXPECT_EQ(
+        countOfTypeUpToMarker(bobUnversioned, NetworkMessageType::TextMessageDeletedEvent), 0);
     EXPECT_EQ(countOfTypeUpToMarker(carolDesktop, NetworkMessageType::TextMessageDeletedEvent), 0);
 }
 
@@ -156,13 +158,16 @@ TEST_F(EngineEventHandlerTest, PictureEventsCarryTheStoredOrAnEmptyPicture)
     engine()->userPictureEngine()->createOrUpdateUserPicture(bob, image, UserPictureProperties());
     engine()->userPictureEngine()->deleteUserPictureByUserId(bob);
     // Administrators and room-mates see Bob's picture; Carol shares no room with him.
-    for (const Client* client : QList<const Client*>{ &adminDesktop, &aliceDesktop, &bobDesktop }) {
-        const auto created = client->client->waitFor<client_server_protocol::UserPictureChangedEvent>(
-            NetworkMessageType::UserPictureChangedEvent);
+    for (const Client* client :
+        QList<const Client*> { &adminDesktop, &aliceDesktop, &bobDesktop }) {
+        const auto created
+            = client->client->waitFor<client_server_protocol::UserPictureChangedEvent>(
+                NetworkMessageType::UserPictureChangedEvent);
         ASSERT_FALSE(created.isNull());
         EXPECT_EQ(created->userPicture().imageData(), image);
-        const auto deleted = client->client->waitFor<client_server_protocol::UserPictureChangedEvent>(
-            NetworkMessageType::UserPictureChangedEvent);
+        const auto deleted
+            = client->client->waitFor<client_server_protocol::UserPictureChangedEvent>(
+                NetworkMessageType::UserPictureChangedEvent);
         ASSERT_FALSE(deleted.isNull());
         EXPECT_EQ(deleted->userPicture().userId(), bob);
         EXPECT_TRUE(deleted->userPicture().imageData().isEmpty());
@@ -173,13 +178,15 @@ TEST_F(EngineEventHandlerTest, PictureEventsCarryTheStoredOrAnEmptyPicture)
 
     engine()->roomPictureEngine()->createOrUpdateRoomPicture(room, image, RoomPictureProperties());
     engine()->roomPictureEngine()->deleteRoomPictureByRoomId(room);
-    for (const Client* client : QList<const Client*>{ &aliceDesktop, &bobDesktop }) {
-        const auto created = client->client->waitFor<client_server_protocol::RoomPictureChangedEvent>(
-            NetworkMessageType::RoomPictureChangedEvent);
+    for (const Client* client : QList<const Client*> { &aliceDesktop, &bobDesktop }) {
+        const auto created
+            = client->client->waitFor<client_server_protocol::RoomPictureChangedEvent>(
+                NetworkMessageType::RoomPictureChangedEvent);
         ASSERT_FALSE(created.isNull());
         EXPECT_EQ(created->roomPicture().imageData(), image);
-        const auto deleted = client->client->waitFor<client_server_protocol::RoomPictureChangedEvent>(
-            NetworkMessageType::RoomPictureChangedEvent);
+        const auto deleted
+            = client->client->waitFor<client_server_protocol::RoomPictureChangedEvent>(
+                NetworkMessageType::RoomPictureChangedEvent);
         ASSERT_FALSE(deleted.isNull());
         EXPECT_EQ(deleted->roomPicture().roomId(), room);
         EXPECT_TRUE(deleted->roomPicture().imageData().isEmpty());
@@ -225,14 +232,14 @@ TEST_F(EngineEventHandlerTest, CredentialOrStatusChangesEndTheUsersSessions)
             [&](const User& u) {
                 UserProperties properties = u.properties();
                 properties.setTitle(QStringLiteral("Dr."));
-                return rebuilt(u, u.userName(), u.passwordHash(), u.status(), u.isAdmin(),
-                    properties);
+                return rebuilt(
+                    u, u.userName(), u.passwordHash(), u.status(), u.isAdmin(), properties);
             },
             false },
         { "administrator flag",
             [&](const User& u) {
-                return rebuilt(u, u.userName(), u.passwordHash(), u.status(), !u.isAdmin(),
-                    u.properties());
+                return rebuilt(
+                    u, u.userName(), u.passwordHash(), u.status(), !u.isAdmin(), u.properties());
             },
             false },
     };
@@ -240,7 +247,8 @@ TEST_F(EngineEventHandlerTest, CredentialOrStatusChangesEndTheUsersSessions)
         SCOPED_TRACE(c.name);
         const qint64 userId = addUser(QStringLiteral("user-%1").arg(c.name));
         QPointer<UserSession> desktop = createSession(userId);
-        QPointer<UserSession> phone = createSession(userId, ClientType::Android, QStringLiteral("t"));
+        QPointer<UserSession> phone
+            = createSession(userId, ClientType::Android, QStringLiteral("t"));
         const Client client = connectClientFor(desktop);
         const User user = engine()->userEngine()->findUserByUserId(userId);
         inEventLoop([&] { engine()->userEngine()->updateUser(c.change(user)); });
@@ -249,7 +257,8 @@ TEST_F(EngineEventHandlerTest, CredentialOrStatusChangesEndTheUsersSessions)
         EXPECT_FALSE(desktop.isNull());
         EXPECT_FALSE(phone.isNull());
         if (c.endsSessions) {
-            ASSERT_TRUE(test_support::waitUntil([&] { return desktop.isNull() && phone.isNull(); }));
+            ASSERT_TRUE(
+                test_support::waitUntil([&] { return desktop.isNull() && phone.isNull(); }));
             EXPECT_TRUE(client.client->waitForDisconnected());
         } else {
             spin(1300);
@@ -266,14 +275,14 @@ TEST_F(EngineEventHandlerTest, NewUsersJoinTheRoomsFlaggedForThem)
         const qint64 roomId = engine()->roomEngine()->nextRoomId();
         RoomProperties properties;
         properties.setAutoAddNewUsersToThisRoom(true);
-        engine()->roomEngine()->createRoom(Room(roomId, RoomType::Public,
-                                               QStringLiteral("everyone %1").arg(i), properties, 1, 2),
-            UserToRoomRelationSet({ UserToRoomRelation(carol, roomId, UserToRoomRelationProperties()) }));
+        engine()->roomEngine()->createRoom(
+            Room(roomId, RoomType::Public, QStringLiteral("everyone %1").arg(i), properties, 1, 2),
+            UserToRoomRelationSet(
+                { UserToRoomRelation(carol, roomId, UserToRoomRelationProperties()) }));
         flagged.append(roomId);
     }
     const qint64 newcomer = addUser(QStringLiteral("newcomer"));
-    const FlatSet<qint64> rooms
-        = engine()->userToRoomRelationEngine()->roomIdsByUserId(newcomer);
+    const FlatSet<qint64> rooms = engine()->userToRoomRelationEngine()->roomIdsByUserId(newcomer);
     EXPECT_EQ(rooms, FlatSet<qint64>(flagged));
     EXPECT_FALSE(rooms.contains(room));
 }
@@ -328,12 +337,13 @@ TEST_F(EngineEventHandlerTest, OnlyEligibleSessionsArePushedANewMessage)
 
     // Pushes off for both platforms: the events still go out, nobody is queued.
     engine()->serverPropertyEngine()->setServerPushNotificationOptions(
-        ServerPushNotificationOptions(false, false, false, false, CustomPushOptionsForAndroid(),
-            CustomPushOptionsForIOS()));
+        ServerPushNotificationOptions(
+            false, false, false, false, CustomPushOptionsForAndroid(), CustomPushOptionsForIOS()));
     const qint64 quietMessageId = addTextMessage(alice, pushRoom);
     EXPECT_EQ(queuedRecipients(), QList<QString>({ QStringLiteral("bob-phone") }));
-    const auto quietEvent = alicePhone.client->waitFor<client_server_protocol::TextMessageCreatedEvent>(
-        NetworkMessageType::TextMessageCreatedEvent);
+    const auto quietEvent
+        = alicePhone.client->waitFor<client_server_protocol::TextMessageCreatedEvent>(
+            NetworkMessageType::TextMessageCreatedEvent);
     ASSERT_FALSE(quietEvent.isNull());
     EXPECT_EQ(quietEvent->textMessage().textMessageId(), quietMessageId);
 }

@@ -76,8 +76,8 @@ TEST_F(IntercomSummaryManagerTest, TheUserSummaryIsTheUnionOfHisSessions)
 
     bob1->setUserIntercomSummary(summary({ 1, 2 }, { 4 }, { 6 }, {}));
     bob2->setUserIntercomSummary(summary({ 2, 3 }, {}, { 6, 8 }, { 9 }));
-    EXPECT_EQ(intercom->userIntercomSummaryByUserId(bob),
-        summary({ 1, 2, 3 }, { 4 }, { 6, 8 }, { 9 }));
+    EXPECT_EQ(
+        intercom->userIntercomSummaryByUserId(bob), summary({ 1, 2, 3 }, { 4 }, { 6, 8 }, { 9 }));
 }
 
 TEST_F(IntercomSummaryManagerTest, EveryChangeOfASessionIsAnnouncedToRoomMates)

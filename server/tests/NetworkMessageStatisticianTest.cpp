@@ -11,10 +11,7 @@ using client_server_protocol::NetworkMessageType;
 
 namespace {
 
-QStringList debugLines(const test_support::LogCapture& log)
-{
-    return log.texts(QtDebugMsg);
-}
+QStringList debugLines(const test_support::LogCapture& log) { return log.texts(QtDebugMsg); }
 
 } // namespace
 
@@ -79,12 +76,14 @@ TEST(NetworkMessageStatisticianTest, TimesEachMessageFromTheLatestStart)
     statistician.onProcessingFinished(NetworkMessageType::LoginRequest);
     statistician.onProcessingStarted();
     statistician.onProcessingFinished(NetworkMessageType::LogoutRequest);
-    EXPECT_EQ(log.count(QtWarningMsg, QStringLiteral("milliseconds by processing: LoginRequest")), 2);
+    EXPECT_EQ(
+        log.count(QtWarningMsg, QStringLiteral("milliseconds by processing: LoginRequest")), 2);
     EXPECT_EQ(log.count(QtWarningMsg, QStringLiteral("LogoutRequest")), 0);
     statistician.dump();
     const QStringList lines = debugLines(log);
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("NetworkMessageStatistician[LoginRequest:2:")))
+    EXPECT_TRUE(
+        lines.first().startsWith(QStringLiteral("NetworkMessageStatistician[LoginRequest:2:")))
         << lines.first().toStdString();
     EXPECT_TRUE(lines.first().endsWith(QStringLiteral(", LogoutRequest:1:0]")))
         << lines.first().toStdString();

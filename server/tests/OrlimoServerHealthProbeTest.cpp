@@ -24,7 +24,8 @@ protected:
     {
         const QString databasePath = m_dir.filePath(QStringLiteral("orlimo.sqlite"));
         auto* databaseStorage = new StorageImpl(databasePath, nullptr);
-        m_engine = new engine_impl::EngineImpl(StorageCache::createImpl(databaseStorage, nullptr), nullptr);
+        m_engine = new engine_impl::EngineImpl(
+            StorageCache::createImpl(databaseStorage, nullptr), nullptr);
         QCoreApplication::processEvents();
         m_attachmentsPath = m_dir.filePath(QStringLiteral("attachments"));
         ASSERT_TRUE(QDir().mkpath(m_attachmentsPath));

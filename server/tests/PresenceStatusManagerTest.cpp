@@ -56,8 +56,8 @@ protected:
 
     /// Connects first, then makes the session and binds it in one turn, as a login does, so
     /// that no refresh sees the session without its connection.
-    Client logIn(qint64 userId, ClientType clientType = ClientType::Windows,
-        UserSession** session = nullptr)
+    Client logIn(
+        qint64 userId, ClientType clientType = ClientType::Windows, UserSession** session = nullptr)
     {
         Client client = connectClient();
         inEventLoop([&] {
@@ -71,7 +71,10 @@ protected:
     }
 
     /// Runs every refresh asked for so far: they are zero-delay timers, run in order.
-    static void settle() { inEventLoop([] {}); }
+    static void settle()
+    {
+        inEventLoop([] {});
+    }
 
     /// The statuses announced for the user on that client so far, oldest first; fails on an
     /// event that names more than one user.
@@ -126,18 +129,16 @@ TEST_F(PresenceStatusManagerTest, FinalStatusFollowsChoiceThenIdlenessThenInterc
             PresenceStatus::Offline },
         { "chose Undefined", PresenceStatus::Undefined, { desktop }, {}, {}, {},
             PresenceStatus::Undefined },
-        { "choice beats idleness and intercom", PresenceStatus::BusyWorking, { idleDesktop },
-            { 1 }, {}, {}, PresenceStatus::BusyWorking },
-        { "idle desktop and unconnected mobile", std::nullopt,
-            { idleDesktop, unconnectedMobile }, {}, {}, {}, PresenceStatus::Away },
-        { "idle desktop and connected mobile", std::nullopt, { idleDesktop, connectedMobile },
-            {}, {}, {}, PresenceStatus::Available },
-        { "a web session is always present", std::nullopt, { idleDesktop, unconnectedWeb }, {},
+        { "choice beats idleness and intercom", PresenceStatus::BusyWorking, { idleDesktop }, { 1 },
+            {}, {}, PresenceStatus::BusyWorking },
+        { "idle desktop and unconnected mobile", std::nullopt, { idleDesktop, unconnectedMobile },
+            {}, {}, {}, PresenceStatus::Away },
+        { "idle desktop and connected mobile", std::nullopt, { idleDesktop, connectedMobile }, {},
             {}, {}, PresenceStatus::Available },
-        { "receives audio", std::nullopt, { desktop }, { 7 }, {}, {},
-            PresenceStatus::BusyMeeting },
-        { "streams audio", std::nullopt, { desktop }, {}, { 7 }, {},
-            PresenceStatus::BusyMeeting },
+        { "a web session is always present", std::nullopt, { idleDesktop, unconnectedWeb }, {}, {},
+            {}, PresenceStatus::Available },
+        { "receives audio", std::nullopt, { desktop }, { 7 }, {}, {}, PresenceStatus::BusyMeeting },
+        { "streams audio", std::nullopt, { desktop }, {}, { 7 }, {}, PresenceStatus::BusyMeeting },
         { "camera alone does not count", std::nullopt, { desktop }, {}, {}, { 7 },
             PresenceStatus::Available },
         { "idleness comes before the intercom", std::nullopt, { idleDesktop }, { 7 }, { 7 }, {},

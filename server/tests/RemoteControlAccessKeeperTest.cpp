@@ -46,8 +46,8 @@ protected:
         QList<Grant> result;
         for (const auto& message : client.client->messages()) {
             if (const auto* event = dynamic_cast<const RemoteControlEnabledEvent*>(message.get()))
-                result.append({ event->allowerUserId(), event->roomId(),
-                    event->enabledUserIds().list() });
+                result.append(
+                    { event->allowerUserId(), event->roomId(), event->enabledUserIds().list() });
         }
         return result;
     }
@@ -79,8 +79,12 @@ TEST_F(RemoteControlAccessKeeperTest, GrantsChangesAndWithdrawalsReachTheAffecte
         bool expected;
     };
     const QList<Case> cases = {
-        { uwe, 10, true }, { udo, 10, true }, { ulla, 10, false }, { paula, 10, false },
-        { uwe, 30, false }, { uwe, 11, false },
+        { uwe, 10, true },
+        { udo, 10, true },
+        { ulla, 10, false },
+        { paula, 10, false },
+        { uwe, 30, false },
+        { uwe, 11, false },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(keeper->isRemoteControlEnabledForUserInRoom(c.userId, c.roomId), c.expected)
@@ -109,11 +113,11 @@ TEST_F(RemoteControlAccessKeeperTest, EndingAShareOrTheSessionWithdrawsRoomByRoo
     inEventLoop([&] { delete publisher; });
     const QList<qint64> both = { uwe, udo };
     EXPECT_EQ(received(uweClient),
-        QList<Grant>({ { paula, 10, { uwe } }, { paula, 20, both }, { paula, 10, {} },
-            { paula, 20, {} } }));
+        QList<Grant>(
+            { { paula, 10, { uwe } }, { paula, 20, both }, { paula, 10, {} }, { paula, 20, {} } }));
     EXPECT_EQ(received(udoClient),
-        QList<Grant>({ { paula, 30, { udo } }, { paula, 20, both }, { paula, 20, {} },
-            { paula, 30, {} } }))
+        QList<Grant>(
+            { { paula, 30, { udo } }, { paula, 20, both }, { paula, 20, {} }, { paula, 30, {} } }))
         << "ascending room ids, each with the publisher's id";
 }
 

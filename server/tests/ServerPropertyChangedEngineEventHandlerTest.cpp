@@ -69,7 +69,7 @@ TEST_F(ServerPropertyChangedEngineEventHandlerTest, PermissionDefaultsReachEvery
 {
     ServerPropertyEngine* properties = engine()->serverPropertyEngine();
     properties->setBasicGlobalPermissions(properties->basicGlobalPermissions());
-    for (const Client* client : QList<const Client*>{ &adminDesktop, &bobDesktop, &bobPhone }) {
+    for (const Client* client : QList<const Client*> { &adminDesktop, &bobDesktop, &bobPhone }) {
         const auto event
             = client->client->waitFor<client_server_protocol::BasicGlobalPermissionsChangedEvent>(
                 NetworkMessageType::BasicGlobalPermissionsChangedEvent);
@@ -90,8 +90,8 @@ TEST_F(ServerPropertyChangedEngineEventHandlerTest, AdministrativeSettingsReachA
         QStringLiteral("ou=people,dc=example,dc=org"), QStringLiteral("uid"), true, 60000,
         DirectoryFieldMapping());
     properties->setDirectoryServerOptions(directory);
-    const SmtpServerOptions smtp(QStringLiteral("smtp.example.org"), 587,
-        QStringLiteral("mailer"), QStringLiteral("smtp-secret"), QStringLiteral("noreply@example.org"),
+    const SmtpServerOptions smtp(QStringLiteral("smtp.example.org"), 587, QStringLiteral("mailer"),
+        QStringLiteral("smtp-secret"), QStringLiteral("noreply@example.org"),
         QStringLiteral("Messenger"), false, false);
     properties->setSmtpServerOptions(smtp);
 
@@ -118,15 +118,15 @@ TEST_F(ServerPropertyChangedEngineEventHandlerTest, AdministrativeSettingsReachA
     EXPECT_EQ(properties->smtpServerOptions().password(), QStringLiteral("smtp-secret"))
         << "only the event is blanked, not what is stored";
 
-    for (const Client* client : QList<const Client*>{ &bobDesktop, &bobPhone }) {
+    for (const Client* client : QList<const Client*> { &bobDesktop, &bobPhone }) {
         // Session info events of the set-up arrive meanwhile: only the settings
         // events count.
-        EXPECT_EQ(countOfTypeUpToMarker(*client,
-                      NetworkMessageType::DirectoryServerOptionsChangedEvent),
+        EXPECT_EQ(
+            countOfTypeUpToMarker(*client, NetworkMessageType::DirectoryServerOptionsChangedEvent),
             0)
             << "not an administrator";
-        EXPECT_EQ(countOfTypeUpToMarker(*client, NetworkMessageType::SmtpServerOptionsChangedEvent),
-            0)
+        EXPECT_EQ(
+            countOfTypeUpToMarker(*client, NetworkMessageType::SmtpServerOptionsChangedEvent), 0)
             << "not an administrator";
     }
 
@@ -144,11 +144,12 @@ TEST_F(ServerPropertyChangedEngineEventHandlerTest, PushAccountChangesReachAdmin
 
     // First account: both events; the offline phone's session ends, the connected one stays.
     inEventLoop([&] {
-        properties->setServerPushNotificationOptions(pushOptions(QStringLiteral("project-1"),
-            QStringLiteral("-----BEGIN PRIVATE KEY-----one")));
+        properties->setServerPushNotificationOptions(pushOptions(
+            QStringLiteral("project-1"), QStringLiteral("-----BEGIN PRIVATE KEY-----one")));
     });
-    const auto optionsEvent = adminDesktop.client->waitFor<ServerPushNotificationOptionsChangedEvent>(
-        NetworkMessageType::ServerPushNotificationOptionsChangedEvent);
+    const auto optionsEvent
+        = adminDesktop.client->waitFor<ServerPushNotificationOptionsChangedEvent>(
+            NetworkMessageType::ServerPushNotificationOptionsChangedEvent);
     ASSERT_FALSE(optionsEvent.isNull());
     const ServerPushNotificationOptions& sent = optionsEvent->serverPushNotificationOptions();
     EXPECT_TRUE(sent.customPushOptionsForAndroid().privateKey().isEmpty());
@@ -157,8 +158,10 @@ TEST_F(ServerPropertyChangedEngineEventHandlerTest, PushAccountChangesReachAdmin
         NetworkMessageType::FirebaseOptionsChangedEvent);
     ASSERT_FALSE(firebaseEvent.isNull());
     EXPECT_EQ(firebaseEvent->firebaseOptions(),
-        FirebaseOptions(QStringLiteral("project-1"), QStringLiteral("app-1"), QStringLiteral("api-key")));
-    EXPECT_EQ(countOfTypeUpToMarker(bobDesktop, NetworkMessageType::FirebaseOptionsChangedEvent), 0);
+        FirebaseOptions(
+            QStringLiteral("project-1"), QStringLiteral("app-1"), QStringLiteral("api-key")));
+    EXPECT_EQ(
+        countOfTypeUpToMarker(bobDesktop, NetworkMessageType::FirebaseOptionsChangedEvent), 0);
     EXPECT_EQ(countOfTypeUpToMarker(
                   bobPhone, NetworkMessageType::ServerPushNotificationOptionsChangedEvent),
         0);
@@ -169,18 +172,19 @@ TEST_F(ServerPropertyChangedEngineEventHandlerTest, PushAccountChangesReachAdmin
     // The same account again: nothing at all.
     const int adminMessages = messagesUpToMarker(adminDesktop);
     const int phoneMessages = messagesUpToMarker(bobPhone);
-    properties->setServerPushNotificationOptions(pushOptions(QStringLiteral("project-1"),
-        QStringLiteral("-----BEGIN PRIVATE KEY-----one")));
+    properties->setServerPushNotificationOptions(
+        pushOptions(QStringLiteral("project-1"), QStringLiteral("-----BEGIN PRIVATE KEY-----one")));
     EXPECT_EQ(messagesUpToMarker(adminDesktop), adminMessages + 1);
     EXPECT_EQ(messagesUpToMarker(bobPhone), phoneMessages + 1);
 
     // Only the private key differs: administrators hear of it, Android clients do not.
-    properties->setServerPushNotificationOptions(pushOptions(QStringLiteral("project-1"),
-        QStringLiteral("-----BEGIN PRIVATE KEY-----two")));
+    properties->setServerPushNotificationOptions(
+        pushOptions(QStringLiteral("project-1"), QStringLiteral("-----BEGIN PRIVATE KEY-----two")));
     const auto keyOnly = adminDesktop.client->waitFor<ServerPushNotificationOptionsChangedEvent>(
         NetworkMessageType::ServerPushNotificationOptionsChangedEvent);
     ASSERT_FALSE(keyOnly.isNull());
-    EXPECT_TRUE(keyOnly->serverPushNotificationOptions().customPushOptionsForAndroid()
+    EXPECT_TRUE(keyOnly->serverPushNotificationOptions()
+                    .customPushOptionsForAndroid()
                     .privateKey()
                     .isEmpty());
     EXPECT_EQ(countOfTypeUpToMarker(bobPhone, NetworkMessageType::FirebaseOptionsChangedEvent), 1);

@@ -51,10 +51,7 @@ void SessionsServerFixture::TearDown()
     m_server = nullptr;
 }
 
-UserSessionPool* SessionsServerFixture::pool() const
-{
-    return m_server->userSessionPool();
-}
+UserSessionPool* SessionsServerFixture::pool() const { return m_server->userSessionPool(); }
 
 UserSession* SessionsServerFixture::createSession(
     qint64 userId, ClientType clientType, const QString& clientDeviceToken)

@@ -69,7 +69,8 @@ protected:
     QList<qint64> fill(UserSession* sender)
     {
         QList<qint64> ids;
-        while (manager->unconfirmedFrameEventCount() < SvcVideoQualityManager::MaxUnconfirmedFrameEvents)
+        while (manager->unconfirmedFrameEventCount()
+            < SvcVideoQualityManager::MaxUnconfirmedFrameEvents)
             ids.append(send(sender).svcVideoFrameEventId());
         return ids;
     }

@@ -16,7 +16,8 @@ namespace sessions_test {
 namespace {
 
 class UserSessionPoolTest : public SessionsServerFixture
-{ };
+{
+};
 
 TEST_F(UserSessionPoolTest, IndexesFindSessionsByIdHashAndUserNewestFirst)
 {
@@ -123,8 +124,8 @@ TEST_F(UserSessionPoolTest, ShutdownAnnouncesNoSessionEnd)
     createSession(alice, ClientType::Android, QStringLiteral("t"));
     Client client = connectClientFor(createSession(alice));
     int announced = 0;
-    QObject::connect(pool(), &UserSessionPool::userSessionIsAboutToBeDestroyed, server(),
-        [&] { ++announced; });
+    QObject::connect(
+        pool(), &UserSessionPool::userSessionIsAboutToBeDestroyed, server(), [&] { ++announced; });
     QObject::connect(pool(), &UserSessionPool::lastConnectionForUserSessionIsAboutToBeDestroyed,
         server(), [&] { ++announced; });
 
@@ -170,11 +171,13 @@ TEST_F(UserSessionPoolTest, SessionInfoCarriesTheFirstConnectionsAddress)
     const qint64 alice = addUser(QStringLiteral("alice"));
     UserSession* session = createSession(alice, ClientType::MacOS);
     const UserSessionInfo unconnected = UserSessionUtil::toUserSessionInfo(session);
-    EXPECT_EQ(unconnected, UserSessionInfo(session->userSessionIdHash(),
-                               session->createdUtcMillis(), 0, qint8(ClientType::MacOS)));
+    EXPECT_EQ(unconnected,
+        UserSessionInfo(session->userSessionIdHash(), session->createdUtcMillis(), 0,
+            qint8(ClientType::MacOS)));
 
     Client client = connectClientFor(session);
-    EXPECT_EQ(UserSessionUtil::clientIpV4Address(session), QHostAddress(QStringLiteral("127.0.0.1")).toIPv4Address());
+    EXPECT_EQ(UserSessionUtil::clientIpV4Address(session),
+        QHostAddress(QStringLiteral("127.0.0.1")).toIPv4Address());
     EXPECT_EQ(UserSessionUtil::toUserSessionInfo(session).clientIpV4Address(), 0x7f000001u);
 
     EXPECT_EQ(UserSessionUtil::generateUserSessionId().size(), 32);

@@ -22,7 +22,8 @@ namespace sessions_test {
 namespace {
 
 class UserSessionTest : public SessionsServerFixture
-{ };
+{
+};
 
 TEST_F(UserSessionTest, IdHashAndUdpKeyAreMadeAsTheSessionIsAnnounced)
 {
@@ -198,7 +199,8 @@ TEST_F(UserSessionTest, LastConnectionGoneKeepsOnlyMobileSessionsWithADeviceToke
         session->setUserSessionDiagnosticSettings(UserSessionDiagnosticSettings(true, true, true));
         session->pingStats().appendRoundTripTimeInMillis(12);
         Client client = connectClientFor(session);
-        QSignalSpy lastSpy(pool(), &UserSessionPool::lastConnectionForUserSessionIsAboutToBeDestroyed);
+        QSignalSpy lastSpy(
+            pool(), &UserSessionPool::lastConnectionForUserSessionIsAboutToBeDestroyed);
 
         client.client->disconnectFromServer();
         ASSERT_TRUE(test_support::waitUntil([&] { return client.connection.isNull(); }));

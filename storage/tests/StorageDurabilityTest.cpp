@@ -25,8 +25,8 @@ TEST(StorageDurabilityTest, KillInTheMiddleOfAPassKeepsEveryCommittedPassWhole)
         test_support::TempDir dir;
         const QString path = dir.filePath(QStringLiteral("s.db"));
         QProcess child;
-        child.start(QStringLiteral(STORAGE_DURABILITY_CHILD),
-            { path, QString::number(idsPerPass) });
+        child.start(
+            QStringLiteral(STORAGE_DURABILITY_CHILD), { path, QString::number(idsPerPass) });
         ASSERT_TRUE(child.waitForStarted());
         qint64 reported = 0;
         const qint64 target = 5 + 7 * round;
@@ -41,14 +41,14 @@ TEST(StorageDurabilityTest, KillInTheMiddleOfAPassKeepsEveryCommittedPassWhole)
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
 
         SQLiteDatabase database(path);
-        EXPECT_EQ(scalar(&database, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        EXPECT_EQ(
+            scalar(&database, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
         const qint64 committedPass
             = scalar(&database, QStringLiteral("SELECT CAST(DATA AS TEXT) FROM SERVER_PROPERTY"))
                   .toLongLong();
-        const qint64 nextId
-            = scalar(&database,
-                QStringLiteral("SELECT NEXT_ENTITY_ID FROM ID_COUNTER WHERE ENTITY_TYPE = 6"))
-                  .toLongLong();
+        const qint64 nextId = scalar(&database,
+            QStringLiteral("SELECT NEXT_ENTITY_ID FROM ID_COUNTER WHERE ENTITY_TYPE = 6"))
+                                  .toLongLong();
         EXPECT_GE(committedPass, reported);
         // The ids of exactly the committed passes, not one of an unfinished pass.
         EXPECT_EQ(nextId, committedPass * idsPerPass + 1);

@@ -43,62 +43,73 @@ struct TableSchema
 const QList<TableSchema>& tableSchemas()
 {
     static const QList<TableSchema> schemas = {
-    { "ID_COUNTER",
-        QStringLiteral("CREATE TABLE ID_COUNTER (ENTITY_TYPE INTEGER PRIMARY KEY, NEXT_ENTITY_ID "
-            "INTEGER)") },
-    { "USER",
-        QStringLiteral("CREATE TABLE USER (USER_ID INTEGER PRIMARY KEY, USER_NAME TEXT UNIQUE NOT "
-            "NULL, PASSWORD_HASH TEXT NOT NULL, ACCOUNT_STATUS INTEGER NOT NULL, IS_ADMIN "
-            "INTEGER NOT NULL, PROPERTIES BLOB, CREATED_UTC_MILLIS INTEGER NOT NULL, "
-            "LAST_MODIFIED_UTC_MILLIS INTEGER NOT NULL)") },
-    { "USER_PICTURE",
-        QStringLiteral("CREATE TABLE USER_PICTURE (USER_ID INTEGER PRIMARY KEY, IMAGE_DATA BLOB, "
-            "PROPERTIES BLOB, CREATED_UTC_MILLIS INTEGER NOT NULL, LAST_MODIFIED_UTC_MILLIS "
-            "INTEGER NOT NULL, FOREIGN KEY (USER_ID) REFERENCES USER (USER_ID))") },
-    { "ROOM",
-        QStringLiteral("CREATE TABLE ROOM (ROOM_ID INTEGER PRIMARY KEY, ROOM_TYPE INTEGER NOT NULL, "
-            "ROOM_NAME TEXT, PROPERTIES BLOB, CREATED_UTC_MILLIS INTEGER NOT NULL, "
-            "LAST_MODIFIED_UTC_MILLIS INTEGER NOT NULL)") },
-    { "ROOM_PICTURE",
-        QStringLiteral("CREATE TABLE ROOM_PICTURE (ROOM_ID INTEGER PRIMARY KEY, IMAGE_DATA BLOB, "
-            "PROPERTIES BLOB, CREATED_UTC_MILLIS INTEGER NOT NULL, LAST_MODIFIED_UTC_MILLIS "
-            "INTEGER NOT NULL, FOREIGN KEY (ROOM_ID) REFERENCES ROOM (ROOM_ID))") },
-    { "USER_TO_ROOM_RELATION",
-        QStringLiteral("CREATE TABLE USER_TO_ROOM_RELATION (USER_ID INTEGER NOT NULL, ROOM_ID INTEGER "
-            "NOT NULL, PROPERTIES BLOB, PRIMARY KEY (USER_ID, ROOM_ID), FOREIGN KEY "
-            "(USER_ID) REFERENCES USER (USER_ID), FOREIGN KEY (ROOM_ID) REFERENCES ROOM "
-            "(ROOM_ID))") },
-    { "TEXT_MESSAGE",
-        QStringLiteral("CREATE TABLE TEXT_MESSAGE (TEXT_MESSAGE_ID INTEGER PRIMARY KEY, USER_ID "
-            "INTEGER NOT NULL, ROOM_ID INTEGER NOT NULL, PARENT_TEXT_MESSAGE_ID INTEGER NOT "
-            "NULL, TEXT_MESSAGE_TYPE INTEGER NOT NULL, TEXT_MARKUP_TYPE INTEGER NOT NULL, "
-            "TEXT_MESSAGE_TEXT TEXT, PROPERTIES BLOB, CREATED_UTC_MILLIS INTEGER NOT NULL, "
-            "LAST_MODIFIED_UTC_MILLIS INTEGER NOT NULL, FOREIGN KEY (USER_ID) REFERENCES "
-            "USER (USER_ID), FOREIGN KEY (ROOM_ID) REFERENCES ROOM (ROOM_ID))") },
-    { "ATTACHMENT",
-        QStringLiteral("CREATE TABLE ATTACHMENT (ATTACHMENT_ID INTEGER PRIMARY KEY, TEXT_MESSAGE_ID "
-            "INTEGER NOT NULL, ROOM_ID INTEGER NOT NULL, ATTACHMENT_STATE INTEGER NOT NULL, "
-            "FILE_NAME TEXT, FILE_SIZE INTEGER NOT NULL, FILE_CHECKSUM BLOB, PROPERTIES "
-            "BLOB, CREATED_UTC_MILLIS INTEGER NOT NULL, LAST_MODIFIED_UTC_MILLIS INTEGER "
-            "NOT NULL, FOREIGN KEY (TEXT_MESSAGE_ID) REFERENCES TEXT_MESSAGE "
-            "(TEXT_MESSAGE_ID), FOREIGN KEY (ROOM_ID) REFERENCES ROOM (ROOM_ID))") },
-    { "ATTACHMENT_UPLOAD_TASK",
-        QStringLiteral("CREATE TABLE ATTACHMENT_UPLOAD_TASK (ATTACHMENT_ID INTEGER PRIMARY KEY, "
-            "FILE_PATH_NAME TEXT, STATE INTEGER NOT NULL, FOREIGN KEY (ATTACHMENT_ID) "
-            "REFERENCES ATTACHMENT (ATTACHMENT_ID))") },
-    { "ATTACHMENT_DOWNLOAD_TASK",
-        QStringLiteral("CREATE TABLE ATTACHMENT_DOWNLOAD_TASK (ATTACHMENT_ID INTEGER PRIMARY KEY, "
-            "FILE_PATH_NAME TEXT, STATE INTEGER NOT NULL, FOREIGN KEY (ATTACHMENT_ID) "
-            "REFERENCES ATTACHMENT (ATTACHMENT_ID))") },
-    { "LOCAL_DATA_ITEM",
-        QStringLiteral("CREATE TABLE LOCAL_DATA_ITEM (LOCAL_DATA_ITEM_ID INTEGER PRIMARY KEY, "
-            "DATA_TYPE INTEGER NOT NULL, DATA BLOB)") },
-    { "SERVER_PROPERTY",
-        QStringLiteral("CREATE TABLE SERVER_PROPERTY (TYPE INTEGER PRIMARY KEY, DATA BLOB)") },
-    { "USER_SESSION_SNAPSHOT",
-        QStringLiteral("CREATE TABLE USER_SESSION_SNAPSHOT (USER_SESSION_ID TEXT PRIMARY KEY, USER_ID "
-            "INTEGER NOT NULL, PROPERTIES BLOB NOT NULL, LAST_ACCESSED_BY_CLIENT_UTC_MILLIS "
-            "INTEGER NOT NULL, FOREIGN KEY (USER_ID) REFERENCES USER (USER_ID))") }
+        { "ID_COUNTER",
+            QStringLiteral(
+                "CREATE TABLE ID_COUNTER (ENTITY_TYPE INTEGER PRIMARY KEY, NEXT_ENTITY_ID "
+                "INTEGER)") },
+        { "USER",
+            QStringLiteral(
+                "CREATE TABLE USER (USER_ID INTEGER PRIMARY KEY, USER_NAME TEXT UNIQUE NOT "
+                "NULL, PASSWORD_HASH TEXT NOT NULL, ACCOUNT_STATUS INTEGER NOT NULL, IS_ADMIN "
+                "INTEGER NOT NULL, PROPERTIES BLOB, CREATED_UTC_MILLIS INTEGER NOT NULL, "
+                "LAST_MODIFIED_UTC_MILLIS INTEGER NOT NULL)") },
+        { "USER_PICTURE",
+            QStringLiteral(
+                "CREATE TABLE USER_PICTURE (USER_ID INTEGER PRIMARY KEY, IMAGE_DATA BLOB, "
+                "PROPERTIES BLOB, CREATED_UTC_MILLIS INTEGER NOT NULL, LAST_MODIFIED_UTC_MILLIS "
+                "INTEGER NOT NULL, FOREIGN KEY (USER_ID) REFERENCES USER (USER_ID))") },
+        { "ROOM",
+            QStringLiteral(
+                "CREATE TABLE ROOM (ROOM_ID INTEGER PRIMARY KEY, ROOM_TYPE INTEGER NOT NULL, "
+                "ROOM_NAME TEXT, PROPERTIES BLOB, CREATED_UTC_MILLIS INTEGER NOT NULL, "
+                "LAST_MODIFIED_UTC_MILLIS INTEGER NOT NULL)") },
+        { "ROOM_PICTURE",
+            QStringLiteral(
+                "CREATE TABLE ROOM_PICTURE (ROOM_ID INTEGER PRIMARY KEY, IMAGE_DATA BLOB, "
+                "PROPERTIES BLOB, CREATED_UTC_MILLIS INTEGER NOT NULL, LAST_MODIFIED_UTC_MILLIS "
+                "INTEGER NOT NULL, FOREIGN KEY (ROOM_ID) REFERENCES ROOM (ROOM_ID))") },
+        { "USER_TO_ROOM_RELATION",
+            QStringLiteral(
+                "CREATE TABLE USER_TO_ROOM_RELATION (USER_ID INTEGER NOT NULL, ROOM_ID INTEGER "
+                "NOT NULL, PROPERTIES BLOB, PRIMARY KEY (USER_ID, ROOM_ID), FOREIGN KEY "
+                "(USER_ID) REFERENCES USER (USER_ID), FOREIGN KEY (ROOM_ID) REFERENCES ROOM "
+                "(ROOM_ID))") },
+        { "TEXT_MESSAGE",
+            QStringLiteral(
+                "CREATE TABLE TEXT_MESSAGE (TEXT_MESSAGE_ID INTEGER PRIMARY KEY, USER_ID "
+                "INTEGER NOT NULL, ROOM_ID INTEGER NOT NULL, PARENT_TEXT_MESSAGE_ID INTEGER NOT "
+                "NULL, TEXT_MESSAGE_TYPE INTEGER NOT NULL, TEXT_MARKUP_TYPE INTEGER NOT NULL, "
+                "TEXT_MESSAGE_TEXT TEXT, PROPERTIES BLOB, CREATED_UTC_MILLIS INTEGER NOT NULL, "
+                "LAST_MODIFIED_UTC_MILLIS INTEGER NOT NULL, FOREIGN KEY (USER_ID) REFERENCES "
+                "USER (USER_ID), FOREIGN KEY (ROOM_ID) REFERENCES ROOM (ROOM_ID))") },
+        { "ATTACHMENT",
+            QStringLiteral(
+                "CREATE TABLE ATTACHMENT (ATTACHMENT_ID INTEGER PRIMARY KEY, TEXT_MESSAGE_ID "
+                "INTEGER NOT NULL, ROOM_ID INTEGER NOT NULL, ATTACHMENT_STATE INTEGER NOT NULL, "
+                "FILE_NAME TEXT, FILE_SIZE INTEGER NOT NULL, FILE_CHECKSUM BLOB, PROPERTIES "
+                "BLOB, CREATED_UTC_MILLIS INTEGER NOT NULL, LAST_MODIFIED_UTC_MILLIS INTEGER "
+                "NOT NULL, FOREIGN KEY (TEXT_MESSAGE_ID) REFERENCES TEXT_MESSAGE "
+                "(TEXT_MESSAGE_ID), FOREIGN KEY (ROOM_ID) REFERENCES ROOM (ROOM_ID))") },
+        { "ATTACHMENT_UPLOAD_TASK",
+            QStringLiteral(
+                "CREATE TABLE ATTACHMENT_UPLOAD_TASK (ATTACHMENT_ID INTEGER PRIMARY KEY, "
+                "FILE_PATH_NAME TEXT, STATE INTEGER NOT NULL, FOREIGN KEY (ATTACHMENT_ID) "
+                "REFERENCES ATTACHMENT (ATTACHMENT_ID))") },
+        { "ATTACHMENT_DOWNLOAD_TASK",
+            QStringLiteral(
+                "CREATE TABLE ATTACHMENT_DOWNLOAD_TASK (ATTACHMENT_ID INTEGER PRIMARY KEY, "
+                "FILE_PATH_NAME TEXT, STATE INTEGER NOT NULL, FOREIGN KEY (ATTACHMENT_ID) "
+                "REFERENCES ATTACHMENT (ATTACHMENT_ID))") },
+        { "LOCAL_DATA_ITEM",
+            QStringLiteral("CREATE TABLE LOCAL_DATA_ITEM (LOCAL_DATA_ITEM_ID INTEGER PRIMARY KEY, "
+                           "DATA_TYPE INTEGER NOT NULL, DATA BLOB)") },
+        { "SERVER_PROPERTY",
+            QStringLiteral("CREATE TABLE SERVER_PROPERTY (TYPE INTEGER PRIMARY KEY, DATA BLOB)") },
+        { "USER_SESSION_SNAPSHOT",
+            QStringLiteral(
+                "CREATE TABLE USER_SESSION_SNAPSHOT (USER_SESSION_ID TEXT PRIMARY KEY, USER_ID "
+                "INTEGER NOT NULL, PROPERTIES BLOB NOT NULL, LAST_ACCESSED_BY_CLIENT_UTC_MILLIS "
+                "INTEGER NOT NULL, FOREIGN KEY (USER_ID) REFERENCES USER (USER_ID))") }
     };
     return schemas;
 }
@@ -116,7 +127,9 @@ QList<QStringList> rows(const QString& path, const QString& sql)
 
 int mode(const QString& path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
 }
 
@@ -138,7 +151,9 @@ TEST(StorageImplTest, CreatesFolderAndEveryTableWithItsExactTextInOrder)
 {
     test_support::TempDir dir;
     const QString path = dir.filePath(QStringLiteral("a/b/orlimo_server_database_v9.db"));
-    { StorageImpl storage(path, nullptr); }
+    {
+        StorageImpl storage(path, nullptr);
+    }
 
     const QList<QStringList> tables = rows(path,
         QStringLiteral("SELECT name, sql FROM sqlite_schema WHERE type = 'table' ORDER BY rowid"));
@@ -156,8 +171,8 @@ TEST(StorageImplTest, CreatesFolderAndEveryTableWithItsExactTextInOrder)
         indexNames.append(index[0]);
     }
     for (const char* name : { "IDX_ATTACHMENT_ROOM_ID", "IDX_ATTACHMENT_TEXT_MESSAGE_ID",
-             "IDX_LOCAL_DATA_ITEM_DATA_TYPE", "IDX_TEXT_MESSAGE_ROOM_ID", "IDX_TEXT_MESSAGE_USER_ID",
-             "IDX_USER_IS_ADMIN", "IDX_USER_TO_ROOM_RELATION_ROOM_ID",
+             "IDX_LOCAL_DATA_ITEM_DATA_TYPE", "IDX_TEXT_MESSAGE_ROOM_ID",
+             "IDX_TEXT_MESSAGE_USER_ID", "IDX_USER_IS_ADMIN", "IDX_USER_TO_ROOM_RELATION_ROOM_ID",
              "IDX_USER_TO_ROOM_RELATION_USER_ID", "IDX_USER_USER_NAME" }) {
         EXPECT_TRUE(indexNames.contains(QString::fromLatin1(name))) << name;
     }
@@ -179,7 +194,8 @@ TEST(StorageImplTest, ReopeningKeepsRowsAndCreatesNothingTwice)
     const QList<QStringList> before
         = rows(path, QStringLiteral("SELECT name, sql FROM sqlite_schema ORDER BY rowid"));
     StorageImpl storage(path, nullptr);
-    EXPECT_EQ(rows(path, QStringLiteral("SELECT name, sql FROM sqlite_schema ORDER BY rowid")), before);
+    EXPECT_EQ(
+        rows(path, QStringLiteral("SELECT name, sql FROM sqlite_schema ORDER BY rowid")), before);
     EXPECT_EQ(storage.serverPropertyDao()
                   ->findServerPropertyByServerPropertyType(
                       ServerPropertyType(ServerPropertyType::ServerId))
@@ -211,8 +227,8 @@ TEST(StorageImplTest, RejectsEmptyPathFolderInTheWayAndForeignFiles)
         StorageImpl storage(foreign.fileName(), nullptr);
         ADD_FAILURE() << "opened a file that is no database";
     } catch (const DataLayerException& exception) {
-        EXPECT_TRUE(QString::fromUtf8(exception.what()).startsWith(
-            QStringLiteral("file is not a database")));
+        EXPECT_TRUE(QString::fromUtf8(exception.what())
+                        .startsWith(QStringLiteral("file is not a database")));
     }
 }
 

@@ -74,11 +74,13 @@ TEST_F(TextMessageDaoTest, ConstructorKeepsSchemaTextsAndRowsWhenRunTwice)
             QStringLiteral("CREATE INDEX IDX_TEXT_MESSAGE_ROOM_ID_USER_ID ON TEXT_MESSAGE(ROOM_ID, "
                            "USER_ID)") },
         { QStringLiteral("IDX_TEXT_MESSAGE_ISSUE_ROOM_ID"),
-            QStringLiteral("CREATE INDEX IDX_TEXT_MESSAGE_ISSUE_ROOM_ID ON "
-                           "TEXT_MESSAGE(TEXT_MESSAGE_TYPE, ROOM_ID) WHERE TEXT_MESSAGE_TYPE = 256") },
+            QStringLiteral(
+                "CREATE INDEX IDX_TEXT_MESSAGE_ISSUE_ROOM_ID ON "
+                "TEXT_MESSAGE(TEXT_MESSAGE_TYPE, ROOM_ID) WHERE TEXT_MESSAGE_TYPE = 256") },
         { QStringLiteral("IDX_TEXT_MESSAGE_MEETING_ROOM_ID"),
-            QStringLiteral("CREATE INDEX IDX_TEXT_MESSAGE_MEETING_ROOM_ID ON "
-                           "TEXT_MESSAGE(TEXT_MESSAGE_TYPE, ROOM_ID) WHERE TEXT_MESSAGE_TYPE = 512") },
+            QStringLiteral(
+                "CREATE INDEX IDX_TEXT_MESSAGE_MEETING_ROOM_ID ON "
+                "TEXT_MESSAGE(TEXT_MESSAGE_TYPE, ROOM_ID) WHERE TEXT_MESSAGE_TYPE = 512") },
     };
     for (const auto& [name, sql] : indexes) {
         EXPECT_EQ(schemaSql(name), sql);
@@ -111,11 +113,13 @@ TEST_F(TextMessageDaoTest, AFileWithTheIndexOfEveryRowsTypeGetsOneIndexPerTypeOf
     EXPECT_EQ(schemaSql(QStringLiteral("IDX_TEXT_MESSAGE_TEXT_MESSAGE_TYPE_ROOM_ID")),
         QStringLiteral("<no row>"));
     // Built from the rows already there; a regular message is in neither.
-    EXPECT_EQ(numberOf(QStringLiteral("SELECT COUNT(*) FROM TEXT_MESSAGE INDEXED BY "
-                                      "IDX_TEXT_MESSAGE_ISSUE_ROOM_ID WHERE TEXT_MESSAGE_TYPE = 256")),
+    EXPECT_EQ(
+        numberOf(QStringLiteral("SELECT COUNT(*) FROM TEXT_MESSAGE INDEXED BY "
+                                "IDX_TEXT_MESSAGE_ISSUE_ROOM_ID WHERE TEXT_MESSAGE_TYPE = 256")),
         2);
-    EXPECT_EQ(numberOf(QStringLiteral("SELECT COUNT(*) FROM TEXT_MESSAGE INDEXED BY "
-                                      "IDX_TEXT_MESSAGE_MEETING_ROOM_ID WHERE TEXT_MESSAGE_TYPE = 512")),
+    EXPECT_EQ(
+        numberOf(QStringLiteral("SELECT COUNT(*) FROM TEXT_MESSAGE INDEXED BY "
+                                "IDX_TEXT_MESSAGE_MEETING_ROOM_ID WHERE TEXT_MESSAGE_TYPE = 512")),
         1);
     EXPECT_EQ(idsOf(m_dao.selectTextMessagesByRoomIdsAndTextMessageType(
                   { 3, 4 }, TextMessageType::Issue)),

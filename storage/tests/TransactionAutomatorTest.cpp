@@ -163,7 +163,8 @@ TEST_F(TransactionAutomatorTest, AnnouncementsOfAPassRunOnlyOnceItsWritesAreInTh
 {
     CommitGate& gate = CommitGate::ofThisThread();
     QList<qint64> seenInFile;
-    const auto announce = [&] { seenInFile.append(committedCount(m_db.filePath(), QStringLiteral("T"))); };
+    const auto announce
+        = [&] { seenInFile.append(committedCount(m_db.filePath(), QStringLiteral("T"))); };
 
     gate.runWhenDurable(announce); // no write yet: at once
     insert(1);
@@ -192,7 +193,8 @@ TEST_F(TransactionAutomatorTest, AnnouncementsOfALostPassNeverRunTheirFallbacksD
     CommitGate& gate = CommitGate::ofThisThread();
     QStringList log;
     insert(1);
-    gate.runWhenDurable([&] { log.append(QStringLiteral("sent")); }, [&] { log.append(QStringLiteral("closed")); });
+    gate.runWhenDurable(
+        [&] { log.append(QStringLiteral("sent")); }, [&] { log.append(QStringLiteral("closed")); });
     endPass();
     EXPECT_EQ(log, QStringList({ QStringLiteral("closed") }));
     EXPECT_EQ(committedCount(m_db.filePath(), QStringLiteral("T")), 0);

@@ -11,8 +11,8 @@ class EndCallRequest : public Request
 {
 public:
     EndCallRequest();
-    EndCallRequest(int requestId, long long roomId, long long callerUserId,
-        CallEndReason callEndReason);
+    EndCallRequest(
+        int requestId, long long roomId, long long callerUserId, CallEndReason callEndReason);
 
     ArgList toArgs() const override;
     static EndCallRequest fromArgs(const ArgList& args);

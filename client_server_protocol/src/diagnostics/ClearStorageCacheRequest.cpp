@@ -10,13 +10,11 @@ namespace client_server_protocol {
 
 ClearStorageCacheRequest::ClearStorageCacheRequest()
     : Request(NetworkMessageType::ClearStorageCacheRequest)
-{
-}
+{ }
 
 ClearStorageCacheRequest::ClearStorageCacheRequest(int requestId)
     : Request(NetworkMessageType::ClearStorageCacheRequest, requestId)
-{
-}
+{ }
 
 ArgList ClearStorageCacheRequest::toArgs() const
 {

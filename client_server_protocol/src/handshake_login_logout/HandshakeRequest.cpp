@@ -11,8 +11,7 @@ namespace client_server_protocol {
 HandshakeRequest::HandshakeRequest()
     : Request(NetworkMessageType::HandshakeRequest)
     , m_clientProtocolVersion(0)
-{
-}
+{ }
 
 HandshakeRequest::HandshakeRequest(int requestId, int clientProtocolVersion,
     const HostPort& orlimoServerHostPort,
@@ -21,8 +20,7 @@ HandshakeRequest::HandshakeRequest(int requestId, int clientProtocolVersion,
     , m_clientProtocolVersion(clientProtocolVersion)
     , m_orlimoServerHostPort(orlimoServerHostPort)
     , m_networkMessageTypesSupportedByClient(networkMessageTypesSupportedByClient)
-{
-}
+{ }
 
 ArgList HandshakeRequest::toArgs() const
 {
@@ -53,8 +51,8 @@ HandshakeRequest HandshakeRequest::fromArgs(const ArgList& args)
         qCritical() << reader.errorText();
         return HandshakeRequest();
     }
-    return HandshakeRequest(requestId, clientProtocolVersion, HostPort(host, port),
-        FlatSet<short>(types));
+    return HandshakeRequest(
+        requestId, clientProtocolVersion, HostPort(host, port), FlatSet<short>(types));
 }
 
 QString HandshakeRequest::toString() const
@@ -63,8 +61,8 @@ QString HandshakeRequest::toString() const
     helper.append(QStringLiteral("m_isNull"), isNull());
     helper.append(QStringLiteral("requestId()"), requestId());
     helper.append(QStringLiteral("m_clientProtocolVersion"), m_clientProtocolVersion);
-    helper.append(QStringLiteral("m_orlimoServerHostPort.toString()"),
-        m_orlimoServerHostPort.toString());
+    helper.append(
+        QStringLiteral("m_orlimoServerHostPort.toString()"), m_orlimoServerHostPort.toString());
     helper.append(QStringLiteral("m_networkMessageTypesSupportedByClient"),
         m_networkMessageTypesSupportedByClient);
     return helper.toString();

@@ -14,8 +14,8 @@ class LoginResponse : public Response
 {
 public:
     LoginResponse();
-    LoginResponse(int requestId, const LoginResponseStatus& status,
-        const QByteArray& userSessionId, qint64 userId, bool isCloudModeEnabled);
+    LoginResponse(int requestId, const LoginResponseStatus& status, const QByteArray& userSessionId,
+        qint64 userId, bool isCloudModeEnabled);
     /// The null content with the id and the error; the error is not sent.
     LoginResponse(int requestId, const ResponseError& error);
 

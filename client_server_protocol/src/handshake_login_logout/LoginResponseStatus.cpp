@@ -6,8 +6,8 @@ namespace {
 
 const QString& contactAdministratorTail()
 {
-    static const QString tail =
-        QStringLiteral("\nContact your Administrator to resolve this issue");
+    static const QString tail
+        = QStringLiteral("\nContact your Administrator to resolve this issue");
     return tail;
 }
 
@@ -15,8 +15,7 @@ const QString& contactAdministratorTail()
 
 LoginResponseStatus::LoginResponseStatus(Value value)
     : m_value(value)
-{
-}
+{ }
 
 LoginResponseStatus LoginResponseStatus::fromInt(int value)
 {

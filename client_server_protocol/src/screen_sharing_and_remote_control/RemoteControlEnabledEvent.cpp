@@ -25,8 +25,7 @@ RemoteControlEnabledEvent::RemoteControlEnabledEvent()
     : NetworkMessage(NetworkMessageType::RemoteControlEnabledEvent, true)
     , m_allowerUserId(-1)
     , m_roomId(-1)
-{
-}
+{ }
 
 RemoteControlEnabledEvent::RemoteControlEnabledEvent(
     long long allowerUserId, long long roomId, const FlatSet<long long>& enabledUserIds)
@@ -34,8 +33,7 @@ RemoteControlEnabledEvent::RemoteControlEnabledEvent(
     , m_allowerUserId(allowerUserId)
     , m_roomId(roomId)
     , m_enabledUserIds(enabledUserIds)
-{
-}
+{ }
 
 ArgList RemoteControlEnabledEvent::toArgs() const
 {

@@ -11,8 +11,8 @@ class SvcVideoFrameEvent : public NetworkMessage
 {
 public:
     SvcVideoFrameEvent();
-    SvcVideoFrameEvent(long long svcVideoFrameEventId, long long senderUserId,
-        const SvcVideoFrame& svcVideoFrame);
+    SvcVideoFrameEvent(
+        long long svcVideoFrameEventId, long long senderUserId, const SvcVideoFrame& svcVideoFrame);
 
     ArgList toArgs() const override;
     static SvcVideoFrameEvent fromArgs(const ArgList& args);

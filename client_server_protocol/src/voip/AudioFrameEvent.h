@@ -11,7 +11,8 @@ class AudioFrameEvent : public NetworkMessage
 {
 public:
     AudioFrameEvent();
-    AudioFrameEvent(long long senderUserId, int audioChannelId, const OldOrlimoAudioFrame& audioFrame);
+    AudioFrameEvent(
+        long long senderUserId, int audioChannelId, const OldOrlimoAudioFrame& audioFrame);
 
     ArgList toArgs() const override;
     static AudioFrameEvent fromArgs(const ArgList& args);

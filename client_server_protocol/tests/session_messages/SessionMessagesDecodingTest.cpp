@@ -102,11 +102,11 @@ template <typename T> std::function<QString(const ArgList&)> decodedTextOf()
 }
 
 template <typename T>
-DecodeCase decodeCase(const char* name, const ArgList& args, const T& expected,
-    const char* expectedLog = "")
+DecodeCase decodeCase(
+    const char* name, const ArgList& args, const T& expected, const char* expectedLog = "")
 {
-    return DecodeCase{name, args, decodedTextOf<T>(), expected.toString(),
-        QString::fromUtf8(expectedLog)};
+    return DecodeCase { name, args, decodedTextOf<T>(), expected.toString(),
+        QString::fromUtf8(expectedLog) };
 }
 
 QByteArray presenceRecord(qint64 userId, qint8 status)

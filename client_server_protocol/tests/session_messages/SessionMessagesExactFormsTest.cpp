@@ -100,8 +100,8 @@ struct SecretCase
 template <typename T>
 SecretCase secretCase(const char* name, const ArgList& args, const QStringList& secrets)
 {
-    return SecretCase{
-        name, args, [](const ArgList& a) { return T::fromArgs(a).toString(); }, secrets};
+    return SecretCase { name, args, [](const ArgList& a) { return T::fromArgs(a).toString(); },
+        secrets };
 }
 
 class SecretMaskingTest : public testing::TestWithParam<SecretCase>
@@ -169,8 +169,9 @@ TEST(LoginRequestTest, LogFormShowsNeitherPasswordNorToken)
     const LoginRequest request(3, QStringLiteral("alice"), QStringLiteral("s3cret!"),
         ClientType::iOS, QStringLiteral("device-token"), false);
     EXPECT_EQ(request.toString(),
-        QStringLiteral("LoginRequest[requestId()=3, m_userName=alice, m_clientType.name()=iOS, "
-                       "m_clientDeviceToken.size()=12, m_isClientSignedByProductionCertificate=false]"));
+        QStringLiteral(
+            "LoginRequest[requestId()=3, m_userName=alice, m_clientType.name()=iOS, "
+            "m_clientDeviceToken.size()=12, m_isClientSignedByProductionCertificate=false]"));
     EXPECT_EQ(LoginRequest().toString(), QStringLiteral("LoginRequest[Null]"));
     EXPECT_EQ(request.toArgs().size(), 6);
 }
@@ -181,7 +182,8 @@ TEST(LoginResponseTest, ErrorFormSendsNoErrorText)
     EXPECT_EQ(response.toArgs(),
         ArgList(ArgsBuilder().int32(5).int8(3).bytes(QByteArray()).int64(0).boolean(false)));
     EXPECT_FALSE(response.isNull());
-    EXPECT_EQ(LoginResponse(3, LoginResponseStatus::Success, QByteArray(32, 'x'), 42, true).toString(),
+    EXPECT_EQ(
+        LoginResponse(3, LoginResponseStatus::Success, QByteArray(32, 'x'), 42, true).toString(),
         QStringLiteral("LoginResponse[m_requestId=3, ") + NoError
             + QStringLiteral(", m_status.name()=Success, m_userSessionId.size()=32, m_userId=42, "
                              "m_isCloudModeEnabled=true]"));
@@ -226,128 +228,146 @@ TEST(ErrorFormsTest, WriteTheirFixedBodies)
 TEST(SessionMessageLogFormTest, PrintsTheLabelsOfEachClass)
 {
     const QList<std::pair<QString, QString>> cases = {
-        {PresenceStatusChangedEvent({{10, PresenceStatus::Available}, {3, PresenceStatus::Away}})
+        { PresenceStatusChangedEvent(
+              { { 10, PresenceStatus::Available }, { 3, PresenceStatus::Away } })
                 .toString(),
-            QStringLiteral("PresenceStatusChangedEvent[m_presenceStatuses={3:Away, 10:Available}]")},
-        {PresenceStatusChangedEvent().toString(), QStringLiteral("PresenceStatusChangedEvent[Null]")},
-        {PresenceStatusesResponse(8, {{4, PresenceStatus::Available}, {7, PresenceStatus::Away}})
+            QStringLiteral(
+                "PresenceStatusChangedEvent[m_presenceStatuses={3:Away, 10:Available}]") },
+        { PresenceStatusChangedEvent().toString(),
+            QStringLiteral("PresenceStatusChangedEvent[Null]") },
+        { PresenceStatusesResponse(
+              8, { { 4, PresenceStatus::Available }, { 7, PresenceStatus::Away } })
                 .toString(),
             QStringLiteral("PresenceStatusesResponse[m_requestId=8, ") + NoError
-                + QStringLiteral(", m_presenceStatuses={4:Available, 7:Away}]")},
-        {PresenceStatusesRequest(8, FlatSet<long long>({7, 4})).toString(),
-            QStringLiteral("PresenceStatusesRequest[requestId()=8, m_userIds={4,7}]")},
-        {SendNudgeRequest(11, 500, FlatSet<long long>({5, 3})).toString(),
-            QStringLiteral("SendNudgeRequest[requestId()=11, m_roomId=500, m_userIds={3,5}]")},
-        {NudgeEvent().toString(), QStringLiteral("NudgeEvent[Null]")},
-        {SendNudgeResponse(11, ResponseError(QStringLiteral("Access denied"))).toString(),
+                + QStringLiteral(", m_presenceStatuses={4:Available, 7:Away}]") },
+        { PresenceStatusesRequest(8, FlatSet<long long>({ 7, 4 })).toString(),
+            QStringLiteral("PresenceStatusesRequest[requestId()=8, m_userIds={4,7}]") },
+        { SendNudgeRequest(11, 500, FlatSet<long long>({ 5, 3 })).toString(),
+            QStringLiteral("SendNudgeRequest[requestId()=11, m_roomId=500, m_userIds={3,5}]") },
+        { NudgeEvent().toString(), QStringLiteral("NudgeEvent[Null]") },
+        { SendNudgeResponse(11, ResponseError(QStringLiteral("Access denied"))).toString(),
             QStringLiteral("SendNudgeResponse[m_requestId=11, m_error=ResponseError[m_errorCode=1, "
-                           "m_errorText=Access denied]]")},
-        {StartCallRequest().toString(), QStringLiteral("StartCallRequest[Null]")},
-        {StartCallRequest(12, 500, FlatSet<long long>({7, 3})).toString(),
-            QStringLiteral("StartCallRequest[requestId()=12, m_roomId=500, m_calleeUserIds={3,7}]")},
-        {AcceptCallRequest().toString(),
-            QStringLiteral("AcceptCallRequest[Null, m_roomId=0, m_callerUserId=0]")},
-        {AcceptCallRequest(14, 500, 42).toString(),
-            QStringLiteral("AcceptCallRequest[m_requestId=14, m_roomId=500, m_callerUserId=42]")},
-        {EndCallRequest(13, 500, 42, CallEndReason::CallDeclined).toString(),
+                           "m_errorText=Access denied]]") },
+        { StartCallRequest().toString(), QStringLiteral("StartCallRequest[Null]") },
+        { StartCallRequest(12, 500, FlatSet<long long>({ 7, 3 })).toString(),
+            QStringLiteral(
+                "StartCallRequest[requestId()=12, m_roomId=500, m_calleeUserIds={3,7}]") },
+        { AcceptCallRequest().toString(),
+            QStringLiteral("AcceptCallRequest[Null, m_roomId=0, m_callerUserId=0]") },
+        { AcceptCallRequest(14, 500, 42).toString(),
+            QStringLiteral("AcceptCallRequest[m_requestId=14, m_roomId=500, m_callerUserId=42]") },
+        { EndCallRequest(13, 500, 42, CallEndReason::CallDeclined).toString(),
             QStringLiteral("EndCallRequest[m_requestId=13, m_roomId=500, m_callerUserId=42, "
-                           "m_callEndReason.name()=CallDeclined]")},
-        {CallEndedEvent(500, 7, CallEndReason::CalleeIsWrongError, 42).toString(),
+                           "m_callEndReason.name()=CallDeclined]") },
+        { CallEndedEvent(500, 7, CallEndReason::CalleeIsWrongError, 42).toString(),
             QStringLiteral("CallEndedEvent[m_roomId=500, m_callEnderUserId=7, "
-                           "m_callEndReason.name()=CalleeIsWrongError, m_callerUserId=42]")},
-        {CallAcceptedEvent(500, 7, 42).toString(),
-            QStringLiteral("CallAcceptedEvent[m_roomId=500, m_calleeUserId=7, m_callerUserId=42]")},
-        {RemoteControlEnabledEvent(42, 500, FlatSet<long long>()).toString(),
-            QStringLiteral("RemoteControlEnabledEvent[m_allowerUserId=42, m_roomId=500, m_enabledUserIds=[]]")},
-        {RemoteControlEnabledEvent().toString(), QStringLiteral("RemoteControlEnabledEvent[Null]")},
-        {SetRemoteControlEnabledRequest(19, 500, FlatSet<long long>({5, 3, 5})).toString(),
-            QStringLiteral("SetRemoteControlEnabledRequest[requestId()=19, m_roomId=500, m_enabledUserIds=[3,5]]")},
-        {RemoteUserInputEvent(500, 7, 42, QByteArray("click")).toString(),
+                           "m_callEndReason.name()=CalleeIsWrongError, m_callerUserId=42]") },
+        { CallAcceptedEvent(500, 7, 42).toString(),
+            QStringLiteral(
+                "CallAcceptedEvent[m_roomId=500, m_calleeUserId=7, m_callerUserId=42]") },
+        { RemoteControlEnabledEvent(42, 500, FlatSet<long long>()).toString(),
+            QStringLiteral("RemoteControlEnabledEvent[m_allowerUserId=42, m_roomId=500, "
+                           "m_enabledUserIds=[]]") },
+        { RemoteControlEnabledEvent().toString(),
+            QStringLiteral("RemoteControlEnabledEvent[Null]") },
+        { SetRemoteControlEnabledRequest(19, 500, FlatSet<long long>({ 5, 3, 5 })).toString(),
+            QStringLiteral("SetRemoteControlEnabledRequest[requestId()=19, m_roomId=500, "
+                           "m_enabledUserIds=[3,5]]") },
+        { RemoteUserInputEvent(500, 7, 42, QByteArray("click")).toString(),
             QStringLiteral("RemoteUserInputEvent[m_roomId=500, m_masterUserId=7, m_slaveUserId=42, "
-                           "m_eventData=QByteArray[size=5]]")},
-        {RemoteUserInputEvent().toString(), QStringLiteral("RemoteUserInputEvent[Null]")},
-        {SendScreenVideoFrameRequest(1, 8, QByteArray()).toString(),
+                           "m_eventData=QByteArray[size=5]]") },
+        { RemoteUserInputEvent().toString(), QStringLiteral("RemoteUserInputEvent[Null]") },
+        { SendScreenVideoFrameRequest(1, 8, QByteArray()).toString(),
             QStringLiteral("SendScreenVideoFrameRequest[requestId()=1, m_roomId=8, "
-                           "m_screenVideoFrameData.length()=0]")},
-        {ScreenVideoFrameEvent(8, 42, QByteArray("abc")).toString(),
+                           "m_screenVideoFrameData.length()=0]") },
+        { ScreenVideoFrameEvent(8, 42, QByteArray("abc")).toString(),
             QStringLiteral("ScreenVideoFrameEvent[m_roomId=8, m_screenPublisherUserId=42, "
-                           "m_screenVideoFrameData.length()=3]")},
-        {KeyFrameForScreenSharingRequiredEvent(8).toString(),
-            QStringLiteral("KeyFrameForScreenSharingRequiredEvent[m_roomId=8]")},
-        {KeyFrameForScreenSharingRequiredRequest(2, 8, 42).toString(),
+                           "m_screenVideoFrameData.length()=3]") },
+        { KeyFrameForScreenSharingRequiredEvent(8).toString(),
+            QStringLiteral("KeyFrameForScreenSharingRequiredEvent[m_roomId=8]") },
+        { KeyFrameForScreenSharingRequiredRequest(2, 8, 42).toString(),
             QStringLiteral("KeyFrameForScreenSharingRequiredRequest[requestId()=2, m_roomId=8, "
-                           "m_screenPublisherUserId=42]")},
-        {NotifyScreenSharingFinishedCommand(8).toString(),
-            QStringLiteral("NotifyScreenSharingFinishedCommand[m_roomId=8]")},
-        {DeleteUserSessionRequest(1, QByteArray::fromHex("00112233445566778899aabbccddeeff")).toString(),
+                           "m_screenPublisherUserId=42]") },
+        { NotifyScreenSharingFinishedCommand(8).toString(),
+            QStringLiteral("NotifyScreenSharingFinishedCommand[m_roomId=8]") },
+        { DeleteUserSessionRequest(1, QByteArray::fromHex("00112233445566778899aabbccddeeff"))
+                .toString(),
             QStringLiteral("DeleteUserSessionRequest[requestId()=1, "
-                           "userSessionIdHash=00112233445566778899aabbccddeeff]")},
-        {UserSessionDeletedEvent(QByteArray::fromHex("00ff")).toString(),
-            QStringLiteral("UserSessionDeletedEvent[m_userSessionIdHash=00ff]")},
-        {UserSessionInfosRequest(6, 42).toString(),
-            QStringLiteral("UserSessionInfosRequest[requestId()=6, m_userId=42]")},
-        {UserSessionInfosRequest().toString(), QStringLiteral("UserSessionInfosRequest[Null]")},
-        {UserSessionInfosResponse(6, ResponseError(), 42, UserSessionInfoList({UserSessionInfo()}))
+                           "userSessionIdHash=00112233445566778899aabbccddeeff]") },
+        { UserSessionDeletedEvent(QByteArray::fromHex("00ff")).toString(),
+            QStringLiteral("UserSessionDeletedEvent[m_userSessionIdHash=00ff]") },
+        { UserSessionInfosRequest(6, 42).toString(),
+            QStringLiteral("UserSessionInfosRequest[requestId()=6, m_userId=42]") },
+        { UserSessionInfosRequest().toString(), QStringLiteral("UserSessionInfosRequest[Null]") },
+        { UserSessionInfosResponse(
+              6, ResponseError(), 42, UserSessionInfoList({ UserSessionInfo() }))
                 .toString(),
             QStringLiteral("UserSessionInfosResponse[m_requestId=6, ") + NoError
-                + QStringLiteral(", m_userId=42, m_userSessionInfos.size()=1]")},
-        {InitConnectionRequest(2, QByteArray(32, 'k')).toString(),
-            QStringLiteral("InitConnectionRequest[requestId()=2, m_userSessionId.size()=32]")},
-        {InitConnectionResponse(2, InitConnectionResponse::StatusLoginRequired).toString(),
+                + QStringLiteral(", m_userId=42, m_userSessionInfos.size()=1]") },
+        { InitConnectionRequest(2, QByteArray(32, 'k')).toString(),
+            QStringLiteral("InitConnectionRequest[requestId()=2, m_userSessionId.size()=32]") },
+        { InitConnectionResponse(2, InitConnectionResponse::StatusLoginRequired).toString(),
             QStringLiteral("InitConnectionResponse[m_requestId=2, ") + NoError
-                + QStringLiteral(", m_status=1]")},
-        {RenewWebApiAccessTokenRequest(5, 42, 1000).toString(),
+                + QStringLiteral(", m_status=1]") },
+        { RenewWebApiAccessTokenRequest(5, 42, 1000).toString(),
             QStringLiteral("RenewWebApiAccessTokenRequest[requestId()=5, m_targetUserId=42, "
-                           "m_expireUtcInMillis=1000]")},
-        {RenewWebApiAccessTokenResponse(5, QByteArray(16, 't')).toString(),
+                           "m_expireUtcInMillis=1000]") },
+        { RenewWebApiAccessTokenResponse(5, QByteArray(16, 't')).toString(),
             QStringLiteral("RenewWebApiAccessTokenResponse[m_requestId=5, ") + NoError
-                + QStringLiteral(", m_webApiAccessToken.size()=16]")},
-        {LogoutRequest(4).toString(), QStringLiteral("LogoutRequest[requestId()=4]")},
-        {SetVoIPDeviceTokenRequest(17, QString(64, QLatin1Char('v'))).toString(),
-            QStringLiteral("SetVoIPDeviceTokenRequest[requestId()=17, m_voIPDeviceToken.size()=64]")},
-        {SetClientDeviceTokenRequest(23, QStringLiteral("fcm")).toString(),
-            QStringLiteral("SetClientDeviceTokenRequest[requestId()=23, m_clientDeviceToken.size()=3]")},
-        {SetPushNotificationEncryptionKeyRequest(21, QByteArray(32, 'k')).toString(),
+                + QStringLiteral(", m_webApiAccessToken.size()=16]") },
+        { LogoutRequest(4).toString(), QStringLiteral("LogoutRequest[requestId()=4]") },
+        { SetVoIPDeviceTokenRequest(17, QString(64, QLatin1Char('v'))).toString(),
+            QStringLiteral(
+                "SetVoIPDeviceTokenRequest[requestId()=17, m_voIPDeviceToken.size()=64]") },
+        { SetClientDeviceTokenRequest(23, QStringLiteral("fcm")).toString(),
+            QStringLiteral(
+                "SetClientDeviceTokenRequest[requestId()=23, m_clientDeviceToken.size()=3]") },
+        { SetPushNotificationEncryptionKeyRequest(21, QByteArray(32, 'k')).toString(),
             QStringLiteral("SetPushNotificationEncryptionKeyRequest[requestId()=21, "
-                           "m_encryptionKey.size()=32]")},
-        {SetTelemetryEventsEnabledRequest(5, true).toString(),
-            QStringLiteral("SetTelemetryEventsEnabledRequest[m_isTelemetryEventsEnabled=true]")},
-        {TelemetrySnapshotsRequest(3, 10).toString(),
-            QStringLiteral("TelemetrySnapshotsRequest[requestId()=3, m_maxSnapshotsCount=10]")},
-        {TcpPingRequest(27, 1000, 35).toString(),
+                           "m_encryptionKey.size()=32]") },
+        { SetTelemetryEventsEnabledRequest(5, true).toString(),
+            QStringLiteral("SetTelemetryEventsEnabledRequest[m_isTelemetryEventsEnabled=true]") },
+        { TelemetrySnapshotsRequest(3, 10).toString(),
+            QStringLiteral("TelemetrySnapshotsRequest[requestId()=3, m_maxSnapshotsCount=10]") },
+        { TcpPingRequest(27, 1000, 35).toString(),
             QStringLiteral("TcpPingRequest[requestId()=27, m_clientTimestampUtcInMillis=1000, "
-                           "m_previousRoundTripTimeInMillis=35]")},
-        {TcpPingResponse(27, 1000, 1020).toString(),
+                           "m_previousRoundTripTimeInMillis=35]") },
+        { TcpPingResponse(27, 1000, 1020).toString(),
             QStringLiteral("TcpPingResponse[m_requestId=27, ") + NoError
-                + QStringLiteral(", m_clientTimestampUtcInMillis=1000, m_serverTimestampUtcInMillis=1020]")},
-        {PingTimesRequest(29, 16).toString(),
-            QStringLiteral("PingTimesRequest[requestId()=29, m_maxPingTimesCount=16]")},
-        {UdpPingRequest(30).toString(), QStringLiteral("UdpPingRequest[requestId()=30]")},
-        {UdpPingResponse(30, ResponseError()).toString(),
-            QStringLiteral("UdpPingResponse[m_requestId=30, ") + NoError + QStringLiteral("]")},
-        {ServerCrashReportsRequest(32, 2).toString(),
-            QStringLiteral("ServerCrashReportsRequest[requestId()=32, m_limit=2]")},
-        {ServerCrashReportsResponse(32, {QString(500, QLatin1Char('a')), QString(500, QLatin1Char('b'))})
+                + QStringLiteral(
+                    ", m_clientTimestampUtcInMillis=1000, m_serverTimestampUtcInMillis=1020]") },
+        { PingTimesRequest(29, 16).toString(),
+            QStringLiteral("PingTimesRequest[requestId()=29, m_maxPingTimesCount=16]") },
+        { UdpPingRequest(30).toString(), QStringLiteral("UdpPingRequest[requestId()=30]") },
+        { UdpPingResponse(30, ResponseError()).toString(),
+            QStringLiteral("UdpPingResponse[m_requestId=30, ") + NoError + QStringLiteral("]") },
+        { ServerCrashReportsRequest(32, 2).toString(),
+            QStringLiteral("ServerCrashReportsRequest[requestId()=32, m_limit=2]") },
+        { ServerCrashReportsResponse(
+              32, { QString(500, QLatin1Char('a')), QString(500, QLatin1Char('b')) })
                 .toString(),
             QStringLiteral("ServerCrashReportsResponse[m_requestId=32, ") + NoError
                 + QStringLiteral(", error()=ResponseError[m_errorCode=0, m_errorText=], "
-                                 "m_crashReports.size()=2]")},
-        {ClearStorageCacheResponse(34, 9, 7).toString(),
+                                 "m_crashReports.size()=2]") },
+        { ClearStorageCacheResponse(34, 9, 7).toString(),
             QStringLiteral("ClearStorageCacheResponse[m_requestId=34, ") + NoError
-                + QStringLiteral(", m_ramUseInBytesBefore=9, m_ramUseInBytesAfter=7]")},
-        {SimulateServerCrashRequest(36, SimulateServerCrashRequest::CrashInNewThread).toString(),
-            QStringLiteral("SimulateServerCrashRequest[requestId()=36, m_crashThreadType=1]")},
-        {ClearStorageCacheRequest(34).toString(), QStringLiteral("ClearStorageCacheRequest[requestId()=34]")},
-        {CameraSnapshotBroadcast(42, QByteArray()).toString(),
-            QStringLiteral("CameraSnapshotBroadcast[m_userId=42, m_cameraSnapshotImageData.size()=0]")},
-        {SvcVideoFrameEventConfirmationCommand(77, 1000).toString(),
+                + QStringLiteral(", m_ramUseInBytesBefore=9, m_ramUseInBytesAfter=7]") },
+        { SimulateServerCrashRequest(36, SimulateServerCrashRequest::CrashInNewThread).toString(),
+            QStringLiteral("SimulateServerCrashRequest[requestId()=36, m_crashThreadType=1]") },
+        { ClearStorageCacheRequest(34).toString(),
+            QStringLiteral("ClearStorageCacheRequest[requestId()=34]") },
+        { CameraSnapshotBroadcast(42, QByteArray()).toString(),
+            QStringLiteral(
+                "CameraSnapshotBroadcast[m_userId=42, m_cameraSnapshotImageData.size()=0]") },
+        { SvcVideoFrameEventConfirmationCommand(77, 1000).toString(),
             QStringLiteral("SvcVideoFrameEventConfirmationCommand[m_svcVideoFrameEventId=77, "
-                           "m_clientUtcTimestampInMillis=1000]")},
-        {TransmitSvcVideoFrameResponse(3, 99).toString(),
+                           "m_clientUtcTimestampInMillis=1000]") },
+        { TransmitSvcVideoFrameResponse(3, 99).toString(),
             QStringLiteral("TransmitSvcVideoFrameResponse[m_requestId=3, ") + NoError
-                + QStringLiteral(", m_serverUtcTimestampInMillis=99]")},
-        {TransmitVideoFrameResponse(3).toString(),
-            QStringLiteral("TransmitVideoFrameResponse[m_requestId=3, ") + NoError + QStringLiteral("]")},
+                + QStringLiteral(", m_serverUtcTimestampInMillis=99]") },
+        { TransmitVideoFrameResponse(3).toString(),
+            QStringLiteral("TransmitVideoFrameResponse[m_requestId=3, ") + NoError
+                + QStringLiteral("]") },
     };
     for (const auto& [actual, expected] : cases)
         EXPECT_EQ(actual, expected);
@@ -371,7 +391,8 @@ TEST(PingScoresResponseTest, WritesTwelveBytesPerScoreInMultimapOrder)
 {
     QMultiMap<qint64, PingScore> scores;
     scores.insert(5, PingScore(30, 4));
-    EXPECT_EQ(PingScoresResponse::toByteArray(scores), QByteArray::fromHex("05000000000000001e000400"));
+    EXPECT_EQ(
+        PingScoresResponse::toByteArray(scores), QByteArray::fromHex("05000000000000001e000400"));
     EXPECT_TRUE(PingScoresResponse::toByteArray({}).isEmpty());
     EXPECT_TRUE(PingScoresResponse::fromByteArray(QByteArray()).isEmpty());
 
@@ -379,7 +400,8 @@ TEST(PingScoresResponseTest, WritesTwelveBytesPerScoreInMultimapOrder)
     QMultiMap<qint64, PingScore> twoKeys;
     twoKeys.insert(7, PingScore(1, 1));
     twoKeys.insert(3, PingScore(2, 2));
-    EXPECT_EQ(PingScoresResponse::toByteArray(twoKeys).left(8), QByteArray::fromHex("0300000000000000"));
+    EXPECT_EQ(
+        PingScoresResponse::toByteArray(twoKeys).left(8), QByteArray::fromHex("0300000000000000"));
 
     // Under one key the latest insertion comes first, and reading inserts again, reversing.
     QMultiMap<qint64, PingScore> oneKey;
@@ -388,7 +410,8 @@ TEST(PingScoresResponseTest, WritesTwelveBytesPerScoreInMultimapOrder)
     const QByteArray written = PingScoresResponse::toByteArray(oneKey);
     EXPECT_EQ(written.mid(8, 2), QByteArray::fromHex("1400"));
     EXPECT_EQ(written.mid(20, 2), QByteArray::fromHex("0a00"));
-    const QByteArray rewritten = PingScoresResponse::toByteArray(PingScoresResponse::fromByteArray(written));
+    const QByteArray rewritten
+        = PingScoresResponse::toByteArray(PingScoresResponse::fromByteArray(written));
     EXPECT_EQ(rewritten.mid(8, 2), QByteArray::fromHex("0a00"));
     EXPECT_EQ(rewritten.mid(20, 2), QByteArray::fromHex("1400"));
 
@@ -433,22 +456,23 @@ TEST(LoginResponseStatusTest, NamesAndTexts)
 {
     const QString tail = QStringLiteral("\nContact your Administrator to resolve this issue");
     const QList<std::tuple<int, QString, QString>> table = {
-        {0, QStringLiteral("Success"), QStringLiteral("Login successful")},
-        {1, QStringLiteral("NoSuchUserError"), QStringLiteral("No such user")},
-        {2, QStringLiteral("InvalidPasswordError"), QStringLiteral("Invalid password")},
-        {3, QStringLiteral("UnknownError"), QStringLiteral("Unknown error")},
-        {4, QStringLiteral("AccountIsNotActiveError"), QStringLiteral("Account is not active")},
-        {5, QStringLiteral("DirectoryServerInvalidCredentialsError"),
-            QStringLiteral("Invalid User credentials (Directory server)")},
-        {6, QStringLiteral("DirectoryServerUnavailableError"), QStringLiteral("Directory server unavailable")},
-        {8, QStringLiteral("DirectoryServerMisconfigurationError"),
-            QStringLiteral("Directory server is misconfigured") + tail},
-        {9, QStringLiteral("DirectoryServerDuplicateUsersError"),
-            QStringLiteral("User have duplicates on Directory server") + tail},
-        {10, QStringLiteral("DirectoryServerUserSearchError"),
-            QStringLiteral("User search on Directory server has failed") + tail},
-        {11, QStringLiteral("DirectoryServerUnsupportedUserNameError"),
-            QStringLiteral("Unsupported format of User name") + tail},
+        { 0, QStringLiteral("Success"), QStringLiteral("Login successful") },
+        { 1, QStringLiteral("NoSuchUserError"), QStringLiteral("No such user") },
+        { 2, QStringLiteral("InvalidPasswordError"), QStringLiteral("Invalid password") },
+        { 3, QStringLiteral("UnknownError"), QStringLiteral("Unknown error") },
+        { 4, QStringLiteral("AccountIsNotActiveError"), QStringLiteral("Account is not active") },
+        { 5, QStringLiteral("DirectoryServerInvalidCredentialsError"),
+            QStringLiteral("Invalid User credentials (Directory server)") },
+        { 6, QStringLiteral("DirectoryServerUnavailableError"),
+            QStringLiteral("Directory server unavailable") },
+        { 8, QStringLiteral("DirectoryServerMisconfigurationError"),
+            QStringLiteral("Directory server is misconfigured") + tail },
+        { 9, QStringLiteral("DirectoryServerDuplicateUsersError"),
+            QStringLiteral("User have duplicates on Directory server") + tail },
+        { 10, QStringLiteral("DirectoryServerUserSearchError"),
+            QStringLiteral("User search on Directory server has failed") + tail },
+        { 11, QStringLiteral("DirectoryServerUnsupportedUserNameError"),
+            QStringLiteral("Unsupported format of User name") + tail },
     };
     test_support::LogCapture log;
     for (const auto& [value, name, text] : table) {
@@ -464,10 +488,10 @@ TEST(LoginResponseStatusTest, NamesAndTexts)
 
 TEST(CallEndReasonTest, NamesAndDisplayTexts)
 {
-    const QStringList names = {QStringLiteral("Unknown"), QStringLiteral("DialingCanceled"),
+    const QStringList names = { QStringLiteral("Unknown"), QStringLiteral("DialingCanceled"),
         QStringLiteral("ResponseTimedOut"), QStringLiteral("CallDeclined"),
         QStringLiteral("CallCompleted"), QStringLiteral("CalleeIsBusy"),
-        QStringLiteral("CalleeIsNotLoggedInError"), QStringLiteral("CalleeIsWrongError")};
+        QStringLiteral("CalleeIsNotLoggedInError"), QStringLiteral("CalleeIsWrongError") };
     for (int value = 0; value < names.size(); ++value)
         EXPECT_EQ(CallEndReason::fromInt(value).name(), names.at(value));
 

@@ -100,9 +100,9 @@ struct MessageCase
 
 template <typename T> MessageCase messageCase(const char* name, const T& message)
 {
-    return MessageCase{name, [message] { return std::make_shared<T>(message); },
+    return MessageCase { name, [message] { return std::make_shared<T>(message); },
         [](const ArgList& args) { return std::make_shared<T>(T::fromArgs(args)); },
-        [] { return std::make_shared<T>(); }};
+        [] { return std::make_shared<T>(); } };
 }
 
 const QByteArray SessionId = QByteArray(32, '\x5a');
@@ -116,8 +116,8 @@ UserSessionInfo sessionInfo()
 SvcVideoFrame svcFrame()
 {
     return SvcVideoFrame(12, true,
-        {SvcVideoFrameLayer(QSize(320, 180), 250000, QByteArray("low")),
-            SvcVideoFrameLayer(QSize(1280, 720), 1500000, QByteArray("high"))},
+        { SvcVideoFrameLayer(QSize(320, 180), 250000, QByteArray("low")),
+            SvcVideoFrameLayer(QSize(1280, 720), 1500000, QByteArray("high")) },
         QSize(1280, 720));
 }
 
@@ -129,66 +129,71 @@ OrlimoVideoFrame videoFrame()
 
 OrlimoServerHealth serverHealth()
 {
-    return OrlimoServerHealth(100, 200, 300, 150, 10, 20, 400, 100, 50, 12.5, 3.25, 1.5, 1000,
-        2000, 300, 400);
+    return OrlimoServerHealth(
+        100, 200, 300, 150, 10, 20, 400, 100, 50, 12.5, 3.25, 1.5, 1000, 2000, 300, 400);
 }
 
 PingTimes pingTimes()
 {
     PingTimes times;
-    times.roundTripTimesByUserId().insert(9, {12, 15});
+    times.roundTripTimesByUserId().insert(9, { 12, 15 });
     times.roundTripTimesByUserId().insert(4, {});
-    times.roundTripTimesByUserId().insert(7, {30});
+    times.roundTripTimesByUserId().insert(7, { 30 });
     return times;
 }
 
 QList<MessageCase> allMessages()
 {
-    const FirebaseOptions firebase(QStringLiteral("project"), QStringLiteral("app"),
-        QStringLiteral("AIzaSecretKey"));
+    const FirebaseOptions firebase(
+        QStringLiteral("project"), QStringLiteral("app"), QStringLiteral("AIzaSecretKey"));
     const ResponseError error(QStringLiteral("Access denied"));
     return {
         messageCase("HandshakeRequest",
             HandshakeRequest(1, 21, HostPort(QStringLiteral("chat.example.org"), 7443),
-                FlatSet<short>({1, 2, 32512}))),
+                FlatSet<short>({ 1, 2, 32512 }))),
         messageCase("HandshakeResponse",
-            HandshakeResponse(1, ResponseError(), 21, 21, HostPort(QStringLiteral("b.example"), 443),
-                QByteArray("server-id"), FlatSet<short>({0, 1, 2}))),
+            HandshakeResponse(1, ResponseError(), 21, 21,
+                HostPort(QStringLiteral("b.example"), 443), QByteArray("server-id"),
+                FlatSet<short>({ 0, 1, 2 }))),
         messageCase("InitConnectionRequest", InitConnectionRequest(2, SessionId)),
         messageCase("InitConnectionResponse",
             InitConnectionResponse(2, InitConnectionResponse::StatusLoginRequired)),
         messageCase("LoginRequest",
             LoginRequest(3, QStringLiteral("alice"), QStringLiteral("s3cret!"), ClientType::iOS,
                 QStringLiteral("device-token"), false)),
-        messageCase("LoginResponse",
-            LoginResponse(3, LoginResponseStatus::Success, SessionId, 42, true)),
+        messageCase(
+            "LoginResponse", LoginResponse(3, LoginResponseStatus::Success, SessionId, 42, true)),
         messageCase("LogoutRequest", LogoutRequest(4)),
         messageCase("LogoutResponse", LogoutResponse(4, error)),
-        messageCase("RenewWebApiAccessTokenRequest", RenewWebApiAccessTokenRequest(5, 42, 1800000000000)),
+        messageCase(
+            "RenewWebApiAccessTokenRequest", RenewWebApiAccessTokenRequest(5, 42, 1800000000000)),
         messageCase("RenewWebApiAccessTokenResponse",
             RenewWebApiAccessTokenResponse(5, QByteArray(16, '\x11'))),
         messageCase("UserSessionInfosRequest", UserSessionInfosRequest(6, 42)),
         messageCase("UserSessionInfosResponse",
-            UserSessionInfosResponse(6, ResponseError(), 42,
-                UserSessionInfoList({sessionInfo(), UserSessionInfo()}))),
+            UserSessionInfosResponse(
+                6, ResponseError(), 42, UserSessionInfoList({ sessionInfo(), UserSessionInfo() }))),
         messageCase("DeleteUserSessionRequest", DeleteUserSessionRequest(7, SessionIdHash)),
         messageCase("DeleteUserSessionResponse", DeleteUserSessionResponse(7, error)),
         messageCase("UserSessionCreatedEvent", UserSessionCreatedEvent(sessionInfo())),
         messageCase("UserSessionDeletedEvent", UserSessionDeletedEvent(SessionIdHash)),
         messageCase("UserSessionInfoChangedEvent", UserSessionInfoChangedEvent(sessionInfo())),
-        messageCase("PresenceStatusesRequest", PresenceStatusesRequest(8, FlatSet<long long>({4, 7}))),
+        messageCase(
+            "PresenceStatusesRequest", PresenceStatusesRequest(8, FlatSet<long long>({ 4, 7 }))),
         messageCase("PresenceStatusesResponse",
-            PresenceStatusesResponse(8, {{4, PresenceStatus::Available}, {7, PresenceStatus::Away}})),
+            PresenceStatusesResponse(
+                8, { { 4, PresenceStatus::Available }, { 7, PresenceStatus::Away } })),
         messageCase("PresenceStatusChangedEvent",
-            PresenceStatusChangedEvent({{3, PresenceStatus::BusyMeeting}})),
+            PresenceStatusChangedEvent({ { 3, PresenceStatus::BusyMeeting } })),
         messageCase("SetIdleStateRequest", SetIdleStateRequest(9, true)),
         messageCase("SetIdleStateResponse", SetIdleStateResponse(9, ResponseError())),
-        messageCase("SetPresenceStatusRequest", SetPresenceStatusRequest(10, PresenceStatus::Sleeping)),
+        messageCase(
+            "SetPresenceStatusRequest", SetPresenceStatusRequest(10, PresenceStatus::Sleeping)),
         messageCase("SetPresenceStatusResponse", SetPresenceStatusResponse(10, error)),
-        messageCase("SendNudgeRequest", SendNudgeRequest(11, 500, FlatSet<long long>({3, 5}))),
+        messageCase("SendNudgeRequest", SendNudgeRequest(11, 500, FlatSet<long long>({ 3, 5 }))),
         messageCase("SendNudgeResponse", SendNudgeResponse(11, ResponseError())),
         messageCase("NudgeEvent", NudgeEvent(500, 42)),
-        messageCase("StartCallRequest", StartCallRequest(12, 500, FlatSet<long long>({3, 7}))),
+        messageCase("StartCallRequest", StartCallRequest(12, 500, FlatSet<long long>({ 3, 7 }))),
         messageCase("StartCallResponse", StartCallResponse(12, ResponseError())),
         messageCase("EndCallRequest", EndCallRequest(13, 500, 42, CallEndReason::CallDeclined)),
         messageCase("EndCallResponse", EndCallResponse(13, error)),
@@ -196,11 +201,12 @@ QList<MessageCase> allMessages()
         messageCase("AcceptCallResponse", AcceptCallResponse(14, ResponseError())),
         messageCase("IncomingCallEvent", IncomingCallEvent(500, 42)),
         messageCase("CallAcceptedEvent", CallAcceptedEvent(500, 7, 42)),
-        messageCase("CallEndedEvent",
-            CallEndedEvent(500, 7, CallEndReason::CalleeIsNotLoggedInError, 42)),
+        messageCase(
+            "CallEndedEvent", CallEndedEvent(500, 7, CallEndReason::CalleeIsNotLoggedInError, 42)),
         messageCase("CameraSnapshotBroadcast", CameraSnapshotBroadcast(42, QByteArray("jpeg"))),
         messageCase("TransmitSvcVideoFrameRequest", TransmitSvcVideoFrameRequest(15, svcFrame())),
-        messageCase("TransmitSvcVideoFrameResponse", TransmitSvcVideoFrameResponse(15, 1700000000123)),
+        messageCase(
+            "TransmitSvcVideoFrameResponse", TransmitSvcVideoFrameResponse(15, 1700000000123)),
         messageCase("SvcVideoFrameEvent", SvcVideoFrameEvent(77, 42, svcFrame())),
         messageCase("SvcVideoFrameEventConfirmationCommand",
             SvcVideoFrameEventConfirmationCommand(77, 1700000000456)),
@@ -211,40 +217,46 @@ QList<MessageCase> allMessages()
             TransmitAudioFrameCommand(OldOrlimoAudioFrame(QByteArray("pcm"), 9, 1700000000000))),
         messageCase("AudioFrameEvent",
             AudioFrameEvent(42, 3, OldOrlimoAudioFrame(QByteArray("pcm"), 9, 1700000000000))),
-        messageCase("SetVoIPDeviceTokenRequest", SetVoIPDeviceTokenRequest(17, QStringLiteral("voip"))),
+        messageCase(
+            "SetVoIPDeviceTokenRequest", SetVoIPDeviceTokenRequest(17, QStringLiteral("voip"))),
         messageCase("SetVoIPDeviceTokenResponse", SetVoIPDeviceTokenResponse(17, ResponseError())),
         messageCase("TransmitOpusFrameCommand",
-            TransmitOpusFrameCommand(500, OrlimoAudioFrame(QByteArray("opus"), 65535, 4000000000u))),
-        messageCase("OpusFrameEvent",
-            OpusFrameEvent(42, 1, OrlimoAudioFrame(QByteArray("opus"), 1, 960))),
+            TransmitOpusFrameCommand(
+                500, OrlimoAudioFrame(QByteArray("opus"), 65535, 4000000000u))),
+        messageCase(
+            "OpusFrameEvent", OpusFrameEvent(42, 1, OrlimoAudioFrame(QByteArray("opus"), 1, 960))),
         messageCase("NotifyScreenSharingFinishedCommand", NotifyScreenSharingFinishedCommand(500)),
         messageCase("ScreenSharingFinishedEvent", ScreenSharingFinishedEvent(500, 42)),
         messageCase("RemoteUserInputEvent", RemoteUserInputEvent(500, 7, 42, QByteArray("click"))),
-        messageCase("SendScreenVideoFrameRequest", SendScreenVideoFrameRequest(18, 500, QByteArray("scr"))),
+        messageCase(
+            "SendScreenVideoFrameRequest", SendScreenVideoFrameRequest(18, 500, QByteArray("scr"))),
         messageCase("SendScreenVideoFrameResponse", SendScreenVideoFrameResponse(18, error)),
         messageCase("ScreenVideoFrameEvent", ScreenVideoFrameEvent(500, 42, QByteArray("scr"))),
         messageCase("SetRemoteControlEnabledRequest",
-            SetRemoteControlEnabledRequest(19, 500, FlatSet<long long>({3, 7}))),
-        messageCase("SetRemoteControlEnabledResponse", SetRemoteControlEnabledResponse(19, ResponseError())),
+            SetRemoteControlEnabledRequest(19, 500, FlatSet<long long>({ 3, 7 }))),
+        messageCase("SetRemoteControlEnabledResponse",
+            SetRemoteControlEnabledResponse(19, ResponseError())),
         messageCase("RemoteControlEnabledEvent",
-            RemoteControlEnabledEvent(42, 500, FlatSet<long long>({3, 7}))),
+            RemoteControlEnabledEvent(42, 500, FlatSet<long long>({ 3, 7 }))),
         messageCase("KeyFrameForScreenSharingRequiredRequest",
             KeyFrameForScreenSharingRequiredRequest(20, 500, 42)),
         messageCase("KeyFrameForScreenSharingRequiredResponse",
             KeyFrameForScreenSharingRequiredResponse(20, ResponseError())),
-        messageCase("KeyFrameForScreenSharingRequiredEvent", KeyFrameForScreenSharingRequiredEvent(500)),
+        messageCase(
+            "KeyFrameForScreenSharingRequiredEvent", KeyFrameForScreenSharingRequiredEvent(500)),
         messageCase("SetPushNotificationEncryptionKeyRequest",
             SetPushNotificationEncryptionKeyRequest(21, QByteArray(32, '\x07'))),
         messageCase("SetPushNotificationEncryptionKeyResponse",
             SetPushNotificationEncryptionKeyResponse(21, ResponseError())),
         messageCase("SetUserPushNotificationOptionsRequest",
-            SetUserPushNotificationOptionsRequest(22,
-                UserPushNotificationOptions(false, FlatSet<qint8>({2, 3})))),
+            SetUserPushNotificationOptionsRequest(
+                22, UserPushNotificationOptions(false, FlatSet<qint8>({ 2, 3 })))),
         messageCase("SetUserPushNotificationOptionsResponse",
             SetUserPushNotificationOptionsResponse(22, ResponseError())),
         messageCase("SetClientDeviceTokenRequest",
             SetClientDeviceTokenRequest(23, QStringLiteral("fcm-token"))),
-        messageCase("SetClientDeviceTokenResponse", SetClientDeviceTokenResponse(23, ResponseError())),
+        messageCase(
+            "SetClientDeviceTokenResponse", SetClientDeviceTokenResponse(23, ResponseError())),
         messageCase("FirebaseOptionsRequest", FirebaseOptionsRequest(24)),
         messageCase("FirebaseOptionsResponse", FirebaseOptionsResponse(24, firebase)),
         messageCase("FirebaseOptionsChangedEvent", FirebaseOptionsChangedEvent(firebase)),
@@ -258,28 +270,33 @@ QList<MessageCase> allMessages()
         messageCase("TcpPingResponse", TcpPingResponse(27, 1700000000000, 1700000000020)),
         messageCase("PingScoresRequest", PingScoresRequest(28)),
         messageCase("PingScoresResponse",
-            PingScoresResponse(28, {{5, PingScore(30, 4)}, {3, PingScore(10, 1)}})),
+            PingScoresResponse(28, { { 5, PingScore(30, 4) }, { 3, PingScore(10, 1) } })),
         messageCase("PingTimesRequest", PingTimesRequest(29, 16)),
         messageCase("PingTimesResponse", PingTimesResponse(29, pingTimes())),
         messageCase("UdpPingRequest", UdpPingRequest(30)),
         messageCase("UdpPingResponse", UdpPingResponse(30, ResponseError())),
         messageCase("ServerHealthRequest", ServerHealthRequest(31)),
         messageCase("ServerHealthResponse",
-            ServerHealthResponse(31, serverHealth(), QStringLiteral("3.1.4"), 21, 21, 86400000, 5, 3)),
+            ServerHealthResponse(
+                31, serverHealth(), QStringLiteral("3.1.4"), 21, 21, 86400000, 5, 3)),
         messageCase("ServerCrashReportsRequest", ServerCrashReportsRequest(32, 2)),
         messageCase("ServerCrashReportsResponse",
-            ServerCrashReportsResponse(32, {QStringLiteral("File: /a\r\n\r\nx"), QStringLiteral("b")})),
+            ServerCrashReportsResponse(
+                32, { QStringLiteral("File: /a\r\n\r\nx"), QStringLiteral("b") })),
         messageCase("DeleteServerCrashReportsRequest", DeleteServerCrashReportsRequest(33)),
-        messageCase("DeleteServerCrashReportsResponse", DeleteServerCrashReportsResponse(33, error)),
+        messageCase(
+            "DeleteServerCrashReportsResponse", DeleteServerCrashReportsResponse(33, error)),
         messageCase("ClearStorageCacheRequest", ClearStorageCacheRequest(34)),
         messageCase("ClearStorageCacheResponse", ClearStorageCacheResponse(34, 9000000, 7000000)),
         messageCase("SetUserSessionDiagnosticSettingsRequest",
-            SetUserSessionDiagnosticSettingsRequest(35, UserSessionDiagnosticSettings(true, false, true))),
+            SetUserSessionDiagnosticSettingsRequest(
+                35, UserSessionDiagnosticSettings(true, false, true))),
         messageCase("SetUserSessionDiagnosticSettingsResponse",
             SetUserSessionDiagnosticSettingsResponse(35, ResponseError())),
         messageCase("SimulateServerCrashRequest",
             SimulateServerCrashRequest(36, SimulateServerCrashRequest::CrashInNewThread)),
-        messageCase("SimulateServerCrashResponse", SimulateServerCrashResponse(36, ResponseError())),
+        messageCase(
+            "SimulateServerCrashResponse", SimulateServerCrashResponse(36, ResponseError())),
     };
 }
 

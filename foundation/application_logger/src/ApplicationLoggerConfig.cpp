@@ -5,10 +5,7 @@
 #include <algorithm>
 
 namespace {
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
+QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 } // namespace
 
 ApplicationLoggerConfig::ApplicationLoggerConfig()
@@ -19,30 +16,29 @@ ApplicationLoggerConfig::ApplicationLoggerConfig()
     , m_logFileMaximumSizeInBytes(0)
     , m_logFilesMaximumNumber(0)
     , m_isLogFilterEnabled(false)
-{
-}
+{ }
 
-ApplicationLoggerConfig::ApplicationLoggerConfig(
-    bool writeLogEventsToSystemConsole, bool writeLogEventsToLogFile, const LogSeverity& logSeverity,
-    qint64 logFileMaximumSizeInBytes, int logFilesMaximumNumber, bool isLogFilterEnabled,
-    const QString& logEventFilterConfig, const QString& logFilesDirectory)
+ApplicationLoggerConfig::ApplicationLoggerConfig(bool writeLogEventsToSystemConsole,
+    bool writeLogEventsToLogFile, const LogSeverity& logSeverity, qint64 logFileMaximumSizeInBytes,
+    int logFilesMaximumNumber, bool isLogFilterEnabled, const QString& logEventFilterConfig,
+    const QString& logFilesDirectory)
     : m_isNull(false)
     , m_writeLogEventsToSystemConsole(writeLogEventsToSystemConsole)
     , m_writeLogEventsToLogFile(writeLogEventsToLogFile)
     , m_logSeverity(logSeverity)
     , m_logFileMaximumSizeInBytes(
           std::clamp(logFileMaximumSizeInBytes, MinLogFileSizeInBytes, MaxLogFileSizeInBytes))
-    , m_logFilesMaximumNumber(std::clamp(logFilesMaximumNumber, MinLogFilesNumber, MaxLogFilesNumber))
+    , m_logFilesMaximumNumber(
+          std::clamp(logFilesMaximumNumber, MinLogFilesNumber, MaxLogFilesNumber))
     , m_isLogFilterEnabled(isLogFilterEnabled)
     , m_logEventFilterConfig(logEventFilterConfig)
     , m_logFilesDirectory(logFilesDirectory)
-{
-}
+{ }
 
 ApplicationLoggerConfig ApplicationLoggerConfig::defaultConfiguration()
 {
-    return ApplicationLoggerConfig(true, true, LogSeverity::Debug, MinLogFileSizeInBytes, 10, false,
-                                   QString(), QString());
+    return ApplicationLoggerConfig(
+        true, true, LogSeverity::Debug, MinLogFileSizeInBytes, 10, false, QString(), QString());
 }
 
 bool ApplicationLoggerConfig::operator==(const ApplicationLoggerConfig& other) const
@@ -63,11 +59,11 @@ QString ApplicationLoggerConfig::toString() const
         + boolText(m_writeLogEventsToSystemConsole) + QStringLiteral(", m_writeLogEventsToLogFile=")
         + boolText(m_writeLogEventsToLogFile) + QStringLiteral(", m_logSeverity=")
         + m_logSeverity.name() + QStringLiteral(", m_logFileMaximumSizeInBytes=")
-        + QString::number(m_logFileMaximumSizeInBytes) + QStringLiteral(" , m_logFilesMaximumNumber=")
-        + QString::number(m_logFilesMaximumNumber) + QStringLiteral(" , m_isLogFilterEnabled=")
-        + boolText(m_isLogFilterEnabled) + QStringLiteral(" , m_logEventFilterConfig=")
-        + m_logEventFilterConfig + QStringLiteral(", m_logFilesDirectory=") + m_logFilesDirectory
-        + QLatin1Char(']');
+        + QString::number(m_logFileMaximumSizeInBytes)
+        + QStringLiteral(" , m_logFilesMaximumNumber=") + QString::number(m_logFilesMaximumNumber)
+        + QStringLiteral(" , m_isLogFilterEnabled=") + boolText(m_isLogFilterEnabled)
+        + QStringLiteral(" , m_logEventFilterConfig=") + m_logEventFilterConfig
+        + QStringLiteral(", m_logFilesDirectory=") + m_logFilesDirectory + QLatin1Char(']');
 }
 
 QString ApplicationLoggerConfig::toHex() const

@@ -18,9 +18,9 @@ public:
     ApplicationLoggerConfig();
     /// The size is clamped to [1 MiB, 1 GiB], the number of files to [1, 1024].
     ApplicationLoggerConfig(bool writeLogEventsToSystemConsole, bool writeLogEventsToLogFile,
-                            const LogSeverity& logSeverity, qint64 logFileMaximumSizeInBytes,
-                            int logFilesMaximumNumber, bool isLogFilterEnabled,
-                            const QString& logEventFilterConfig, const QString& logFilesDirectory);
+        const LogSeverity& logSeverity, qint64 logFileMaximumSizeInBytes, int logFilesMaximumNumber,
+        bool isLogFilterEnabled, const QString& logEventFilterConfig,
+        const QString& logFilesDirectory);
 
     static ApplicationLoggerConfig defaultConfiguration();
 

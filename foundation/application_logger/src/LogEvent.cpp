@@ -9,12 +9,10 @@ LogEvent::LogEvent()
     , m_severity(LogSeverity::Fatal)
     , m_line(0)
     , m_timestampUtcMillis(0)
-{
-}
+{ }
 
 LogEvent::LogEvent(const LogSeverity& severity, const QString& category, const QString& file,
-                   const QString& function, int line, const QString& message,
-                   qint64 timestampUtcMillis)
+    const QString& function, int line, const QString& message, qint64 timestampUtcMillis)
     : m_isNull(false)
     , m_severity(severity)
     , m_category(category)
@@ -23,8 +21,7 @@ LogEvent::LogEvent(const LogSeverity& severity, const QString& category, const Q
     , m_line(line)
     , m_message(message)
     , m_timestampUtcMillis(timestampUtcMillis)
-{
-}
+{ }
 
 const QString& LogEvent::shortFunctionName() const
 {

@@ -13,7 +13,7 @@ class LogEvent
 public:
     LogEvent();
     LogEvent(const LogSeverity& severity, const QString& category, const QString& file,
-             const QString& function, int line, const QString& message, qint64 timestampUtcMillis);
+        const QString& function, int line, const QString& message, qint64 timestampUtcMillis);
 
     bool isNull() const { return m_isNull; }
     const LogSeverity& severity() const { return m_severity; }

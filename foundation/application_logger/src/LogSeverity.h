@@ -8,8 +8,7 @@
 class LogSeverity
 {
 public:
-    enum Value : qint32
-    {
+    enum Value : qint32 {
         Fatal = 0,
         Critical = 1,
         Warning = 2,
@@ -19,8 +18,7 @@ public:
 
     LogSeverity(Value value)
         : m_value(value)
-    {
-    }
+    { }
 
     /// 0 to 4 give that severity; anything else logs "Unexpected value:" and gives Debug.
     static LogSeverity fromInt(int value);

@@ -21,7 +21,7 @@ TEST(LogSeverity, NamesAndFallbacks)
     EXPECT_EQ(LogSeverity::fromInt(9).value(), LogSeverity::Debug);
     EXPECT_EQ(LogSeverity(static_cast<LogSeverity::Value>(7)).name(), "7");
     EXPECT_EQ(capture.texts(QtCriticalMsg),
-              QStringList({ "Unexpected value: 9", "Unexpected m_value: \"7\"" }));
+        QStringList({ "Unexpected value: 9", "Unexpected m_value: \"7\"" }));
 }
 
 TEST(ApplicationLoggerConfig, ClampsItsLimits)
@@ -39,8 +39,8 @@ TEST(ApplicationLoggerConfig, ClampsItsLimits)
         { 2000000, -3, 2000000, 1 },
     };
     for (const Case& c : cases) {
-        const ApplicationLoggerConfig config(true, false, LogSeverity::Info, c.size, c.number, false,
-                                             QString(), QString());
+        const ApplicationLoggerConfig config(
+            true, false, LogSeverity::Info, c.size, c.number, false, QString(), QString());
         EXPECT_EQ(config.logFileMaximumSizeInBytes(), c.expectedSize);
         EXPECT_EQ(config.logFilesMaximumNumber(), c.expectedNumber);
     }
@@ -52,29 +52,35 @@ TEST(ApplicationLoggerConfig, ClampsItsLimits)
 
 TEST(ApplicationLoggerConfig, ByteFormOfTheDefaultConfiguration)
 {
-    const QByteArray bytes = ConfigUtil::toByteArray(ApplicationLoggerConfig::defaultConfiguration());
-    EXPECT_EQ(bytes, QByteArray::fromHex("01010104" "0000100000000000" "0a000000" "00" "00000000"));
+    const QByteArray bytes
+        = ConfigUtil::toByteArray(ApplicationLoggerConfig::defaultConfiguration());
+    EXPECT_EQ(bytes,
+        QByteArray::fromHex("01010104"
+                            "0000100000000000"
+                            "0a000000"
+                            "00"
+                            "00000000"));
     EXPECT_EQ(ApplicationLoggerConfig::defaultConfiguration().toString(),
-              "ApplicationLoggerConfig[m_writeLogEventsToSystemConsole=true, "
-              "m_writeLogEventsToLogFile=true, m_logSeverity=Debug, "
-              "m_logFileMaximumSizeInBytes=1048576 , m_logFilesMaximumNumber=10 , "
-              "m_isLogFilterEnabled=false , m_logEventFilterConfig=, m_logFilesDirectory=]");
+        "ApplicationLoggerConfig[m_writeLogEventsToSystemConsole=true, "
+        "m_writeLogEventsToLogFile=true, m_logSeverity=Debug, "
+        "m_logFileMaximumSizeInBytes=1048576 , m_logFilesMaximumNumber=10 , "
+        "m_isLogFilterEnabled=false , m_logEventFilterConfig=, m_logFilesDirectory=]");
 }
 
 TEST(ApplicationLoggerConfig, RoundTripsAndRefusesDamagedForms)
 {
     const ApplicationLoggerConfig config(false, true, LogSeverity::Warning, 3000000, 7, true,
-                                         QStringLiteral("Foo::*\n# Ünïcode"), QString());
+        QStringLiteral("Foo::*\n# Ünïcode"), QString());
     EXPECT_EQ(ConfigUtil::fromByteArray(ConfigUtil::toByteArray(config)), config);
     EXPECT_EQ(ApplicationLoggerConfig::fromHex(config.toHex()), config);
     EXPECT_EQ(ApplicationLoggerConfig::fromHex(config.toHex().toUpper()), config);
 
     const ApplicationLoggerConfig withDirectory(false, true, LogSeverity::Warning, 3000000, 7, true,
-                                                QString(), QStringLiteral("/var/log/x"));
+        QString(), QStringLiteral("/var/log/x"));
     EXPECT_NE(ConfigUtil::fromByteArray(ConfigUtil::toByteArray(withDirectory)), withDirectory);
 
-    const ApplicationLoggerConfig decodedNull = ConfigUtil::fromByteArray(
-        ConfigUtil::toByteArray(ApplicationLoggerConfig()));
+    const ApplicationLoggerConfig decodedNull
+        = ConfigUtil::fromByteArray(ConfigUtil::toByteArray(ApplicationLoggerConfig()));
     EXPECT_EQ(decodedNull.logFileMaximumSizeInBytes(), 1048576);
     EXPECT_EQ(decodedNull.logFilesMaximumNumber(), 1);
 
@@ -82,14 +88,15 @@ TEST(ApplicationLoggerConfig, RoundTripsAndRefusesDamagedForms)
     QByteArray wrongVersion = good;
     wrongVersion[0] = 2;
     for (const QByteArray& damaged :
-         { good.left(good.size() - 1), good + "x", wrongVersion, good.left(20), QByteArray() }) {
+        { good.left(good.size() - 1), good + "x", wrongVersion, good.left(20), QByteArray() }) {
         const ApplicationLoggerConfig decoded = ConfigUtil::fromByteArray(damaged);
         EXPECT_TRUE(decoded.isNull());
         EXPECT_EQ(decoded, ApplicationLoggerConfig());
     }
 
     LogCapture capture;
-    QByteArray badSeverity = ConfigUtil::toByteArray(ApplicationLoggerConfig::defaultConfiguration());
+    QByteArray badSeverity
+        = ConfigUtil::toByteArray(ApplicationLoggerConfig::defaultConfiguration());
     badSeverity[3] = 9;
     EXPECT_EQ(ConfigUtil::fromByteArray(badSeverity).logSeverity().value(), LogSeverity::Debug);
     EXPECT_EQ(capture.count(QtCriticalMsg, QStringLiteral("Unexpected value: 9")), 1);
@@ -112,7 +119,8 @@ TEST(ApplicationLoggerConfig, HexDecoding)
     EXPECT_TRUE(ConfigUtil::fromHex(QByteArray(), &out));
     EXPECT_TRUE(out.isEmpty());
 
-    ApplicationLoggerConfig nonNull(false, false, LogSeverity::Critical, 0, 0, false, QString(), QString());
+    ApplicationLoggerConfig nonNull(
+        false, false, LogSeverity::Critical, 0, 0, false, QString(), QString());
     EXPECT_FALSE(nonNull.isNull());
     EXPECT_NE(nonNull, ApplicationLoggerConfig()) << "the limits differ once clamped";
 }

@@ -35,11 +35,11 @@ protected:
         qunsetenv("XDG_DATA_HOME");
     }
 
-    ApplicationLoggerConfig config(LogSeverity severity, bool filter = false,
-                                   const QString& filterText = QString()) const
+    ApplicationLoggerConfig config(
+        LogSeverity severity, bool filter = false, const QString& filterText = QString()) const
     {
-        return ApplicationLoggerConfig(false, true, severity, 1048576, 50, filter, filterText,
-                                       m_logs.path());
+        return ApplicationLoggerConfig(
+            false, true, severity, 1048576, 50, filter, filterText, m_logs.path());
     }
 
     test_support::TempDir m_data;
@@ -59,7 +59,8 @@ TEST_F(ApplicationLoggerTest, FiltersBySeverityAndWritesAcceptedLinesEverywhere)
     const QString tail = m_logger->logTail(-1);
     EXPECT_FALSE(tail.contains(QStringLiteral("dropped debug")));
     EXPECT_TRUE(tail.contains(QStringLiteral(
-        " INFO virtual void ApplicationLoggerTest_FiltersBySeverityAndWritesAcceptedLinesEverywhere_Test::TestBody:")))
+        " INFO virtual void "
+        "ApplicationLoggerTest_FiltersBySeverityAndWritesAcceptedLinesEverywhere_Test::TestBody:")))
         << tail.toStdString();
     EXPECT_TRUE(tail.endsWith(QStringLiteral(" - kept info\r\n")));
     EXPECT_EQ(m_logger->logTail(10), tail.left(10));
@@ -85,13 +86,13 @@ TEST_F(ApplicationLoggerTest, SetConfigAnnouncesOnlyRealChanges)
 
     m_logger->setConfig(config(LogSeverity::Debug, false, QStringLiteral("Foo::*")));
     ASSERT_EQ(events.count(), 3);
-    EXPECT_EQ(events.at(0).at(0).value<LogEvent>().message(),
-              "Logs write to a log files are:  ENABLED");
+    EXPECT_EQ(
+        events.at(0).at(0).value<LogEvent>().message(), "Logs write to a log files are:  ENABLED");
     EXPECT_EQ(events.at(1).at(0).value<LogEvent>().message(),
-              QStringLiteral("Current Logs directory:  \"") + m_logs.path() + QLatin1Char('"'));
+        QStringLiteral("Current Logs directory:  \"") + m_logs.path() + QLatin1Char('"'));
     EXPECT_EQ(events.at(2).at(0).value<LogEvent>().message(),
-              QStringLiteral("Current Crash Reports directory:  \"") + m_logger->crashReportsDir().absolutePath()
-                  + QLatin1Char('"'));
+        QStringLiteral("Current Crash Reports directory:  \"")
+            + m_logger->crashReportsDir().absolutePath() + QLatin1Char('"'));
     EXPECT_EQ(m_logger->config(), config(LogSeverity::Debug, false, QStringLiteral("Foo::*")));
 
     // A filter without patterns drops everything, the logger's own messages included.
@@ -125,7 +126,8 @@ TEST_F(ApplicationLoggerTest, LinesFromManyThreadsStayWhole)
     for (int t = 0; t < 4; ++t) {
         threads.append(QThread::create([t] {
             for (int i = 0; i < 200; ++i)
-                qInfo().noquote() << QStringLiteral("thread%1-line%2-").arg(t).arg(i) + QString(50, QLatin1Char('x'));
+                qInfo().noquote() << QStringLiteral("thread%1-line%2-").arg(t).arg(i)
+                        + QString(50, QLatin1Char('x'));
         }));
         threads.last()->start();
     }
@@ -133,7 +135,8 @@ TEST_F(ApplicationLoggerTest, LinesFromManyThreadsStayWhole)
         thread->wait();
         delete thread;
     }
-    const QStringList lines = m_logger->logTail(-1).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList lines
+        = m_logger->logTail(-1).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     int threadLines = 0;
     for (const QString& line : lines) {
         if (!line.contains(QStringLiteral("-line")))
@@ -165,18 +168,23 @@ TEST(ApplicationLoggerCrash, ARealCrashLeavesACrashReportFile)
     EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
 
     const QDir reportsDir(data.path() + QStringLiteral("/TestOrg/crashchild/crash_reports"));
-    const QStringList reports = reportsDir.entryList({ QStringLiteral("crash-*.log") }, QDir::Files);
+    const QStringList reports
+        = reportsDir.entryList({ QStringLiteral("crash-*.log") }, QDir::Files);
     ASSERT_EQ(reports.size(), 1) << process.readAllStandardError().toStdString();
     QFile report(reportsDir.filePath(reports.first()));
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));
     const QByteArray content = report.readAll();
-    EXPECT_TRUE(content.startsWith("Please, send this crash report to application manufacturer.\r\n\r\n"));
-    EXPECT_TRUE(content.contains("\"Signal SIGSEGV emited. Cause: address not mapped to object\"\n\n"
-                                 "Thread: Main Thread\n\nCall stack:\n"));
-    const QByteArray firstFrame = content.mid(content.indexOf("Call stack:\n") + 12).split('\n').first();
+    EXPECT_TRUE(
+        content.startsWith("Please, send this crash report to application manufacturer.\r\n\r\n"));
+    EXPECT_TRUE(
+        content.contains("\"Signal SIGSEGV emited. Cause: address not mapped to object\"\n\n"
+                         "Thread: Main Thread\n\nCall stack:\n"));
+    const QByteArray firstFrame
+        = content.mid(content.indexOf("Call stack:\n") + 12).split('\n').first();
     EXPECT_TRUE(firstFrame.contains("loggerCrashChildNullRead")) << firstFrame.constData();
 
-    const QStringList logFiles = QDir(logs.path()).entryList({ QStringLiteral("*.log") }, QDir::Files);
+    const QStringList logFiles
+        = QDir(logs.path()).entryList({ QStringLiteral("*.log") }, QDir::Files);
     ASSERT_EQ(logFiles.size(), 1);
     QFile log(QDir(logs.path()).filePath(logFiles.first()));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));

@@ -16,7 +16,8 @@ namespace {
 
 ApplicationLoggerConfig fileConfig(const QString& dir, int files = 50)
 {
-    return ApplicationLoggerConfig(false, true, LogSeverity::Debug, 1048576, files, false, QString(), dir);
+    return ApplicationLoggerConfig(
+        false, true, LogSeverity::Debug, 1048576, files, false, QString(), dir);
 }
 
 void touch(const QString& path, const QDateTime& modified)
@@ -90,7 +91,7 @@ TEST(LogFileUtil, CleanupKeepsTheNewestOwnFilesOnly)
         + QStringLiteral(".log");
     EXPECT_TRUE(names.contains(oldestKept));
     EXPECT_FALSE(names.contains(base.addSecs(10).toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss-zzz"))
-                                + QStringLiteral(".log")));
+        + QStringLiteral(".log")));
 }
 
 TEST(LogFileUtil, DirectoryFallsBackToTheDataLocation)
@@ -106,7 +107,7 @@ TEST(LogFileUtil, DirectoryFallsBackToTheDataLocation)
     EXPECT_EQ(logs.absolutePath(), data.path() + QStringLiteral("/TestOrg/logtest/logs"));
     EXPECT_TRUE(logs.exists());
     EXPECT_EQ(LogFileUtil::logsDir(fileConfig(dir.filePath(QStringLiteral("a/b")))).absolutePath(),
-              dir.filePath(QStringLiteral("a/b")));
+        dir.filePath(QStringLiteral("a/b")));
     qunsetenv("XDG_DATA_HOME");
 }
 
@@ -137,7 +138,8 @@ TEST(CrashReportUtil, WritesListsAndRemovesOnlyItsOwnFiles)
     if (nameBefore == nameAfter) {
         EXPECT_EQ(reports.size(), 1) << "reports of one second share one file";
     }
-    const QByteArray header = "Please, send this crash report to application manufacturer.\r\n\r\nTimestamp: ";
+    const QByteArray header
+        = "Please, send this crash report to application manufacturer.\r\n\r\nTimestamp: ";
     EXPECT_TRUE(all.startsWith(header));
     EXPECT_TRUE(all.contains("\r\nApplication: crashtest\r\nVersion: 1.2.3\r\nPlatform: "));
     EXPECT_TRUE(all.contains("\r\n\r\nfirst\\n reportPlease, send this"));
@@ -146,7 +148,8 @@ TEST(CrashReportUtil, WritesListsAndRemovesOnlyItsOwnFiles)
     CrashReportUtil::removeAllCrashReportFiles();
     EXPECT_TRUE(CrashReportUtil::crashReportFilesListedByTime().isEmpty());
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("notes.log"))));
-    EXPECT_TRUE(CrashReportUtil::isCrashReportFileName(QStringLiteral("crash-14-12-2026-22-29-42.log")));
+    EXPECT_TRUE(
+        CrashReportUtil::isCrashReportFileName(QStringLiteral("crash-14-12-2026-22-29-42.log")));
     EXPECT_FALSE(CrashReportUtil::isCrashReportFileName(QStringLiteral("crash-14-12-2026.log")));
     qunsetenv("XDG_DATA_HOME");
 }

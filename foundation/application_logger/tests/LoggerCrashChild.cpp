@@ -22,9 +22,8 @@ int main(int argc, char** argv)
         QCoreApplication app(argc, argv);
         QCoreApplication::setOrganizationName(QStringLiteral("TestOrg"));
         QCoreApplication::setApplicationName(QStringLiteral("crashchild"));
-        ApplicationLogger::global()->setConfig(ApplicationLoggerConfig(
-            true, true, LogSeverity::Debug, 104857600, 50, false, QString(),
-            QString::fromLocal8Bit(argv[1])));
+        ApplicationLogger::global()->setConfig(ApplicationLoggerConfig(true, true,
+            LogSeverity::Debug, 104857600, 50, false, QString(), QString::fromLocal8Bit(argv[1])));
         qInfo() << "About to crash";
         loggerCrashChildNullRead();
     });

@@ -2,8 +2,7 @@
 
 CallCounter::CallCounter(int callId)
     : m_callId(callId)
-{
-}
+{ }
 
 void CallCounter::onCallFinished(long long nanosecsElapsed)
 {

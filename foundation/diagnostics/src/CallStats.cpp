@@ -4,10 +4,7 @@
 
 #include <algorithm>
 
-CallStats::~CallStats()
-{
-    clear();
-}
+CallStats::~CallStats() { clear(); }
 
 void CallStats::onCallFinished(int callId, long long nanosecsElapsed)
 {

@@ -27,5 +27,6 @@ void EventLoopFreezeLogger::onService()
     const qint64 lateness = now - m_previousTickUtcMillis - TickIntervalMs;
     m_previousTickUtcMillis = now;
     if (lateness > ReportedLatenessMs)
-        qWarning() << "Freeze for" << lateness << "millis in" << QThread::currentThread()->objectName();
+        qWarning() << "Freeze for" << lateness << "millis in"
+                   << QThread::currentThread()->objectName();
 }

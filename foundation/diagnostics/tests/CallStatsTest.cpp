@@ -1,5 +1,5 @@
-#include "foundation/diagnostics/src/CallCounter.h"
 #include "foundation/diagnostics/src/CallStats.h"
+#include "foundation/diagnostics/src/CallCounter.h"
 
 #include <gtest/gtest.h>
 

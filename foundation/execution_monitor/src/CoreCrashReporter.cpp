@@ -11,8 +11,8 @@ void CoreCrashReporter::onCrashReport(const QString& report)
 {
     if (crashCategory().isCriticalEnabled())
         QMessageLogger(QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC,
-                       crashCategory().categoryName())
-            .critical()
-            .noquote()
+            crashCategory().categoryName())
+                .critical()
+                .noquote()
             << report;
 }

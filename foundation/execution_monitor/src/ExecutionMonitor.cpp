@@ -32,8 +32,7 @@ protected:
 
 ExecutionMonitor::ExecutionMonitor()
     : m_impl(std::make_unique<execution_monitor_impl::ExecutionMonitorImplUnix>())
-{
-}
+{ }
 
 ExecutionMonitor::~ExecutionMonitor() = default;
 

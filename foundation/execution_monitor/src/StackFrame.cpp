@@ -3,15 +3,14 @@
 #include <cstdint>
 
 StackFrame::StackFrame(void* address, const QString& functionName, const QString& moduleName,
-                       const QString& sourceFileName, int sourceLineNumber)
+    const QString& sourceFileName, int sourceLineNumber)
     : m_address(address)
     , m_functionName(functionName)
     , m_moduleName(moduleName)
     , m_sourceFileName(sourceFileName)
     , m_sourceLineNumber(sourceLineNumber)
     , m_isNull(false)
-{
-}
+{ }
 
 QString StackFrame::addressToHex(const void* address)
 {

@@ -8,7 +8,7 @@ class StackFrame
 public:
     StackFrame() = default;
     StackFrame(void* address, const QString& functionName, const QString& moduleName,
-               const QString& sourceFileName, int sourceLineNumber);
+        const QString& sourceFileName, int sourceLineNumber);
 
     void* address() const { return m_address; }
     const QString& functionName() const { return m_functionName; }

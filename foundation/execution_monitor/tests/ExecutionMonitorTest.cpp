@@ -34,8 +34,7 @@ TEST(ExecutionMonitor, ExecuteReportsEscapedExceptionsAndGoesOn)
         { "returns", [] {}, 0, {} },
         { "std exception", [] { throw std::runtime_error("x"); }, 1, { "std::exception:  x" } },
         { "int", [] { throw 5; }, 1, { "Unexpected exception" } },
-        { "empty function", std::function<void()>(), 1,
-          { "std::exception:  bad_function_call" } },
+        { "empty function", std::function<void()>(), 1, { "std::exception:  bad_function_call" } },
     };
     for (const Case& c : cases) {
         LogCapture capture;
@@ -43,8 +42,8 @@ TEST(ExecutionMonitor, ExecuteReportsEscapedExceptionsAndGoesOn)
         EXPECT_EQ(capture.texts(QtCriticalMsg), c.criticals) << c.name;
     }
     EXPECT_NE(ExecutionMonitor::instanceForCurrentThread(), nullptr);
-    EXPECT_EQ(ExecutionMonitor::instanceForCurrentThread(),
-              ExecutionMonitor::instanceForCurrentThread());
+    EXPECT_EQ(
+        ExecutionMonitor::instanceForCurrentThread(), ExecutionMonitor::instanceForCurrentThread());
 }
 
 TEST(ExecutionMonitor, ThreadCancellationIsLoggedAndGoesOn)
@@ -64,7 +63,7 @@ TEST(ExecutionMonitor, ThreadCancellationIsLoggedAndGoesOn)
                       return reinterpret_cast<void*>(1);
                   },
                   nullptr),
-              0);
+        0);
     while (!started)
         usleep(1000);
     pthread_cancel(thread);
@@ -85,20 +84,21 @@ TEST(ExecutionMonitor, SignalAndCauseTextsFollowTheTables)
     EXPECT_EQ(ExecutionMonitorImplUnix::sigILLCode2String(9), "undefined");
     EXPECT_EQ(ExecutionMonitorImplUnix::sigFPECode2String(8), "subscript out of range");
     EXPECT_EQ(ExecutionMonitorImplUnix::sigBUSCode2String(3), "object specific hardware error");
-    EXPECT_EQ(ExecutionMonitorImplUnix::sigSEGVCode2String(2),
-              "invalid permissions for mapped object");
+    EXPECT_EQ(
+        ExecutionMonitorImplUnix::sigSEGVCode2String(2), "invalid permissions for mapped object");
     EXPECT_EQ(ExecutionMonitorImplUnix::sigSEGVCode2String(0), "undefined");
 }
 
 TEST(ExecutionMonitor, CrashReportHasItsFixedFormWithoutFinalLineFeed)
 {
-    EXPECT_EQ(ExecutionMonitorImpl::crashReportText(QStringLiteral("Signal SIGSEGV emited. Cause: x"),
-                                                    QString(), QStringLiteral("a\nb")),
-              QStringLiteral("Unable to continue because of a hardware or system error:\n\n"
-                             "\"Signal SIGSEGV emited. Cause: x\"\n\n"
-                             "Thread: \n\n"
-                             "Call stack:\na\nb\n\n"
-                             "Sorry, but this error is unrecoverable, application will be closed."));
+    EXPECT_EQ(
+        ExecutionMonitorImpl::crashReportText(
+            QStringLiteral("Signal SIGSEGV emited. Cause: x"), QString(), QStringLiteral("a\nb")),
+        QStringLiteral("Unable to continue because of a hardware or system error:\n\n"
+                       "\"Signal SIGSEGV emited. Cause: x\"\n\n"
+                       "Thread: \n\n"
+                       "Call stack:\na\nb\n\n"
+                       "Sorry, but this error is unrecoverable, application will be closed."));
 }
 
 namespace {
@@ -142,30 +142,31 @@ TEST(ExecutionMonitorCrash, FatalSignalsEndInAReportAndAnAbort)
     };
     const QList<Case> cases = {
         { "null-read", "\"Signal SIGSEGV emited. Cause: address not mapped to object\"",
-          "Thread: Main Thread\n\n", "crashChildNullRead" },
+            "Thread: Main Thread\n\n", "crashChildNullRead" },
         { "stack-overflow", "\"Signal SIGSEGV emited. Cause: address not mapped to object\"",
-          "Thread: Main Thread\n\n", "crashChildRecurse" },
+            "Thread: Main Thread\n\n", "crashChildRecurse" },
         { "divide", "\"Signal SIGFPE emited. Cause: integer divide by zero\"",
-          "Thread: Main Thread\n\n", "crashChildDivideByZero" },
+            "Thread: Main Thread\n\n", "crashChildDivideByZero" },
         { "signal", "\"Signal SIGBUS emited. Cause: undefined\"", "Thread: Main Thread\n\n", "" },
         { "unnamed-thread", "\"Signal SIGSEGV emited. Cause: address not mapped to object\"",
-          "Thread: \n\n", "crashChildNullRead" },
+            "Thread: \n\n", "crashChildNullRead" },
         { "simulator-thread", "\"Signal SIGSEGV emited. Cause: address not mapped to object\"",
-          "Thread: ExecutionMonitorCrashSimulatorWorkerThread\n\n",
-          "ExecutionMonitor::simulateCrashInCurrentThread" },
+            "Thread: ExecutionMonitorCrashSimulatorWorkerThread\n\n",
+            "ExecutionMonitor::simulateCrashInCurrentThread" },
     };
     for (const Case& c : cases) {
         const CrashRun run = runCrashChild(c.mode);
         SCOPED_TRACE(c.mode.toStdString() + ":\n" + run.output.toStdString());
         EXPECT_EQ(run.exitStatus, QProcess::CrashExit);
         EXPECT_TRUE(run.output.contains(
-            QStringLiteral("Unable to continue because of a hardware or system error:\n\n") + c.message
-            + QStringLiteral("\n\n") + c.thread + QStringLiteral("Call stack:\n")));
-        EXPECT_TRUE(run.output.contains(
-            QStringLiteral("\n\nSorry, but this error is unrecoverable, application will be closed.")));
+            QStringLiteral("Unable to continue because of a hardware or system error:\n\n")
+            + c.message + QStringLiteral("\n\n") + c.thread + QStringLiteral("Call stack:\n")));
+        EXPECT_TRUE(run.output.contains(QStringLiteral(
+            "\n\nSorry, but this error is unrecoverable, application will be closed.")));
         if (!c.firstFrameFunction.isEmpty()) {
             const qsizetype stackStart = run.output.indexOf(QStringLiteral("Call stack:\n"));
-            const QString firstFrame = run.output.mid(stackStart + 12).section(QLatin1Char('\n'), 0, 0);
+            const QString firstFrame
+                = run.output.mid(stackStart + 12).section(QLatin1Char('\n'), 0, 0);
             EXPECT_TRUE(firstFrame.contains(c.firstFrameFunction)) << firstFrame.toStdString();
         }
     }

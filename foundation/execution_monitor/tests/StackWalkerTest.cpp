@@ -1,6 +1,6 @@
+#include "foundation/execution_monitor/src/impl/StackWalker.h"
 #include "foundation/execution_monitor/src/ExecutionMonitor.h"
 #include "foundation/execution_monitor/src/StackFrame.h"
-#include "foundation/execution_monitor/src/impl/StackWalker.h"
 #include "foundation/execution_monitor/src/impl/StackWalkerImpl.h"
 
 #include <gtest/gtest.h>
@@ -18,19 +18,21 @@ TEST(StackFrame, DisplayTextAndLogForm)
         QString displayText;
     };
     const QList<Case> cases = {
-        { StackFrame(low, QString(), QStringLiteral("orlimo"), QString(), 0), "orlimo - 0x00001234()" },
+        { StackFrame(low, QString(), QStringLiteral("orlimo"), QString(), 0),
+            "orlimo - 0x00001234()" },
         { StackFrame(high, QString(), QString(), QString(), 0), "0x00007f00aabbccdd()" },
         { StackFrame(low, QStringLiteral("f(int)"), QStringLiteral("libx.so"), QString(), 0),
-          "libx.so - f(int)" },
-        { StackFrame(low, QStringLiteral("f"), QString(), QStringLiteral("a.cpp"), 12), "f, line: 12" },
+            "libx.so - f(int)" },
+        { StackFrame(low, QStringLiteral("f"), QString(), QStringLiteral("a.cpp"), 12),
+            "f, line: 12" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.frame.displayText(), c.displayText);
 
     EXPECT_EQ(StackFrame().toString(), "StackFrame[Null]");
     EXPECT_EQ(StackFrame(low, QStringLiteral("f"), QStringLiteral("m"), QString(), 0).toString(),
-              "StackFrame[m_address=0x00001234, m_functionName=\"f\", m_moduleName=\"m\", "
-              "m_sourceFileName=\"\", m_sourceLineNumber=0]");
+        "StackFrame[m_address=0x00001234, m_functionName=\"f\", m_moduleName=\"m\", "
+        "m_sourceFileName=\"\", m_sourceLineNumber=0]");
 }
 
 TEST(StackWalker, WalksFromTheCallerWithinItsBounds)
@@ -53,6 +55,7 @@ TEST(StackWalker, WalksFromTheCallerWithinItsBounds)
     const QString three = ExecutionMonitor::dumpStack(0, 6);
     EXPECT_EQ(three.count(QLatin1Char('\n')), 2);
     EXPECT_FALSE(three.endsWith(QLatin1Char('\n')));
-    EXPECT_TRUE(three.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("ExecutionMonitor::dumpStack")))
+    EXPECT_TRUE(three.section(QLatin1Char('\n'), 0, 0)
+                    .contains(QStringLiteral("ExecutionMonitor::dumpStack")))
         << three.toStdString();
 }

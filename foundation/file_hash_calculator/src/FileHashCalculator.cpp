@@ -7,13 +7,9 @@
 FileHashCalculator::FileHashCalculator(const QString& filePath, QObject* parent)
     : QObject(parent)
     , m_filePath(filePath)
-{
-}
+{ }
 
-FileHashCalculator::~FileHashCalculator()
-{
-    SmartRunnable::requestInterruption(m_taskId);
-}
+FileHashCalculator::~FileHashCalculator() { SmartRunnable::requestInterruption(m_taskId); }
 
 void FileHashCalculator::startAndDeleteWhenFinished()
 {
@@ -29,10 +25,7 @@ void FileHashCalculator::startAndDeleteWhenFinished()
     SmartRunnable::start(task, 0);
 }
 
-void FileHashCalculator::onProgress(qint64 done, qint64 total)
-{
-    emit progress(done, total);
-}
+void FileHashCalculator::onProgress(qint64 done, qint64 total) { emit progress(done, total); }
 
 void FileHashCalculator::onFinished(const QByteArray& hash, const QString& errorText)
 {

@@ -6,8 +6,7 @@
 
 FileHashCalculatorTask::FileHashCalculatorTask(const QString& filePath)
     : m_filePath(filePath)
-{
-}
+{ }
 
 void FileHashCalculatorTask::runMonitored()
 {
@@ -19,8 +18,8 @@ void FileHashCalculatorTask::runMonitored()
     QFile file(m_filePath);
     if (!file.open(QIODevice::ReadOnly)) {
         emit finished(QByteArray(),
-                      QStringLiteral("Cannot open file: ") + m_filePath + QStringLiteral("; ")
-                          + file.errorString());
+            QStringLiteral("Cannot open file: ") + m_filePath + QStringLiteral("; ")
+                + file.errorString());
         return;
     }
     const qint64 size = file.size();
@@ -30,8 +29,8 @@ void FileHashCalculatorTask::runMonitored()
         const QByteArray block = file.read(BlockSize);
         if (block.isEmpty()) {
             emit finished(QByteArray(),
-                          QStringLiteral("Cannot read file: ") + m_filePath + QStringLiteral("; ")
-                              + file.errorString());
+                QStringLiteral("Cannot read file: ") + m_filePath + QStringLiteral("; ")
+                    + file.errorString());
             return;
         }
         hash.addData(block);

@@ -8,13 +8,9 @@
 
 SmartRunnable::SmartRunnable()
     : m_id(SmartRunnableIdSet::global()->insertNextSmartRunnableId())
-{
-}
+{ }
 
-SmartRunnable::~SmartRunnable()
-{
-    SmartRunnableIdSet::global()->remove(m_id);
-}
+SmartRunnable::~SmartRunnable() { SmartRunnableIdSet::global()->remove(m_id); }
 
 void SmartRunnable::start(SmartRunnable* task, int priority)
 {
@@ -22,10 +18,7 @@ void SmartRunnable::start(SmartRunnable* task, int priority)
     QThreadPool::globalInstance()->start(task, priority);
 }
 
-void SmartRunnable::requestInterruption(qint64 id)
-{
-    SmartRunnableIdSet::global()->remove(id);
-}
+void SmartRunnable::requestInterruption(qint64 id) { SmartRunnableIdSet::global()->remove(id); }
 
 bool SmartRunnable::isInterruptionRequested() const
 {

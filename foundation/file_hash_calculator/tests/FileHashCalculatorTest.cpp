@@ -67,7 +67,7 @@ TEST(FileHashCalculator, EmptyAndMissingFiles)
     empty->startAndDeleteWhenFinished();
     ASSERT_TRUE(emptyFinished.wait(5000));
     EXPECT_EQ(emptyFinished.first().at(0).toByteArray(),
-              QCryptographicHash::hash(QByteArray(), QCryptographicHash::Sha1));
+        QCryptographicHash::hash(QByteArray(), QCryptographicHash::Sha1));
     EXPECT_TRUE(emptyFinished.first().at(1).toString().isNull());
     EXPECT_EQ(emptyProgress.count(), 0);
 
@@ -80,8 +80,8 @@ TEST(FileHashCalculator, EmptyAndMissingFiles)
     ASSERT_TRUE(missingFinished.wait(5000));
     EXPECT_TRUE(missingFinished.first().at(0).toByteArray().isEmpty());
     EXPECT_EQ(missingFinished.first().at(1).toString(),
-              QStringLiteral("Cannot open file: ") + missingPath + QStringLiteral("; ")
-                  + probe.errorString());
+        QStringLiteral("Cannot open file: ") + missingPath + QStringLiteral("; ")
+            + probe.errorString());
 }
 
 TEST(FileHashCalculator, StartsOnceAndACancelledCalculatorHearsNothing)
@@ -96,8 +96,8 @@ TEST(FileHashCalculator, StartsOnceAndACancelledCalculatorHearsNothing)
         calculator->startAndDeleteWhenFinished();
         calculator->startAndDeleteWhenFinished();
         EXPECT_EQ(capture.texts(QtCriticalMsg),
-                  QStringList { "This method can only be called once for a single instance of "
-                                "FileHashCalculator." });
+            QStringList { "This method can only be called once for a single instance of "
+                          "FileHashCalculator." });
         ASSERT_TRUE(finished.wait(5000));
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();

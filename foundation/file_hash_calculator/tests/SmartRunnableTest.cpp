@@ -18,8 +18,7 @@ class LambdaRunnable : public SmartRunnable
 public:
     explicit LambdaRunnable(std::function<void()> body)
         : m_body(std::move(body))
-    {
-    }
+    { }
 
 protected:
     void runMonitored() override { m_body(); }

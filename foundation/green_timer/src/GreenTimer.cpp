@@ -8,23 +8,16 @@ using green_timer_impl::GreenTimerContext;
 
 GreenTimer::GreenTimer(QObject* parent)
     : QObject(parent)
-{
-}
+{ }
 
 GreenTimer::~GreenTimer()
 {
     GreenTimerContext::instanceForCurrentThread()->onGreenTimerIsAboutToBeDestroyed(this);
 }
 
-void GreenTimer::setInterval(qint64 ms)
-{
-    m_interval = ms;
-}
+void GreenTimer::setInterval(qint64 ms) { m_interval = ms; }
 
-void GreenTimer::setSingleShot(bool singleShot)
-{
-    m_singleShot = singleShot;
-}
+void GreenTimer::setSingleShot(bool singleShot) { m_singleShot = singleShot; }
 
 void GreenTimer::start()
 {
@@ -37,10 +30,7 @@ void GreenTimer::start(qint64 ms)
     start();
 }
 
-void GreenTimer::stop()
-{
-    GreenTimerContext::instanceForCurrentThread()->cancelKick(this);
-}
+void GreenTimer::stop() { GreenTimerContext::instanceForCurrentThread()->cancelKick(this); }
 
 bool GreenTimer::isActive() const
 {
@@ -62,7 +52,4 @@ void GreenTimer::onKickByMasterTimer()
     emit timeout();
 }
 
-bool GreenTimer::event(QEvent* event)
-{
-    return QObject::event(event);
-}
+bool GreenTimer::event(QEvent* event) { return QObject::event(event); }

@@ -100,7 +100,7 @@ TEST(GreenTimer, ZeroIntervalRepeatingTimerFiresOncePerPass)
     GreenTimer timer;
     std::vector<qint64> firedAt;
     QObject::connect(&timer, &GreenTimer::timeout,
-                     [&] { firedAt.push_back(QDateTime::currentMSecsSinceEpoch()); });
+        [&] { firedAt.push_back(QDateTime::currentMSecsSinceEpoch()); });
     timer.start(0);
     ASSERT_TRUE(waitUntil([&] { return firedAt.size() >= 6; }, 3000));
     timer.stop();

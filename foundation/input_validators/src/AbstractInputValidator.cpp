@@ -36,16 +36,18 @@ QString tooLongText()
 
 QString requirementText()
 {
-    return Tr({ { Tr::German, QStringLiteral("Das Feld muss zwischen %1 und %2 Zeichen lang sein") },
-                  { Tr::English, QStringLiteral("Field must be between %1 and %2 characters long") },
-                  { Tr::Spanish, QStringLiteral("El campo debe tener entre %1 y %2 caracteres") },
-                  { Tr::French, QStringLiteral("Le champ doit contenir entre %1 et %2 caractères") },
-                  { Tr::Hungarian, QStringLiteral("A mező hossza %1 és %2 karakter között kell legyen") },
-                  { Tr::Romanian, QStringLiteral("Câmpul trebuie să aibă între %1 și %2 de caractere") },
-                  { Tr::Russian, QStringLiteral("Поле должно иметь длину от %1 до %2 символов") },
-                  { Tr::Turkish, QStringLiteral("Alanın uzunluğu %1 ile %2 karakter arasında olmalıdır") },
-                  { Tr::Ukrainian, QStringLiteral("Поле має мати довжину від %1 до %2 символів") },
-                  { Tr::Chinese, QStringLiteral("字段长度必须介于 %1 到 %2 个字符之间") } })
+    return Tr(
+        { { Tr::German, QStringLiteral("Das Feld muss zwischen %1 und %2 Zeichen lang sein") },
+            { Tr::English, QStringLiteral("Field must be between %1 and %2 characters long") },
+            { Tr::Spanish, QStringLiteral("El campo debe tener entre %1 y %2 caracteres") },
+            { Tr::French, QStringLiteral("Le champ doit contenir entre %1 et %2 caractères") },
+            { Tr::Hungarian, QStringLiteral("A mező hossza %1 és %2 karakter között kell legyen") },
+            { Tr::Romanian, QStringLiteral("Câmpul trebuie să aibă între %1 și %2 de caractere") },
+            { Tr::Russian, QStringLiteral("Поле должно иметь длину от %1 до %2 символов") },
+            { Tr::Turkish,
+                QStringLiteral("Alanın uzunluğu %1 ile %2 karakter arasında olmalıdır") },
+            { Tr::Ukrainian, QStringLiteral("Поле має мати довжину від %1 до %2 символів") },
+            { Tr::Chinese, QStringLiteral("字段长度必须介于 %1 到 %2 个字符之间") } })
         .text();
 }
 
@@ -55,8 +57,7 @@ AbstractInputValidator::AbstractInputValidator(int minLength, int maxLength, QOb
     : QObject(parent)
     , m_minLength(minLength)
     , m_maxLength(maxLength)
-{
-}
+{ }
 
 InputValidationResult AbstractInputValidator::validate(const QString& text) const
 {
@@ -73,7 +74,4 @@ QString AbstractInputValidator::requirements() const
     return requirementText().arg(m_minLength).arg(m_maxLength);
 }
 
-QString AbstractInputValidator::defaultColor()
-{
-    return QStringLiteral("#ff0000");
-}
+QString AbstractInputValidator::defaultColor() { return QStringLiteral("#ff0000"); }

@@ -25,8 +25,7 @@ QString invalidAddressText()
 
 EmailAddressInputValidator::EmailAddressInputValidator(QObject* parent)
     : AbstractInputValidator(1, 253, parent)
-{
-}
+{ }
 
 InputValidationResult EmailAddressInputValidator::validate(const QString& text) const
 {

@@ -8,8 +8,7 @@ InputValidationResult::InputValidationResult(
     , m_autoreplaceText(autoreplaceText)
     , m_message(message)
     , m_color(color)
-{
-}
+{ }
 
 QString InputValidationResult::toString() const
 {

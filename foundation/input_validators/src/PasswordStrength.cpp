@@ -15,17 +15,20 @@ Tr displayNameTr(unsigned level)
         const char* texts[10];
     };
     static const Row rows[kLevelCount] = {
-        { { "Unakzeptabel schwach", "Unacceptably weak", "Inaceptablemente débil", "Faible inacceptable",
-            "Elfogadhatatlanul gyenge", "Inacceptabil de slabă", "Неприемлемо слабая",
-            "Kabul edilemez derecede zayıf", "Неприйнятно слабка", "弱到无法接受" } },
-        { { "Sehr schwach", "Very weak", "Muy débil", "Très faible", "Nagyon gyenge", "Foarte slabă",
-            "Очень слабая", "Çok zayıf", "Дуже слабка", "非常弱" } },
-        { { "Schwach", "Weak", "Débil", "Faible", "Gyenge", "Slabă", "Слабая", "Zayıf", "Слабка", "弱" } },
-        { { "Mittel", "Moderate", "Media", "Moyenne", "Közepes", "Medie", "Средняя", "Orta", "Середня",
-            "中等" } },
-        { { "Stark", "Strong", "Fuerte", "Forte", "Erős", "Puternică", "Сильная", "Güçlü", "Сильна", "强" } },
-        { { "Sehr stark", "Very strong", "Muy fuerte", "Très forte", "Nagyon erős", "Foarte puternică",
-            "Очень сильная", "Çok güçlü", "Дуже сильна", "非常强" } },
+        { { "Unakzeptabel schwach", "Unacceptably weak", "Inaceptablemente débil",
+            "Faible inacceptable", "Elfogadhatatlanul gyenge", "Inacceptabil de slabă",
+            "Неприемлемо слабая", "Kabul edilemez derecede zayıf", "Неприйнятно слабка",
+            "弱到无法接受" } },
+        { { "Sehr schwach", "Very weak", "Muy débil", "Très faible", "Nagyon gyenge",
+            "Foarte slabă", "Очень слабая", "Çok zayıf", "Дуже слабка", "非常弱" } },
+        { { "Schwach", "Weak", "Débil", "Faible", "Gyenge", "Slabă", "Слабая", "Zayıf", "Слабка",
+            "弱" } },
+        { { "Mittel", "Moderate", "Media", "Moyenne", "Közepes", "Medie", "Средняя", "Orta",
+            "Середня", "中等" } },
+        { { "Stark", "Strong", "Fuerte", "Forte", "Erős", "Puternică", "Сильная", "Güçlü", "Сильна",
+            "强" } },
+        { { "Sehr stark", "Very strong", "Muy fuerte", "Très forte", "Nagyon erős",
+            "Foarte puternică", "Очень сильная", "Çok güçlü", "Дуже сильна", "非常强" } },
     };
     QMap<Tr::LanguageId, QString> texts;
     for (int language = 0; language < 10; ++language)
@@ -37,8 +40,7 @@ Tr displayNameTr(unsigned level)
 
 PasswordStrength::PasswordStrength(PasswordStrength::Value value)
     : m_value(value)
-{
-}
+{ }
 
 PasswordStrength PasswordStrength::fromInt(int value)
 {

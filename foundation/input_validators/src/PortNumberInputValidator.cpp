@@ -23,16 +23,17 @@ QString notADigitText()
 
 QString outOfRangeText()
 {
-    return Tr({ { Tr::German, QStringLiteral("Die Portnummer muss zwischen 1 und 65535 liegen") },
-                  { Tr::English, QStringLiteral("The port number must be between 1 and 65535") },
-                  { Tr::Spanish, QStringLiteral("El número de puerto debe estar entre 1 y 65535") },
-                  { Tr::French, QStringLiteral("Le numéro de port doit être compris entre 1 et 65535") },
-                  { Tr::Hungarian, QStringLiteral("A portszámnak 1 és 65535 között kell lennie") },
-                  { Tr::Romanian, QStringLiteral("Numărul portului trebuie să fie între 1 și 65535") },
-                  { Tr::Russian, QStringLiteral("Номер порта должен быть от 1 до 65535") },
-                  { Tr::Turkish, QStringLiteral("Port numarası 1 ile 65535 arasında olmalıdır") },
-                  { Tr::Ukrainian, QStringLiteral("Номер порту має бути від 1 до 65535") },
-                  { Tr::Chinese, QStringLiteral("端口号必须在 1 到 65535 之间") } })
+    return Tr(
+        { { Tr::German, QStringLiteral("Die Portnummer muss zwischen 1 und 65535 liegen") },
+            { Tr::English, QStringLiteral("The port number must be between 1 and 65535") },
+            { Tr::Spanish, QStringLiteral("El número de puerto debe estar entre 1 y 65535") },
+            { Tr::French, QStringLiteral("Le numéro de port doit être compris entre 1 et 65535") },
+            { Tr::Hungarian, QStringLiteral("A portszámnak 1 és 65535 között kell lennie") },
+            { Tr::Romanian, QStringLiteral("Numărul portului trebuie să fie între 1 și 65535") },
+            { Tr::Russian, QStringLiteral("Номер порта должен быть от 1 до 65535") },
+            { Tr::Turkish, QStringLiteral("Port numarası 1 ile 65535 arasında olmalıdır") },
+            { Tr::Ukrainian, QStringLiteral("Номер порту має бути від 1 до 65535") },
+            { Tr::Chinese, QStringLiteral("端口号必须在 1 到 65535 之间") } })
         .text();
 }
 
@@ -40,8 +41,7 @@ QString outOfRangeText()
 
 PortNumberInputValidator::PortNumberInputValidator(QObject* parent)
     : AbstractInputValidator(1, 5, parent)
-{
-}
+{ }
 
 InputValidationResult PortNumberInputValidator::validate(const QString& text) const
 {
@@ -69,7 +69,4 @@ InputValidationResult PortNumberInputValidator::validate(const QString& text) co
         messages.isEmpty() ? QString() : messages.first(), defaultColor());
 }
 
-bool PortNumberInputValidator::isValid(int port)
-{
-    return port >= 1 && port <= 65535;
-}
+bool PortNumberInputValidator::isValid(int port) { return port >= 1 && port <= 65535; }

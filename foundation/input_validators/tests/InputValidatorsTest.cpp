@@ -41,10 +41,7 @@ struct Case
     QString message;
 };
 
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.label;
-}
+void PrintTo(const Case& c, std::ostream* os) { *os << c.label; }
 
 class InputValidators : public testing::TestWithParam<Case>
 {
@@ -60,19 +57,14 @@ TEST_P(InputValidators, GiveResult)
     EXPECT_EQ(result.color(), QStringLiteral("#ff0000"));
 }
 
-QString repeated(char c, int n)
-{
-    return QString(n, QLatin1Char(c));
-}
+QString repeated(char c, int n) { return QString(n, QLatin1Char(c)); }
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+QString u(const char* text) { return QString::fromUtf8(text); }
 
 const QString kTooShort = QStringLiteral("Must be at least 1 characters");
 const QString kBadEmail = QStringLiteral("Invalid email address format");
-const QString kHostForbidden = QStringLiteral("Use only letters, numbers, dashes and dots in the host name");
+const QString kHostForbidden
+    = QStringLiteral("Use only letters, numbers, dashes and dots in the host name");
 const QString kDots = QStringLiteral("Multiple consecutive dots are not allowed in the host name");
 const QString kDotStart = QStringLiteral("Dots at the beginning of the host name are not allowed");
 const QString kDotEnd = QStringLiteral("Dots at the end of the host name are not allowed");
@@ -183,8 +175,9 @@ TEST_F(DisplayLanguage, SelectsTexts)
 {
     Tr::setDisplayLanguage(Tr::Hungarian);
     EXPECT_EQ(UserNameInputValidator().requirements(),
-        QString::fromUtf8("A felhasználónévnek egyedinek kell lennie, 1\u2013128 karakter hosszúságú, és "
-                          "csak nyomtatható ASCII karaktereket tartalmazhat"));
+        QString::fromUtf8(
+            "A felhasználónévnek egyedinek kell lennie, 1\u2013128 karakter hosszúságú, és "
+            "csak nyomtatható ASCII karaktereket tartalmazhat"));
     Tr::setDisplayLanguage(Tr::German);
     EXPECT_EQ(HostNameInputValidator().validate(QString(300, QLatin1Char('a'))).message(),
         QString::fromUtf8("Darf höchstens 253 Zeichen lang sein"));
@@ -195,8 +188,10 @@ TEST_F(DisplayLanguage, SelectsTexts)
         QString::fromUtf8("Format d\u2019adresse e-mail invalide"));
     Tr::setDisplayLanguage(Tr::Chinese);
     EXPECT_EQ(UserNameInputValidator().requirements(),
-        QString::fromUtf8("用户名必须唯一\uFF0C长度为 1 到 128 个字符\uFF0C并且只能包含可打印的 ASCII 字符"));
-    EXPECT_EQ(PortNumberInputValidator().validate(QStringLiteral("a")).message(), QString::fromUtf8("仅使用数字"));
+        QString::fromUtf8(
+            "用户名必须唯一\uFF0C长度为 1 到 128 个字符\uFF0C并且只能包含可打印的 ASCII 字符"));
+    EXPECT_EQ(PortNumberInputValidator().validate(QStringLiteral("a")).message(),
+        QString::fromUtf8("仅使用数字"));
 }
 
 TEST(InputValidationResult, DefaultAndLogForm)
@@ -207,8 +202,9 @@ TEST(InputValidationResult, DefaultAndLogForm)
     EXPECT_TRUE(empty.message().isEmpty());
     EXPECT_TRUE(empty.color().isEmpty());
     EXPECT_EQ(HostNameInputValidator().validate(QStringLiteral("Name")).toString(),
-        QStringLiteral("QString InputValidationResult[m_isValid=true, m_autoreplaceText=name, m_message=, "
-                       "m_color=#ff0000]"));
+        QStringLiteral(
+            "QString InputValidationResult[m_isValid=true, m_autoreplaceText=name, m_message=, "
+            "m_color=#ff0000]"));
 }
 
 } // namespace

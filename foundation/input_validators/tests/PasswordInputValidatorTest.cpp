@@ -30,7 +30,8 @@ TEST(PasswordInputValidator, LengthCheckInBothModes)
         const PasswordInputValidator validator(mode);
         EXPECT_EQ(validator.validate(QString(129, QLatin1Char('a'))).message(),
             QStringLiteral("Must be max 128 characters long"));
-        EXPECT_EQ(validator.validate(QString()).message(), QStringLiteral("Must be at least 1 characters"));
+        EXPECT_EQ(validator.validate(QString()).message(),
+            QStringLiteral("Must be at least 1 characters"));
         EXPECT_TRUE(validator.validate(QString(128, QLatin1Char('a'))).isValid());
     }
 }
@@ -51,7 +52,8 @@ TEST_P(PasswordStrict, GivesStrengthOrError)
 {
     const StrictCase& c = GetParam();
     const QString password = QString::fromUtf8(c.password);
-    const InputValidationResult result = PasswordInputValidator(PasswordInputValidator::Strict).validate(password);
+    const InputValidationResult result
+        = PasswordInputValidator(PasswordInputValidator::Strict).validate(password);
     EXPECT_EQ(result.isValid(), c.valid);
     EXPECT_EQ(result.message(), QString::fromUtf8(c.message));
     EXPECT_EQ(result.color(), QString::fromUtf8(c.color));
@@ -74,9 +76,10 @@ INSTANTIATE_TEST_SUITE_P(Passwords, PasswordStrict,
 
 TEST(PasswordInputValidator, RequirementsAndLanguage)
 {
-    const QString english = QStringLiteral("Password must be between 1 and 128 characters long. It should "
-                                           "contain a mix of upper and lower case Latin letters, numbers, "
-                                           "and special characters.");
+    const QString english
+        = QStringLiteral("Password must be between 1 and 128 characters long. It should "
+                         "contain a mix of upper and lower case Latin letters, numbers, "
+                         "and special characters.");
     EXPECT_EQ(PasswordInputValidator(PasswordInputValidator::LengthOnly).requirements(), english);
     EXPECT_EQ(PasswordInputValidator(PasswordInputValidator::Strict).requirements(), english);
     Tr::setDisplayLanguage(Tr::Russian);
@@ -129,15 +132,19 @@ TEST(PasswordValidationMath, OutsideClassesIsMinusInfinity)
     EXPECT_TRUE(std::isinf(PasswordValidationMath::passwordEntropy(text)));
     EXPECT_LT(PasswordValidationMath::passwordEntropy(text), 0.0);
     EXPECT_EQ(PasswordValidationMath::passwordStrength(text).value(), PasswordStrength::VeryWeak);
-    EXPECT_TRUE(PasswordValidationMath::containsOneOrMoreChars(QStringLiteral("xa"), QStringLiteral("abc")));
-    EXPECT_FALSE(PasswordValidationMath::containsOneOrMoreChars(QStringLiteral("A"), QStringLiteral("abc")));
+    EXPECT_TRUE(PasswordValidationMath::containsOneOrMoreChars(
+        QStringLiteral("xa"), QStringLiteral("abc")));
+    EXPECT_FALSE(
+        PasswordValidationMath::containsOneOrMoreChars(QStringLiteral("A"), QStringLiteral("abc")));
     EXPECT_FALSE(PasswordValidationMath::containsOneOrMoreChars(QString(), QStringLiteral("abc")));
 }
 
 TEST(PasswordStrength, NamesAndFallbacks)
 {
-    const char* names[] = { "Unacceptable", "VeryWeak", "Weak", "Reasonable", "Strong", "VeryStrong" };
-    const char* display[] = { "Unacceptably weak", "Very weak", "Weak", "Moderate", "Strong", "Very strong" };
+    const char* names[]
+        = { "Unacceptable", "VeryWeak", "Weak", "Reasonable", "Strong", "VeryStrong" };
+    const char* display[]
+        = { "Unacceptably weak", "Very weak", "Weak", "Moderate", "Strong", "Very strong" };
     const char* colors[] = { "#ff0000", "#ff8000", "#ffb000", "#d8d800", "#a8f000", "#00e000" };
     for (int i = 0; i < 6; ++i) {
         const PasswordStrength strength = PasswordStrength::fromInt(i);
@@ -151,7 +158,8 @@ TEST(PasswordStrength, NamesAndFallbacks)
     EXPECT_EQ(PasswordStrength::fromInt(6).value(), PasswordStrength::Unacceptable);
     EXPECT_EQ(PasswordStrength::fromInt(-1).value(), PasswordStrength::Unacceptable);
     EXPECT_EQ(log.texts(QtCriticalMsg),
-        (QStringList { QStringLiteral("Unexpected value: 6"), QStringLiteral("Unexpected value: -1") }));
+        (QStringList {
+            QStringLiteral("Unexpected value: 6"), QStringLiteral("Unexpected value: -1") }));
     log.clear();
     const PasswordStrength odd(PasswordStrength::Value(7));
     EXPECT_TRUE(odd.colorName().isEmpty());

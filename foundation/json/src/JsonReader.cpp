@@ -23,13 +23,11 @@ QString quotedPathError(const QString& path, const char* tail)
 
 JsonReader::JsonReader(const QJsonObject& object)
     : m_root(object)
-{
-}
+{ }
 
 JsonReader::JsonReader(const QJsonArray& array)
     : m_root(array)
-{
-}
+{ }
 
 JsonReader::JsonReader(const QByteArray& json)
     : m_root(QJsonValue::Null)
@@ -48,8 +46,7 @@ JsonReader::JsonReader(const QByteArray& json)
 
 JsonReader::JsonReader(const QString& json)
     : JsonReader(json.toUtf8())
-{
-}
+{ }
 
 JsonReader JsonReader::fromFile(const QString& filePathName)
 {
@@ -60,14 +57,14 @@ JsonReader JsonReader::fromFile(const QString& filePathName)
     }
     QFile file(filePathName);
     if (!file.open(QIODevice::ReadOnly)) {
-        reader.m_errors.append(
-            QStringLiteral("Cannot open file: ") + filePathName + QLatin1Char(';') + file.errorString());
+        reader.m_errors.append(QStringLiteral("Cannot open file: ") + filePathName
+            + QLatin1Char(';') + file.errorString());
         return reader;
     }
     const QByteArray content = file.readAll();
     if (content.size() != file.size()) {
-        reader.m_errors.append(
-            QStringLiteral("Cannot read file: ") + filePathName + QLatin1Char(';') + file.errorString());
+        reader.m_errors.append(QStringLiteral("Cannot read file: ") + filePathName
+            + QLatin1Char(';') + file.errorString());
         return reader;
     }
     return JsonReader(content);
@@ -90,7 +87,8 @@ QJsonValue JsonReader::valueByPath(const QString& path)
             const QJsonArray array = current.toArray();
             if (element == QLatin1String("length")) {
                 if (i != elements.size() - 1) {
-                    m_errors.append(QStringLiteral("The \"length\" must be last part in path: ") + path);
+                    m_errors.append(
+                        QStringLiteral("The \"length\" must be last part in path: ") + path);
                     return QJsonValue(QJsonValue::Null);
                 }
                 return QJsonValue(static_cast<qint64>(array.size()));
@@ -197,13 +195,11 @@ QByteArray JsonReader::readHexEncodedByteArray(const QString& path)
     const QString text = readString(path, RequiredNotBlank);
     QByteArray bytes;
     if (!ByteArrayUtil::fromHex(text.toUtf8(), &bytes)) {
-        m_errors.append(QStringLiteral("ByteArrayUtil::fromHex failed: \"") + text + QLatin1Char('"'));
+        m_errors.append(
+            QStringLiteral("ByteArrayUtil::fromHex failed: \"") + text + QLatin1Char('"'));
         return QByteArray();
     }
     return bytes;
 }
 
-void JsonReader::runTest()
-{
-    JsonReaderTest::run();
-}
+void JsonReader::runTest() { JsonReaderTest::run(); }

@@ -12,8 +12,8 @@ void JsonReaderTest::run()
 void JsonReaderTest::testJsonPathSplitter()
 {
     QString error;
-    for (const char* path : { "", "abc", "abc.def", " abc . def ", "abc [123]",
-             "abc [ 123 ] [ 456 ]", "[123][456]" })
+    for (const char* path :
+        { "", "abc", "abc.def", " abc . def ", "abc [123]", "abc [ 123 ] [ 456 ]", "[123][456]" })
         JsonPathSplitter::split(QString::fromUtf8(path), &error);
 }
 

@@ -22,7 +22,8 @@ class JsonPathSplitterSplits : public testing::TestWithParam<SplitCase>
 TEST_P(JsonPathSplitterSplits, GivesKeysAndIndexes)
 {
     QString error = QStringLiteral("stale");
-    EXPECT_EQ(JsonPathSplitter::split(QString::fromUtf8(GetParam().path), &error), GetParam().expected);
+    EXPECT_EQ(
+        JsonPathSplitter::split(QString::fromUtf8(GetParam().path), &error), GetParam().expected);
     EXPECT_TRUE(error.isNull());
 }
 
@@ -82,7 +83,8 @@ TEST(JsonPathSplitter, OneArgumentFormLogsErrorAtDebug)
 {
     test_support::LogCapture log;
     EXPECT_TRUE(JsonPathSplitter::split(QStringLiteral("a..b")).isEmpty());
-    EXPECT_EQ(log.texts(QtDebugMsg), QStringList { QStringLiteral("Empty path part encountered: a..b") });
+    EXPECT_EQ(
+        log.texts(QtDebugMsg), QStringList { QStringLiteral("Empty path part encountered: a..b") });
     EXPECT_EQ(JsonPathSplitter::split(QStringLiteral("a[1]")),
         (QStringList { QStringLiteral("a"), QStringLiteral("1") }));
 }

@@ -13,10 +13,7 @@
 
 namespace {
 
-JsonReader readerOf(const char* json)
-{
-    return JsonReader(QByteArray(json));
-}
+JsonReader readerOf(const char* json) { return JsonReader(QByteArray(json)); }
 
 TEST(JsonReader, WalksObjectsArraysAndLength)
 {
@@ -24,10 +21,12 @@ TEST(JsonReader, WalksObjectsArraysAndLength)
     EXPECT_EQ(reader.valueByPath(QStringLiteral("list[1]")), QJsonValue(20));
     EXPECT_EQ(reader.valueByPath(QStringLiteral("list.length")), QJsonValue(2));
     EXPECT_TRUE(reader.valueByPath(QStringLiteral("absent")).isUndefined());
-    EXPECT_EQ(reader.valueByPath(QString()).toObject().keys(), QStringList { QStringLiteral("list") });
+    EXPECT_EQ(
+        reader.valueByPath(QString()).toObject().keys(), QStringList { QStringLiteral("list") });
     EXPECT_FALSE(reader.hasErrors());
 
-    EXPECT_EQ(readerOf(R"({"object": {"test": 123}})").readInt32(QStringLiteral("object.test")), 123);
+    EXPECT_EQ(
+        readerOf(R"({"object": {"test": 123}})").readInt32(QStringLiteral("object.test")), 123);
     EXPECT_EQ(readerOf(R"([{"test": 123}])").readInt32(QStringLiteral("[0].test")), 123);
     EXPECT_EQ(readerOf(R"([[{"test": 123}]])").readInt32(QStringLiteral("[0][0].test")), 123);
     EXPECT_EQ(readerOf(R"({"length": 5})").readInt32(QStringLiteral("length")), 5);
@@ -48,7 +47,8 @@ TEST_P(JsonReaderWalkErrors, RecordErrorAndGiveNull)
     JsonReader reader = readerOf(R"({"list": [10, 20]})");
     const QString path = QString::fromUtf8(GetParam().path);
     EXPECT_TRUE(reader.valueByPath(path).isNull());
-    EXPECT_EQ(reader.errors().list(), QStringList { QString::fromUtf8(GetParam().errorPrefix) + path });
+    EXPECT_EQ(
+        reader.errors().list(), QStringList { QString::fromUtf8(GetParam().errorPrefix) + path });
 }
 
 INSTANTIATE_TEST_SUITE_P(Walks, JsonReaderWalkErrors,
@@ -64,15 +64,19 @@ INSTANTIATE_TEST_SUITE_P(Walks, JsonReaderWalkErrors,
 
 TEST(JsonReader, ReadsStringsByMode)
 {
-    JsonReader reader = readerOf(R"({"empty": "", "blank": "  ", "x": " x ", "t": true, "n": 1234567,
+    JsonReader reader
+        = readerOf(R"({"empty": "", "blank": "  ", "x": " x ", "t": true, "n": 1234567,
         "h": 1.5, "o": {}, "a": [], "nil": null})");
-    EXPECT_EQ(reader.readString(QStringLiteral("x"), JsonReader::RequiredNotBlank), QStringLiteral("x"));
+    EXPECT_EQ(
+        reader.readString(QStringLiteral("x"), JsonReader::RequiredNotBlank), QStringLiteral("x"));
     EXPECT_EQ(reader.readString(QStringLiteral("x"), JsonReader::Required), QStringLiteral(" x "));
     EXPECT_EQ(reader.readString(QStringLiteral("x"), JsonReader::Optional), QStringLiteral(" x "));
     EXPECT_EQ(reader.readString(QStringLiteral("empty"), JsonReader::Required), QString());
     EXPECT_TRUE(reader.readString(QStringLiteral("key"), JsonReader::Optional).isNull());
-    EXPECT_EQ(reader.readString(QStringLiteral("t"), JsonReader::RequiredNotBlank), QStringLiteral("true"));
-    EXPECT_EQ(reader.readString(QStringLiteral("n"), JsonReader::Optional), QStringLiteral("1.23457e+06"));
+    EXPECT_EQ(reader.readString(QStringLiteral("t"), JsonReader::RequiredNotBlank),
+        QStringLiteral("true"));
+    EXPECT_EQ(reader.readString(QStringLiteral("n"), JsonReader::Optional),
+        QStringLiteral("1.23457e+06"));
     EXPECT_EQ(reader.readString(QStringLiteral("h"), JsonReader::Optional), QStringLiteral("1.5"));
     EXPECT_FALSE(reader.hasErrors());
 
@@ -85,9 +89,12 @@ TEST(JsonReader, ReadsStringsByMode)
     EXPECT_TRUE(reader.readString(QStringLiteral("a"), JsonReader::Optional).isNull());
     EXPECT_TRUE(reader.readString(QStringLiteral("x"), JsonReader::StringReadMode(7)).isNull());
     EXPECT_EQ(reader.errors().list(),
-        (QStringList { QStringLiteral("The \"key\" is required"), QStringLiteral("The \"nil\" is required"),
-            QStringLiteral("The \"empty\" cannot be blank"), QStringLiteral("The \"blank\" cannot be blank"),
-            QStringLiteral("Unexpected QJsonValue::Type: 5"), QStringLiteral("Unexpected QJsonValue::Type: 4"),
+        (QStringList { QStringLiteral("The \"key\" is required"),
+            QStringLiteral("The \"nil\" is required"),
+            QStringLiteral("The \"empty\" cannot be blank"),
+            QStringLiteral("The \"blank\" cannot be blank"),
+            QStringLiteral("Unexpected QJsonValue::Type: 5"),
+            QStringLiteral("Unexpected QJsonValue::Type: 4"),
             QStringLiteral("Unhandled StringReadMode: 7") }));
     EXPECT_EQ(log.criticalCount(QStringLiteral("Unexpected QJsonValue::Type: ")), 2);
 }
@@ -97,7 +104,8 @@ TEST(JsonReader, BadPathInRequiredModeLeavesTwoErrors)
     JsonReader reader = readerOf("{}");
     EXPECT_TRUE(reader.readString(QStringLiteral(" a..b"), JsonReader::RequiredNotBlank).isNull());
     EXPECT_EQ(reader.errors().toString(),
-        QStringLiteral("JsonReaderErrors[Empty path part encountered:  a..b; The \" a..b\" is required]"));
+        QStringLiteral(
+            "JsonReaderErrors[Empty path part encountered:  a..b; The \" a..b\" is required]"));
 }
 
 struct IntCase
@@ -185,7 +193,8 @@ TEST(JsonReader, ReadsFiles)
     file.write(R"({"project_id": " p1 "})");
     file.close();
     JsonReader reader = JsonReader::fromFile(path);
-    EXPECT_EQ(reader.readString(QStringLiteral("project_id"), JsonReader::RequiredNotBlank), QStringLiteral("p1"));
+    EXPECT_EQ(reader.readString(QStringLiteral("project_id"), JsonReader::RequiredNotBlank),
+        QStringLiteral("p1"));
     EXPECT_FALSE(reader.hasErrors());
 
     JsonReader directory = JsonReader::fromFile(dir.path());

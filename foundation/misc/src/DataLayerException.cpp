@@ -5,8 +5,7 @@
 DataLayerException::DataLayerException(const QString& place, const QString& message)
     : std::runtime_error(message.toUtf8().toStdString())
     , m_place(place)
-{
-}
+{ }
 
 DataLayerException::~DataLayerException() = default;
 

@@ -10,8 +10,7 @@ FileTreeIterator::FileTreeIterator(const QStringList& roots)
 
 FileTreeIterator::FileTreeIterator(const QString& root)
     : FileTreeIterator(QStringList { root })
-{
-}
+{ }
 
 void FileTreeIterator::seekToBegin()
 {
@@ -41,7 +40,8 @@ QFileInfo FileTreeIterator::next()
             if (!alreadyEntered || !entry.isSymLink()) {
                 m_enteredDirectories.insert(canonical);
                 m_pending.append(QDir(entry.absoluteFilePath())
-                                     .entryInfoList(QDir::Dirs | QDir::Files | QDir::Drives | QDir::NoDotAndDotDot,
+                                     .entryInfoList(QDir::Dirs | QDir::Files | QDir::Drives
+                                             | QDir::NoDotAndDotDot,
                                          QDir::Unsorted));
             }
         }

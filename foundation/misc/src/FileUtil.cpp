@@ -17,7 +17,8 @@ namespace {
 constexpr qint64 kReadBufferSize = 1024 * 1024;
 
 // Opens the file for reading and hands every chunk to the consumer; false, logged, on failure.
-bool readChunks(const QString& filePathName, const std::function<void(const char*, qint64)>& consumer)
+bool readChunks(
+    const QString& filePathName, const std::function<void(const char*, qint64)>& consumer)
 {
     if (!QFile::exists(filePathName)) {
         qCritical() << "File does not exist:" << filePathName << ".";
@@ -57,7 +58,8 @@ QFile* FileUtil::open(const QString& filePathName, QIODevice::OpenMode mode, QOb
 
 bool FileUtil::writeAll(const QString& filePathName, const QByteArray& data)
 {
-    std::unique_ptr<QFile> file(open(filePathName, QIODevice::WriteOnly | QIODevice::Truncate, nullptr));
+    std::unique_ptr<QFile> file(
+        open(filePathName, QIODevice::WriteOnly | QIODevice::Truncate, nullptr));
     if (!file)
         return false;
     const char* remaining = data.constData();
@@ -90,7 +92,8 @@ bool FileUtil::writeAll(const QString& filePathName, const QResource& resource)
 bool FileUtil::readAll(const QString& filePathName, QByteArray* data)
 {
     QByteArray result;
-    if (!readChunks(filePathName, [&result](const char* bytes, qint64 count) { result.append(bytes, count); }))
+    if (!readChunks(filePathName,
+            [&result](const char* bytes, qint64 count) { result.append(bytes, count); }))
         return false;
     *data = result;
     return true;

@@ -26,20 +26,11 @@ FileWatcher::FileWatcher(const QString& filePathName, QObject* parent)
 
 FileWatcher::~FileWatcher() = default;
 
-int FileWatcher::checkIntervalInMillis() const
-{
-    return int(m_timer->interval());
-}
+int FileWatcher::checkIntervalInMillis() const { return int(m_timer->interval()); }
 
-void FileWatcher::setCheckIntervalInMillis(int ms)
-{
-    m_timer->setInterval(ms);
-}
+void FileWatcher::setCheckIntervalInMillis(int ms) { m_timer->setInterval(ms); }
 
-bool FileWatcher::isFileExist() const
-{
-    return QFileInfo(m_filePathName).isFile();
-}
+bool FileWatcher::isFileExist() const { return QFileInfo(m_filePathName).isFile(); }
 
 void FileWatcher::service()
 {

@@ -7,23 +7,16 @@ HostPort::HostPort(const QString& host, quint16 port)
     : m_isNull(false)
     , m_host(host)
     , m_port(port)
-{
-}
+{ }
 
-bool HostPort::isValid() const
-{
-    return !m_isNull && !m_host.trimmed().isEmpty() && m_port != 0;
-}
+bool HostPort::isValid() const { return !m_isNull && !m_host.trimmed().isEmpty() && m_port != 0; }
 
 bool HostPort::operator==(const HostPort& other) const
 {
     return m_isNull == other.m_isNull && m_host == other.m_host && m_port == other.m_port;
 }
 
-bool HostPort::operator!=(const HostPort& other) const
-{
-    return !(*this == other);
-}
+bool HostPort::operator!=(const HostPort& other) const { return !(*this == other); }
 
 HostPort HostPort::fromHostPortString(const QString& text)
 {

@@ -7,8 +7,7 @@
 IpV4Address::IpV4Address(quint32 value)
     : m_isNull(false)
     , m_value(value)
-{
-}
+{ }
 
 QString IpV4Address::toHexString() const
 {
@@ -32,7 +31,7 @@ IpV4Address IpV4Address::fromDotSeparatedString(const QString& text)
 
 QString IpV4Address::toDotSeparatedString(quint32 value)
 {
-    return QString::number((value >> 24) & 0xff) + QLatin1Char('.') + QString::number((value >> 16) & 0xff)
-        + QLatin1Char('.') + QString::number((value >> 8) & 0xff) + QLatin1Char('.')
-        + QString::number(value & 0xff);
+    return QString::number((value >> 24) & 0xff) + QLatin1Char('.')
+        + QString::number((value >> 16) & 0xff) + QLatin1Char('.')
+        + QString::number((value >> 8) & 0xff) + QLatin1Char('.') + QString::number(value & 0xff);
 }

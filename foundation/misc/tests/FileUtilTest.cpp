@@ -1,5 +1,5 @@
-#include "foundation/misc/src/FileTreeIterator.h"
 #include "foundation/misc/src/FileUtil.h"
+#include "foundation/misc/src/FileTreeIterator.h"
 
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
@@ -71,7 +71,9 @@ TEST(FileUtil, ReadFailuresAreLoggedAndLeaveOutput)
     EXPECT_EQ(data, QByteArray("keep"));
     EXPECT_EQ(hash, 42);
     ASSERT_EQ(log.texts(QtCriticalMsg).size(), 1);
-    EXPECT_TRUE(log.texts(QtCriticalMsg).first().startsWith(QStringLiteral("Cannot open file: \"%1\" ;").arg(dir.path())));
+    EXPECT_TRUE(log.texts(QtCriticalMsg)
+                    .first()
+                    .startsWith(QStringLiteral("Cannot open file: \"%1\" ;").arg(dir.path())));
 }
 
 TEST(FileUtil, WriteToMissingDirectoryFailsAtOpen)
@@ -81,16 +83,17 @@ TEST(FileUtil, WriteToMissingDirectoryFailsAtOpen)
     test_support::LogCapture log;
     EXPECT_FALSE(FileUtil::writeAll(path, QByteArray("x")));
     EXPECT_EQ(log.texts(QtCriticalMsg),
-        QStringList { QStringLiteral("Failed to open File:  \"%1\" OpenMode( \"Truncate|WriteOnly\" )")
-                          .arg(path) });
+        QStringList {
+            QStringLiteral("Failed to open File:  \"%1\" OpenMode( \"Truncate|WriteOnly\" )")
+                .arg(path) });
     EXPECT_EQ(FileUtil::open(path, QIODevice::ReadOnly, nullptr), nullptr);
 }
 
 TEST(FileUtil, HashesContent)
 {
     test_support::TempDir dir;
-    const std::pair<QByteArray, qint64> cases[]
-        = { { QByteArray(), 0 }, { QByteArray("\xff", 1), -1 }, { QByteArray("ab"), 97 * 31 + 98 } };
+    const std::pair<QByteArray, qint64> cases[] = { { QByteArray(), 0 },
+        { QByteArray("\xff", 1), -1 }, { QByteArray("ab"), 97 * 31 + 98 } };
     for (const auto& [content, expected] : cases) {
         const QString path = dir.filePath(QStringLiteral("h"));
         writeFile(path, content);
@@ -198,8 +201,8 @@ TEST(FileTreeIterator, WalksDepthFirstPreOrder)
     iterator.seekToBegin();
     EXPECT_EQ(walk(iterator, dir.path()), names);
 
-    FileTreeIterator two({ dir.filePath(QStringLiteral("missing")), dir.filePath(QStringLiteral("e")),
-        dir.filePath(QStringLiteral("a/c")) });
+    FileTreeIterator two({ dir.filePath(QStringLiteral("missing")),
+        dir.filePath(QStringLiteral("e")), dir.filePath(QStringLiteral("a/c")) });
     EXPECT_EQ(walk(two, dir.path()),
         (QStringList { QStringLiteral("e"), QStringLiteral("e/f.txt"), QStringLiteral("a/c"),
             QStringLiteral("a/c/d.txt") }));
@@ -210,8 +213,10 @@ TEST(FileTreeIterator, EndsOnLinkLoops)
     test_support::TempDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("a/b"));
     writeFile(dir.filePath(QStringLiteral("a/b/x.txt")), "x");
-    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("a")), dir.filePath(QStringLiteral("a/b/up"))));
-    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("a/b")), dir.filePath(QStringLiteral("a/self"))));
+    ASSERT_TRUE(
+        QFile::link(dir.filePath(QStringLiteral("a")), dir.filePath(QStringLiteral("a/b/up"))));
+    ASSERT_TRUE(
+        QFile::link(dir.filePath(QStringLiteral("a/b")), dir.filePath(QStringLiteral("a/self"))));
 
     FileTreeIterator iterator(dir.filePath(QStringLiteral("a")));
     const QStringList names = walk(iterator, dir.path());

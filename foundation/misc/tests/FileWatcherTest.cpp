@@ -18,9 +18,12 @@ struct SignalLog
 {
     explicit SignalLog(FileWatcher* watcher)
     {
-        QObject::connect(watcher, &FileWatcher::fileCreated, [this] { names.append(QStringLiteral("created")); });
-        QObject::connect(watcher, &FileWatcher::fileDeleted, [this] { names.append(QStringLiteral("deleted")); });
-        QObject::connect(watcher, &FileWatcher::fileTouched, [this] { names.append(QStringLiteral("touched")); });
+        QObject::connect(watcher, &FileWatcher::fileCreated,
+            [this] { names.append(QStringLiteral("created")); });
+        QObject::connect(watcher, &FileWatcher::fileDeleted,
+            [this] { names.append(QStringLiteral("deleted")); });
+        QObject::connect(watcher, &FileWatcher::fileTouched,
+            [this] { names.append(QStringLiteral("touched")); });
         QObject::connect(watcher, &FileWatcher::fileEitherCreatedOrDeletedOrTouched,
             [this] { names.append(QStringLiteral("any")); });
     }

@@ -72,7 +72,8 @@ class PercentFormat : public testing::TestWithParam<RatioCase>
 
 TEST_P(PercentFormat, GivesTwoDecimals)
 {
-    EXPECT_EQ(PercentFormatter::format(GetParam().value, GetParam().total), QString::fromUtf8(GetParam().text));
+    EXPECT_EQ(PercentFormatter::format(GetParam().value, GetParam().total),
+        QString::fromUtf8(GetParam().text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, PercentFormat,
@@ -96,9 +97,11 @@ TEST(PercentFormatter, PercentIsClamped)
 
 TEST(DataLayerException, MessageAndText)
 {
-    const DataLayerException e(QStringLiteral("void F():74"), QStringLiteral("disk I/O error; SELECT 1"));
+    const DataLayerException e(
+        QStringLiteral("void F():74"), QStringLiteral("disk I/O error; SELECT 1"));
     EXPECT_STREQ(e.what(), "disk I/O error; SELECT 1");
-    EXPECT_EQ(e.toString(), QStringLiteral("QString DataLayerException at void F():74 - disk I/O error; SELECT 1"));
+    EXPECT_EQ(e.toString(),
+        QStringLiteral("QString DataLayerException at void F():74 - disk I/O error; SELECT 1"));
     try {
         throw DataLayerException(QStringLiteral("p"), QString::fromUtf8("ü"));
     } catch (const std::runtime_error& caught) {

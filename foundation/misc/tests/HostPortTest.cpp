@@ -65,7 +65,8 @@ TEST(HostPort, ValidityEqualityAndTexts)
     EXPECT_EQ(HostPort::fromHostPortString(v6.toHostPortString()), v6);
     EXPECT_EQ(HostPort().toHostPortString(), QStringLiteral(":0"));
 
-    EXPECT_EQ(HostPort(QStringLiteral("name"), 80).toString(), QStringLiteral("QString HostPort[m_host=name, m_port=80]"));
+    EXPECT_EQ(HostPort(QStringLiteral("name"), 80).toString(),
+        QStringLiteral("QString HostPort[m_host=name, m_port=80]"));
     EXPECT_EQ(HostPort().toString(), QStringLiteral("QString HostPort[Null]"));
     EXPECT_EQ(HostPort(QStringLiteral("10.0.0.5"), 8443).toString(),
         QStringLiteral("QString HostPort[m_host=10.0.0.5, m_port=8443]"));
@@ -84,7 +85,8 @@ class IpV4Parse : public testing::TestWithParam<IpCase>
 
 TEST_P(IpV4Parse, ReadsFourBytes)
 {
-    const IpV4Address address = IpV4Address::fromDotSeparatedString(QString::fromUtf8(GetParam().text));
+    const IpV4Address address
+        = IpV4Address::fromDotSeparatedString(QString::fromUtf8(GetParam().text));
     EXPECT_EQ(address.isNull(), GetParam().isNull);
     EXPECT_EQ(address.value(), GetParam().value);
 }

@@ -25,10 +25,7 @@ QByteArray indexHtml()
     return text + "</body></html>\n";
 }
 
-QMap<QString, QByteArray> sentinel()
-{
-    return { { QStringLiteral("old"), QByteArray("x") } };
-}
+QMap<QString, QByteArray> sentinel() { return { { QStringLiteral("old"), QByteArray("x") } }; }
 
 TEST(ZipUtil, ExtractsStoredAndDeflatedFilesWithoutDirectories)
 {
@@ -38,7 +35,8 @@ TEST(ZipUtil, ExtractsStoredAndDeflatedFilesWithoutDirectories)
         (QStringList { QStringLiteral("web/css/site.css"), QStringLiteral("web/empty.txt"),
             QStringLiteral("web/index.html") }));
     EXPECT_EQ(files.value(QStringLiteral("web/index.html")), indexHtml());
-    EXPECT_EQ(files.value(QStringLiteral("web/css/site.css")), QByteArray("body { color: black; }\n"));
+    EXPECT_EQ(
+        files.value(QStringLiteral("web/css/site.css")), QByteArray("body { color: black; }\n"));
     EXPECT_TRUE(files.contains(QStringLiteral("web/empty.txt")));
     EXPECT_TRUE(files.value(QStringLiteral("web/empty.txt")).isEmpty());
 }
@@ -50,7 +48,8 @@ TEST(ZipUtil, TurnsBackslashesIntoSlashes)
     QByteArray script;
     for (int i = 0; i < 20; ++i)
         script += "console.log(\"a\");\n";
-    EXPECT_EQ(files.keys(), (QStringList { QStringLiteral("web/a.js"), QStringLiteral("web/b.js") }));
+    EXPECT_EQ(
+        files.keys(), (QStringList { QStringLiteral("web/a.js"), QStringLiteral("web/b.js") }));
     EXPECT_EQ(files.value(QStringLiteral("web/a.js")), script);
     EXPECT_EQ(files.value(QStringLiteral("web/b.js")), QByteArray("b"));
 }
@@ -66,12 +65,14 @@ TEST(ZipUtil, ArchiveWithoutFilesEmptiesMap)
 
 TEST(ZipUtil, NoArchiveLeavesMapAndLogsAtDebug)
 {
-    for (const QByteArray& data : { QByteArray(), QByteArray("this is no zip archive at all, just text") }) {
+    for (const QByteArray& data :
+        { QByteArray(), QByteArray("this is no zip archive at all, just text") }) {
         test_support::LogCapture log;
         QMap<QString, QByteArray> files = sentinel();
         EXPECT_FALSE(ZipUtil::extractToMemory(data, &files));
         EXPECT_EQ(files, sentinel());
-        EXPECT_EQ(log.texts(QtDebugMsg), QStringList { QStringLiteral("Failed to open ZIP from memory") });
+        EXPECT_EQ(log.texts(QtDebugMsg),
+            QStringList { QStringLiteral("Failed to open ZIP from memory") });
     }
 }
 
@@ -81,10 +82,7 @@ struct DamageCase
     std::function<QByteArray(QByteArray)> damage;
 };
 
-void PrintTo(const DamageCase& c, std::ostream* os)
-{
-    *os << c.label;
-}
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.label; }
 
 class ZipUtilDamaged : public testing::TestWithParam<DamageCase>
 {

@@ -9,7 +9,7 @@ class CpuUseInfo
 public:
     CpuUseInfo() = default;
     CpuUseInfo(double systemCpuUseInPercents, double currentProcessCpuUseInPercents,
-               double mainThreadCpuUseInPercents);
+        double mainThreadCpuUseInPercents);
 
     bool isNull() const { return m_isNull; }
     double systemCpuUseInPercents() const { return m_systemCpuUseInPercents; }

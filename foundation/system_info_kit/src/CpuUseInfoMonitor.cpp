@@ -5,8 +5,7 @@
 
 CpuUseInfoMonitor::CpuUseInfoMonitor(QObject* parent)
     : QObject(parent)
-{
-}
+{ }
 
 CpuUseInfoMonitor* CpuUseInfoMonitor::createInstance(QObject* parent)
 {

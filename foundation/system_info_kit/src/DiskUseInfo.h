@@ -9,7 +9,7 @@ class DiskUseInfo
 public:
     DiskUseInfo() = default;
     DiskUseInfo(const QString& path, long long volumeTotalSpaceInBytes,
-                long long volumeFreeSpaceInBytes, long long pathSpaceUseInBytes);
+        long long volumeFreeSpaceInBytes, long long pathSpaceUseInBytes);
 
     bool isNull() const { return m_isNull; }
     const QString& path() const { return m_path; }

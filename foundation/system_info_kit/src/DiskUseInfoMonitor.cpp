@@ -8,8 +8,7 @@
 DiskUseInfoMonitor::DiskUseInfoMonitor(const QString& path, QObject* parent)
     : QObject(parent)
     , m_path(path)
-{
-}
+{ }
 
 DiskUseInfoMonitor* DiskUseInfoMonitor::createInstance(const QString& path, QObject* parent)
 {

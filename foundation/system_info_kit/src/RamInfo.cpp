@@ -3,18 +3,14 @@
 #include "foundation/system_info_kit/src/impl/RamInfoFetcher.h"
 
 RamInfo::RamInfo(long long systemTotalRamInBytes, long long systemFreeRamInBytes,
-                 long long currentProcessRamUseInBytes)
+    long long currentProcessRamUseInBytes)
     : m_isNull(false)
     , m_systemTotalRamInBytes(systemTotalRamInBytes)
     , m_systemFreeRamInBytes(systemFreeRamInBytes)
     , m_currentProcessRamUseInBytes(currentProcessRamUseInBytes)
-{
-}
+{ }
 
-RamInfo RamInfo::fetch()
-{
-    return system_info_kit_impl::RamInfoFetcher::fetch();
-}
+RamInfo RamInfo::fetch() { return system_info_kit_impl::RamInfoFetcher::fetch(); }
 
 QString RamInfo::toString() const
 {

@@ -8,7 +8,7 @@ class RamInfo
 public:
     RamInfo() = default;
     RamInfo(long long systemTotalRamInBytes, long long systemFreeRamInBytes,
-            long long currentProcessRamUseInBytes);
+        long long currentProcessRamUseInBytes);
 
     /// Reads the figures now, on the calling thread; null when /proc cannot be read.
     static RamInfo fetch();

@@ -86,8 +86,10 @@ TEST(DiskUseInfoMonitor, SumsRegularFilesBelowADirectoryAndSharesOneWorkerPerPat
     writeFile(dir.filePath(QStringLiteral(".hidden")), 1000);
     QFile::link(dir.filePath(QStringLiteral("a")), dir.filePath(QStringLiteral("link")));
 
-    std::unique_ptr<DiskUseInfoMonitor> first(DiskUseInfoMonitor::createInstance(dir.path(), nullptr));
-    std::unique_ptr<DiskUseInfoMonitor> second(DiskUseInfoMonitor::createInstance(dir.path(), nullptr));
+    std::unique_ptr<DiskUseInfoMonitor> first(
+        DiskUseInfoMonitor::createInstance(dir.path(), nullptr));
+    std::unique_ptr<DiskUseInfoMonitor> second(
+        DiskUseInfoMonitor::createInstance(dir.path(), nullptr));
     DiskUseInfoWorker* worker = DiskUseInfoWorker::getOrCreateInstance(dir.path());
     EXPECT_EQ(worker->objectName(), "DiskUseInfoWorker");
     EXPECT_EQ(worker->parent(), QCoreApplication::instance());
@@ -135,8 +137,7 @@ TEST(DiskUseInfoWorker, DirectoryWalksPauseInProportionToTheirCost)
     };
     const Case cases[] = {
         { 0, 0 }, // a small directory is walked at every sample
-        { 5, 500 },
-        { 200, 20000 },
+        { 5, 500 }, { 200, 20000 },
         { 9000, DiskUseInfoWorker::kMaxWalkPauseMs }, // capped, so the sum is never hours old
     };
     for (const Case& c : cases)
@@ -146,8 +147,8 @@ TEST(DiskUseInfoWorker, DirectoryWalksPauseInProportionToTheirCost)
 TEST(RamInfo, FetchAndLogForm)
 {
     EXPECT_EQ(RamInfo(1, 2, 3).toString(),
-              "RamInfo[m_systemTotalRamInBytes=1, m_systemFreeRamInBytes=2, "
-              "m_currentProcessRamUseInBytes=3]");
+        "RamInfo[m_systemTotalRamInBytes=1, m_systemFreeRamInBytes=2, "
+        "m_currentProcessRamUseInBytes=3]");
     EXPECT_EQ(RamInfo().toString(), "RamInfo[Null]");
     const RamInfo now = RamInfo::fetch();
     EXPECT_FALSE(now.isNull());

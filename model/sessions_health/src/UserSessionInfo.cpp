@@ -19,8 +19,8 @@ QString UserSessionInfo::toString() const
     helper.append(QStringLiteral("m_userSessionIdHash"), m_userSessionIdHash);
     helper.append(
         QStringLiteral("m_userSessionCreatedUtcInMillis"), m_userSessionCreatedUtcInMillis);
-    helper.append(
-        QStringLiteral("m_clientIpV4Address"), IpV4Address::toDotSeparatedString(m_clientIpV4Address));
+    helper.append(QStringLiteral("m_clientIpV4Address"),
+        IpV4Address::toDotSeparatedString(m_clientIpV4Address));
     helper.append(QStringLiteral("m_clientType"), m_clientType);
     return helper.toString();
 }

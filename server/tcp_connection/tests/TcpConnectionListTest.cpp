@@ -1,5 +1,5 @@
-#include "server/tcp_connection/src/TcpConnection.h"
 #include "server/tcp_connection/src/TcpConnectionList.h"
+#include "server/tcp_connection/src/TcpConnection.h"
 #include "server/tcp_connection/src/TcpConnectionPool.h"
 
 #include "client_server_protocol/src/ServerErrorEvent.h"

@@ -65,8 +65,8 @@ void takeAll(TcpFrameReader* reader, Taken* taken)
 
 TEST(TcpFrameReaderTest, FramesSplitAnywhereAreEachTakenOnceAndInOrder)
 {
-    const QList<QByteArray> payloads = { QByteArray("first"), QByteArray(),
-        QByteArray(3000, 'x'), QByteArray("\x00\xff\x80", 3), QByteArray(70000, '\x7f') };
+    const QList<QByteArray> payloads = { QByteArray("first"), QByteArray(), QByteArray(3000, 'x'),
+        QByteArray("\x00\xff\x80", 3), QByteArray(70000, '\x7f') };
     QByteArray stream;
     for (const QByteArray& payload : payloads) {
         stream += framed(payload);

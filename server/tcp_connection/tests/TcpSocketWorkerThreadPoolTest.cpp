@@ -1,5 +1,5 @@
-#include "server/tcp_connection/src/impl/TcpSocketWorker.h"
 #include "server/tcp_connection/src/impl/TcpSocketWorkerThreadPool.h"
+#include "server/tcp_connection/src/impl/TcpSocketWorker.h"
 
 #include "foundation/execution_monitor/src/ExecutionMonitor.h"
 #include "foundation/prime/src/ThreadSanitizer.h"

@@ -11,8 +11,8 @@ void TcpTransportFixture::SetUp()
 {
     const test_support::TestCertificate& certificate = test_support::TestCertificate::instance();
     ASSERT_TRUE(certificate.isValid()) << certificate.error.toStdString();
-    m_listener = new TcpListener(HostPort(QStringLiteral("127.0.0.1"), 0),
-        certificate.certificate, certificate.key, nullptr);
+    m_listener = new TcpListener(HostPort(QStringLiteral("127.0.0.1"), 0), certificate.certificate,
+        certificate.key, nullptr);
     m_port = m_listener->serverPort();
     ASSERT_NE(m_port, 0);
     m_pool = new TcpConnectionPool(nullptr);
@@ -75,8 +75,8 @@ QList<int> TcpTransportFixture::receivedPingIds() const
 {
     QList<int> ids;
     for (const Received& received : m_received) {
-        if (const auto* ping = dynamic_cast<const client_server_protocol::TcpPingRequest*>(
-                received.message.get())) {
+        if (const auto* ping
+            = dynamic_cast<const client_server_protocol::TcpPingRequest*>(received.message.get())) {
             ids.append(ping->requestId());
         }
     }

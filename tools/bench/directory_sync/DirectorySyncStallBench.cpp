@@ -81,8 +81,8 @@ void BM_DirectorySyncOf2000Users(benchmark::State& state)
         // creates every user.
         QElapsedTimer first;
         first.start();
-        const QList<double> firstGaps = loopGapsUntil(
-            [&] { return !stack.user(lastName).isNull() && !running(); }, 600000);
+        const QList<double> firstGaps
+            = loopGapsUntil([&] { return !stack.user(lastName).isNull() && !running(); }, 600000);
         state.counters["first_sync_s"] = double(first.nsecsElapsed()) / 1e9;
         state.counters["first_gap_p50_ms"] = percentile(firstGaps, 0.5);
         state.counters["first_gap_p99_ms"] = percentile(firstGaps, 0.99);

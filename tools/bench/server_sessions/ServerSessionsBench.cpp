@@ -180,7 +180,8 @@ void BM_EngineEventToLastOfSessions(benchmark::State& state)
     int bound = 0;
     QObject::connect(server.get(), &OrlimoServer::networkMessage, server.get(),
         [&](const NetworkMessage& message, TcpConnection* connection) {
-            const auto* ping = dynamic_cast<const client_server_protocol::TcpPingRequest*>(&message);
+            const auto* ping
+                = dynamic_cast<const client_server_protocol::TcpPingRequest*>(&message);
             if (!ping || ping->requestId() < 0 || ping->requestId() >= kSessionCount)
                 return;
             connection->setClientProtocolVersion(1);
@@ -205,9 +206,8 @@ void BM_EngineEventToLastOfSessions(benchmark::State& state)
     const bool ready = spinUntil(
         [&] {
             return bound == kSessionCount
-                || std::all_of(groups.begin(), groups.end(), [](ClientGroup* g) {
-                       return g->connected.load() && g->failed.load() > 0;
-                   });
+                || std::all_of(groups.begin(), groups.end(),
+                    [](ClientGroup* g) { return g->connected.load() && g->failed.load() > 0; });
         },
         300000);
     if (!ready || bound != kSessionCount) {
@@ -225,9 +225,9 @@ void BM_EngineEventToLastOfSessions(benchmark::State& state)
         arrivals.count = 0;
         arrivals.lastNanos = 0;
         const std::int64_t start = nowNanos();
-        textMessages->createTextMessage(TextMessage(textMessageId, userIds.first(), roomId, 0,
-            TextMessageType::Regular, TextMarkupType::TextPlain, QStringLiteral("hello"),
-            TextMessageProperties(), 1, 1));
+        textMessages->createTextMessage(
+            TextMessage(textMessageId, userIds.first(), roomId, 0, TextMessageType::Regular,
+                TextMarkupType::TextPlain, QStringLiteral("hello"), TextMessageProperties(), 1, 1));
         callMicros.push_back(double(nowNanos() - start) / 1000.0);
         if (!spinUntil([&] { return arrivals.count.load() == kSessionCount; }, 60000)) {
             state.SkipWithError("an event did not reach every client");

@@ -43,7 +43,7 @@ public:
         qint64 acknowledgeErrors = 0;
         QString firstErrorText;
         qint64 delivered = 0; // messages that reached every expected receiver
-        qint64 pending = 0;   // messages still waiting for a receiver or the acknowledgement
+        qint64 pending = 0; // messages still waiting for a receiver or the acknowledgement
         qint64 receptions = 0;
         qint64 unexpectedReceptions = 0;
         QList<qint64> deliveryLatenciesNs; // one per delivered message: send to last receiver

@@ -369,8 +369,7 @@ QJsonObject LoadReport::toJson() const
         { QStringLiteral("login_failures"), loginFailures },
         { QStringLiteral("first_login_error"), firstLoginError },
         { QStringLiteral("still_logged_in_at_end"), stillLoggedInAtEnd },
-        { QStringLiteral("senders"), senders },
-        { QStringLiteral("setup_seconds"), setupSeconds },
+        { QStringLiteral("senders"), senders }, { QStringLiteral("setup_seconds"), setupSeconds },
         { QStringLiteral("login_seconds"), loginSeconds } };
     QJsonArray samples;
     for (const ServerSample& sample : serverSamples) {
@@ -395,7 +394,8 @@ QJsonObject LoadReport::toJson() const
         { QStringLiteral("receptions"), double(messages.receptions) },
         { QStringLiteral("unexpected_receptions"), double(messages.unexpectedReceptions) },
         { QStringLiteral("send_seconds"), sendSeconds },
-        { QStringLiteral("delivery_latency"), load_tool::toJson(percentilesOf(messages.deliveryLatenciesNs)) },
+        { QStringLiteral("delivery_latency"),
+            load_tool::toJson(percentilesOf(messages.deliveryLatenciesNs)) },
         { QStringLiteral("acknowledge_latency"),
             load_tool::toJson(percentilesOf(messages.acknowledgeLatenciesNs)) },
         { QStringLiteral("delivered_per_second_min"), throughput.min },
@@ -437,20 +437,21 @@ QString LoadReport::toTable() const
 {
     QString table;
     table += line(QStringLiteral("mode"),
-        options.isIdleMode                   ? QStringLiteral("idle sessions")
-            : options.isReloginMode          ? reloginModeText()
-            : !options.stallScenario.isEmpty() ? QStringLiteral("stall probe")
-                                    : QStringLiteral("%1 users, rooms of %2, %3 msg/s for %4 s")
-                                          .arg(options.users)
-                                          .arg(options.roomSize)
-                                          .arg(options.ratePerSecond)
-                                          .arg(options.durationSeconds));
+        options.isIdleMode          ? QStringLiteral("idle sessions")
+            : options.isReloginMode ? reloginModeText()
+            : !options.stallScenario.isEmpty()
+            ? QStringLiteral("stall probe")
+            : QStringLiteral("%1 users, rooms of %2, %3 msg/s for %4 s")
+                  .arg(options.users)
+                  .arg(options.roomSize)
+                  .arg(options.ratePerSecond)
+                  .arg(options.durationSeconds));
     table += line(QStringLiteral("client threads / cores here"),
         QStringLiteral("%1 / %2").arg(options.threads).arg(idealThreadCount));
     table += line(QStringLiteral("users created / reused"),
         options.createUsersOneByOne ? QStringLiteral("%1 / %2").arg(usersCreated).arg(usersReused)
                                     : QStringLiteral("by import, which keeps existing names"));
-    table += options.isReloginMode           ? reloginTable()
+    table += options.isReloginMode         ? reloginTable()
         : !options.stallScenario.isEmpty() ? stallTable()
                                            : sessionTable();
     if (!failure.isEmpty()) {

@@ -72,7 +72,7 @@ struct LoadReport
     double loginSeconds = 0;
 
     qint64 emptyServerRssKb = 0; // before the users logged in
-    qint64 loggedInRssKb = 0;    // with every session held, before any message
+    qint64 loggedInRssKb = 0; // with every session held, before any message
     qint64 peakRssKb = 0;
     qint64 endRssKb = 0;
     // The measured phase: the sending, or the relogins.

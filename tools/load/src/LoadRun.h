@@ -103,8 +103,8 @@ private:
     QTimer* m_pingTimer = nullptr;
     std::vector<std::unique_ptr<LoadWorker>> m_workers;
 
-    QList<qint64> m_userIds;     // by user index; -1 when not logged in
-    QList<qint64> m_roomIds;     // by room index
+    QList<qint64> m_userIds; // by user index; -1 when not logged in
+    QList<qint64> m_roomIds; // by room index
     int m_samplesSinceKeepAlive = 0;
     int m_exitCode = 0;
     bool m_isFinished = false;

@@ -65,8 +65,8 @@ ServerProcessProbe::Sample ServerProcessProbe::sample() const
         return result;
     }
     const double ticksPerSecond = double(sysconf(_SC_CLK_TCK));
-    result.cpuSeconds = double(fields.at(11).toLongLong() + fields.at(12).toLongLong())
-        / ticksPerSecond;
+    result.cpuSeconds
+        = double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) / ticksPerSecond;
     result.isValid = result.rssKb > 0;
     return result;
 }
@@ -79,7 +79,8 @@ qint64 ServerProcessProbe::findListeningProcess(quint16 port)
     if (inodes.isEmpty()) {
         return 0;
     }
-    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList pids
+        = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& pidText : pids) {
         bool ok = false;
         const qint64 pid = pidText.toLongLong(&ok);
@@ -87,7 +88,8 @@ qint64 ServerProcessProbe::findListeningProcess(quint16 port)
             continue;
         }
         const QString fdDir = QStringLiteral("/proc/") + pidText + QStringLiteral("/fd");
-        const QStringList fds = QDir(fdDir).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+        const QStringList fds
+            = QDir(fdDir).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
         for (const QString& fd : fds) {
             const QByteArray path = (fdDir + QLatin1Char('/') + fd).toLocal8Bit();
             char target[64];

@@ -9,8 +9,8 @@ class TcpPingRequest : public Request
 {
 public:
     TcpPingRequest();
-    TcpPingRequest(int requestId, qint64 clientTimestampUtcInMillis,
-        short previousRoundTripTimeInMillis);
+    TcpPingRequest(
+        int requestId, qint64 clientTimestampUtcInMillis, short previousRoundTripTimeInMillis);
 
     ArgList toArgs() const override;
     /// The previous round trip is optional (0 when absent).

@@ -9,8 +9,8 @@ class TcpPingResponse : public Response
 {
 public:
     TcpPingResponse();
-    TcpPingResponse(int requestId, qint64 clientTimestampUtcInMillis,
-        qint64 serverTimestampUtcInMillis);
+    TcpPingResponse(
+        int requestId, qint64 clientTimestampUtcInMillis, qint64 serverTimestampUtcInMillis);
     /// Both timestamps 0; the error stays in the object and is not sent.
     TcpPingResponse(int requestId, const ResponseError& error);
 

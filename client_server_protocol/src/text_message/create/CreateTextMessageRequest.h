@@ -14,8 +14,8 @@ class CreateTextMessageRequest : public Request
 public:
     CreateTextMessageRequest();
     CreateTextMessageRequest(int requestId, qint64 roomId, qint64 parentTextMessageId,
-        const TextMessageType& textMessageType, const TextMarkupType& textMarkupType,
-        QString text, QByteArray properties);
+        const TextMessageType& textMessageType, const TextMarkupType& textMarkupType, QString text,
+        QByteArray properties);
     ~CreateTextMessageRequest() override;
 
     qint64 roomId() const { return m_roomId; }

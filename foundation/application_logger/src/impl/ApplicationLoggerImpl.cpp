@@ -28,10 +28,7 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
     static_cast<ApplicationLoggerImpl*>(ApplicationLogger::global())->handle(event);
 }
 
-void restoreDefaultMessageHandler()
-{
-    qInstallMessageHandler(nullptr);
-}
+void restoreDefaultMessageHandler() { qInstallMessageHandler(nullptr); }
 
 } // namespace
 
@@ -76,7 +73,8 @@ void ApplicationLoggerImpl::setConfig(const ApplicationLoggerConfig& config)
             << (m_config.writeLogEventsToLogFile() ? "ENABLED" : "DISABLED");
     if (m_config.writeLogEventsToLogFile())
         qInfo() << "Current Logs directory: " << LogFileUtil::logsDir(m_config).absolutePath();
-    qInfo() << "Current Crash Reports directory: " << CrashReportUtil::crashReportsDir().absolutePath();
+    qInfo() << "Current Crash Reports directory: "
+            << CrashReportUtil::crashReportsDir().absolutePath();
 }
 
 QString ApplicationLoggerImpl::createCrashReportFileName()
@@ -116,9 +114,6 @@ QDir ApplicationLoggerImpl::logDir() const
     return LogFileUtil::logsDir(m_config);
 }
 
-QDir ApplicationLoggerImpl::crashReportsDir() const
-{
-    return CrashReportUtil::crashReportsDir();
-}
+QDir ApplicationLoggerImpl::crashReportsDir() const { return CrashReportUtil::crashReportsDir(); }
 
 } // namespace application_logger_impl

@@ -30,14 +30,13 @@ ApplicationLoggerConfig ConfigUtil::fromByteArray(const QByteArray& bytes)
     const LogSeverity severity = LogSeverity::fromInt(static_cast<qint8>(data[3]));
     const qint32 filterSize = qFromLittleEndian<qint32>(data + 17);
     // The sum is taken in 32 bits as the stored form defines it; a negative size cannot match.
-    const qint64 expectedSize = static_cast<qint64>(static_cast<qint32>(
-        static_cast<quint32>(filterSize) + static_cast<quint32>(HeaderSize)));
+    const qint64 expectedSize = static_cast<qint64>(
+        static_cast<qint32>(static_cast<quint32>(filterSize) + static_cast<quint32>(HeaderSize)));
     if (expectedSize != bytes.size())
         return ApplicationLoggerConfig();
     return ApplicationLoggerConfig(data[1] != 0, data[2] != 0, severity,
-                                   qFromLittleEndian<qint64>(data + 4),
-                                   qFromLittleEndian<qint32>(data + 12), data[16] != 0,
-                                   QString::fromUtf8(bytes.mid(HeaderSize)), QString());
+        qFromLittleEndian<qint64>(data + 4), qFromLittleEndian<qint32>(data + 12), data[16] != 0,
+        QString::fromUtf8(bytes.mid(HeaderSize)), QString());
 }
 
 QString ConfigUtil::toHex(const ApplicationLoggerConfig& config)

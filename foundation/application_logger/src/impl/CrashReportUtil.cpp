@@ -40,7 +40,8 @@ bool CrashReportUtil::isCrashReportFileName(const QString& fileName)
 QList<QFileInfo> CrashReportUtil::crashReportFilesListedByTime()
 {
     QList<QFileInfo> result;
-    for (const QFileInfo& file : filesSortedByModificationTimeAsc(crashReportsDir(), QStringLiteral(".log"))) {
+    for (const QFileInfo& file :
+        filesSortedByModificationTimeAsc(crashReportsDir(), QStringLiteral(".log"))) {
         if (isCrashReportFileName(file.fileName()))
             result.append(file);
     }
@@ -55,13 +56,15 @@ void CrashReportUtil::removeAllCrashReportFiles()
 
 void CrashReportUtil::handle(const QString& report)
 {
-    const QString path = crashReportsDir().absolutePath() + QLatin1Char('/') + createCrashReportFileName();
+    const QString path
+        = crashReportsDir().absolutePath() + QLatin1Char('/') + createCrashReportFileName();
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered | QIODevice::Append))
         return;
     QByteArray content;
     content += "Please, send this crash report to application manufacturer.\r\n\r\n";
-    content += "Timestamp: " + QDateTime::currentDateTimeUtc().toString(Qt::TextDate).toUtf8() + "\r\n";
+    content
+        += "Timestamp: " + QDateTime::currentDateTimeUtc().toString(Qt::TextDate).toUtf8() + "\r\n";
     content += "Application: " + QCoreApplication::applicationName().toUtf8() + "\r\n";
     content += "Version: " + QCoreApplication::applicationVersion().toUtf8() + "\r\n";
     content += "Platform: " + QSysInfo::prettyProductName().toUtf8() + "\r\n\r\n";

@@ -41,8 +41,8 @@ LogSeverity LogEventUtil::toLogSeverity(QtMsgType type)
     return LogSeverity::Debug;
 }
 
-LogEvent LogEventUtil::createLogEvent(QtMsgType type, const QMessageLogContext& context,
-                                      const QString& text)
+LogEvent LogEventUtil::createLogEvent(
+    QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     QString message = text;
     message.replace(QStringLiteral("\\r\\n"), QStringLiteral("\r\n"));
@@ -52,7 +52,7 @@ LogEvent LogEventUtil::createLogEvent(QtMsgType type, const QMessageLogContext& 
     message.replace(QStringLiteral("\\\""), QStringLiteral("\""));
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     return LogEvent(toLogSeverity(type), fromCString(context.category), fromCString(context.file),
-                    fromCString(context.function), context.line, message, now);
+        fromCString(context.function), context.line, message, now);
 }
 
 QString LogEventUtil::shortFunctionName(const QString& signature)
@@ -91,11 +91,11 @@ QString LogEventUtil::toHtml(const LogEvent& event)
     const QString networkError = QStringLiteral("NETWORK_ERROR:");
     if (message.startsWith(networkError))
         message.replace(0, networkError.size(),
-                        QStringLiteral("<span style=\"color:#800060; font-weight: bold;\">")
-                            + networkError + QStringLiteral("</span>"));
+            QStringLiteral("<span style=\"color:#800060; font-weight: bold;\">") + networkError
+                + QStringLiteral("</span>"));
     message.replace(QStringLiteral("[pre]"),
-                    QStringLiteral("<pre style=\"color: #700000; font-family: courier, serif; "
-                                   "font-size: 9pt;\">"));
+        QStringLiteral("<pre style=\"color: #700000; font-family: courier, serif; "
+                       "font-size: 9pt;\">"));
     message.replace(QStringLiteral("[/pre]"), QStringLiteral("</pre>"));
     return QStringLiteral("<font style=\"color: #204080;\">") + timeText(event.timestampUtcMillis())
         + QStringLiteral("</font>") + QStringLiteral(" <span style=\"")

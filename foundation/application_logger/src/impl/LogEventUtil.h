@@ -10,8 +10,8 @@ namespace application_logger_impl {
 class LogEventUtil
 {
 public:
-    static LogEvent createLogEvent(QtMsgType type, const QMessageLogContext& context,
-                                   const QString& text);
+    static LogEvent createLogEvent(
+        QtMsgType type, const QMessageLogContext& context, const QString& text);
     static LogSeverity toLogSeverity(QtMsgType type);
     /// "ns::Class::method(args) const" gives "Class::method".
     static QString shortFunctionName(const QString& signature);

@@ -19,10 +19,7 @@ QFile& currentLogFile()
     return file;
 }
 
-bool makeDir(const QString& path)
-{
-    return !path.isEmpty() && QDir().mkpath(path);
-}
+bool makeDir(const QString& path) { return !path.isEmpty() && QDir().mkpath(path); }
 
 } // namespace
 
@@ -34,9 +31,8 @@ QList<QFileInfo> filesSortedByModificationTimeAsc(const QDir& dir, const QString
         if (entry.fileName().endsWith(suffix))
             result.append(entry);
     }
-    std::sort(result.begin(), result.end(), [](const QFileInfo& a, const QFileInfo& b) {
-        return a.lastModified() < b.lastModified();
-    });
+    std::sort(result.begin(), result.end(),
+        [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() < b.lastModified(); });
     return result;
 }
 
@@ -54,7 +50,8 @@ QDir LogFileUtil::logsDir(const ApplicationLoggerConfig& config)
     return QDir(QDir::toNativeSeparators(QDir::currentPath()));
 }
 
-QList<QFileInfo> LogFileUtil::logFilesSortedByModificationTimeAsc(const ApplicationLoggerConfig& config)
+QList<QFileInfo> LogFileUtil::logFilesSortedByModificationTimeAsc(
+    const ApplicationLoggerConfig& config)
 {
     return filesSortedByModificationTimeAsc(logsDir(config), LogSuffix);
 }
@@ -85,10 +82,7 @@ void LogFileUtil::cleanupOldLogFiles(const ApplicationLoggerConfig& config)
     }
 }
 
-void LogFileUtil::closeCurrentLogFile()
-{
-    currentLogFile().close();
-}
+void LogFileUtil::closeCurrentLogFile() { currentLogFile().close(); }
 
 void LogFileUtil::write(const ApplicationLoggerConfig& config, const QByteArray& line)
 {

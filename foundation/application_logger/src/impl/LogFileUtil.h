@@ -15,7 +15,8 @@ public:
     /// The configured directory, else the data location's "/logs", else the current one;
     /// created as a side effect.
     static QDir logsDir(const ApplicationLoggerConfig& config);
-    static QList<QFileInfo> logFilesSortedByModificationTimeAsc(const ApplicationLoggerConfig& config);
+    static QList<QFileInfo> logFilesSortedByModificationTimeAsc(
+        const ApplicationLoggerConfig& config);
     /// Deletes the oldest of the logger's own files until the configured number remain.
     static void cleanupOldLogFiles(const ApplicationLoggerConfig& config);
     static void write(const ApplicationLoggerConfig& config, const QByteArray& line);

@@ -29,8 +29,8 @@ void ExecutionMonitorImpl::setCrashReportCallbackFunction(
     crashReportCallbackFunction() = function;
 }
 
-QString ExecutionMonitorImpl::crashReportText(const QString& text, const QString& threadName,
-                                              const QString& stack)
+QString ExecutionMonitorImpl::crashReportText(
+    const QString& text, const QString& threadName, const QString& stack)
 {
     return QStringLiteral("Unable to continue because of a hardware or system error:\n\n")
         + QLatin1Char('"') + text + QStringLiteral("\"\n\n") + QStringLiteral("Thread: ")
@@ -39,8 +39,8 @@ QString ExecutionMonitorImpl::crashReportText(const QString& text, const QString
         + QStringLiteral("Sorry, but this error is unrecoverable, application will be closed.");
 }
 
-__attribute__((noinline)) void ExecutionMonitorImpl::onUnhandledException(const QString& text,
-                                                                          void* context)
+__attribute__((noinline)) void ExecutionMonitorImpl::onUnhandledException(
+    const QString& text, void* context)
 {
     try {
         const QString stack = StackWalkerImpl::createStackWalker(context)->dumpStack(
@@ -61,9 +61,6 @@ __attribute__((noinline)) void ExecutionMonitorImpl::onUnhandledException(const 
     terminateProcess();
 }
 
-void ExecutionMonitorImpl::terminateProcess()
-{
-    std::abort();
-}
+void ExecutionMonitorImpl::terminateProcess() { std::abort(); }
 
 } // namespace execution_monitor_impl

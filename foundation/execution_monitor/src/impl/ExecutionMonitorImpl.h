@@ -18,8 +18,8 @@ public:
     [[noreturn]] static void terminateProcess();
 
     /// The report's text, without the stack walk (which the caller gives).
-    static QString crashReportText(const QString& text, const QString& threadName,
-                                   const QString& stack);
+    static QString crashReportText(
+        const QString& text, const QString& threadName, const QString& stack);
 
 private:
     static std::function<void(const QString&)>& crashReportCallbackFunction();

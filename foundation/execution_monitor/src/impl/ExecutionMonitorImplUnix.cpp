@@ -13,10 +13,7 @@ namespace {
 // Room for building the report (strings, symbol lookup, demangling) after a stack overflow.
 constexpr size_t AlternateStackSize = 256 * 1024;
 
-void watchdogHandler(int)
-{
-    std::abort();
-}
+void watchdogHandler(int) { std::abort(); }
 
 void armWatchdog()
 {
@@ -77,13 +74,12 @@ ExecutionMonitorImplUnix::~ExecutionMonitorImplUnix()
         std::free(m_alternateStack);
 }
 
-__attribute__((noinline)) void ExecutionMonitorImplUnix::sigActionHandler(int signalNumber,
-                                                                          siginfo_t* info,
-                                                                          void* /*context*/)
+__attribute__((noinline)) void ExecutionMonitorImplUnix::sigActionHandler(
+    int signalNumber, siginfo_t* info, void* /*context*/)
 {
     armWatchdog();
-    QString message = QStringLiteral("Signal ") + sigNum2String(signalNumber)
-        + QStringLiteral(" emited. ");
+    QString message
+        = QStringLiteral("Signal ") + sigNum2String(signalNumber) + QStringLiteral(" emited. ");
     const int code = info ? info->si_code : 0;
     switch (signalNumber) {
     case SIGILL:

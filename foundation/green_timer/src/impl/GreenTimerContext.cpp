@@ -42,20 +42,14 @@ void GreenTimerContext::scheduleKick(GreenTimer* timer, qint64 intervalMs)
     m_map.reinsert(QDateTime::currentMSecsSinceEpoch() + intervalMs - KickAdvanceMs, timer);
 }
 
-void GreenTimerContext::cancelKick(GreenTimer* timer)
-{
-    m_map.remove(timer);
-}
+void GreenTimerContext::cancelKick(GreenTimer* timer) { m_map.remove(timer); }
 
 void GreenTimerContext::onGreenTimerIsAboutToBeDestroyed(const GreenTimer* timer)
 {
     m_map.remove(timer);
 }
 
-bool GreenTimerContext::contains(const GreenTimer* timer) const
-{
-    return m_map.contains(timer);
-}
+bool GreenTimerContext::contains(const GreenTimer* timer) const { return m_map.contains(timer); }
 
 qint64 GreenTimerContext::shotUtcInMillis(const GreenTimer* timer) const
 {

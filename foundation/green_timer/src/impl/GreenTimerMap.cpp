@@ -25,10 +25,7 @@ void GreenTimerMap::remove(const GreenTimer* timer)
     m_backIndex.erase(indexIt);
 }
 
-bool GreenTimerMap::contains(const GreenTimer* timer) const
-{
-    return m_backIndex.contains(timer);
-}
+bool GreenTimerMap::contains(const GreenTimer* timer) const { return m_backIndex.contains(timer); }
 
 bool GreenTimerMap::findKey(const GreenTimer* timer, qint64* key) const
 {

@@ -44,8 +44,7 @@ bool inBounds(quint64 offset, quint64 size, quint64 total)
 
 ZipArchiveReader::ZipArchiveReader(const QByteArray& data)
     : m_data(data)
-{
-}
+{ }
 
 bool ZipArchiveReader::fail(const QString& text)
 {
@@ -64,7 +63,8 @@ ZipArchiveReader::OpenResult ZipArchiveReader::open()
     }
 
     qsizetype eocd = -1;
-    const qsizetype lowest = std::max<qsizetype>(0, total - kEndOfCentralDirectorySize - kMaxCommentSize);
+    const qsizetype lowest
+        = std::max<qsizetype>(0, total - kEndOfCentralDirectorySize - kMaxCommentSize);
     for (qsizetype pos = total - kEndOfCentralDirectorySize; pos >= lowest; --pos) {
         if (le32(data + pos) == kEndOfCentralDirectorySignature
             && pos + kEndOfCentralDirectorySize + le16(data + pos + 20) == total) {
@@ -99,7 +99,8 @@ ZipArchiveReader::OpenResult ZipArchiveReader::open()
     quint64 pos = directoryOffset;
     const quint64 directoryEnd = quint64(directoryOffset) + directorySize;
     for (quint32 i = 0; i < entryCount; ++i) {
-        if (!inBounds(pos, kCentralHeaderSize, directoryEnd) || le32(data + pos) != kCentralHeaderSignature) {
+        if (!inBounds(pos, kCentralHeaderSize, directoryEnd)
+            || le32(data + pos) != kCentralHeaderSignature) {
             fail(QStringLiteral("Bad central directory header of entry %1").arg(i));
             return OpenResult::Corrupt;
         }
@@ -123,8 +124,10 @@ ZipArchiveReader::OpenResult ZipArchiveReader::open()
         }
         entry.name = QByteArray(header + kCentralHeaderSize, nameSize);
         const bool dosDirectory = (externalAttributes & 0x10) != 0 && madeByHost == 0;
-        const bool unixDirectory = madeByHost == 3 && ((externalAttributes >> 16) & 0170000) == 0040000;
-        entry.isDirectory = entry.name.endsWith('/') || entry.name.endsWith('\\') || dosDirectory || unixDirectory;
+        const bool unixDirectory
+            = madeByHost == 3 && ((externalAttributes >> 16) & 0170000) == 0040000;
+        entry.isDirectory = entry.name.endsWith('/') || entry.name.endsWith('\\') || dosDirectory
+            || unixDirectory;
         m_entries.append(entry);
         pos += recordSize;
     }
@@ -144,7 +147,8 @@ bool ZipArchiveReader::extract(const Entry& entry, QByteArray* content)
         || le32(data + entry.localHeaderOffset) != kLocalHeaderSignature)
         return fail(QStringLiteral("Bad local header: ") + name);
     const char* local = data + entry.localHeaderOffset;
-    const quint64 dataOffset = entry.localHeaderOffset + kLocalHeaderSize + le16(local + 26) + le16(local + 28);
+    const quint64 dataOffset
+        = entry.localHeaderOffset + kLocalHeaderSize + le16(local + 26) + le16(local + 28);
     if (!inBounds(dataOffset, entry.compressedSize, total))
         return fail(QStringLiteral("Entry data lies outside the archive: ") + name);
     const char* input = data + dataOffset;
@@ -163,15 +167,16 @@ bool ZipArchiveReader::extract(const Entry& entry, QByteArray* content)
         return fail(QStringLiteral("Unsupported compression method %1: ").arg(entry.method) + name);
     }
 
-    const quint32 crc = quint32(
-        ::crc32(::crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(output.constData()), uInt(output.size())));
+    const quint32 crc = quint32(::crc32(::crc32(0L, Z_NULL, 0),
+        reinterpret_cast<const Bytef*>(output.constData()), uInt(output.size())));
     if (crc != entry.crc32)
         return fail(QStringLiteral("CRC mismatch: ") + name);
     *content = output;
     return true;
 }
 
-bool ZipArchiveReader::inflateRaw(const char* input, quint64 inputSize, quint64 outputSize, QByteArray* output)
+bool ZipArchiveReader::inflateRaw(
+    const char* input, quint64 inputSize, quint64 outputSize, QByteArray* output)
 {
     // Sizes fit uInt: both are bounded by the 32-bit fields of the central directory.
     QByteArray buffer(qsizetype(outputSize), Qt::Uninitialized);

@@ -6,8 +6,7 @@ namespace system_info_kit_impl {
 
 CpuUseInfoMonitorImpl::CpuUseInfoMonitorImpl(QObject* parent)
     : CpuUseInfoMonitor(parent)
-{
-}
+{ }
 
 void CpuUseInfoMonitorImpl::setInfo(const CpuUseInfo& info)
 {

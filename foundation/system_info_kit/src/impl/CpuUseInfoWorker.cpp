@@ -26,7 +26,7 @@ qint64 taskCpuTicks(const QByteArray& stat)
     long long utime = 0;
     long long stime = 0;
     std::sscanf(stat.constData(), "%*d %*s %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lld %lld",
-                &utime, &stime);
+        &utime, &stime);
     return utime + stime;
 }
 
@@ -61,7 +61,8 @@ CpuUseInfo CpuUseInfoWorker::shares(qint64 busy, qint64 idle, qint64 process, qi
     // /proc entries are read at slightly different moments: a share whose base did not grow
     // is reported as 0 rather than divided by zero or less.
     const double system = busy > 0 ? double(busy) / double(busy + idle) * 100.0 : 0.0;
-    const double processShare = process > 0 && busy > 0 ? double(process) / double(busy) * 100.0 : 0.0;
+    const double processShare
+        = process > 0 && busy > 0 ? double(process) / double(busy) * 100.0 : 0.0;
     const double mainThreadShare
         = mainThread > 0 && process > 0 ? double(mainThread) / double(process) * 100.0 : 0.0;
     return CpuUseInfo(system, processShare, mainThreadShare);
@@ -88,17 +89,17 @@ CpuUseInfo CpuUseInfoWorker::fetch()
         return CpuUseInfo();
     }
 
-    long long user = 0, nice = 0, system = 0, idle = 0, iowait = 0, irq = 0, softirq = 0,
-              steal = 0, guest = 0, guestNice = 0;
+    long long user = 0, nice = 0, system = 0, idle = 0, iowait = 0, irq = 0, softirq = 0, steal = 0,
+              guest = 0, guestNice = 0;
     std::sscanf(systemStat.constData(), "%*s %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld",
-                &user, &nice, &system, &idle, &iowait, &irq, &softirq, &steal, &guest, &guestNice);
+        &user, &nice, &system, &idle, &iowait, &irq, &softirq, &steal, &guest, &guestNice);
     const qint64 busy = user + nice + system + irq + softirq + steal + guest + guestNice;
     const qint64 idleTotal = idle + iowait;
     const qint64 process = taskCpuTicks(processStat);
     const qint64 mainThread = taskCpuTicks(mainThreadStat);
 
     const CpuUseInfo info = shares(busy - m_previousBusy, idleTotal - m_previousIdle,
-                                   process - m_previousProcess, mainThread - m_previousMainThread);
+        process - m_previousProcess, mainThread - m_previousMainThread);
     m_previousBusy = busy;
     m_previousIdle = idleTotal;
     m_previousProcess = process;

@@ -6,8 +6,7 @@ namespace system_info_kit_impl {
 
 DiskUseInfoMonitorImpl::DiskUseInfoMonitorImpl(const QString& path, QObject* parent)
     : DiskUseInfoMonitor(path, parent)
-{
-}
+{ }
 
 void DiskUseInfoMonitorImpl::setInfo(const DiskUseInfo& info)
 {

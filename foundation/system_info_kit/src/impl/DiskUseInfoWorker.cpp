@@ -35,7 +35,8 @@ DiskUseInfoWorker* DiskUseInfoWorker::getOrCreateInstance(const QString& path)
 void DiskUseInfoWorker::addMonitor(DiskUseInfoMonitorImpl* monitor)
 {
     qRegisterMetaType<DiskUseInfo>("DiskUseInfo");
-    connect(this, &DiskUseInfoWorker::diskUseInfoChanged, monitor, &DiskUseInfoMonitorImpl::setInfo);
+    connect(
+        this, &DiskUseInfoWorker::diskUseInfoChanged, monitor, &DiskUseInfoMonitorImpl::setInfo);
     watchMonitor(monitor);
 }
 
@@ -44,10 +45,7 @@ QMetaMethod DiskUseInfoWorker::sampleSignal() const
     return QMetaMethod::fromSignal(&DiskUseInfoWorker::diskUseInfoChanged);
 }
 
-void DiskUseInfoWorker::onStoppedForLackOfMonitors()
-{
-    deleteLater();
-}
+void DiskUseInfoWorker::onStoppedForLackOfMonitors() { deleteLater(); }
 
 qint64 DiskUseInfoWorker::pauseAfterWalkMs(qint64 walkMs)
 {
@@ -60,7 +58,8 @@ void DiskUseInfoWorker::sampleAndEmit()
         const QFileInfo fileInfo(m_path);
         if (fileInfo.isDir()) {
             const QStorageInfo storage(fileInfo.dir());
-            const DiskUseInfo info(m_path, storage.bytesTotal(), storage.bytesFree(), m_lastWalkSum);
+            const DiskUseInfo info(
+                m_path, storage.bytesTotal(), storage.bytesFree(), m_lastWalkSum);
             emitSample([this, &info] { emit diskUseInfoChanged(info); });
             return;
         }
@@ -92,7 +91,7 @@ DiskUseInfo DiskUseInfoWorker::fetch() const
         return DiskUseInfo();
     qint64 sum = 0;
     QDirIterator it(m_path, QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
+        QDirIterator::Subdirectories);
     while (it.hasNext()) {
         if (QThread::currentThread() == this && isInterruptionRequested())
             return DiskUseInfo();

@@ -15,8 +15,7 @@ constexpr int SleepSliceMs = 50;
 
 SamplingThread::SamplingThread(QObject* parent)
     : QThread(parent)
-{
-}
+{ }
 
 SamplingThread::~SamplingThread()
 {
@@ -27,7 +26,7 @@ SamplingThread::~SamplingThread()
 void SamplingThread::watchMonitor(QObject* monitor)
 {
     connect(monitor, &QObject::destroyed, this,
-            [this] { QTimer::singleShot(0, this, [this] { updateState(); }); });
+        [this] { QTimer::singleShot(0, this, [this] { updateState(); }); });
     updateState();
 }
 

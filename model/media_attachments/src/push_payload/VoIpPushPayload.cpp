@@ -58,8 +58,8 @@ VoIpPushPayload* VoIpPushPayload::fromJson(const QJsonObject& json)
         return nullptr;
     }
     JsonReader reader(json);
-    const QString callerUserName = reader.readString(
-        QStringLiteral("callerUserName"), JsonReader::RequiredNotBlank);
+    const QString callerUserName
+        = reader.readString(QStringLiteral("callerUserName"), JsonReader::RequiredNotBlank);
     const qint64 callerUserId = reader.readInt64(QStringLiteral("callerUserId"));
     const qint64 roomId = reader.readInt64(QStringLiteral("roomId"));
     if (reader.hasErrors()) {

@@ -18,8 +18,7 @@ namespace tcp_connection_impl {
 class TcpFrameReader
 {
 public:
-    enum class Result
-    {
+    enum class Result {
         Frame, ///< a complete frame with a matching checksum was taken
         NeedMoreData, ///< no complete frame is buffered
         DroppedFrame, ///< a complete frame was taken and dropped for its checksum

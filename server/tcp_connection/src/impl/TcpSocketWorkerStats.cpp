@@ -12,15 +12,9 @@ TcpSocketWorkerStats::TcpSocketWorkerStats(const QHostAddress& peerAddress)
     , m_createdUtcMillis(QDateTime::currentMSecsSinceEpoch())
 { }
 
-void TcpSocketWorkerStats::onDataSent(qint64 bytes)
-{
-    m_sentBytes += bytes;
-}
+void TcpSocketWorkerStats::onDataSent(qint64 bytes) { m_sentBytes += bytes; }
 
-void TcpSocketWorkerStats::onDataReceived(qint64 bytes)
-{
-    m_receivedBytes += bytes;
-}
+void TcpSocketWorkerStats::onDataReceived(qint64 bytes) { m_receivedBytes += bytes; }
 
 void TcpSocketWorkerStats::onSocketDestroyed()
 {

@@ -2,8 +2,8 @@
 
 #include "server/tcp_connection/src/impl/EpollEventDispatcher.h"
 
-#include "foundation/execution_monitor/src/ExecutionMonitor.h"
 #include "foundation/commit_gate/src/CommitGate.h"
+#include "foundation/execution_monitor/src/ExecutionMonitor.h"
 #include "foundation/prime/src/ThreadSanitizer.h"
 #include "server/tcp_connection/src/impl/OutgoingFrame.h"
 #include "server/tcp_connection/src/impl/TcpSocketWorker.h"

@@ -14,10 +14,7 @@ TcpSocketWorkerThreadPool::TcpSocketWorkerThreadPool(int threadCount)
     start();
 }
 
-TcpSocketWorkerThreadPool::~TcpSocketWorkerThreadPool()
-{
-    stop();
-}
+TcpSocketWorkerThreadPool::~TcpSocketWorkerThreadPool() { stop(); }
 
 TcpSocketWorkerThreadPool* TcpSocketWorkerThreadPool::global()
 {
@@ -36,10 +33,7 @@ TcpSocketWorkerThread* TcpSocketWorkerThreadPool::startInWorkerThread(TcpSocketW
     return thread;
 }
 
-void TcpSocketWorkerThreadPool::setThreadCount(int threadCount)
-{
-    m_threadCount = threadCount;
-}
+void TcpSocketWorkerThreadPool::setThreadCount(int threadCount) { m_threadCount = threadCount; }
 
 void TcpSocketWorkerThreadPool::stop()
 {

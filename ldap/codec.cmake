@@ -1,20 +1,20 @@
 # The BER codec, the LDAP results and the message envelope with its frames.
 list(APPEND LDAP_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/src/Asn1ArgList.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/Asn1ArgList.h
-    ${CMAKE_CURRENT_LIST_DIR}/src/Asn1Length.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/Asn1Length.h
-    ${CMAKE_CURRENT_LIST_DIR}/src/Asn1Tag.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/Asn1Tag.h
-    ${CMAKE_CURRENT_LIST_DIR}/src/LdapResult.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/LdapResult.h
-    ${CMAKE_CURRENT_LIST_DIR}/src/LdapResultCode.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/LdapResultCode.h
-    ${CMAKE_CURRENT_LIST_DIR}/src/impl/LDAPFrame.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/impl/LDAPFrame.h
-    ${CMAKE_CURRENT_LIST_DIR}/src/impl/LDAPMessage.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/src/impl/LDAPMessage.h
+    src/Asn1ArgList.cpp
+    src/Asn1ArgList.h
+    src/Asn1Length.cpp
+    src/Asn1Length.h
+    src/Asn1Tag.cpp
+    src/Asn1Tag.h
+    src/LdapResult.cpp
+    src/LdapResult.h
+    src/LdapResultCode.cpp
+    src/LdapResultCode.h
+    src/impl/LDAPFrame.cpp
+    src/impl/LDAPFrame.h
+    src/impl/LDAPMessage.cpp
+    src/impl/LDAPMessage.h
 )
 list(APPEND LDAP_TEST_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/tests/Asn1CodecTest.cpp
+    tests/Asn1CodecTest.cpp
 )

@@ -1,6 +1,8 @@
 # Protocol core: message base classes, frame, type table, generic events and the serializers
 # that write model entities into message bodies.
 set(CSP_CORE_SOURCES
+    src/core/ErrorOnlyResponse.cpp
+    src/core/ErrorOnlyResponse.h
     src/core/NetworkMessage.cpp
     src/core/NetworkMessage.h
     src/core/NetworkMessageFrame.cpp

@@ -17,6 +17,7 @@ add_component(client_server_protocol_factory
     PUBLIC_DEPS ${CSP_FACTORY_DEPS})
 
 set(CSP_FACTORY_TEST_SOURCES
+    tests/factory/ErrorOnlyResponseTest.cpp
     tests/factory/ErrorResponseTest.cpp
     tests/factory/MessageCloningTest.cpp
     tests/factory/MessageDecodingTest.cpp

@@ -88,7 +88,6 @@ set(CSP_USER_MESSAGES_SOURCES
     src/user/create/CreateUserResponse.h
     src/user/import_users/ImportUsersRequest.cpp
     src/user/import_users/ImportUsersRequest.h
-    src/user/import_users/ImportUsersResponse.cpp
     src/user/import_users/ImportUsersResponse.h
     src/user/import_users/UserToImport.cpp
     src/user/import_users/UserToImport.h

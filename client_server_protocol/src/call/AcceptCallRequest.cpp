@@ -50,38 +50,4 @@ QString AcceptCallRequest::toString() const
     return helper.toString();
 }
 
-AcceptCallResponse::AcceptCallResponse()
-    : Response(NetworkMessageType::AcceptCallResponse)
-{ }
-
-AcceptCallResponse::AcceptCallResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::AcceptCallResponse, requestId, error)
-{ }
-
-ArgList AcceptCallResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-AcceptCallResponse AcceptCallResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return AcceptCallResponse();
-    }
-    return AcceptCallResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
-QString AcceptCallResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 namespace client_server_protocol {
 
@@ -24,15 +24,15 @@ private:
     qint64 m_callerUserId;
 };
 
-class AcceptCallResponse : public Response
+class AcceptCallResponse
+    : public ErrorOnlyResponse<AcceptCallResponse, NetworkMessageType::AcceptCallResponse>
 {
 public:
-    AcceptCallResponse();
-    AcceptCallResponse(int requestId, const ResponseError& error);
-
-    ArgList toArgs() const override;
-    static AcceptCallResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static AcceptCallResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

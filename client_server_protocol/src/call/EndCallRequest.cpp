@@ -56,38 +56,4 @@ QString EndCallRequest::toString() const
     return helper.toString();
 }
 
-EndCallResponse::EndCallResponse()
-    : Response(NetworkMessageType::EndCallResponse)
-{ }
-
-EndCallResponse::EndCallResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::EndCallResponse, requestId, error)
-{ }
-
-ArgList EndCallResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-EndCallResponse EndCallResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return EndCallResponse();
-    }
-    return EndCallResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
-QString EndCallResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "client_server_protocol/src/call/CallEndReason.h"
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 namespace client_server_protocol {
 
@@ -28,15 +28,15 @@ private:
     CallEndReason m_callEndReason;
 };
 
-class EndCallResponse : public Response
+class EndCallResponse
+    : public ErrorOnlyResponse<EndCallResponse, NetworkMessageType::EndCallResponse>
 {
 public:
-    EndCallResponse();
-    EndCallResponse(int requestId, const ResponseError& error);
-
-    ArgList toArgs() const override;
-    static EndCallResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static EndCallResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

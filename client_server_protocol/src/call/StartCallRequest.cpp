@@ -52,38 +52,4 @@ QString StartCallRequest::toString() const
     return helper.toString();
 }
 
-StartCallResponse::StartCallResponse()
-    : Response(NetworkMessageType::StartCallResponse)
-{ }
-
-StartCallResponse::StartCallResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::StartCallResponse, requestId, error)
-{ }
-
-ArgList StartCallResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-StartCallResponse StartCallResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return StartCallResponse();
-    }
-    return StartCallResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
-QString StartCallResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

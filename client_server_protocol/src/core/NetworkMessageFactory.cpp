@@ -3,6 +3,7 @@
 // the one registry list, expanded here into tables indexed directly by type number.
 #include "client_server_protocol/src/core/NetworkMessage.h"
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/NetworkMessageFrame.h"
 #include "client_server_protocol/src/core/Request.h"
 #include "client_server_protocol/src/core/Response.h"
@@ -15,6 +16,7 @@
 
 #include <array>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace client_server_protocol {
@@ -69,12 +71,25 @@ Response* errorResponseAs(int requestId, const ResponseError& error)
     return new ResponseClass(requestId, error);
 }
 
+// An error-only response names itself in its text form by the type table's name of the type it
+// is made with, so that type must be the one that bears the class's name.
+template <typename Message> constexpr bool isOfItsOwnType(NetworkMessageType::Value namedType)
+{
+    if constexpr (std::is_base_of_v<ErrorOnlyResponseBase, Message>) {
+        return Message::MessageType == namedType;
+    } else {
+        return true;
+    }
+}
+
 // Each class is checked against the type table at compile time: its number must be the one
 // that the type table gives its name (true by construction while the registry is the type table
-// itself, and kept for a registry that ever leaves a type out), and no number may be listed
-// twice.
+// itself, and kept for a registry that ever leaves a type out), no number may be listed twice,
+// and an error-only response must be made with the type of its own name.
 #define CSP_CHECK_ROW(number, ClassName)                                                           \
-    static_assert(number == NetworkMessageType::ClassName, #ClassName " has the wrong number");
+    static_assert(number == NetworkMessageType::ClassName, #ClassName " has the wrong number");    \
+    static_assert(isOfItsOwnType<ClassName>(NetworkMessageType::ClassName),                        \
+        #ClassName " is made with the type of another name");
 CLIENT_SERVER_PROTOCOL_MESSAGE_CLASSES(CSP_CHECK_ROW)
 #undef CSP_CHECK_ROW
 

@@ -50,41 +50,4 @@ QString SetUserSessionDiagnosticSettingsRequest::toString() const
     return helper.toString();
 }
 
-SetUserSessionDiagnosticSettingsResponse::SetUserSessionDiagnosticSettingsResponse()
-    : Response(NetworkMessageType::SetUserSessionDiagnosticSettingsResponse)
-{ }
-
-SetUserSessionDiagnosticSettingsResponse::SetUserSessionDiagnosticSettingsResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetUserSessionDiagnosticSettingsResponse, requestId, error)
-{ }
-
-ArgList SetUserSessionDiagnosticSettingsResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-SetUserSessionDiagnosticSettingsResponse SetUserSessionDiagnosticSettingsResponse::fromArgs(
-    const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetUserSessionDiagnosticSettingsResponse();
-    }
-    return SetUserSessionDiagnosticSettingsResponse(
-        requestId, ResponseError::fromByteArray(serializedError));
-}
-
-QString SetUserSessionDiagnosticSettingsResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

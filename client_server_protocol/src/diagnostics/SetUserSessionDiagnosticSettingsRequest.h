@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 #include "model/sessions_health/src/UserSessionDiagnosticSettings.h"
 
 namespace client_server_protocol {
@@ -28,15 +28,16 @@ private:
     UserSessionDiagnosticSettings m_userSessionDiagnosticSettings;
 };
 
-class SetUserSessionDiagnosticSettingsResponse : public Response
+class SetUserSessionDiagnosticSettingsResponse
+    : public ErrorOnlyResponse<SetUserSessionDiagnosticSettingsResponse,
+          NetworkMessageType::SetUserSessionDiagnosticSettingsResponse>
 {
 public:
-    SetUserSessionDiagnosticSettingsResponse();
-    SetUserSessionDiagnosticSettingsResponse(int requestId, const ResponseError& error);
-
-    ArgList toArgs() const override;
-    static SetUserSessionDiagnosticSettingsResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetUserSessionDiagnosticSettingsResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

@@ -46,38 +46,4 @@ QString SimulateServerCrashRequest::toString() const
     return helper.toString();
 }
 
-SimulateServerCrashResponse::SimulateServerCrashResponse()
-    : Response(NetworkMessageType::SimulateServerCrashResponse)
-{ }
-
-SimulateServerCrashResponse::SimulateServerCrashResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SimulateServerCrashResponse, requestId, error)
-{ }
-
-ArgList SimulateServerCrashResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-SimulateServerCrashResponse SimulateServerCrashResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SimulateServerCrashResponse();
-    }
-    return SimulateServerCrashResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
-QString SimulateServerCrashResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 namespace client_server_protocol {
 
@@ -30,15 +30,15 @@ private:
     CrashThreadType m_crashThreadType;
 };
 
-class SimulateServerCrashResponse : public Response
+class SimulateServerCrashResponse : public ErrorOnlyResponse<SimulateServerCrashResponse,
+                                        NetworkMessageType::SimulateServerCrashResponse>
 {
 public:
-    SimulateServerCrashResponse();
-    SimulateServerCrashResponse(int requestId, const ResponseError& error);
-
-    ArgList toArgs() const override;
-    static SimulateServerCrashResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SimulateServerCrashResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

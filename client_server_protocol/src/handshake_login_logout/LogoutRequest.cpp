@@ -42,38 +42,4 @@ QString LogoutRequest::toString() const
     return helper.toString();
 }
 
-LogoutResponse::LogoutResponse()
-    : Response(NetworkMessageType::LogoutResponse)
-{ }
-
-LogoutResponse::LogoutResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::LogoutResponse, requestId, error)
-{ }
-
-ArgList LogoutResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-LogoutResponse LogoutResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return LogoutResponse();
-    }
-    return LogoutResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
-QString LogoutResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 namespace client_server_protocol {
 
@@ -17,15 +17,14 @@ public:
     QString toString() const override;
 };
 
-class LogoutResponse : public Response
+class LogoutResponse : public ErrorOnlyResponse<LogoutResponse, NetworkMessageType::LogoutResponse>
 {
 public:
-    LogoutResponse();
-    LogoutResponse(int requestId, const ResponseError& error);
-
-    ArgList toArgs() const override;
-    static LogoutResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static LogoutResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

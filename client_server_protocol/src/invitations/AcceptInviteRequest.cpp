@@ -54,40 +54,4 @@ AcceptInviteRequest AcceptInviteRequest::fromArgs(const ArgList& args)
     return AcceptInviteRequest(requestId, roomId, senderUserId);
 }
 
-AcceptInviteResponse::AcceptInviteResponse()
-    : Response(NetworkMessageType::AcceptInviteResponse)
-{ }
-
-AcceptInviteResponse::AcceptInviteResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::AcceptInviteResponse, requestId, error)
-{ }
-
-AcceptInviteResponse::~AcceptInviteResponse() = default;
-
-ArgList AcceptInviteResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString AcceptInviteResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-AcceptInviteResponse AcceptInviteResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return AcceptInviteResponse();
-    }
-    return AcceptInviteResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 namespace client_server_protocol {
 
@@ -25,17 +25,15 @@ private:
     qint64 m_senderUserId;
 };
 
-class AcceptInviteResponse : public Response
+class AcceptInviteResponse
+    : public ErrorOnlyResponse<AcceptInviteResponse, NetworkMessageType::AcceptInviteResponse>
 {
 public:
-    AcceptInviteResponse();
-    AcceptInviteResponse(int requestId, const ResponseError& error);
-    ~AcceptInviteResponse() override;
-
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-    static AcceptInviteResponse fromArgs(const ArgList& args);
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static AcceptInviteResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

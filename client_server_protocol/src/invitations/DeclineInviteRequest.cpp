@@ -54,40 +54,4 @@ DeclineInviteRequest DeclineInviteRequest::fromArgs(const ArgList& args)
     return DeclineInviteRequest(requestId, roomId, senderUserId);
 }
 
-DeclineInviteResponse::DeclineInviteResponse()
-    : Response(NetworkMessageType::DeclineInviteResponse)
-{ }
-
-DeclineInviteResponse::DeclineInviteResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::DeclineInviteResponse, requestId, error)
-{ }
-
-DeclineInviteResponse::~DeclineInviteResponse() = default;
-
-ArgList DeclineInviteResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString DeclineInviteResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-DeclineInviteResponse DeclineInviteResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return DeclineInviteResponse();
-    }
-    return DeclineInviteResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

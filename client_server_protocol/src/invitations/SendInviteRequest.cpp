@@ -54,40 +54,4 @@ SendInviteRequest SendInviteRequest::fromArgs(const ArgList& args)
     return SendInviteRequest(requestId, roomId, recipientUserId);
 }
 
-SendInviteResponse::SendInviteResponse()
-    : Response(NetworkMessageType::SendInviteResponse)
-{ }
-
-SendInviteResponse::SendInviteResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SendInviteResponse, requestId, error)
-{ }
-
-SendInviteResponse::~SendInviteResponse() = default;
-
-ArgList SendInviteResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString SendInviteResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-SendInviteResponse SendInviteResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SendInviteResponse();
-    }
-    return SendInviteResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 namespace client_server_protocol {
 
@@ -25,17 +25,15 @@ private:
     qint64 m_recipientUserId;
 };
 
-class SendInviteResponse : public Response
+class SendInviteResponse
+    : public ErrorOnlyResponse<SendInviteResponse, NetworkMessageType::SendInviteResponse>
 {
 public:
-    SendInviteResponse();
-    SendInviteResponse(int requestId, const ResponseError& error);
-    ~SendInviteResponse() override;
-
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-    static SendInviteResponse fromArgs(const ArgList& args);
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SendInviteResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

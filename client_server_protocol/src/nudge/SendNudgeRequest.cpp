@@ -51,38 +51,4 @@ QString SendNudgeRequest::toString() const
     return helper.toString();
 }
 
-SendNudgeResponse::SendNudgeResponse()
-    : Response(NetworkMessageType::SendNudgeResponse)
-{ }
-
-SendNudgeResponse::SendNudgeResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SendNudgeResponse, requestId, error)
-{ }
-
-ArgList SendNudgeResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-SendNudgeResponse SendNudgeResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SendNudgeResponse();
-    }
-    return SendNudgeResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
-QString SendNudgeResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 #include "serialization/src/FlatSet.h"
 
 namespace client_server_protocol {
@@ -25,15 +25,15 @@ private:
     FlatSet<long long> m_userIds;
 };
 
-class SendNudgeResponse : public Response
+class SendNudgeResponse
+    : public ErrorOnlyResponse<SendNudgeResponse, NetworkMessageType::SendNudgeResponse>
 {
 public:
-    SendNudgeResponse();
-    SendNudgeResponse(int requestId, const ResponseError& error);
-
-    ArgList toArgs() const override;
-    static SendNudgeResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SendNudgeResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

@@ -60,42 +60,4 @@ QString SetPersonalGlobalPermissionsRequest::toString() const
     return helper.toString();
 }
 
-SetPersonalGlobalPermissionsResponse::SetPersonalGlobalPermissionsResponse()
-    : Response(NetworkMessageType::SetPersonalGlobalPermissionsResponse)
-{ }
-
-SetPersonalGlobalPermissionsResponse::SetPersonalGlobalPermissionsResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetPersonalGlobalPermissionsResponse, requestId, error)
-{ }
-
-SetPersonalGlobalPermissionsResponse::~SetPersonalGlobalPermissionsResponse() = default;
-
-ArgList SetPersonalGlobalPermissionsResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-SetPersonalGlobalPermissionsResponse SetPersonalGlobalPermissionsResponse::fromArgs(
-    const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetPersonalGlobalPermissionsResponse();
-    }
-    return SetPersonalGlobalPermissionsResponse(requestId, error);
-}
-
-QString SetPersonalGlobalPermissionsResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

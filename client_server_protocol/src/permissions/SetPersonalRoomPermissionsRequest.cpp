@@ -62,41 +62,4 @@ QString SetPersonalRoomPermissionsRequest::toString() const
     return helper.toString();
 }
 
-SetPersonalRoomPermissionsResponse::SetPersonalRoomPermissionsResponse()
-    : Response(NetworkMessageType::SetPersonalRoomPermissionsResponse)
-{ }
-
-SetPersonalRoomPermissionsResponse::SetPersonalRoomPermissionsResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetPersonalRoomPermissionsResponse, requestId, error)
-{ }
-
-SetPersonalRoomPermissionsResponse::~SetPersonalRoomPermissionsResponse() = default;
-
-ArgList SetPersonalRoomPermissionsResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-SetPersonalRoomPermissionsResponse SetPersonalRoomPermissionsResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetPersonalRoomPermissionsResponse();
-    }
-    return SetPersonalRoomPermissionsResponse(requestId, error);
-}
-
-QString SetPersonalRoomPermissionsResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 #include "model/permissions_options/src/RoomPermissions.h"
 
 class ArgList;
@@ -33,17 +33,16 @@ private:
     RoomPermissions m_personalRoomPermissions;
 };
 
-class SetPersonalRoomPermissionsResponse : public Response
+class SetPersonalRoomPermissionsResponse
+    : public ErrorOnlyResponse<SetPersonalRoomPermissionsResponse,
+          NetworkMessageType::SetPersonalRoomPermissionsResponse>
 {
 public:
-    SetPersonalRoomPermissionsResponse();
-    SetPersonalRoomPermissionsResponse(int requestId, const ResponseError& error);
-    ~SetPersonalRoomPermissionsResponse() override;
-
-    ArgList toArgs() const override;
-    /// The null message, after one critical "Wrong args:" log, when the list does not decode.
-    static SetPersonalRoomPermissionsResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetPersonalRoomPermissionsResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

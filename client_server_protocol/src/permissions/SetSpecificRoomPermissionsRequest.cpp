@@ -58,41 +58,4 @@ QString SetSpecificRoomPermissionsRequest::toString() const
     return helper.toString();
 }
 
-SetSpecificRoomPermissionsResponse::SetSpecificRoomPermissionsResponse()
-    : Response(NetworkMessageType::SetSpecificRoomPermissionsResponse)
-{ }
-
-SetSpecificRoomPermissionsResponse::SetSpecificRoomPermissionsResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetSpecificRoomPermissionsResponse, requestId, error)
-{ }
-
-SetSpecificRoomPermissionsResponse::~SetSpecificRoomPermissionsResponse() = default;
-
-ArgList SetSpecificRoomPermissionsResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-SetSpecificRoomPermissionsResponse SetSpecificRoomPermissionsResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetSpecificRoomPermissionsResponse();
-    }
-    return SetSpecificRoomPermissionsResponse(requestId, error);
-}
-
-QString SetSpecificRoomPermissionsResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

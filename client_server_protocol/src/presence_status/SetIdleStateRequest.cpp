@@ -47,38 +47,4 @@ QString SetIdleStateRequest::toString() const
     return helper.toString();
 }
 
-SetIdleStateResponse::SetIdleStateResponse()
-    : Response(NetworkMessageType::SetIdleStateResponse)
-{ }
-
-SetIdleStateResponse::SetIdleStateResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetIdleStateResponse, requestId, error)
-{ }
-
-ArgList SetIdleStateResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-SetIdleStateResponse SetIdleStateResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetIdleStateResponse();
-    }
-    return SetIdleStateResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
-QString SetIdleStateResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

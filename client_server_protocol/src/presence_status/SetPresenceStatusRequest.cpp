@@ -48,38 +48,4 @@ QString SetPresenceStatusRequest::toString() const
     return helper.toString();
 }
 
-SetPresenceStatusResponse::SetPresenceStatusResponse()
-    : Response(NetworkMessageType::SetPresenceStatusResponse)
-{ }
-
-SetPresenceStatusResponse::SetPresenceStatusResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetPresenceStatusResponse, requestId, error)
-{ }
-
-ArgList SetPresenceStatusResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-SetPresenceStatusResponse SetPresenceStatusResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetPresenceStatusResponse();
-    }
-    return SetPresenceStatusResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
-QString SetPresenceStatusResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

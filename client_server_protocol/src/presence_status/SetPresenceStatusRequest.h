@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 #include "model/users_rooms/src/PresenceStatus.h"
 
 namespace client_server_protocol {
@@ -24,15 +24,15 @@ private:
     PresenceStatus m_presenceStatus;
 };
 
-class SetPresenceStatusResponse : public Response
+class SetPresenceStatusResponse : public ErrorOnlyResponse<SetPresenceStatusResponse,
+                                      NetworkMessageType::SetPresenceStatusResponse>
 {
 public:
-    SetPresenceStatusResponse();
-    SetPresenceStatusResponse(int requestId, const ResponseError& error);
-
-    ArgList toArgs() const override;
-    static SetPresenceStatusResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetPresenceStatusResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

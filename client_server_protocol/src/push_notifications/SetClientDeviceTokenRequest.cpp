@@ -54,39 +54,4 @@ QString SetClientDeviceTokenRequest::toString() const
     return helper.toString();
 }
 
-SetClientDeviceTokenResponse::SetClientDeviceTokenResponse()
-    : Response(NetworkMessageType::SetClientDeviceTokenResponse)
-{ }
-
-SetClientDeviceTokenResponse::SetClientDeviceTokenResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetClientDeviceTokenResponse, requestId, error)
-{ }
-
-ArgList SetClientDeviceTokenResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-SetClientDeviceTokenResponse SetClientDeviceTokenResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetClientDeviceTokenResponse();
-    }
-    return SetClientDeviceTokenResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
-QString SetClientDeviceTokenResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

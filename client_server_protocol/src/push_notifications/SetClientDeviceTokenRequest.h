@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 #include <QString>
 
@@ -26,15 +26,15 @@ private:
     QString m_clientDeviceToken;
 };
 
-class SetClientDeviceTokenResponse : public Response
+class SetClientDeviceTokenResponse : public ErrorOnlyResponse<SetClientDeviceTokenResponse,
+                                         NetworkMessageType::SetClientDeviceTokenResponse>
 {
 public:
-    SetClientDeviceTokenResponse();
-    SetClientDeviceTokenResponse(int requestId, const ResponseError& error);
-
-    ArgList toArgs() const override;
-    static SetClientDeviceTokenResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetClientDeviceTokenResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

@@ -55,41 +55,4 @@ QString SetPushNotificationEncryptionKeyRequest::toString() const
     return helper.toString();
 }
 
-SetPushNotificationEncryptionKeyResponse::SetPushNotificationEncryptionKeyResponse()
-    : Response(NetworkMessageType::SetPushNotificationEncryptionKeyResponse)
-{ }
-
-SetPushNotificationEncryptionKeyResponse::SetPushNotificationEncryptionKeyResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetPushNotificationEncryptionKeyResponse, requestId, error)
-{ }
-
-ArgList SetPushNotificationEncryptionKeyResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-SetPushNotificationEncryptionKeyResponse SetPushNotificationEncryptionKeyResponse::fromArgs(
-    const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetPushNotificationEncryptionKeyResponse();
-    }
-    return SetPushNotificationEncryptionKeyResponse(
-        requestId, ResponseError::fromByteArray(serializedError));
-}
-
-QString SetPushNotificationEncryptionKeyResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 #include <QByteArray>
 
@@ -27,15 +27,16 @@ private:
     QByteArray m_encryptionKey;
 };
 
-class SetPushNotificationEncryptionKeyResponse : public Response
+class SetPushNotificationEncryptionKeyResponse
+    : public ErrorOnlyResponse<SetPushNotificationEncryptionKeyResponse,
+          NetworkMessageType::SetPushNotificationEncryptionKeyResponse>
 {
 public:
-    SetPushNotificationEncryptionKeyResponse();
-    SetPushNotificationEncryptionKeyResponse(int requestId, const ResponseError& error);
-
-    ArgList toArgs() const override;
-    static SetPushNotificationEncryptionKeyResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetPushNotificationEncryptionKeyResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

@@ -49,41 +49,4 @@ QString SetUserPushNotificationOptionsRequest::toString() const
     return helper.toString();
 }
 
-SetUserPushNotificationOptionsResponse::SetUserPushNotificationOptionsResponse()
-    : Response(NetworkMessageType::SetUserPushNotificationOptionsResponse)
-{ }
-
-SetUserPushNotificationOptionsResponse::SetUserPushNotificationOptionsResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetUserPushNotificationOptionsResponse, requestId, error)
-{ }
-
-ArgList SetUserPushNotificationOptionsResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-SetUserPushNotificationOptionsResponse SetUserPushNotificationOptionsResponse::fromArgs(
-    const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetUserPushNotificationOptionsResponse();
-    }
-    return SetUserPushNotificationOptionsResponse(
-        requestId, ResponseError::fromByteArray(serializedError));
-}
-
-QString SetUserPushNotificationOptionsResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 #include "model/permissions_options/src/UserPushNotificationOptions.h"
 
 namespace client_server_protocol {
@@ -29,15 +29,16 @@ private:
     UserPushNotificationOptions m_userPushNotificationOptions;
 };
 
-class SetUserPushNotificationOptionsResponse : public Response
+class SetUserPushNotificationOptionsResponse
+    : public ErrorOnlyResponse<SetUserPushNotificationOptionsResponse,
+          NetworkMessageType::SetUserPushNotificationOptionsResponse>
 {
 public:
-    SetUserPushNotificationOptionsResponse();
-    SetUserPushNotificationOptionsResponse(int requestId, const ResponseError& error);
-
-    ArgList toArgs() const override;
-    static SetUserPushNotificationOptionsResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetUserPushNotificationOptionsResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

@@ -105,40 +105,4 @@ ClearChatHistoryRequest ClearChatHistoryRequest::fromArgs(const ArgList& args)
     return ClearChatHistoryRequest(requestId, roomId, minAgeInMillis);
 }
 
-ClearChatHistoryResponse::ClearChatHistoryResponse()
-    : Response(NetworkMessageType::ClearChatHistoryResponse)
-{ }
-
-ClearChatHistoryResponse::ClearChatHistoryResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::ClearChatHistoryResponse, requestId, error)
-{ }
-
-ClearChatHistoryResponse::~ClearChatHistoryResponse() = default;
-
-ArgList ClearChatHistoryResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString ClearChatHistoryResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-ClearChatHistoryResponse ClearChatHistoryResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return ClearChatHistoryResponse();
-    }
-    return ClearChatHistoryResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 #include "foundation/prime/src/TimeRange.h"
 
 namespace client_server_protocol {
@@ -41,17 +41,15 @@ private:
     TimeRange m_topLevelTextMessageCreatedTimeRange;
 };
 
-class ClearChatHistoryResponse : public Response
+class ClearChatHistoryResponse : public ErrorOnlyResponse<ClearChatHistoryResponse,
+                                     NetworkMessageType::ClearChatHistoryResponse>
 {
 public:
-    ClearChatHistoryResponse();
-    ClearChatHistoryResponse(int requestId, const ResponseError& error);
-    ~ClearChatHistoryResponse() override;
-
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-    static ClearChatHistoryResponse fromArgs(const ArgList& args);
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static ClearChatHistoryResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

@@ -48,40 +48,4 @@ DeleteRoomRequest DeleteRoomRequest::fromArgs(const ArgList& args)
     return DeleteRoomRequest(requestId, roomId);
 }
 
-DeleteRoomResponse::DeleteRoomResponse()
-    : Response(NetworkMessageType::DeleteRoomResponse)
-{ }
-
-DeleteRoomResponse::DeleteRoomResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::DeleteRoomResponse, requestId, error)
-{ }
-
-DeleteRoomResponse::~DeleteRoomResponse() = default;
-
-ArgList DeleteRoomResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString DeleteRoomResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-DeleteRoomResponse DeleteRoomResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return DeleteRoomResponse();
-    }
-    return DeleteRoomResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

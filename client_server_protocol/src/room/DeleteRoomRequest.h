@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 namespace client_server_protocol {
 
@@ -23,17 +23,15 @@ private:
     qint64 m_roomId;
 };
 
-class DeleteRoomResponse : public Response
+class DeleteRoomResponse
+    : public ErrorOnlyResponse<DeleteRoomResponse, NetworkMessageType::DeleteRoomResponse>
 {
 public:
-    DeleteRoomResponse();
-    DeleteRoomResponse(int requestId, const ResponseError& error);
-    ~DeleteRoomResponse() override;
-
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-    static DeleteRoomResponse fromArgs(const ArgList& args);
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static DeleteRoomResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

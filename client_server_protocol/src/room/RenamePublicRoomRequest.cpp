@@ -53,40 +53,4 @@ RenamePublicRoomRequest RenamePublicRoomRequest::fromArgs(const ArgList& args)
     return RenamePublicRoomRequest(requestId, roomId, roomName);
 }
 
-RenamePublicRoomResponse::RenamePublicRoomResponse()
-    : Response(NetworkMessageType::RenamePublicRoomResponse)
-{ }
-
-RenamePublicRoomResponse::RenamePublicRoomResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::RenamePublicRoomResponse, requestId, error)
-{ }
-
-RenamePublicRoomResponse::~RenamePublicRoomResponse() = default;
-
-ArgList RenamePublicRoomResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString RenamePublicRoomResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-RenamePublicRoomResponse RenamePublicRoomResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return RenamePublicRoomResponse();
-    }
-    return RenamePublicRoomResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

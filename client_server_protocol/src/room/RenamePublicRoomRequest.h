@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 #include <QString>
 
@@ -27,17 +27,15 @@ private:
     QString m_roomName;
 };
 
-class RenamePublicRoomResponse : public Response
+class RenamePublicRoomResponse : public ErrorOnlyResponse<RenamePublicRoomResponse,
+                                     NetworkMessageType::RenamePublicRoomResponse>
 {
 public:
-    RenamePublicRoomResponse();
-    RenamePublicRoomResponse(int requestId, const ResponseError& error);
-    ~RenamePublicRoomResponse() override;
-
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-    static RenamePublicRoomResponse fromArgs(const ArgList& args);
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static RenamePublicRoomResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

@@ -54,42 +54,4 @@ SetAutoAddNewUsersToRoomRequest SetAutoAddNewUsersToRoomRequest::fromArgs(const 
     return SetAutoAddNewUsersToRoomRequest(requestId, roomId, autoAddNewUsersToRoom);
 }
 
-SetAutoAddNewUsersToRoomResponse::SetAutoAddNewUsersToRoomResponse()
-    : Response(NetworkMessageType::SetAutoAddNewUsersToRoomResponse)
-{ }
-
-SetAutoAddNewUsersToRoomResponse::SetAutoAddNewUsersToRoomResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetAutoAddNewUsersToRoomResponse, requestId, error)
-{ }
-
-SetAutoAddNewUsersToRoomResponse::~SetAutoAddNewUsersToRoomResponse() = default;
-
-ArgList SetAutoAddNewUsersToRoomResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString SetAutoAddNewUsersToRoomResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-SetAutoAddNewUsersToRoomResponse SetAutoAddNewUsersToRoomResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetAutoAddNewUsersToRoomResponse();
-    }
-    return SetAutoAddNewUsersToRoomResponse(
-        requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 namespace client_server_protocol {
 
@@ -25,17 +25,15 @@ private:
     bool m_autoAddNewUsersToRoom;
 };
 
-class SetAutoAddNewUsersToRoomResponse : public Response
+class SetAutoAddNewUsersToRoomResponse : public ErrorOnlyResponse<SetAutoAddNewUsersToRoomResponse,
+                                             NetworkMessageType::SetAutoAddNewUsersToRoomResponse>
 {
 public:
-    SetAutoAddNewUsersToRoomResponse();
-    SetAutoAddNewUsersToRoomResponse(int requestId, const ResponseError& error);
-    ~SetAutoAddNewUsersToRoomResponse() override;
-
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-    static SetAutoAddNewUsersToRoomResponse fromArgs(const ArgList& args);
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetAutoAddNewUsersToRoomResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

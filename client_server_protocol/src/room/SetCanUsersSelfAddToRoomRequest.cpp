@@ -54,42 +54,4 @@ SetCanUsersSelfAddToRoomRequest SetCanUsersSelfAddToRoomRequest::fromArgs(const 
     return SetCanUsersSelfAddToRoomRequest(requestId, roomId, canUsersSelfAddToRoom);
 }
 
-SetCanUsersSelfAddToRoomResponse::SetCanUsersSelfAddToRoomResponse()
-    : Response(NetworkMessageType::SetCanUsersSelfAddToRoomResponse)
-{ }
-
-SetCanUsersSelfAddToRoomResponse::SetCanUsersSelfAddToRoomResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetCanUsersSelfAddToRoomResponse, requestId, error)
-{ }
-
-SetCanUsersSelfAddToRoomResponse::~SetCanUsersSelfAddToRoomResponse() = default;
-
-ArgList SetCanUsersSelfAddToRoomResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString SetCanUsersSelfAddToRoomResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-SetCanUsersSelfAddToRoomResponse SetCanUsersSelfAddToRoomResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetCanUsersSelfAddToRoomResponse();
-    }
-    return SetCanUsersSelfAddToRoomResponse(
-        requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 namespace client_server_protocol {
 
@@ -25,17 +25,15 @@ private:
     bool m_canUsersSelfAddToRoom;
 };
 
-class SetCanUsersSelfAddToRoomResponse : public Response
+class SetCanUsersSelfAddToRoomResponse : public ErrorOnlyResponse<SetCanUsersSelfAddToRoomResponse,
+                                             NetworkMessageType::SetCanUsersSelfAddToRoomResponse>
 {
 public:
-    SetCanUsersSelfAddToRoomResponse();
-    SetCanUsersSelfAddToRoomResponse(int requestId, const ResponseError& error);
-    ~SetCanUsersSelfAddToRoomResponse() override;
-
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-    static SetCanUsersSelfAddToRoomResponse fromArgs(const ArgList& args);
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetCanUsersSelfAddToRoomResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

@@ -55,43 +55,4 @@ SetCanUsersSelfRemoveFromRoomRequest SetCanUsersSelfRemoveFromRoomRequest::fromA
     return SetCanUsersSelfRemoveFromRoomRequest(requestId, roomId, canUsersSelfRemoveFromRoom);
 }
 
-SetCanUsersSelfRemoveFromRoomResponse::SetCanUsersSelfRemoveFromRoomResponse()
-    : Response(NetworkMessageType::SetCanUsersSelfRemoveFromRoomResponse)
-{ }
-
-SetCanUsersSelfRemoveFromRoomResponse::SetCanUsersSelfRemoveFromRoomResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetCanUsersSelfRemoveFromRoomResponse, requestId, error)
-{ }
-
-SetCanUsersSelfRemoveFromRoomResponse::~SetCanUsersSelfRemoveFromRoomResponse() = default;
-
-ArgList SetCanUsersSelfRemoveFromRoomResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString SetCanUsersSelfRemoveFromRoomResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-SetCanUsersSelfRemoveFromRoomResponse SetCanUsersSelfRemoveFromRoomResponse::fromArgs(
-    const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetCanUsersSelfRemoveFromRoomResponse();
-    }
-    return SetCanUsersSelfRemoveFromRoomResponse(
-        requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

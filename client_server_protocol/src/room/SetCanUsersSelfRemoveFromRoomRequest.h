@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 namespace client_server_protocol {
 
@@ -26,17 +26,16 @@ private:
     bool m_canUsersSelfRemoveFromRoom;
 };
 
-class SetCanUsersSelfRemoveFromRoomResponse : public Response
+class SetCanUsersSelfRemoveFromRoomResponse
+    : public ErrorOnlyResponse<SetCanUsersSelfRemoveFromRoomResponse,
+          NetworkMessageType::SetCanUsersSelfRemoveFromRoomResponse>
 {
 public:
-    SetCanUsersSelfRemoveFromRoomResponse();
-    SetCanUsersSelfRemoveFromRoomResponse(int requestId, const ResponseError& error);
-    ~SetCanUsersSelfRemoveFromRoomResponse() override;
-
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-    static SetCanUsersSelfRemoveFromRoomResponse fromArgs(const ArgList& args);
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetCanUsersSelfRemoveFromRoomResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

@@ -60,40 +60,4 @@ SetRoomPictureRequest SetRoomPictureRequest::fromArgs(const ArgList& args)
     return SetRoomPictureRequest(requestId, roomId, roomPictureData, roomPictureProperties);
 }
 
-SetRoomPictureResponse::SetRoomPictureResponse()
-    : Response(NetworkMessageType::SetRoomPictureResponse)
-{ }
-
-SetRoomPictureResponse::SetRoomPictureResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetRoomPictureResponse, requestId, error)
-{ }
-
-SetRoomPictureResponse::~SetRoomPictureResponse() = default;
-
-ArgList SetRoomPictureResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString SetRoomPictureResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-SetRoomPictureResponse SetRoomPictureResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetRoomPictureResponse();
-    }
-    return SetRoomPictureResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 #include "model/users_rooms/src/RoomPictureProperties.h"
 
 #include <QByteArray>
@@ -31,17 +31,15 @@ private:
     RoomPictureProperties m_roomPictureProperties;
 };
 
-class SetRoomPictureResponse : public Response
+class SetRoomPictureResponse
+    : public ErrorOnlyResponse<SetRoomPictureResponse, NetworkMessageType::SetRoomPictureResponse>
 {
 public:
-    SetRoomPictureResponse();
-    SetRoomPictureResponse(int requestId, const ResponseError& error);
-    ~SetRoomPictureResponse() override;
-
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-    static SetRoomPictureResponse fromArgs(const ArgList& args);
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetRoomPictureResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

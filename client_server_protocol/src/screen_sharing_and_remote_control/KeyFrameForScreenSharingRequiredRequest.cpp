@@ -54,41 +54,4 @@ QString KeyFrameForScreenSharingRequiredRequest::toString() const
     return helper.toString();
 }
 
-KeyFrameForScreenSharingRequiredResponse::KeyFrameForScreenSharingRequiredResponse()
-    : Response(NetworkMessageType::KeyFrameForScreenSharingRequiredResponse)
-{ }
-
-KeyFrameForScreenSharingRequiredResponse::KeyFrameForScreenSharingRequiredResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::KeyFrameForScreenSharingRequiredResponse, requestId, error)
-{ }
-
-ArgList KeyFrameForScreenSharingRequiredResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-KeyFrameForScreenSharingRequiredResponse KeyFrameForScreenSharingRequiredResponse::fromArgs(
-    const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return KeyFrameForScreenSharingRequiredResponse();
-    }
-    return KeyFrameForScreenSharingRequiredResponse(
-        requestId, ResponseError::fromByteArray(serializedError));
-}
-
-QString KeyFrameForScreenSharingRequiredResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 namespace client_server_protocol {
 
@@ -25,15 +25,16 @@ private:
     qint64 m_screenPublisherUserId;
 };
 
-class KeyFrameForScreenSharingRequiredResponse : public Response
+class KeyFrameForScreenSharingRequiredResponse
+    : public ErrorOnlyResponse<KeyFrameForScreenSharingRequiredResponse,
+          NetworkMessageType::KeyFrameForScreenSharingRequiredResponse>
 {
 public:
-    KeyFrameForScreenSharingRequiredResponse();
-    KeyFrameForScreenSharingRequiredResponse(int requestId, const ResponseError& error);
-
-    ArgList toArgs() const override;
-    static KeyFrameForScreenSharingRequiredResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static KeyFrameForScreenSharingRequiredResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

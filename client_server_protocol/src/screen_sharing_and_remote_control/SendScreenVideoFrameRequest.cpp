@@ -53,39 +53,4 @@ QString SendScreenVideoFrameRequest::toString() const
     return helper.toString();
 }
 
-SendScreenVideoFrameResponse::SendScreenVideoFrameResponse()
-    : Response(NetworkMessageType::SendScreenVideoFrameResponse)
-{ }
-
-SendScreenVideoFrameResponse::SendScreenVideoFrameResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SendScreenVideoFrameResponse, requestId, error)
-{ }
-
-ArgList SendScreenVideoFrameResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-SendScreenVideoFrameResponse SendScreenVideoFrameResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SendScreenVideoFrameResponse();
-    }
-    return SendScreenVideoFrameResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
-QString SendScreenVideoFrameResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

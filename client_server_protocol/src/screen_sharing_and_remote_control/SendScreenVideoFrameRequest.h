@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 #include <QByteArray>
 
@@ -28,15 +28,15 @@ private:
     QByteArray m_screenVideoFrameData;
 };
 
-class SendScreenVideoFrameResponse : public Response
+class SendScreenVideoFrameResponse : public ErrorOnlyResponse<SendScreenVideoFrameResponse,
+                                         NetworkMessageType::SendScreenVideoFrameResponse>
 {
 public:
-    SendScreenVideoFrameResponse();
-    SendScreenVideoFrameResponse(int requestId, const ResponseError& error);
-
-    ArgList toArgs() const override;
-    static SendScreenVideoFrameResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SendScreenVideoFrameResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

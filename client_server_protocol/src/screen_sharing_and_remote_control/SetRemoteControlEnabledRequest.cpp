@@ -65,40 +65,4 @@ QString SetRemoteControlEnabledRequest::toString() const
     return helper.toString();
 }
 
-SetRemoteControlEnabledResponse::SetRemoteControlEnabledResponse()
-    : Response(NetworkMessageType::SetRemoteControlEnabledResponse)
-{ }
-
-SetRemoteControlEnabledResponse::SetRemoteControlEnabledResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetRemoteControlEnabledResponse, requestId, error)
-{ }
-
-ArgList SetRemoteControlEnabledResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-SetRemoteControlEnabledResponse SetRemoteControlEnabledResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetRemoteControlEnabledResponse();
-    }
-    return SetRemoteControlEnabledResponse(
-        requestId, ResponseError::fromByteArray(serializedError));
-}
-
-QString SetRemoteControlEnabledResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

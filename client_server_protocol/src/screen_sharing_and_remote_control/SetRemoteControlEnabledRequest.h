@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 #include "serialization/src/FlatSet.h"
 
 namespace client_server_protocol {
@@ -26,15 +26,15 @@ private:
     FlatSet<long long> m_enabledUserIds;
 };
 
-class SetRemoteControlEnabledResponse : public Response
+class SetRemoteControlEnabledResponse : public ErrorOnlyResponse<SetRemoteControlEnabledResponse,
+                                            NetworkMessageType::SetRemoteControlEnabledResponse>
 {
 public:
-    SetRemoteControlEnabledResponse();
-    SetRemoteControlEnabledResponse(int requestId, const ResponseError& error);
-
-    ArgList toArgs() const override;
-    static SetRemoteControlEnabledResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetRemoteControlEnabledResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

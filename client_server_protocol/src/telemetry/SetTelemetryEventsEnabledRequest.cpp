@@ -47,40 +47,4 @@ QString SetTelemetryEventsEnabledRequest::toString() const
     return helper.toString();
 }
 
-SetTelemetryEventsEnabledResponse::SetTelemetryEventsEnabledResponse()
-    : Response(NetworkMessageType::SetTelemetryEventsEnabledResponse)
-{ }
-
-SetTelemetryEventsEnabledResponse::SetTelemetryEventsEnabledResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetTelemetryEventsEnabledResponse, requestId, error)
-{ }
-
-ArgList SetTelemetryEventsEnabledResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-SetTelemetryEventsEnabledResponse SetTelemetryEventsEnabledResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetTelemetryEventsEnabledResponse();
-    }
-    return SetTelemetryEventsEnabledResponse(
-        requestId, ResponseError::fromByteArray(serializedError));
-}
-
-QString SetTelemetryEventsEnabledResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 namespace client_server_protocol {
 
@@ -22,15 +22,16 @@ private:
     bool m_isTelemetryEventsEnabled;
 };
 
-class SetTelemetryEventsEnabledResponse : public Response
+class SetTelemetryEventsEnabledResponse
+    : public ErrorOnlyResponse<SetTelemetryEventsEnabledResponse,
+          NetworkMessageType::SetTelemetryEventsEnabledResponse>
 {
 public:
-    SetTelemetryEventsEnabledResponse();
-    SetTelemetryEventsEnabledResponse(int requestId, const ResponseError& error);
-
-    ArgList toArgs() const override;
-    static SetTelemetryEventsEnabledResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetTelemetryEventsEnabledResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

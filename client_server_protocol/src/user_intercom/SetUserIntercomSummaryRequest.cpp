@@ -63,41 +63,4 @@ QString SetUserIntercomSummaryRequest::toString() const
     return helper.toString();
 }
 
-SetUserIntercomSummaryResponse::SetUserIntercomSummaryResponse()
-    : Response(NetworkMessageType::SetUserIntercomSummaryResponse)
-{ }
-
-SetUserIntercomSummaryResponse::SetUserIntercomSummaryResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetUserIntercomSummaryResponse, requestId, error)
-{ }
-
-SetUserIntercomSummaryResponse::~SetUserIntercomSummaryResponse() = default;
-
-ArgList SetUserIntercomSummaryResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-SetUserIntercomSummaryResponse SetUserIntercomSummaryResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetUserIntercomSummaryResponse();
-    }
-    return SetUserIntercomSummaryResponse(requestId, error);
-}
-
-QString SetUserIntercomSummaryResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 #include "serialization/src/FlatSet.h"
 
 class ArgList;
@@ -35,17 +35,15 @@ private:
     FlatSet<qint64> m_streamVideoToRoomIds;
 };
 
-class SetUserIntercomSummaryResponse : public Response
+class SetUserIntercomSummaryResponse : public ErrorOnlyResponse<SetUserIntercomSummaryResponse,
+                                           NetworkMessageType::SetUserIntercomSummaryResponse>
 {
 public:
-    SetUserIntercomSummaryResponse();
-    SetUserIntercomSummaryResponse(int requestId, const ResponseError& error);
-    ~SetUserIntercomSummaryResponse() override;
-
-    ArgList toArgs() const override;
-    /// The null message, after one critical "Wrong args:" log, when the list does not decode.
-    static SetUserIntercomSummaryResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetUserIntercomSummaryResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

@@ -59,40 +59,4 @@ QString SetUserPictureRequest::toString() const
     return helper.toString();
 }
 
-SetUserPictureResponse::SetUserPictureResponse()
-    : Response(NetworkMessageType::SetUserPictureResponse)
-{ }
-
-SetUserPictureResponse::SetUserPictureResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetUserPictureResponse, requestId, error)
-{ }
-
-SetUserPictureResponse::~SetUserPictureResponse() = default;
-
-ArgList SetUserPictureResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-SetUserPictureResponse SetUserPictureResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetUserPictureResponse();
-    }
-    return SetUserPictureResponse(requestId, error);
-}
-
-QString SetUserPictureResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 #include "model/users_rooms/src/UserPictureProperties.h"
 
 #include <QByteArray>
@@ -33,17 +33,15 @@ private:
     UserPictureProperties m_userPictureProperties;
 };
 
-class SetUserPictureResponse : public Response
+class SetUserPictureResponse
+    : public ErrorOnlyResponse<SetUserPictureResponse, NetworkMessageType::SetUserPictureResponse>
 {
 public:
-    SetUserPictureResponse();
-    SetUserPictureResponse(int requestId, const ResponseError& error);
-    ~SetUserPictureResponse() override;
-
-    ArgList toArgs() const override;
-    /// The null message, after one critical "Wrong args:" log, when the list does not decode.
-    static SetUserPictureResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetUserPictureResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

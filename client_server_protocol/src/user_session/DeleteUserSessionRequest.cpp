@@ -47,38 +47,4 @@ QString DeleteUserSessionRequest::toString() const
     return helper.toString();
 }
 
-DeleteUserSessionResponse::DeleteUserSessionResponse()
-    : Response(NetworkMessageType::DeleteUserSessionResponse)
-{ }
-
-DeleteUserSessionResponse::DeleteUserSessionResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::DeleteUserSessionResponse, requestId, error)
-{ }
-
-ArgList DeleteUserSessionResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-DeleteUserSessionResponse DeleteUserSessionResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return DeleteUserSessionResponse();
-    }
-    return DeleteUserSessionResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
-QString DeleteUserSessionResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

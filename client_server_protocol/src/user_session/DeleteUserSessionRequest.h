@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 #include <QByteArray>
 
@@ -25,15 +25,15 @@ private:
     QByteArray m_userSessionIdHash;
 };
 
-class DeleteUserSessionResponse : public Response
+class DeleteUserSessionResponse : public ErrorOnlyResponse<DeleteUserSessionResponse,
+                                      NetworkMessageType::DeleteUserSessionResponse>
 {
 public:
-    DeleteUserSessionResponse();
-    DeleteUserSessionResponse(int requestId, const ResponseError& error);
-
-    ArgList toArgs() const override;
-    static DeleteUserSessionResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static DeleteUserSessionResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

@@ -52,40 +52,4 @@ AddUserToPublicRoomRequest AddUserToPublicRoomRequest::fromArgs(const ArgList& a
     return AddUserToPublicRoomRequest(requestId, userId, roomId);
 }
 
-AddUserToPublicRoomResponse::AddUserToPublicRoomResponse()
-    : Response(NetworkMessageType::AddUserToPublicRoomResponse)
-{ }
-
-AddUserToPublicRoomResponse::AddUserToPublicRoomResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::AddUserToPublicRoomResponse, requestId, error)
-{ }
-
-AddUserToPublicRoomResponse::~AddUserToPublicRoomResponse() = default;
-
-ArgList AddUserToPublicRoomResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString AddUserToPublicRoomResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-AddUserToPublicRoomResponse AddUserToPublicRoomResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return AddUserToPublicRoomResponse();
-    }
-    return AddUserToPublicRoomResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

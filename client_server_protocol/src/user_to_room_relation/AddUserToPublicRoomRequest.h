@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 namespace client_server_protocol {
 
@@ -25,17 +25,15 @@ private:
     qint64 m_roomId;
 };
 
-class AddUserToPublicRoomResponse : public Response
+class AddUserToPublicRoomResponse : public ErrorOnlyResponse<AddUserToPublicRoomResponse,
+                                        NetworkMessageType::AddUserToPublicRoomResponse>
 {
 public:
-    AddUserToPublicRoomResponse();
-    AddUserToPublicRoomResponse(int requestId, const ResponseError& error);
-    ~AddUserToPublicRoomResponse() override;
-
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-    static AddUserToPublicRoomResponse fromArgs(const ArgList& args);
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static AddUserToPublicRoomResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

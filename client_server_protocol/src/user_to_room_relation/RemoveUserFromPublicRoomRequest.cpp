@@ -53,42 +53,4 @@ RemoveUserFromPublicRoomRequest RemoveUserFromPublicRoomRequest::fromArgs(const 
     return RemoveUserFromPublicRoomRequest(requestId, userId, roomId);
 }
 
-RemoveUserFromPublicRoomResponse::RemoveUserFromPublicRoomResponse()
-    : Response(NetworkMessageType::RemoveUserFromPublicRoomResponse)
-{ }
-
-RemoveUserFromPublicRoomResponse::RemoveUserFromPublicRoomResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::RemoveUserFromPublicRoomResponse, requestId, error)
-{ }
-
-RemoveUserFromPublicRoomResponse::~RemoveUserFromPublicRoomResponse() = default;
-
-ArgList RemoveUserFromPublicRoomResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString RemoveUserFromPublicRoomResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-RemoveUserFromPublicRoomResponse RemoveUserFromPublicRoomResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return RemoveUserFromPublicRoomResponse();
-    }
-    return RemoveUserFromPublicRoomResponse(
-        requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

@@ -60,41 +60,4 @@ SetPublicRoomModeratorRequest SetPublicRoomModeratorRequest::fromArgs(const ArgL
     return SetPublicRoomModeratorRequest(requestId, roomId, targetUserId, isModerator);
 }
 
-SetPublicRoomModeratorResponse::SetPublicRoomModeratorResponse()
-    : Response(NetworkMessageType::SetPublicRoomModeratorResponse)
-{ }
-
-SetPublicRoomModeratorResponse::SetPublicRoomModeratorResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetPublicRoomModeratorResponse, requestId, error)
-{ }
-
-SetPublicRoomModeratorResponse::~SetPublicRoomModeratorResponse() = default;
-
-ArgList SetPublicRoomModeratorResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString SetPublicRoomModeratorResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-SetPublicRoomModeratorResponse SetPublicRoomModeratorResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetPublicRoomModeratorResponse();
-    }
-    return SetPublicRoomModeratorResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

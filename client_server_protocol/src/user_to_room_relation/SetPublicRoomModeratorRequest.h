@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 namespace client_server_protocol {
 
@@ -28,17 +28,15 @@ private:
     bool m_isModerator;
 };
 
-class SetPublicRoomModeratorResponse : public Response
+class SetPublicRoomModeratorResponse : public ErrorOnlyResponse<SetPublicRoomModeratorResponse,
+                                           NetworkMessageType::SetPublicRoomModeratorResponse>
 {
 public:
-    SetPublicRoomModeratorResponse();
-    SetPublicRoomModeratorResponse(int requestId, const ResponseError& error);
-    ~SetPublicRoomModeratorResponse() override;
-
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-    static SetPublicRoomModeratorResponse fromArgs(const ArgList& args);
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetPublicRoomModeratorResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

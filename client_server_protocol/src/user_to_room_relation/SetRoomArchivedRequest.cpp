@@ -57,40 +57,4 @@ SetRoomArchivedRequest SetRoomArchivedRequest::fromArgs(const ArgList& args)
     return SetRoomArchivedRequest(requestId, roomId, isRoomArchived);
 }
 
-SetRoomArchivedResponse::SetRoomArchivedResponse()
-    : Response(NetworkMessageType::SetRoomArchivedResponse)
-{ }
-
-SetRoomArchivedResponse::SetRoomArchivedResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetRoomArchivedResponse, requestId, error)
-{ }
-
-SetRoomArchivedResponse::~SetRoomArchivedResponse() = default;
-
-ArgList SetRoomArchivedResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString SetRoomArchivedResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-SetRoomArchivedResponse SetRoomArchivedResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetRoomArchivedResponse();
-    }
-    return SetRoomArchivedResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 namespace client_server_protocol {
 
@@ -27,17 +27,15 @@ private:
     bool m_isRoomArchived;
 };
 
-class SetRoomArchivedResponse : public Response
+class SetRoomArchivedResponse
+    : public ErrorOnlyResponse<SetRoomArchivedResponse, NetworkMessageType::SetRoomArchivedResponse>
 {
 public:
-    SetRoomArchivedResponse();
-    SetRoomArchivedResponse(int requestId, const ResponseError& error);
-    ~SetRoomArchivedResponse() override;
-
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-    static SetRoomArchivedResponse fromArgs(const ArgList& args);
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetRoomArchivedResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

@@ -58,42 +58,4 @@ SetRoomNotificationsMutedRequest SetRoomNotificationsMutedRequest::fromArgs(cons
     return SetRoomNotificationsMutedRequest(requestId, roomId, isRoomNotificationsMuted);
 }
 
-SetRoomNotificationsMutedResponse::SetRoomNotificationsMutedResponse()
-    : Response(NetworkMessageType::SetRoomNotificationsMutedResponse)
-{ }
-
-SetRoomNotificationsMutedResponse::SetRoomNotificationsMutedResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetRoomNotificationsMutedResponse, requestId, error)
-{ }
-
-SetRoomNotificationsMutedResponse::~SetRoomNotificationsMutedResponse() = default;
-
-ArgList SetRoomNotificationsMutedResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString SetRoomNotificationsMutedResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-SetRoomNotificationsMutedResponse SetRoomNotificationsMutedResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetRoomNotificationsMutedResponse();
-    }
-    return SetRoomNotificationsMutedResponse(
-        requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 namespace client_server_protocol {
 
@@ -27,17 +27,16 @@ private:
     bool m_isRoomNotificationsMuted;
 };
 
-class SetRoomNotificationsMutedResponse : public Response
+class SetRoomNotificationsMutedResponse
+    : public ErrorOnlyResponse<SetRoomNotificationsMutedResponse,
+          NetworkMessageType::SetRoomNotificationsMutedResponse>
 {
 public:
-    SetRoomNotificationsMutedResponse();
-    SetRoomNotificationsMutedResponse(int requestId, const ResponseError& error);
-    ~SetRoomNotificationsMutedResponse() override;
-
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-    static SetRoomNotificationsMutedResponse fromArgs(const ArgList& args);
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetRoomNotificationsMutedResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

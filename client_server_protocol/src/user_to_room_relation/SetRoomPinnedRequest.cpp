@@ -57,40 +57,4 @@ SetRoomPinnedRequest SetRoomPinnedRequest::fromArgs(const ArgList& args)
     return SetRoomPinnedRequest(requestId, roomId, isRoomPinned);
 }
 
-SetRoomPinnedResponse::SetRoomPinnedResponse()
-    : Response(NetworkMessageType::SetRoomPinnedResponse)
-{ }
-
-SetRoomPinnedResponse::SetRoomPinnedResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetRoomPinnedResponse, requestId, error)
-{ }
-
-SetRoomPinnedResponse::~SetRoomPinnedResponse() = default;
-
-ArgList SetRoomPinnedResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString SetRoomPinnedResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-SetRoomPinnedResponse SetRoomPinnedResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetRoomPinnedResponse();
-    }
-    return SetRoomPinnedResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 namespace client_server_protocol {
 
@@ -27,17 +27,15 @@ private:
     bool m_isRoomPinned;
 };
 
-class SetRoomPinnedResponse : public Response
+class SetRoomPinnedResponse
+    : public ErrorOnlyResponse<SetRoomPinnedResponse, NetworkMessageType::SetRoomPinnedResponse>
 {
 public:
-    SetRoomPinnedResponse();
-    SetRoomPinnedResponse(int requestId, const ResponseError& error);
-    ~SetRoomPinnedResponse() override;
-
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-    static SetRoomPinnedResponse fromArgs(const ArgList& args);
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetRoomPinnedResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

@@ -52,38 +52,4 @@ QString SetVoIPDeviceTokenRequest::toString() const
     return helper.toString();
 }
 
-SetVoIPDeviceTokenResponse::SetVoIPDeviceTokenResponse()
-    : Response(NetworkMessageType::SetVoIPDeviceTokenResponse)
-{ }
-
-SetVoIPDeviceTokenResponse::SetVoIPDeviceTokenResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetVoIPDeviceTokenResponse, requestId, error)
-{ }
-
-ArgList SetVoIPDeviceTokenResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-SetVoIPDeviceTokenResponse SetVoIPDeviceTokenResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetVoIPDeviceTokenResponse();
-    }
-    return SetVoIPDeviceTokenResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
-QString SetVoIPDeviceTokenResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

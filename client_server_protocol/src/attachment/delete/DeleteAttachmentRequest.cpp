@@ -48,40 +48,4 @@ DeleteAttachmentRequest DeleteAttachmentRequest::fromArgs(const ArgList& args)
     return DeleteAttachmentRequest(requestId, attachmentId);
 }
 
-DeleteAttachmentResponse::DeleteAttachmentResponse()
-    : Response(NetworkMessageType::DeleteAttachmentResponse)
-{ }
-
-DeleteAttachmentResponse::DeleteAttachmentResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::DeleteAttachmentResponse, requestId, error)
-{ }
-
-DeleteAttachmentResponse::~DeleteAttachmentResponse() = default;
-
-ArgList DeleteAttachmentResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString DeleteAttachmentResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-DeleteAttachmentResponse DeleteAttachmentResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return DeleteAttachmentResponse();
-    }
-    return DeleteAttachmentResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

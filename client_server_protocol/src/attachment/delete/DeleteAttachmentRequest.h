@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 namespace client_server_protocol {
 
@@ -23,17 +23,15 @@ private:
     qint64 m_attachmentId;
 };
 
-class DeleteAttachmentResponse : public Response
+class DeleteAttachmentResponse : public ErrorOnlyResponse<DeleteAttachmentResponse,
+                                     NetworkMessageType::DeleteAttachmentResponse>
 {
 public:
-    DeleteAttachmentResponse();
-    DeleteAttachmentResponse(int requestId, const ResponseError& error);
-    ~DeleteAttachmentResponse() override;
-
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-    static DeleteAttachmentResponse fromArgs(const ArgList& args);
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static DeleteAttachmentResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

@@ -56,43 +56,4 @@ MoveAttachmentToAnotherTextMessageRequest MoveAttachmentToAnotherTextMessageRequ
         requestId, attachmentIdToBeMoved, textMessageIdToMoveInto);
 }
 
-MoveAttachmentToAnotherTextMessageResponse::MoveAttachmentToAnotherTextMessageResponse()
-    : Response(NetworkMessageType::MoveAttachmentToAnotherTextMessageResponse)
-{ }
-
-MoveAttachmentToAnotherTextMessageResponse::MoveAttachmentToAnotherTextMessageResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::MoveAttachmentToAnotherTextMessageResponse, requestId, error)
-{ }
-
-MoveAttachmentToAnotherTextMessageResponse::~MoveAttachmentToAnotherTextMessageResponse() = default;
-
-ArgList MoveAttachmentToAnotherTextMessageResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString MoveAttachmentToAnotherTextMessageResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-MoveAttachmentToAnotherTextMessageResponse MoveAttachmentToAnotherTextMessageResponse::fromArgs(
-    const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return MoveAttachmentToAnotherTextMessageResponse();
-    }
-    return MoveAttachmentToAnotherTextMessageResponse(
-        requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

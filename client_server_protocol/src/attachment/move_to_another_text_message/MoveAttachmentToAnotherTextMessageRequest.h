@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 namespace client_server_protocol {
 
@@ -26,17 +26,16 @@ private:
     qint64 m_textMessageIdToMoveInto;
 };
 
-class MoveAttachmentToAnotherTextMessageResponse : public Response
+class MoveAttachmentToAnotherTextMessageResponse
+    : public ErrorOnlyResponse<MoveAttachmentToAnotherTextMessageResponse,
+          NetworkMessageType::MoveAttachmentToAnotherTextMessageResponse>
 {
 public:
-    MoveAttachmentToAnotherTextMessageResponse();
-    MoveAttachmentToAnotherTextMessageResponse(int requestId, const ResponseError& error);
-    ~MoveAttachmentToAnotherTextMessageResponse() override;
-
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-    static MoveAttachmentToAnotherTextMessageResponse fromArgs(const ArgList& args);
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static MoveAttachmentToAnotherTextMessageResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

@@ -54,41 +54,4 @@ SetAttachmentThumbnailRequest SetAttachmentThumbnailRequest::fromArgs(const ArgL
     return SetAttachmentThumbnailRequest(requestId, attachmentId, thumbnailImageData);
 }
 
-SetAttachmentThumbnailResponse::SetAttachmentThumbnailResponse()
-    : Response(NetworkMessageType::SetAttachmentThumbnailResponse)
-{ }
-
-SetAttachmentThumbnailResponse::SetAttachmentThumbnailResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetAttachmentThumbnailResponse, requestId, error)
-{ }
-
-SetAttachmentThumbnailResponse::~SetAttachmentThumbnailResponse() = default;
-
-ArgList SetAttachmentThumbnailResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString SetAttachmentThumbnailResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-SetAttachmentThumbnailResponse SetAttachmentThumbnailResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetAttachmentThumbnailResponse();
-    }
-    return SetAttachmentThumbnailResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

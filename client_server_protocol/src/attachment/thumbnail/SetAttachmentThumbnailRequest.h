@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 #include <QByteArray>
 
@@ -28,17 +28,15 @@ private:
     QByteArray m_thumbnailImageData;
 };
 
-class SetAttachmentThumbnailResponse : public Response
+class SetAttachmentThumbnailResponse : public ErrorOnlyResponse<SetAttachmentThumbnailResponse,
+                                           NetworkMessageType::SetAttachmentThumbnailResponse>
 {
 public:
-    SetAttachmentThumbnailResponse();
-    SetAttachmentThumbnailResponse(int requestId, const ResponseError& error);
-    ~SetAttachmentThumbnailResponse() override;
-
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-    static SetAttachmentThumbnailResponse fromArgs(const ArgList& args);
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetAttachmentThumbnailResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

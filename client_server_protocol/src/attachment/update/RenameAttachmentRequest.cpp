@@ -53,40 +53,4 @@ RenameAttachmentRequest RenameAttachmentRequest::fromArgs(const ArgList& args)
     return RenameAttachmentRequest(requestId, attachmentId, attachmentFileName);
 }
 
-RenameAttachmentResponse::RenameAttachmentResponse()
-    : Response(NetworkMessageType::RenameAttachmentResponse)
-{ }
-
-RenameAttachmentResponse::RenameAttachmentResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::RenameAttachmentResponse, requestId, error)
-{ }
-
-RenameAttachmentResponse::~RenameAttachmentResponse() = default;
-
-ArgList RenameAttachmentResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString RenameAttachmentResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-RenameAttachmentResponse RenameAttachmentResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return RenameAttachmentResponse();
-    }
-    return RenameAttachmentResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

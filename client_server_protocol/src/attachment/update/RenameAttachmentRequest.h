@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 #include <QString>
 
@@ -27,17 +27,15 @@ private:
     QString m_attachmentFileName;
 };
 
-class RenameAttachmentResponse : public Response
+class RenameAttachmentResponse : public ErrorOnlyResponse<RenameAttachmentResponse,
+                                     NetworkMessageType::RenameAttachmentResponse>
 {
 public:
-    RenameAttachmentResponse();
-    RenameAttachmentResponse(int requestId, const ResponseError& error);
-    ~RenameAttachmentResponse() override;
-
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-    static RenameAttachmentResponse fromArgs(const ArgList& args);
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static RenameAttachmentResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

@@ -54,42 +54,4 @@ SetAttachmentFileChecksumRequest SetAttachmentFileChecksumRequest::fromArgs(cons
     return SetAttachmentFileChecksumRequest(requestId, attachmentId, attachmentFileChecksum);
 }
 
-SetAttachmentFileChecksumResponse::SetAttachmentFileChecksumResponse()
-    : Response(NetworkMessageType::SetAttachmentFileChecksumResponse)
-{ }
-
-SetAttachmentFileChecksumResponse::SetAttachmentFileChecksumResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetAttachmentFileChecksumResponse, requestId, error)
-{ }
-
-SetAttachmentFileChecksumResponse::~SetAttachmentFileChecksumResponse() = default;
-
-ArgList SetAttachmentFileChecksumResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString SetAttachmentFileChecksumResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-SetAttachmentFileChecksumResponse SetAttachmentFileChecksumResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetAttachmentFileChecksumResponse();
-    }
-    return SetAttachmentFileChecksumResponse(
-        requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 #include <QByteArray>
 
@@ -28,17 +28,16 @@ private:
     QByteArray m_attachmentFileChecksum;
 };
 
-class SetAttachmentFileChecksumResponse : public Response
+class SetAttachmentFileChecksumResponse
+    : public ErrorOnlyResponse<SetAttachmentFileChecksumResponse,
+          NetworkMessageType::SetAttachmentFileChecksumResponse>
 {
 public:
-    SetAttachmentFileChecksumResponse();
-    SetAttachmentFileChecksumResponse(int requestId, const ResponseError& error);
-    ~SetAttachmentFileChecksumResponse() override;
-
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-    static SetAttachmentFileChecksumResponse fromArgs(const ArgList& args);
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetAttachmentFileChecksumResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

@@ -56,41 +56,4 @@ UpdateAttachmentStateRequest UpdateAttachmentStateRequest::fromArgs(const ArgLis
     return UpdateAttachmentStateRequest(requestId, attachmentId, attachmentState);
 }
 
-UpdateAttachmentStateResponse::UpdateAttachmentStateResponse()
-    : Response(NetworkMessageType::UpdateAttachmentStateResponse)
-{ }
-
-UpdateAttachmentStateResponse::UpdateAttachmentStateResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::UpdateAttachmentStateResponse, requestId, error)
-{ }
-
-UpdateAttachmentStateResponse::~UpdateAttachmentStateResponse() = default;
-
-ArgList UpdateAttachmentStateResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString UpdateAttachmentStateResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-UpdateAttachmentStateResponse UpdateAttachmentStateResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return UpdateAttachmentStateResponse();
-    }
-    return UpdateAttachmentStateResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

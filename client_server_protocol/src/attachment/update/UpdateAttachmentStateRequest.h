@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 #include "model/media_attachments/src/AttachmentState.h"
 
 namespace client_server_protocol {
@@ -27,17 +27,15 @@ private:
     AttachmentState m_attachmentState;
 };
 
-class UpdateAttachmentStateResponse : public Response
+class UpdateAttachmentStateResponse : public ErrorOnlyResponse<UpdateAttachmentStateResponse,
+                                          NetworkMessageType::UpdateAttachmentStateResponse>
 {
 public:
-    UpdateAttachmentStateResponse();
-    UpdateAttachmentStateResponse(int requestId, const ResponseError& error);
-    ~UpdateAttachmentStateResponse() override;
-
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-    static UpdateAttachmentStateResponse fromArgs(const ArgList& args);
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static UpdateAttachmentStateResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

@@ -41,38 +41,4 @@ QString UdpPingRequest::toString() const
     return helper.toString();
 }
 
-UdpPingResponse::UdpPingResponse()
-    : Response(NetworkMessageType::UdpPingResponse)
-{ }
-
-UdpPingResponse::UdpPingResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::UdpPingResponse, requestId, error)
-{ }
-
-ArgList UdpPingResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-UdpPingResponse UdpPingResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return UdpPingResponse();
-    }
-    return UdpPingResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
-QString UdpPingResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

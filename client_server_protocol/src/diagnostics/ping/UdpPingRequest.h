@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 namespace client_server_protocol {
 
@@ -17,15 +17,15 @@ public:
     QString toString() const override;
 };
 
-class UdpPingResponse : public Response
+class UdpPingResponse
+    : public ErrorOnlyResponse<UdpPingResponse, NetworkMessageType::UdpPingResponse>
 {
 public:
-    UdpPingResponse();
-    UdpPingResponse(int requestId, const ResponseError& error);
-
-    ArgList toArgs() const override;
-    static UdpPingResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static UdpPingResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

@@ -41,40 +41,4 @@ QString DeleteServerCrashReportsRequest::toString() const
     return helper.toString();
 }
 
-DeleteServerCrashReportsResponse::DeleteServerCrashReportsResponse()
-    : Response(NetworkMessageType::DeleteServerCrashReportsResponse)
-{ }
-
-DeleteServerCrashReportsResponse::DeleteServerCrashReportsResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::DeleteServerCrashReportsResponse, requestId, error)
-{ }
-
-ArgList DeleteServerCrashReportsResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-DeleteServerCrashReportsResponse DeleteServerCrashReportsResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return DeleteServerCrashReportsResponse();
-    }
-    return DeleteServerCrashReportsResponse(
-        requestId, ResponseError::fromByteArray(serializedError));
-}
-
-QString DeleteServerCrashReportsResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

@@ -54,41 +54,4 @@ QString SetBasicGlobalPermissionsRequest::toString() const
     return helper.toString();
 }
 
-SetBasicGlobalPermissionsResponse::SetBasicGlobalPermissionsResponse()
-    : Response(NetworkMessageType::SetBasicGlobalPermissionsResponse)
-{ }
-
-SetBasicGlobalPermissionsResponse::SetBasicGlobalPermissionsResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetBasicGlobalPermissionsResponse, requestId, error)
-{ }
-
-SetBasicGlobalPermissionsResponse::~SetBasicGlobalPermissionsResponse() = default;
-
-ArgList SetBasicGlobalPermissionsResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-SetBasicGlobalPermissionsResponse SetBasicGlobalPermissionsResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetBasicGlobalPermissionsResponse();
-    }
-    return SetBasicGlobalPermissionsResponse(requestId, error);
-}
-
-QString SetBasicGlobalPermissionsResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 #include "model/permissions_options/src/GlobalPermissions.h"
 
 class ArgList;
@@ -27,17 +27,16 @@ private:
     GlobalPermissions m_basicGlobalPermissions;
 };
 
-class SetBasicGlobalPermissionsResponse : public Response
+class SetBasicGlobalPermissionsResponse
+    : public ErrorOnlyResponse<SetBasicGlobalPermissionsResponse,
+          NetworkMessageType::SetBasicGlobalPermissionsResponse>
 {
 public:
-    SetBasicGlobalPermissionsResponse();
-    SetBasicGlobalPermissionsResponse(int requestId, const ResponseError& error);
-    ~SetBasicGlobalPermissionsResponse() override;
-
-    ArgList toArgs() const override;
-    /// The null message, after one critical "Wrong args:" log, when the list does not decode.
-    static SetBasicGlobalPermissionsResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetBasicGlobalPermissionsResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

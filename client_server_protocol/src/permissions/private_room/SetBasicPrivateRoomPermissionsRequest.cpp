@@ -56,42 +56,4 @@ QString SetBasicPrivateRoomPermissionsRequest::toString() const
     return helper.toString();
 }
 
-SetBasicPrivateRoomPermissionsResponse::SetBasicPrivateRoomPermissionsResponse()
-    : Response(NetworkMessageType::SetBasicPrivateRoomPermissionsResponse)
-{ }
-
-SetBasicPrivateRoomPermissionsResponse::SetBasicPrivateRoomPermissionsResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetBasicPrivateRoomPermissionsResponse, requestId, error)
-{ }
-
-SetBasicPrivateRoomPermissionsResponse::~SetBasicPrivateRoomPermissionsResponse() = default;
-
-ArgList SetBasicPrivateRoomPermissionsResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-SetBasicPrivateRoomPermissionsResponse SetBasicPrivateRoomPermissionsResponse::fromArgs(
-    const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetBasicPrivateRoomPermissionsResponse();
-    }
-    return SetBasicPrivateRoomPermissionsResponse(requestId, error);
-}
-
-QString SetBasicPrivateRoomPermissionsResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

@@ -56,42 +56,4 @@ QString SetBasicPublicRoomPermissionsRequest::toString() const
     return helper.toString();
 }
 
-SetBasicPublicRoomPermissionsResponse::SetBasicPublicRoomPermissionsResponse()
-    : Response(NetworkMessageType::SetBasicPublicRoomPermissionsResponse)
-{ }
-
-SetBasicPublicRoomPermissionsResponse::SetBasicPublicRoomPermissionsResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetBasicPublicRoomPermissionsResponse, requestId, error)
-{ }
-
-SetBasicPublicRoomPermissionsResponse::~SetBasicPublicRoomPermissionsResponse() = default;
-
-ArgList SetBasicPublicRoomPermissionsResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-SetBasicPublicRoomPermissionsResponse SetBasicPublicRoomPermissionsResponse::fromArgs(
-    const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetBasicPublicRoomPermissionsResponse();
-    }
-    return SetBasicPublicRoomPermissionsResponse(requestId, error);
-}
-
-QString SetBasicPublicRoomPermissionsResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

@@ -55,41 +55,4 @@ QString SetDirectoryServerOptionsRequest::toString() const
     return helper.toString();
 }
 
-SetDirectoryServerOptionsResponse::SetDirectoryServerOptionsResponse()
-    : Response(NetworkMessageType::SetDirectoryServerOptionsResponse)
-{ }
-
-SetDirectoryServerOptionsResponse::SetDirectoryServerOptionsResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetDirectoryServerOptionsResponse, requestId, error)
-{ }
-
-SetDirectoryServerOptionsResponse::~SetDirectoryServerOptionsResponse() = default;
-
-ArgList SetDirectoryServerOptionsResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-SetDirectoryServerOptionsResponse SetDirectoryServerOptionsResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetDirectoryServerOptionsResponse();
-    }
-    return SetDirectoryServerOptionsResponse(requestId, error);
-}
-
-QString SetDirectoryServerOptionsResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

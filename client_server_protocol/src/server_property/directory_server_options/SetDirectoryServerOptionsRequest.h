@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 #include "model/permissions_options/src/DirectoryServerOptions.h"
 
 class ArgList;
@@ -33,17 +33,16 @@ private:
     bool m_changeAdminPassword = false;
 };
 
-class SetDirectoryServerOptionsResponse : public Response
+class SetDirectoryServerOptionsResponse
+    : public ErrorOnlyResponse<SetDirectoryServerOptionsResponse,
+          NetworkMessageType::SetDirectoryServerOptionsResponse>
 {
 public:
-    SetDirectoryServerOptionsResponse();
-    SetDirectoryServerOptionsResponse(int requestId, const ResponseError& error);
-    ~SetDirectoryServerOptionsResponse() override;
-
-    ArgList toArgs() const override;
-    /// The null message, after one critical "Wrong args:" log, when the list does not decode.
-    static SetDirectoryServerOptionsResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetDirectoryServerOptionsResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

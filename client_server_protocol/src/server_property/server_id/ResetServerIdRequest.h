@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 class ArgList;
 
@@ -21,17 +21,15 @@ public:
     QString toString() const override;
 };
 
-class ResetServerIdResponse : public Response
+class ResetServerIdResponse
+    : public ErrorOnlyResponse<ResetServerIdResponse, NetworkMessageType::ResetServerIdResponse>
 {
 public:
-    ResetServerIdResponse();
-    ResetServerIdResponse(int requestId, const ResponseError& error);
-    ~ResetServerIdResponse() override;
-
-    ArgList toArgs() const override;
-    /// The null message, after one critical "Wrong args:" log, when the list does not decode.
-    static ResetServerIdResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static ResetServerIdResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

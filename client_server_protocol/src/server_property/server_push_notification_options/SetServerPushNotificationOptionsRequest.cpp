@@ -52,42 +52,4 @@ QString SetServerPushNotificationOptionsRequest::toString() const
     return helper.toString();
 }
 
-SetServerPushNotificationOptionsResponse::SetServerPushNotificationOptionsResponse()
-    : Response(NetworkMessageType::SetServerPushNotificationOptionsResponse)
-{ }
-
-SetServerPushNotificationOptionsResponse::SetServerPushNotificationOptionsResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetServerPushNotificationOptionsResponse, requestId, error)
-{ }
-
-SetServerPushNotificationOptionsResponse::~SetServerPushNotificationOptionsResponse() = default;
-
-ArgList SetServerPushNotificationOptionsResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-SetServerPushNotificationOptionsResponse SetServerPushNotificationOptionsResponse::fromArgs(
-    const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetServerPushNotificationOptionsResponse();
-    }
-    return SetServerPushNotificationOptionsResponse(requestId, error);
-}
-
-QString SetServerPushNotificationOptionsResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

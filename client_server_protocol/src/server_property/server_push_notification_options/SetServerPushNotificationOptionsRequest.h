@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 #include "model/permissions_options/src/ServerPushNotificationOptions.h"
 
 class ArgList;
@@ -31,17 +31,16 @@ private:
     ServerPushNotificationOptions m_serverPushNotificationOptions;
 };
 
-class SetServerPushNotificationOptionsResponse : public Response
+class SetServerPushNotificationOptionsResponse
+    : public ErrorOnlyResponse<SetServerPushNotificationOptionsResponse,
+          NetworkMessageType::SetServerPushNotificationOptionsResponse>
 {
 public:
-    SetServerPushNotificationOptionsResponse();
-    SetServerPushNotificationOptionsResponse(int requestId, const ResponseError& error);
-    ~SetServerPushNotificationOptionsResponse() override;
-
-    ArgList toArgs() const override;
-    /// The null message, after one critical "Wrong args:" log, when the list does not decode.
-    static SetServerPushNotificationOptionsResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetServerPushNotificationOptionsResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

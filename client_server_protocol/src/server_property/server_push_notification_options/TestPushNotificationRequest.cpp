@@ -63,41 +63,4 @@ QString TestPushNotificationRequest::toString() const
     return helper.toString();
 }
 
-TestPushNotificationResponse::TestPushNotificationResponse()
-    : Response(NetworkMessageType::TestPushNotificationResponse)
-{ }
-
-TestPushNotificationResponse::TestPushNotificationResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::TestPushNotificationResponse, requestId, error)
-{ }
-
-TestPushNotificationResponse::~TestPushNotificationResponse() = default;
-
-ArgList TestPushNotificationResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-TestPushNotificationResponse TestPushNotificationResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return TestPushNotificationResponse();
-    }
-    return TestPushNotificationResponse(requestId, error);
-}
-
-QString TestPushNotificationResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

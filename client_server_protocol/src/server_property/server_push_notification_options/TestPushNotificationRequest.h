@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 class ArgList;
 
@@ -32,17 +32,15 @@ private:
     PushNotificationTarget m_target = SenderOnly;
 };
 
-class TestPushNotificationResponse : public Response
+class TestPushNotificationResponse : public ErrorOnlyResponse<TestPushNotificationResponse,
+                                         NetworkMessageType::TestPushNotificationResponse>
 {
 public:
-    TestPushNotificationResponse();
-    TestPushNotificationResponse(int requestId, const ResponseError& error);
-    ~TestPushNotificationResponse() override;
-
-    ArgList toArgs() const override;
-    /// The null message, after one critical "Wrong args:" log, when the list does not decode.
-    static TestPushNotificationResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static TestPushNotificationResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

@@ -50,41 +50,4 @@ QString SetSmtpServerOptionsRequest::toString() const
     return helper.toString();
 }
 
-SetSmtpServerOptionsResponse::SetSmtpServerOptionsResponse()
-    : Response(NetworkMessageType::SetSmtpServerOptionsResponse)
-{ }
-
-SetSmtpServerOptionsResponse::SetSmtpServerOptionsResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetSmtpServerOptionsResponse, requestId, error)
-{ }
-
-SetSmtpServerOptionsResponse::~SetSmtpServerOptionsResponse() = default;
-
-ArgList SetSmtpServerOptionsResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-SetSmtpServerOptionsResponse SetSmtpServerOptionsResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetSmtpServerOptionsResponse();
-    }
-    return SetSmtpServerOptionsResponse(requestId, error);
-}
-
-QString SetSmtpServerOptionsResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

@@ -52,42 +52,4 @@ QString SetUserSelfRegistrationOptionsRequest::toString() const
     return helper.toString();
 }
 
-SetUserSelfRegistrationOptionsResponse::SetUserSelfRegistrationOptionsResponse()
-    : Response(NetworkMessageType::SetUserSelfRegistrationOptionsResponse)
-{ }
-
-SetUserSelfRegistrationOptionsResponse::SetUserSelfRegistrationOptionsResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetUserSelfRegistrationOptionsResponse, requestId, error)
-{ }
-
-SetUserSelfRegistrationOptionsResponse::~SetUserSelfRegistrationOptionsResponse() = default;
-
-ArgList SetUserSelfRegistrationOptionsResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-SetUserSelfRegistrationOptionsResponse SetUserSelfRegistrationOptionsResponse::fromArgs(
-    const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetUserSelfRegistrationOptionsResponse();
-    }
-    return SetUserSelfRegistrationOptionsResponse(requestId, error);
-}
-
-QString SetUserSelfRegistrationOptionsResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 #include "model/permissions_options/src/UserSelfRegistrationOptions.h"
 
 class ArgList;
@@ -30,17 +30,16 @@ private:
     UserSelfRegistrationOptions m_userSelfRegistrationOptions;
 };
 
-class SetUserSelfRegistrationOptionsResponse : public Response
+class SetUserSelfRegistrationOptionsResponse
+    : public ErrorOnlyResponse<SetUserSelfRegistrationOptionsResponse,
+          NetworkMessageType::SetUserSelfRegistrationOptionsResponse>
 {
 public:
-    SetUserSelfRegistrationOptionsResponse();
-    SetUserSelfRegistrationOptionsResponse(int requestId, const ResponseError& error);
-    ~SetUserSelfRegistrationOptionsResponse() override;
-
-    ArgList toArgs() const override;
-    /// The null message, after one critical "Wrong args:" log, when the list does not decode.
-    static SetUserSelfRegistrationOptionsResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetUserSelfRegistrationOptionsResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

@@ -50,40 +50,4 @@ QString SetWebClientOptionsRequest::toString() const
     return helper.toString();
 }
 
-SetWebClientOptionsResponse::SetWebClientOptionsResponse()
-    : Response(NetworkMessageType::SetWebClientOptionsResponse)
-{ }
-
-SetWebClientOptionsResponse::SetWebClientOptionsResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetWebClientOptionsResponse, requestId, error)
-{ }
-
-SetWebClientOptionsResponse::~SetWebClientOptionsResponse() = default;
-
-ArgList SetWebClientOptionsResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-SetWebClientOptionsResponse SetWebClientOptionsResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetWebClientOptionsResponse();
-    }
-    return SetWebClientOptionsResponse(requestId, error);
-}
-
-QString SetWebClientOptionsResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 #include "model/permissions_options/src/WebClientOptions.h"
 
 class ArgList;
@@ -26,17 +26,15 @@ private:
     WebClientOptions m_webClientOptions;
 };
 
-class SetWebClientOptionsResponse : public Response
+class SetWebClientOptionsResponse : public ErrorOnlyResponse<SetWebClientOptionsResponse,
+                                        NetworkMessageType::SetWebClientOptionsResponse>
 {
 public:
-    SetWebClientOptionsResponse();
-    SetWebClientOptionsResponse(int requestId, const ResponseError& error);
-    ~SetWebClientOptionsResponse() override;
-
-    ArgList toArgs() const override;
-    /// The null message, after one critical "Wrong args:" log, when the list does not decode.
-    static SetWebClientOptionsResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetWebClientOptionsResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

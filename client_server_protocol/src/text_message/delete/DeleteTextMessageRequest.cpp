@@ -47,40 +47,4 @@ DeleteTextMessageRequest DeleteTextMessageRequest::fromArgs(const ArgList& args)
     return DeleteTextMessageRequest(requestId, textMessageId);
 }
 
-DeleteTextMessageResponse::DeleteTextMessageResponse()
-    : Response(NetworkMessageType::DeleteTextMessageResponse)
-{ }
-
-DeleteTextMessageResponse::DeleteTextMessageResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::DeleteTextMessageResponse, requestId, error)
-{ }
-
-DeleteTextMessageResponse::~DeleteTextMessageResponse() = default;
-
-ArgList DeleteTextMessageResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString DeleteTextMessageResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-DeleteTextMessageResponse DeleteTextMessageResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return DeleteTextMessageResponse();
-    }
-    return DeleteTextMessageResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 namespace client_server_protocol {
 
@@ -23,17 +23,15 @@ private:
     qint64 m_textMessageId;
 };
 
-class DeleteTextMessageResponse : public Response
+class DeleteTextMessageResponse : public ErrorOnlyResponse<DeleteTextMessageResponse,
+                                      NetworkMessageType::DeleteTextMessageResponse>
 {
 public:
-    DeleteTextMessageResponse();
-    DeleteTextMessageResponse(int requestId, const ResponseError& error);
-    ~DeleteTextMessageResponse() override;
-
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-    static DeleteTextMessageResponse fromArgs(const ArgList& args);
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static DeleteTextMessageResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

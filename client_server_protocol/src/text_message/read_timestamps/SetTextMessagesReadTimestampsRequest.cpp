@@ -61,43 +61,4 @@ SetTextMessagesReadTimestampsRequest SetTextMessagesReadTimestampsRequest::fromA
     return SetTextMessagesReadTimestampsRequest(requestId, textMessageIds, readTimestamps);
 }
 
-SetTextMessagesReadTimestampsResponse::SetTextMessagesReadTimestampsResponse()
-    : Response(NetworkMessageType::SetTextMessagesReadTimestampsResponse)
-{ }
-
-SetTextMessagesReadTimestampsResponse::SetTextMessagesReadTimestampsResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetTextMessagesReadTimestampsResponse, requestId, error)
-{ }
-
-SetTextMessagesReadTimestampsResponse::~SetTextMessagesReadTimestampsResponse() = default;
-
-ArgList SetTextMessagesReadTimestampsResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString SetTextMessagesReadTimestampsResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-SetTextMessagesReadTimestampsResponse SetTextMessagesReadTimestampsResponse::fromArgs(
-    const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetTextMessagesReadTimestampsResponse();
-    }
-    return SetTextMessagesReadTimestampsResponse(
-        requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

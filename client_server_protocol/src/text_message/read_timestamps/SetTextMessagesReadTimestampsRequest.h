@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 #include <QList>
 
@@ -28,17 +28,16 @@ private:
     QList<qint64> m_readTimestamps;
 };
 
-class SetTextMessagesReadTimestampsResponse : public Response
+class SetTextMessagesReadTimestampsResponse
+    : public ErrorOnlyResponse<SetTextMessagesReadTimestampsResponse,
+          NetworkMessageType::SetTextMessagesReadTimestampsResponse>
 {
 public:
-    SetTextMessagesReadTimestampsResponse();
-    SetTextMessagesReadTimestampsResponse(int requestId, const ResponseError& error);
-    ~SetTextMessagesReadTimestampsResponse() override;
-
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-    static SetTextMessagesReadTimestampsResponse fromArgs(const ArgList& args);
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetTextMessagesReadTimestampsResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

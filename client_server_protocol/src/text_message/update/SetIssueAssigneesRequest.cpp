@@ -55,40 +55,4 @@ SetIssueAssigneesRequest SetIssueAssigneesRequest::fromArgs(const ArgList& args)
     return SetIssueAssigneesRequest(requestId, textMessageId, issueAssigneesUserIds);
 }
 
-SetIssueAssigneesResponse::SetIssueAssigneesResponse()
-    : Response(NetworkMessageType::SetIssueAssigneesResponse)
-{ }
-
-SetIssueAssigneesResponse::SetIssueAssigneesResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetIssueAssigneesResponse, requestId, error)
-{ }
-
-SetIssueAssigneesResponse::~SetIssueAssigneesResponse() = default;
-
-ArgList SetIssueAssigneesResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString SetIssueAssigneesResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-SetIssueAssigneesResponse SetIssueAssigneesResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetIssueAssigneesResponse();
-    }
-    return SetIssueAssigneesResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 #include "serialization/src/FlatSet.h"
 
 namespace client_server_protocol {
@@ -27,17 +27,15 @@ private:
     FlatSet<qint64> m_issueAssigneesUserIds;
 };
 
-class SetIssueAssigneesResponse : public Response
+class SetIssueAssigneesResponse : public ErrorOnlyResponse<SetIssueAssigneesResponse,
+                                      NetworkMessageType::SetIssueAssigneesResponse>
 {
 public:
-    SetIssueAssigneesResponse();
-    SetIssueAssigneesResponse(int requestId, const ResponseError& error);
-    ~SetIssueAssigneesResponse() override;
-
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-    static SetIssueAssigneesResponse fromArgs(const ArgList& args);
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetIssueAssigneesResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

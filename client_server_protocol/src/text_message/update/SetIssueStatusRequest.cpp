@@ -55,40 +55,4 @@ SetIssueStatusRequest SetIssueStatusRequest::fromArgs(const ArgList& args)
     return SetIssueStatusRequest(requestId, textMessageId, issueStatus);
 }
 
-SetIssueStatusResponse::SetIssueStatusResponse()
-    : Response(NetworkMessageType::SetIssueStatusResponse)
-{ }
-
-SetIssueStatusResponse::SetIssueStatusResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetIssueStatusResponse, requestId, error)
-{ }
-
-SetIssueStatusResponse::~SetIssueStatusResponse() = default;
-
-ArgList SetIssueStatusResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString SetIssueStatusResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-SetIssueStatusResponse SetIssueStatusResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetIssueStatusResponse();
-    }
-    return SetIssueStatusResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 #include "model/text_messages/src/IssueStatus.h"
 
 namespace client_server_protocol {
@@ -26,17 +26,15 @@ private:
     IssueStatus m_issueStatus;
 };
 
-class SetIssueStatusResponse : public Response
+class SetIssueStatusResponse
+    : public ErrorOnlyResponse<SetIssueStatusResponse, NetworkMessageType::SetIssueStatusResponse>
 {
 public:
-    SetIssueStatusResponse();
-    SetIssueStatusResponse(int requestId, const ResponseError& error);
-    ~SetIssueStatusResponse() override;
-
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-    static SetIssueStatusResponse fromArgs(const ArgList& args);
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetIssueStatusResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

@@ -55,40 +55,4 @@ SetIssueTypeRequest SetIssueTypeRequest::fromArgs(const ArgList& args)
     return SetIssueTypeRequest(requestId, textMessageId, issueType);
 }
 
-SetIssueTypeResponse::SetIssueTypeResponse()
-    : Response(NetworkMessageType::SetIssueTypeResponse)
-{ }
-
-SetIssueTypeResponse::SetIssueTypeResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetIssueTypeResponse, requestId, error)
-{ }
-
-SetIssueTypeResponse::~SetIssueTypeResponse() = default;
-
-ArgList SetIssueTypeResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString SetIssueTypeResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-SetIssueTypeResponse SetIssueTypeResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetIssueTypeResponse();
-    }
-    return SetIssueTypeResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

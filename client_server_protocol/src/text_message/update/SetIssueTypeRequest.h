@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 #include "model/text_messages/src/IssueType.h"
 
 namespace client_server_protocol {
@@ -26,17 +26,15 @@ private:
     IssueType m_issueType;
 };
 
-class SetIssueTypeResponse : public Response
+class SetIssueTypeResponse
+    : public ErrorOnlyResponse<SetIssueTypeResponse, NetworkMessageType::SetIssueTypeResponse>
 {
 public:
-    SetIssueTypeResponse();
-    SetIssueTypeResponse(int requestId, const ResponseError& error);
-    ~SetIssueTypeResponse() override;
-
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-    static SetIssueTypeResponse fromArgs(const ArgList& args);
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetIssueTypeResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

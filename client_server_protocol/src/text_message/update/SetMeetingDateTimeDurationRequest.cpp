@@ -61,42 +61,4 @@ SetMeetingDateTimeDurationRequest SetMeetingDateTimeDurationRequest::fromArgs(co
     return SetMeetingDateTimeDurationRequest(requestId, textMessageId, meetingDateTimeDuration);
 }
 
-SetMeetingDateTimeDurationResponse::SetMeetingDateTimeDurationResponse()
-    : Response(NetworkMessageType::SetMeetingDateTimeDurationResponse)
-{ }
-
-SetMeetingDateTimeDurationResponse::SetMeetingDateTimeDurationResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetMeetingDateTimeDurationResponse, requestId, error)
-{ }
-
-SetMeetingDateTimeDurationResponse::~SetMeetingDateTimeDurationResponse() = default;
-
-ArgList SetMeetingDateTimeDurationResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString SetMeetingDateTimeDurationResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-SetMeetingDateTimeDurationResponse SetMeetingDateTimeDurationResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetMeetingDateTimeDurationResponse();
-    }
-    return SetMeetingDateTimeDurationResponse(
-        requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 #include "model/media_attachments/src/DateTimeDuration.h"
 
 namespace client_server_protocol {
@@ -28,17 +28,16 @@ private:
     DateTimeDuration m_meetingDateTimeDuration;
 };
 
-class SetMeetingDateTimeDurationResponse : public Response
+class SetMeetingDateTimeDurationResponse
+    : public ErrorOnlyResponse<SetMeetingDateTimeDurationResponse,
+          NetworkMessageType::SetMeetingDateTimeDurationResponse>
 {
 public:
-    SetMeetingDateTimeDurationResponse();
-    SetMeetingDateTimeDurationResponse(int requestId, const ResponseError& error);
-    ~SetMeetingDateTimeDurationResponse() override;
-
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-    static SetMeetingDateTimeDurationResponse fromArgs(const ArgList& args);
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetMeetingDateTimeDurationResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

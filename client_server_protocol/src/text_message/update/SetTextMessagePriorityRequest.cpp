@@ -56,41 +56,4 @@ SetTextMessagePriorityRequest SetTextMessagePriorityRequest::fromArgs(const ArgL
     return SetTextMessagePriorityRequest(requestId, textMessageId, textMessagePriority);
 }
 
-SetTextMessagePriorityResponse::SetTextMessagePriorityResponse()
-    : Response(NetworkMessageType::SetTextMessagePriorityResponse)
-{ }
-
-SetTextMessagePriorityResponse::SetTextMessagePriorityResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetTextMessagePriorityResponse, requestId, error)
-{ }
-
-SetTextMessagePriorityResponse::~SetTextMessagePriorityResponse() = default;
-
-ArgList SetTextMessagePriorityResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString SetTextMessagePriorityResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-SetTextMessagePriorityResponse SetTextMessagePriorityResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetTextMessagePriorityResponse();
-    }
-    return SetTextMessagePriorityResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 #include "model/text_messages/src/TextMessagePriority.h"
 
 namespace client_server_protocol {
@@ -27,17 +27,15 @@ private:
     TextMessagePriority m_textMessagePriority;
 };
 
-class SetTextMessagePriorityResponse : public Response
+class SetTextMessagePriorityResponse : public ErrorOnlyResponse<SetTextMessagePriorityResponse,
+                                           NetworkMessageType::SetTextMessagePriorityResponse>
 {
 public:
-    SetTextMessagePriorityResponse();
-    SetTextMessagePriorityResponse(int requestId, const ResponseError& error);
-    ~SetTextMessagePriorityResponse() override;
-
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-    static SetTextMessagePriorityResponse fromArgs(const ArgList& args);
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetTextMessagePriorityResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

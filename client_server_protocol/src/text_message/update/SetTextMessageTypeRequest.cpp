@@ -55,40 +55,4 @@ SetTextMessageTypeRequest SetTextMessageTypeRequest::fromArgs(const ArgList& arg
     return SetTextMessageTypeRequest(requestId, textMessageId, textMessageType);
 }
 
-SetTextMessageTypeResponse::SetTextMessageTypeResponse()
-    : Response(NetworkMessageType::SetTextMessageTypeResponse)
-{ }
-
-SetTextMessageTypeResponse::SetTextMessageTypeResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetTextMessageTypeResponse, requestId, error)
-{ }
-
-SetTextMessageTypeResponse::~SetTextMessageTypeResponse() = default;
-
-ArgList SetTextMessageTypeResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString SetTextMessageTypeResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-SetTextMessageTypeResponse SetTextMessageTypeResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetTextMessageTypeResponse();
-    }
-    return SetTextMessageTypeResponse(requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 #include "model/text_messages/src/TextMessageType.h"
 
 namespace client_server_protocol {
@@ -27,17 +27,15 @@ private:
     TextMessageType m_textMessageType;
 };
 
-class SetTextMessageTypeResponse : public Response
+class SetTextMessageTypeResponse : public ErrorOnlyResponse<SetTextMessageTypeResponse,
+                                       NetworkMessageType::SetTextMessageTypeResponse>
 {
 public:
-    SetTextMessageTypeResponse();
-    SetTextMessageTypeResponse(int requestId, const ResponseError& error);
-    ~SetTextMessageTypeResponse() override;
-
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-    static SetTextMessageTypeResponse fromArgs(const ArgList& args);
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetTextMessageTypeResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

@@ -53,42 +53,4 @@ SetTextMessageUserReactionRequest SetTextMessageUserReactionRequest::fromArgs(co
     return SetTextMessageUserReactionRequest(requestId, textMessageId, reactionUnicodeText);
 }
 
-SetTextMessageUserReactionResponse::SetTextMessageUserReactionResponse()
-    : Response(NetworkMessageType::SetTextMessageUserReactionResponse)
-{ }
-
-SetTextMessageUserReactionResponse::SetTextMessageUserReactionResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetTextMessageUserReactionResponse, requestId, error)
-{ }
-
-SetTextMessageUserReactionResponse::~SetTextMessageUserReactionResponse() = default;
-
-ArgList SetTextMessageUserReactionResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-QString SetTextMessageUserReactionResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
-SetTextMessageUserReactionResponse SetTextMessageUserReactionResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const QByteArray serializedError = reader.nextByteArray();
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetTextMessageUserReactionResponse();
-    }
-    return SetTextMessageUserReactionResponse(
-        requestId, ResponseError::fromByteArray(serializedError));
-}
-
 } // namespace client_server_protocol

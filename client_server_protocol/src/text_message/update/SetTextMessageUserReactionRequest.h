@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 #include <QString>
 
@@ -30,17 +30,16 @@ private:
     QString m_reactionUnicodeText;
 };
 
-class SetTextMessageUserReactionResponse : public Response
+class SetTextMessageUserReactionResponse
+    : public ErrorOnlyResponse<SetTextMessageUserReactionResponse,
+          NetworkMessageType::SetTextMessageUserReactionResponse>
 {
 public:
-    SetTextMessageUserReactionResponse();
-    SetTextMessageUserReactionResponse(int requestId, const ResponseError& error);
-    ~SetTextMessageUserReactionResponse() override;
-
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-    static SetTextMessageUserReactionResponse fromArgs(const ArgList& args);
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetTextMessageUserReactionResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

@@ -1,22 +1,20 @@
 #pragma once
 
-#include "client_server_protocol/src/core/Response.h"
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 
 class ArgList;
 
 namespace client_server_protocol {
 
-class ImportUsersResponse : public Response
+class ImportUsersResponse
+    : public ErrorOnlyResponse<ImportUsersResponse, NetworkMessageType::ImportUsersResponse>
 {
 public:
-    ImportUsersResponse();
-    ImportUsersResponse(int requestId, const ResponseError& error);
-    ~ImportUsersResponse() override;
-
-    ArgList toArgs() const override;
-    /// The null message, after one critical "Wrong args:" log, when the list does not decode.
-    static ImportUsersResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static ImportUsersResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

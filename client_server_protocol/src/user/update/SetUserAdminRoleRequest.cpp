@@ -51,40 +51,4 @@ QString SetUserAdminRoleRequest::toString() const
     return helper.toString();
 }
 
-SetUserAdminRoleResponse::SetUserAdminRoleResponse()
-    : Response(NetworkMessageType::SetUserAdminRoleResponse)
-{ }
-
-SetUserAdminRoleResponse::SetUserAdminRoleResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetUserAdminRoleResponse, requestId, error)
-{ }
-
-SetUserAdminRoleResponse::~SetUserAdminRoleResponse() = default;
-
-ArgList SetUserAdminRoleResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-SetUserAdminRoleResponse SetUserAdminRoleResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetUserAdminRoleResponse();
-    }
-    return SetUserAdminRoleResponse(requestId, error);
-}
-
-QString SetUserAdminRoleResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 
 class ArgList;
 
@@ -27,17 +27,15 @@ private:
     bool m_isAdmin = false;
 };
 
-class SetUserAdminRoleResponse : public Response
+class SetUserAdminRoleResponse : public ErrorOnlyResponse<SetUserAdminRoleResponse,
+                                     NetworkMessageType::SetUserAdminRoleResponse>
 {
 public:
-    SetUserAdminRoleResponse();
-    SetUserAdminRoleResponse(int requestId, const ResponseError& error);
-    ~SetUserAdminRoleResponse() override;
-
-    ArgList toArgs() const override;
-    /// The null message, after one critical "Wrong args:" log, when the list does not decode.
-    static SetUserAdminRoleResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetUserAdminRoleResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

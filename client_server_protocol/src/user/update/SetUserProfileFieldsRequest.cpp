@@ -54,41 +54,4 @@ QString SetUserProfileFieldsRequest::toString() const
     return helper.toString();
 }
 
-SetUserProfileFieldsResponse::SetUserProfileFieldsResponse()
-    : Response(NetworkMessageType::SetUserProfileFieldsResponse)
-{ }
-
-SetUserProfileFieldsResponse::SetUserProfileFieldsResponse(
-    int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetUserProfileFieldsResponse, requestId, error)
-{ }
-
-SetUserProfileFieldsResponse::~SetUserProfileFieldsResponse() = default;
-
-ArgList SetUserProfileFieldsResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-SetUserProfileFieldsResponse SetUserProfileFieldsResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetUserProfileFieldsResponse();
-    }
-    return SetUserProfileFieldsResponse(requestId, error);
-}
-
-QString SetUserProfileFieldsResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 #include "model/users_rooms/src/UserProperties.h"
 
 class ArgList;
@@ -29,17 +29,15 @@ private:
     UserProperties m_userProfileFields;
 };
 
-class SetUserProfileFieldsResponse : public Response
+class SetUserProfileFieldsResponse : public ErrorOnlyResponse<SetUserProfileFieldsResponse,
+                                         NetworkMessageType::SetUserProfileFieldsResponse>
 {
 public:
-    SetUserProfileFieldsResponse();
-    SetUserProfileFieldsResponse(int requestId, const ResponseError& error);
-    ~SetUserProfileFieldsResponse() override;
-
-    ArgList toArgs() const override;
-    /// The null message, after one critical "Wrong args:" log, when the list does not decode.
-    static SetUserProfileFieldsResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetUserProfileFieldsResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

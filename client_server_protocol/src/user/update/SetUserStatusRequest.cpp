@@ -53,40 +53,4 @@ QString SetUserStatusRequest::toString() const
     return helper.toString();
 }
 
-SetUserStatusResponse::SetUserStatusResponse()
-    : Response(NetworkMessageType::SetUserStatusResponse)
-{ }
-
-SetUserStatusResponse::SetUserStatusResponse(int requestId, const ResponseError& error)
-    : Response(NetworkMessageType::SetUserStatusResponse, requestId, error)
-{ }
-
-SetUserStatusResponse::~SetUserStatusResponse() = default;
-
-ArgList SetUserStatusResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(error().toByteArray());
-    return args;
-}
-
-SetUserStatusResponse SetUserStatusResponse::fromArgs(const ArgList& args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.nextInt32();
-    const ResponseError error = ResponseError::fromByteArray(reader.nextByteArray());
-    if (reader.hasError()) {
-        qCritical() << "Wrong args:" << args.toStringBounded();
-        return SetUserStatusResponse();
-    }
-    return SetUserStatusResponse(requestId, error);
-}
-
-QString SetUserStatusResponse::toString() const
-{
-    ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
-    return helper.toString();
-}
-
 } // namespace client_server_protocol

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/src/core/ErrorOnlyResponse.h"
 #include "client_server_protocol/src/core/Request.h"
-#include "client_server_protocol/src/core/Response.h"
 #include "model/users_rooms/src/UserStatus.h"
 
 class ArgList;
@@ -28,17 +28,15 @@ private:
     UserStatus m_userStatus = UserStatus::Active;
 };
 
-class SetUserStatusResponse : public Response
+class SetUserStatusResponse
+    : public ErrorOnlyResponse<SetUserStatusResponse, NetworkMessageType::SetUserStatusResponse>
 {
 public:
-    SetUserStatusResponse();
-    SetUserStatusResponse(int requestId, const ResponseError& error);
-    ~SetUserStatusResponse() override;
-
-    ArgList toArgs() const override;
-    /// The null message, after one critical "Wrong args:" log, when the list does not decode.
-    static SetUserStatusResponse fromArgs(const ArgList& args);
-    QString toString() const override;
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+    static SetUserStatusResponse fromArgs(const ArgList& args)
+    {
+        return decode(args, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC);
+    }
 };
 
 } // namespace client_server_protocol

@@ -51,7 +51,6 @@ set(CSP_CORE_SOURCES
     src/impl/VideoFrameSerializer.cpp
     src/impl/VideoFrameSerializer.h
 )
-list(TRANSFORM CSP_CORE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 add_component(client_server_protocol
     SOURCES ${CSP_CORE_SOURCES}
     PUBLIC_DEPS serialization prime model model_messages
@@ -71,7 +70,6 @@ set(CSP_CORE_TEST_SOURCES
     tests/core/TextMessageSerializerTest.cpp
     tests/core/WireTypeTable.h
 )
-list(TRANSFORM CSP_CORE_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 add_component_test(client_server_protocol_tests
     SOURCES ${CSP_CORE_TEST_SOURCES}
     DEPS client_server_protocol)

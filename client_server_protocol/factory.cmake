@@ -4,17 +4,10 @@ set(CSP_FACTORY_SOURCES
     src/impl/ErrorResponseTypeList.h
     src/impl/NetworkMessageTypeList.h
 )
-list(TRANSFORM CSP_FACTORY_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
-set(CSP_FACTORY_DEPS client_server_protocol)
-foreach(dep client_server_protocol_session_messages client_server_protocol_user_messages
-        client_server_protocol_room_messages)
-    if(TARGET ${dep})
-        list(APPEND CSP_FACTORY_DEPS ${dep})
-    endif()
-endforeach()
 add_component(client_server_protocol_factory
     SOURCES ${CSP_FACTORY_SOURCES}
-    PUBLIC_DEPS ${CSP_FACTORY_DEPS})
+    PUBLIC_DEPS client_server_protocol client_server_protocol_session_messages
+        client_server_protocol_user_messages client_server_protocol_room_messages)
 
 set(CSP_FACTORY_TEST_SOURCES
     tests/factory/ErrorOnlyResponseTest.cpp
@@ -24,7 +17,6 @@ set(CSP_FACTORY_TEST_SOURCES
     tests/factory/PeerMessageBoundsTest.cpp
     tests/factory/MessageRegistryTest.cpp
 )
-list(TRANSFORM CSP_FACTORY_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 add_component_test(client_server_protocol_factory_tests
     SOURCES ${CSP_FACTORY_TEST_SOURCES}
     DEPS client_server_protocol_factory)

@@ -196,7 +196,6 @@ set(CSP_ROOM_MESSAGES_SOURCES
     src/user_to_room_relation/UsersToRoomsChartResponse.cpp
     src/user_to_room_relation/UsersToRoomsChartResponse.h
 )
-list(TRANSFORM CSP_ROOM_MESSAGES_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 add_component(client_server_protocol_room_messages
     SOURCES ${CSP_ROOM_MESSAGES_SOURCES}
     PUBLIC_DEPS client_server_protocol)
@@ -210,7 +209,6 @@ set(CSP_ROOM_MESSAGES_TEST_SOURCES
     tests/room_messages/RoundTripTest.cpp
     tests/room_messages/TextMessageMessagesTest.cpp
 )
-list(TRANSFORM CSP_ROOM_MESSAGES_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 add_component_test(client_server_protocol_room_messages_tests
     SOURCES ${CSP_ROOM_MESSAGES_TEST_SOURCES}
     DEPS client_server_protocol_room_messages)

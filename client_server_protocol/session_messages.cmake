@@ -154,7 +154,6 @@ set(CSP_SESSION_MESSAGES_SOURCES
     src/voip/TransmitOpusFrameCommand.cpp
     src/voip/TransmitOpusFrameCommand.h
 )
-list(TRANSFORM CSP_SESSION_MESSAGES_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 add_component(client_server_protocol_session_messages
     SOURCES ${CSP_SESSION_MESSAGES_SOURCES}
     PUBLIC_DEPS client_server_protocol internationalization misc)
@@ -164,7 +163,6 @@ set(CSP_SESSION_MESSAGES_TEST_SOURCES
     tests/session_messages/SessionMessagesExactFormsTest.cpp
     tests/session_messages/SessionMessagesRoundTripTest.cpp
 )
-list(TRANSFORM CSP_SESSION_MESSAGES_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 add_component_test(client_server_protocol_session_messages_tests
     SOURCES ${CSP_SESSION_MESSAGES_TEST_SOURCES}
     DEPS client_server_protocol_session_messages)

@@ -162,7 +162,6 @@ set(CSP_USER_MESSAGES_SOURCES
     src/user_registration/user_self_registration/UserSelfRegistrationResponse.cpp
     src/user_registration/user_self_registration/UserSelfRegistrationResponse.h
 )
-list(TRANSFORM CSP_USER_MESSAGES_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 add_component(client_server_protocol_user_messages
     SOURCES ${CSP_USER_MESSAGES_SOURCES}
     PUBLIC_DEPS client_server_protocol model model_messages)
@@ -176,7 +175,6 @@ set(CSP_USER_MESSAGES_TEST_SOURCES
     tests/user_messages/UserAccountMessagesTest.cpp
     tests/user_messages/UserMessageFixtures.h
 )
-list(TRANSFORM CSP_USER_MESSAGES_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 add_component_test(client_server_protocol_user_messages_tests
     SOURCES ${CSP_USER_MESSAGES_TEST_SOURCES}
     DEPS client_server_protocol_user_messages)

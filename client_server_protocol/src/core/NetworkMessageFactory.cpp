@@ -119,15 +119,15 @@ constexpr std::array<MessageClassRow, kRowCount> kMessageClassRows = makeMessage
 constexpr std::array<ErrorResponseFunction, kRowCount> makeErrorResponseRows()
 {
     std::array<ErrorResponseFunction, kRowCount> rows {};
-    int count = 0;
+    // A request listed twice would lose its first response without a word: refused at compile
+    // time. The list's length is pinned by the tests' own list, not here.
 #define CSP_ERROR_ROW(RequestClass, ResponseClass)                                                 \
-    rows[NetworkMessageType::RequestClass] = &errorResponseAs<ResponseClass>;                      \
-    ++count;
+    if (rows[NetworkMessageType::RequestClass] != nullptr) {                                       \
+        throw "a request is listed twice among the error responses";                               \
+    }                                                                                              \
+    rows[NetworkMessageType::RequestClass] = &errorResponseAs<ResponseClass>;
     CLIENT_SERVER_PROTOCOL_ERROR_RESPONSES(CSP_ERROR_ROW)
 #undef CSP_ERROR_ROW
-    if (count != 59) {
-        throw "59 requests have an error response";
-    }
     return rows;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The requests that a denial answers with their own typed response: X(RequestClass,
-// ResponseClass) for each of the 59 of them. Every other type, requests included, has no error
+// ResponseClass) for each of them. Every other type, requests included, has no error
 // response and is answered with a ServerErrorEvent by the caller. Expanded together with
 // CLIENT_SERVER_PROTOCOL_MESSAGE_CLASSES, whose header brings in the classes.
 

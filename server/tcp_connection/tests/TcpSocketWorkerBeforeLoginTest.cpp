@@ -399,15 +399,21 @@ TEST_F(TcpSocketWorkerBeforeLoginTest, AnswersPilingUpBeforeLoginPastTheirSmallB
     test_support::LogCapture log;
 
     // Answers of 16 KiB, as many as the system's socket buffers and the bound take and more.
+    // The server's side of the connection is what must go: a client that does not read cannot
+    // see a close that waits behind the bytes it has not read.
+    const QPointer<TcpConnection> silentServerSide(silentConnection);
     const ServerErrorEvent answer(QString(16 << 10, QLatin1Char('r')));
-    for (int i = 0; i < 2000 && !silent->wasDisconnected(); ++i) {
-        silentConnection->sendToClient(answer);
+    for (int i = 0; i < 2000 && silentServerSide; ++i) {
+        silentServerSide->sendToClient(answer);
         if (i % 100 == 0) {
             QCoreApplication::processEvents();
         }
     }
-    EXPECT_TRUE(silent->waitForDisconnected(20000));
+    EXPECT_TRUE(test_support::waitUntil([&] { return silentServerSide.isNull(); }, 20000));
     EXPECT_EQ(log.count(QtWarningMsg, QStringLiteral("does not read its answers")), 1);
+    // Once it reads again, it finds the end behind what it was sent.
+    silent->setReadingPaused(false);
+    EXPECT_TRUE(silent->waitForDisconnected(20000));
 
     // A client that reads what it is sent stays, however much it is sent in all.
     for (int i = 0; i < 200; ++i) {

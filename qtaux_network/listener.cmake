@@ -28,6 +28,7 @@ list(APPEND QTAUX_NETWORK_TEST_SOURCES
     tests/NetworkToStringHelperTest.cpp
     tests/TcpListenerTest.cpp
     tests/TcpSocketProtocolResolverTest.cpp
+    tests/PaddedCertificate.h
     tests/RawTlsClient.h
     tests/TlsHandshakeThreadsTest.cpp
     tests/TlsSocketTest.cpp

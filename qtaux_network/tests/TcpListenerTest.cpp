@@ -4,6 +4,7 @@
 #include "qtaux_network/src/TcpSocketProtocolResolver.h"
 #include "qtaux_network/src/TlsSocket.h"
 #include "qtaux_network/src/impl/UnclassifiedShares.h"
+#include "qtaux_network/tests/PaddedCertificate.h"
 #include "qtaux_network/tests/RawTlsClient.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/TempDir.h"
@@ -1099,14 +1100,9 @@ TEST_F(TcpListenerTest, HandshakeWaitingToWriteDoesNotSpinItsThread)
     QTemporaryDir dir;
     const QString keyPath = dir.filePath("key.pem");
     const QString certificatePath = dir.filePath("certificate.pem");
-    QProcess maker;
     // A first flight far larger than what the kernel buffers for a peer that does not read.
-    maker.start("openssl",
-        { "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
-            "-keyout", keyPath, "-out", certificatePath, "-days", "1", "-subj", "/CN=127.0.0.1",
-            "-addext", "nsComment=" + QString(60000, QLatin1Char('x')) });
-    ASSERT_TRUE(maker.waitForFinished(30000));
-    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+    ASSERT_EQ(makePaddedCertificate(keyPath, certificatePath, QStringLiteral("127.0.0.1"), 60000),
+        QString());
     QFile certificateFile(certificatePath);
     QFile keyFile(keyPath);
     ASSERT_TRUE(certificateFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));

@@ -1,5 +1,6 @@
 #include "qtaux_network/src/TlsSocket.h"
 #include "qtaux_network/src/TcpListener.h"
+#include "qtaux_network/tests/PaddedCertificate.h"
 #include "test_support/src/TestCertificate.h"
 #include "test_support/src/TestNames.h"
 #include "test_support/src/WaitUntil.h"
@@ -242,13 +243,8 @@ TEST(TlsSocketCertificateTest, OfferedClientChainIsNeitherAskedForNorKept)
     QTemporaryDir dir;
     const QString keyPath = dir.filePath("client-key.pem");
     const QString certificatePath = dir.filePath("client.pem");
-    QProcess maker;
-    maker.start("openssl",
-        { "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
-            "-keyout", keyPath, "-out", certificatePath, "-days", "1", "-subj", "/CN=client",
-            "-addext", "nsComment=" + QString(30000, QLatin1Char('x')) });
-    ASSERT_TRUE(maker.waitForFinished(30000));
-    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+    ASSERT_EQ(makePaddedCertificate(keyPath, certificatePath, QStringLiteral("client"), 30000),
+        QString());
     QFile single(certificatePath);
     ASSERT_TRUE(single.open(QIODevice::ReadOnly));
     const QByteArray one = single.readAll();

@@ -8,6 +8,8 @@
 #include <QSemaphore>
 #include <QThread>
 
+#include <openssl/crypto.h>
+
 #include <algorithm>
 
 namespace {
@@ -16,6 +18,11 @@ namespace {
 // ThreadSanitizer. The job is read before anything else the mark could be taken from, so the
 // mark is this fixed address rather than the job itself.
 const char kJobHandOff = 0;
+
+// Frees what the stretch left of the crypto library's per-thread state while the job still runs.
+// Left to the pool thread's exit, that clean-up would run after Qt has reported the thread ended,
+// where the process's own exit may already be freeing the library's locks under it.
+void freeThreadCryptoState() { OPENSSL_thread_stop(); }
 
 } // namespace
 
@@ -65,6 +72,7 @@ QList<QString> PasswordWorkPool::stretchAllAndWait(const QList<QString>& sha1Hex
             // A stretch that throws leaves its value empty; the caller must not wait for ever.
             ExecutionMonitor::execute(
                 [&] { out[i] = PasswordHashing::storedForm(sha1Hexes.at(i)); });
+            freeThreadCryptoState();
             ThreadSanitizer::release(&finished);
             finished.release();
         };
@@ -121,6 +129,7 @@ void PasswordWorkPool::feed()
             if (ExecutionMonitor::execute([&] { deliver = job.work(); }) != 0) {
                 deliver = std::move(job.failed);
             }
+            freeThreadCryptoState();
             Finished finished { job.context, std::move(deliver) };
             {
                 const std::lock_guard lock(m_finishedMutex);

@@ -201,10 +201,7 @@ void TcpConnection::sendToEach(
 
 void TcpConnection::onNetworkMessageCreated(QSharedPointer<NetworkMessage> networkMessage)
 {
-    ThreadSanitizer::acquire(networkMessage.get());
     emit this->networkMessage(*networkMessage, this);
-    // Done with it here: the worker's reference may be the last one.
-    ThreadSanitizer::release(networkMessage.get());
 }
 
 void TcpConnection::onDisconnectedFromHost() { emit disconnectedFromHost(this); }

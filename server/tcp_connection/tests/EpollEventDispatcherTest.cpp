@@ -318,7 +318,9 @@ TEST(EpollEventDispatcherTest, CallsPostedFromAnotherThreadRunInOrderAndQuitEnds
     for (int i = 0; i < 1000; ++i) {
         ASSERT_EQ(order[i], i);
     }
-    QMetaObject::invokeMethod(receiver, [receiver] { receiver->deleteLater(); });
+    // By name, with nothing captured: the loop may be in a pass already, and a lambda's captures,
+    // written here, would be read there before the pass's next mark.
+    QMetaObject::invokeMethod(receiver, "deleteLater", Qt::QueuedConnection);
     thread.quit();
     EXPECT_TRUE(thread.wait(10000));
 }

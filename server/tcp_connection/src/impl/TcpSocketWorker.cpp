@@ -218,10 +218,10 @@ void TcpSocketWorker::processBufferedFrames()
             continue;
         }
         const bool isLogin = message->type() == NetworkMessageType::LoginRequest;
-        const QSharedPointer<NetworkMessage> shared(message);
-        const bool mayReadOn = onNetworkMessageCreated(shared, frameBytes);
-        // The main thread may be done with the message by now, and this the last reference.
-        ThreadSanitizer::acquire(message);
+        // The inbox takes the only reference: the message is freed where it is handled, never
+        // here behind the main thread's back.
+        const bool mayReadOn
+            = onNetworkMessageCreated(QSharedPointer<NetworkMessage>(message), frameBytes);
         if (!mayReadOn) {
             pauseReading();
         }
@@ -269,13 +269,10 @@ bool TcpSocketWorker::onNetworkMessageCreated(
         // The connection is going; nothing it sends now can still be answered.
         return true;
     }
-    ThreadSanitizer::release(message.get());
-    bool mayReadOn = true;
-    if (m_inbox) {
-        mayReadOn = m_inbox->post(m_connection, m_backlog, message, frameBytes);
+    if (!m_inbox) {
+        return true;
     }
-    emit networkMessageCreated(message);
-    return mayReadOn;
+    return m_inbox->post(m_connection, m_backlog, std::move(message), frameBytes);
 }
 
 bool TcpSocketWorker::isPausedForBacklog() const { return m_backlog->isPaused.load(); }

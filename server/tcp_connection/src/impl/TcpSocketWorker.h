@@ -140,7 +140,6 @@ public:
     qsizetype pendingOutBytes() const;
 
 signals:
-    void networkMessageCreated(QSharedPointer<client_server_protocol::NetworkMessage> message);
     void disconnectedFromHost();
 
 private slots:

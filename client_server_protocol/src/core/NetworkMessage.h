@@ -27,6 +27,10 @@ public:
 
     virtual bool isRequest() const;
     virtual bool isResponse() const;
+    /// Bytes of data the answer to this message may carry beyond its fixed fields, known from
+    /// the message alone; 0 for the answers that stay small. The transport weighs a request by
+    /// it, so that a connection reads no further ahead than the answers it can hold.
+    virtual qint64 answerDataSize() const { return 0; }
     /// The body of the message (without the type, which the frame puts in front).
     virtual ArgList toArgs() const = 0;
     virtual QString toString() const = 0;

@@ -1,6 +1,7 @@
 // The attachment handlers through the whole processor, from real TLS clients: an author (alice)
 // and another member (bob) of one public room, and a user outside it (carol).
 
+#include "attachment_file_storage/src/AttachmentFileStorage.h"
 #include "client_server_protocol/src/ServerErrorEvent.h"
 #include "client_server_protocol/src/attachment/AttachmentIdToLastModifiedRequest.h"
 #include "client_server_protocol/src/attachment/AttachmentIdToLastModifiedResponse.h"
@@ -41,6 +42,7 @@
 #include "network_message_processor/src/RequestHandler.h"
 #include "network_message_processor/tests/ProcessorServerFixture.h"
 #include "permissions/src/Permission.h"
+#include "serialization/src/DataFrame.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/WaitUntil.h"
 
@@ -226,6 +228,76 @@ TEST_F(AttachmentRequestHandlersTest, UploadedInChunksByTheAuthorIsDownloadedByt
     EXPECT_EQ(nextServerError(carol),
         Permission::denied(EngineError::msgUserToRoomRelationNotFound(m_carol, m_roomId))
             .displayText());
+}
+
+TEST_F(AttachmentRequestHandlersTest, PipelinedChunkReadsAreAllServedOnTheSameConnection)
+{
+    const Client alice = connectLoggedIn(m_alice);
+    const Client bob = connectLoggedIn(m_bob);
+    const QByteArray data = fileBytes(DataFrame::MaxDataSize);
+    const auto created = ask<CreateAttachmentResponse>(alice,
+        CreateAttachmentRequest(
+            11, m_roomId, m_textMessageId, QStringLiteral("film.raw"), data.size()),
+        NetworkMessageType::CreateAttachmentResponse);
+    ASSERT_TRUE(created);
+    const qint64 attachmentId = created->attachment().attachmentId();
+    bool isStored = false;
+    inEventLoop([&] {
+        isStored = AttachmentFileStorage::instance(server())->setAttachment(attachmentId, data);
+    });
+    ASSERT_TRUE(isStored);
+
+    // A downloader asks for many chunks in one write, each as large as a frame carries: their
+    // answers together are several times what the connection may hold for its peer at once.
+    // Read as fast as they come, they all arrive, in order, and the connection stays.
+    struct Row
+    {
+        int count;
+        int chunkLength;
+    };
+    const Row rows[] = { { 12, int(DataFrame::MaxDataSize) }, { 64, 1024000 } };
+    int requestId = 100;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.chunkLength);
+        test_support::LogCapture log;
+        bob.client->clearMessages();
+        QList<AttachmentChunkRequest> reads;
+        for (int i = 0; i < row.count; ++i) {
+            const qint64 offset = (qint64(i) * row.chunkLength) % (data.size() / 2);
+            reads.append(
+                AttachmentChunkRequest(requestId + i, attachmentId, offset, row.chunkLength));
+        }
+        QList<const NetworkMessage*> batch;
+        for (const AttachmentChunkRequest& read : std::as_const(reads))
+            batch.append(&read);
+        bob.client->sendInOneWrite(batch);
+
+        const auto chunks = [&] {
+            QList<QSharedPointer<AttachmentChunkResponse>> chunks;
+            for (const auto& message : bob.client->messages()) {
+                if (auto chunk = message.dynamicCast<AttachmentChunkResponse>())
+                    chunks.append(chunk);
+            }
+            return chunks;
+        };
+        ASSERT_TRUE(test_support::waitUntil(
+            [&] { return chunks().size() >= row.count || !bob.client->isConnected(); }, 60000))
+            << chunks().size() << " served";
+        const auto served = chunks();
+        ASSERT_EQ(served.size(), row.count);
+        for (int i = 0; i < row.count; ++i) {
+            const AttachmentChunkRequest& read = reads.at(i);
+            EXPECT_EQ(served.at(i)->requestId(), read.requestId());
+            ASSERT_TRUE(served.at(i)->error().errorText().isEmpty());
+            EXPECT_EQ(served.at(i)->data(),
+                data.mid(read.dataChunkOffset(),
+                    qMin<qint64>(read.dataChunkLength(), served.at(i)->data().size())));
+            EXPECT_GT(served.at(i)->data().size(), read.dataChunkLength() / 2);
+        }
+        EXPECT_TRUE(bob.client->isConnected());
+        EXPECT_FALSE(log.contains(QStringLiteral("does not read its answers")));
+        requestId += row.count;
+    }
 }
 
 TEST_F(AttachmentRequestHandlersTest, ChunksAreTakenOnlyWhileTheUploadIsOpen)

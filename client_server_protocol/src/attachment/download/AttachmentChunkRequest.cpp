@@ -2,8 +2,11 @@
 
 #include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
+#include "serialization/src/DataFrame.h"
 
 #include <QDebug>
+
+#include <algorithm>
 
 namespace client_server_protocol {
 
@@ -23,6 +26,11 @@ AttachmentChunkRequest::AttachmentChunkRequest(
 { }
 
 AttachmentChunkRequest::~AttachmentChunkRequest() = default;
+
+qint64 AttachmentChunkRequest::answerDataSize() const
+{
+    return std::clamp<qint64>(m_dataChunkLength, 0, DataFrame::MaxDataSize);
+}
 
 ArgList AttachmentChunkRequest::toArgs() const
 {

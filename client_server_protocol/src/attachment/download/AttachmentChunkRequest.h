@@ -17,6 +17,8 @@ public:
     qint64 dataChunkOffset() const { return m_dataChunkOffset; }
     qint32 dataChunkLength() const { return m_dataChunkLength; }
 
+    /// The length asked, within the largest data a frame carries.
+    qint64 answerDataSize() const override;
     ArgList toArgs() const override;
     QString toString() const override;
 

@@ -29,10 +29,11 @@ bool ConnectionInbox::post(const QPointer<TcpConnection>& connection,
     {
         const std::lock_guard lock(m_mutex);
         const ThreadSanitizer::MutexScope marked(&m_mutex);
-        m_entries.push_back(Entry { connection, std::move(message), backlog, bytes });
+        const qint64 answerBytes = message ? message->answerDataSize() : 0;
+        m_entries.push_back(Entry { connection, std::move(message), backlog, bytes, answerBytes });
         if (backlog) {
             backlog->messages += 1;
-            backlog->bytes += bytes;
+            backlog->bytes += bytes + answerBytes;
             m_waitingMessages += 1;
             m_waitingBytes += bytes;
             const bool isOwnFull = backlog->messages >= m_bounds.messagesPerConnection
@@ -78,7 +79,7 @@ std::shared_ptr<ConnectionInbox::Backlog> ConnectionInbox::holdCurrent(
         return nullptr;
     }
     m_current->isHeld = true;
-    *bytes = m_current->bytes;
+    *bytes = m_current->bytes + m_current->answerBytes;
     // Held, it counts for its own connection only: requests that wait for password work on
     // some connections must not stop the reading of all the others.
     std::vector<Paused> resumed;
@@ -102,7 +103,7 @@ void ConnectionInbox::release(const std::shared_ptr<Backlog>& backlog, qint64 by
     {
         const std::lock_guard lock(m_mutex);
         const ThreadSanitizer::MutexScope marked(&m_mutex);
-        giveBack(*backlog, 1, bytes, false, &resumed);
+        giveBack(*backlog, 1, bytes, 0, false, &resumed);
     }
     resume(resumed);
 }
@@ -125,11 +126,11 @@ bool ConnectionInbox::mayResume(const Backlog& backlog) const
         && m_waitingBytes <= m_bounds.bytesInTotal / 2;
 }
 
-void ConnectionInbox::giveBack(
-    Backlog& backlog, int messages, qint64 bytes, bool isInTotal, std::vector<Paused>* resumed)
+void ConnectionInbox::giveBack(Backlog& backlog, int messages, qint64 bytes, qint64 answerBytes,
+    bool isInTotal, std::vector<Paused>* resumed)
 {
     backlog.messages -= messages;
-    backlog.bytes -= bytes;
+    backlog.bytes -= bytes + answerBytes;
     if (isInTotal) {
         m_waitingMessages -= messages;
         m_waitingBytes -= bytes;
@@ -238,7 +239,7 @@ void ConnectionInbox::takeEntries()
             for (qsizetype i = 0; i < next; ++i) {
                 const Entry& entry = taken.at(i);
                 if (entry.backlog && !entry.isHeld) {
-                    giveBack(*entry.backlog, 1, entry.bytes, true, &resumed);
+                    giveBack(*entry.backlog, 1, entry.bytes, entry.answerBytes, true, &resumed);
                 }
             }
         }

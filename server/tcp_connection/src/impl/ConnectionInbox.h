@@ -61,8 +61,10 @@ public:
         /// or an administrator's tool some dozens; more than this cannot be served sooner
         /// by being read sooner, since one connection's requests are handled in order.
         int messagesPerConnection = 64;
-        /// Frame bytes of one connection waiting: two of the largest frames, so that a large
-        /// request never waits for the one before it to be handled before it is read.
+        /// Frame bytes of one connection waiting, with what their answers may carry: two of
+        /// the largest frames, so that a large request never waits for the one before it to be
+        /// handled before it is read, while the answers that a read ahead can raise stay
+        /// within what the connection may hold for its peer (TcpSocketWorker::MaxOutBufferSize).
         qint64 bytesPerConnection = 0x1000000;
         /// Messages of all connections waiting: four passes, a few seconds of work at the
         /// server's sustained rate; beyond that, reading sooner only adds to the memory.
@@ -77,7 +79,8 @@ public:
     /// kept for the process's life.
     static ConnectionInbox* ofThisThread();
 
-    /// Any thread: queues a message of the connection's client, weighing its frame's bytes.
+    /// Any thread: queues a message of the connection's client, weighing its frame's bytes and,
+    /// for its own connection, what its answer may carry.
     /// False when the connection, or all of them together, reached a bound: its worker stops
     /// reading until resumeReading() reaches it (Backlog::isPaused tells until then). A
     /// connection gone by the time it is taken gets nothing.
@@ -114,6 +117,10 @@ private:
         QSharedPointer<client_server_protocol::NetworkMessage> message;
         std::shared_ptr<Backlog> backlog;
         qint64 bytes = 0;
+        // What its answer may carry (NetworkMessage::answerDataSize()): weighs on its own
+        // connection only, so that the connection reads no further ahead than the answers it
+        // can hold, without stopping the others' reading for it.
+        qint64 answerBytes = 0;
         // Held beyond its pass: its hold gives its weight back, not the pass.
         bool isHeld = false;
     };
@@ -126,10 +133,11 @@ private:
 
     /// Under the lock: whether the backlog may read again, by its own and the total's count.
     bool mayResume(const Backlog& backlog) const;
-    /// Under the lock: gives back what the backlog's messages weighed; the connections that
-    /// may now read again go to `resumed`.
-    void giveBack(
-        Backlog& backlog, int messages, qint64 bytes, bool isInTotal, std::vector<Paused>* resumed);
+    /// Under the lock: gives back what the backlog's messages weighed, their frames' bytes (in
+    /// the total too, if isInTotal) and their answers' (in the backlog only); the connections
+    /// that may now read again go to `resumed`.
+    void giveBack(Backlog& backlog, int messages, qint64 bytes, qint64 answerBytes, bool isInTotal,
+        std::vector<Paused>* resumed);
     /// Under the lock: once the total has drained, the connections it stopped read again.
     void resumeAfterTotalDrained(std::vector<Paused>* resumed);
     static void resume(const std::vector<Paused>& resumed);

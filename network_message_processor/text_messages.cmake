@@ -24,8 +24,6 @@ list(APPEND NMP_SOURCES
     text_messages/src/impl/TextMessageChecksumRequestHandlers.cpp
     text_messages/src/impl/TextMessagePagesRequestHandler.h
     text_messages/src/impl/TextMessagePagesRequestHandler.cpp
-    text_messages/src/impl/CreateTextMessagePagesResponseTask.h
-    text_messages/src/impl/CreateTextMessagePagesResponseTask.cpp
 )
 list(APPEND NMP_HANDLER_AREAS TextMessages)
 list(APPEND NMP_TEST_SOURCES

@@ -14,6 +14,7 @@ class AttachmentSet;
 class AttachmentState;
 class EntityIdRange;
 class EntityIdToLastModifiedMap;
+class EntityPageList;
 class EntityPage;
 template <typename T> class FlatSet;
 
@@ -49,6 +50,10 @@ public:
     /// event loop to compute what it does not know, in bounded steps.
     virtual void attachmentsSummaryChecksums(const QList<qint64>& roomIds, int pageSize,
         QObject* context, std::function<void(const QHash<qint64, QByteArray>&)> ready) const = 0;
+    /// paginateAttachmentsByRoomId() and the entry count, given to `ready` like the summary
+    /// checksums: the storage may take later turns of the event loop.
+    virtual void attachmentPages(qint64 roomId, int pageSize, QObject* context,
+        std::function<void(const EntityPageList& pages, qint64 entityCount)> ready) const = 0;
     virtual EntityIdToLastModifiedMap attachmentIdToLastModifiedMap(qint64 roomId) const = 0;
     virtual EntityIdToLastModifiedMap attachmentIdToLastModifiedMap(
         qint64 roomId, const EntityIdRange& attachmentIdRange) const = 0;

@@ -13,6 +13,7 @@
 class DiscussionChart;
 class EntityIdRange;
 class EntityIdToLastModifiedMap;
+class EntityPageList;
 class IssueChart;
 class IssueFilter;
 class TextMarkupType;
@@ -85,6 +86,10 @@ public:
     /// event loop to compute what it does not know, in bounded steps.
     virtual void textMessageSummaryChecksums(const QList<qint64>& roomIds, int pageSize,
         QObject* context, std::function<void(const QHash<qint64, QByteArray>&)> ready) const = 0;
+    /// The room's id-to-last-modified map cut into pages, and its entry count, given to `ready`
+    /// like the summary checksums: the storage may take later turns of the event loop.
+    virtual void textMessagePages(qint64 roomId, int pageSize, QObject* context,
+        std::function<void(const EntityPageList& pages, qint64 entityCount)> ready) const = 0;
     virtual TextMessageSet latestTextMessagesInRoom(
         qint64 roomId, qint64 lowerTextMessageIdBound, int count) const = 0;
     virtual TextMessageSet previousTextMessagesInRoom(

@@ -14,6 +14,7 @@ class QObject;
 class AttachmentSet;
 class EntityIdRange;
 class EntityIdToLastModifiedMap;
+class EntityPageList;
 
 /// The ATTACHMENT table: one row per file attached to a text message; the file's bytes live on
 /// disk. Besides plain reads and writes it serves the page-wise synchronisation of a room's
@@ -53,6 +54,10 @@ public:
     /// returns; a cache may compute them over later turns of the event loop.
     virtual void attachmentSummaryChecksums(const QList<qint64>& roomIds, int pageSize,
         QObject* context, std::function<void(const QHash<qint64, QByteArray>&)> ready);
+    /// The room's attachment pages and their entry count, as textMessagePages() gives a room's
+    /// message pages.
+    virtual void attachmentPages(qint64 roomId, int pageSize, QObject* context,
+        std::function<void(const EntityPageList& pages, qint64 entityCount)> ready);
     /// Up to `limit` entries of the room with ids above `afterId`, the lowest of them: a room
     /// read in bounded steps. The default reads the rest of the room and cuts it.
     virtual EntityIdToLastModifiedMap attachmentIdToLastModifiedMapAfter(

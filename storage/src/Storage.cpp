@@ -2,6 +2,7 @@
 
 #include "model/users_rooms/src/EntityIdRange.h"
 #include "model/users_rooms/src/EntityIdToLastModifiedMap.h"
+#include "model/users_rooms/src/EntityPageList.h"
 #include "storage/src/AttachmentDao.h"
 #include "storage/src/TextMessageDao.h"
 
@@ -39,6 +40,20 @@ void TextMessageDao::textMessageSummaryChecksums(const QList<qint64>& roomIds,
     for (const qint64 roomId : roomIds)
         checksums.insert(roomId, textMessageSummaryChecksum(roomId, textMessagesPerPage));
     ready(checksums);
+}
+
+void TextMessageDao::textMessagePages(qint64 roomId, int textMessagesPerPage, QObject*,
+    std::function<void(const EntityPageList&, qint64)> ready)
+{
+    const EntityIdToLastModifiedMap map = textMessageIdToLastModifiedMap(roomId);
+    ready(map.paginate(textMessagesPerPage), map.size());
+}
+
+void AttachmentDao::attachmentPages(
+    qint64 roomId, int pageSize, QObject*, std::function<void(const EntityPageList&, qint64)> ready)
+{
+    const EntityIdToLastModifiedMap map = attachmentIdToLastModifiedMap(roomId);
+    ready(map.paginate(pageSize), map.size());
 }
 
 void AttachmentDao::attachmentSummaryChecksums(const QList<qint64>& roomIds, int pageSize, QObject*,

@@ -10,6 +10,7 @@
 class DiscussionChart;
 class EntityIdRange;
 class EntityIdToLastModifiedMap;
+class EntityPageList;
 class IssueChart;
 class IssueFilter;
 class QObject;
@@ -70,6 +71,12 @@ public:
     /// returns; a cache may compute them over later turns of the event loop.
     virtual void textMessageSummaryChecksums(const QList<qint64>& roomIds, int textMessagesPerPage,
         QObject* context, std::function<void(const QHash<qint64, QByteArray>&)> ready);
+    /// Calls `ready` with the room's id-to-last-modified map cut into pages, as paginate() cuts
+    /// it, and the number of its entries, as they are when it is called, on the main thread,
+    /// unless `context` is gone by then. The default computes them at once from the whole map;
+    /// a cache may compute them over later turns of the event loop.
+    virtual void textMessagePages(qint64 roomId, int textMessagesPerPage, QObject* context,
+        std::function<void(const EntityPageList& pages, qint64 entityCount)> ready);
     /// The newest messages above the id; a negative limit takes every one.
     virtual TextMessageSet selectLatestTextMessagesInRoom(
         qint64 roomId, qint64 greaterThanTextMessageId, int maxTextMessagesLimit)

@@ -1,9 +1,11 @@
-// The summary checksums kept page by page: after every kind of change, and whether the change
-// comes while a room is read or after, the cache answers byte for byte what the storage's own
-// whole-room computation answers.
+// The summary checksums and page lists kept page by page: after every kind of change, and
+// whether the change comes while a room is read or after, the cache answers byte for byte what
+// the storage's own whole-room computation answers.
 
 #include "model/text_messages/src/TextMessage.h"
 #include "model/text_messages/src/TextMessageType.h"
+#include "model/users_rooms/src/EntityIdToLastModifiedMap.h"
+#include "model/users_rooms/src/EntityPageList.h"
 #include "storage/src/TextMessageDao.h"
 #include "storage_cache/src/impl/text_message_cache/TextMessageCache.h"
 #include "storage_cache/src/impl/text_message_cache/TextMessageSummaryChecksumCache.h"
@@ -69,6 +71,13 @@ public:
     {
         return storage()->textMessageDao()->textMessageSummaryChecksum(roomId, pageSize);
     }
+    /// The page list and entry count as the storage cuts the room's whole map.
+    std::pair<EntityPageList, qint64> oldPages(qint64 roomId, int pageSize) const
+    {
+        const EntityIdToLastModifiedMap map
+            = storage()->textMessageDao()->textMessageIdToLastModifiedMap(roomId);
+        return { map.paginate(pageSize), map.size() };
+    }
     TextMessage stored(qint64 id) const { return cache()->findTextMessageByTextMessageId(id); }
     void update(TextMessage textMessage)
     {
@@ -90,6 +99,24 @@ public:
                 betweenTurns(turn);
         }
         return answer.value_or(QHash<qint64, QByteArray> {});
+    }
+
+    /// The page list's answer, its steps taken by hand.
+    std::pair<EntityPageList, qint64> steppedPages(
+        qint64 roomId, int pageSize, const std::function<void(int turn)>& betweenTurns = {})
+    {
+        QObject context;
+        std::optional<std::pair<EntityPageList, qint64>> answer;
+        cache()->textMessagePages(
+            roomId, pageSize, &context, [&answer](const EntityPageList& pages, qint64 count) {
+                answer = { pages, count };
+            });
+        for (int turn = 0; !answer && turn < 10'000; ++turn) {
+            memo().takeSteps();
+            if (betweenTurns && !answer)
+                betweenTurns(turn);
+        }
+        return answer.value_or(std::pair<EntityPageList, qint64> { {}, -1 });
     }
 
     qint64 m_nextId = 0;
@@ -172,6 +199,11 @@ TEST_P(SummaryChecksumChangeTest, EveryPageSizeAnswersAsTheWholeRoomComputationD
             old(kOtherRoomId, pageSize))
             << "other room, page size " << pageSize;
     }
+    // The page lists from the same pages, and the checksums still right after them.
+    for (const int pageSize : kPageSizes) {
+        EXPECT_EQ(steppedPages(kRoomId, pageSize), oldPages(kRoomId, pageSize))
+            << "pages after, page size " << pageSize;
+    }
     // Twice, the second time from what the first left, and once more without an answer
     // asked in between.
     GetParam().apply(this);
@@ -179,6 +211,8 @@ TEST_P(SummaryChecksumChangeTest, EveryPageSizeAnswersAsTheWholeRoomComputationD
     for (const int pageSize : kPageSizes) {
         EXPECT_EQ(cache()->textMessageSummaryChecksum(kRoomId, pageSize), old(kRoomId, pageSize))
             << "again, page size " << pageSize;
+        EXPECT_EQ(steppedPages(kRoomId, pageSize), oldPages(kRoomId, pageSize))
+            << "pages again, page size " << pageSize;
     }
 }
 
@@ -203,6 +237,18 @@ TEST_P(SummaryChecksumChangeTest, AChangeWhileTheRoomIsReadInStepsCountsInTheAns
             EXPECT_EQ(
                 cache()->textMessageSummaryChecksum(kRoomId, pageSize), old(kRoomId, pageSize))
                 << "page size " << pageSize << ", change in turn " << changeTurn;
+
+            // The page list read in the same steps.
+            memo().clear();
+            const auto pages = steppedPages(kRoomId, pageSize, [&](int turn) {
+                if (turn == changeTurn)
+                    GetParam().apply(this);
+            });
+            EXPECT_EQ(pages, oldPages(kRoomId, pageSize))
+                << "pages, page size " << pageSize << ", change in turn " << changeTurn;
+            GetParam().apply(this);
+            EXPECT_EQ(steppedPages(kRoomId, pageSize), oldPages(kRoomId, pageSize))
+                << "pages mended, page size " << pageSize << ", change in turn " << changeTurn;
         }
     }
 }
@@ -285,6 +331,21 @@ TEST_F(SummaryChecksumPagesTest, ARestoredChecksumAnswersUntilTheFirstChangeAndI
     EXPECT_TRUE(memo().pageSizes(kRoomId).isEmpty());
     EXPECT_EQ(cache()->textMessageSummaryChecksum(kRoomId, 7), old(kRoomId, 7));
     EXPECT_NE(cache()->textMessageSummaryChecksum(kRoomId, 7), before);
+}
+
+TEST_F(SummaryChecksumPagesTest, APageListOfARestoredChecksumReadsTheRoomAfresh)
+{
+    cache()->textMessageSummaryChecksum(kRoomId, 7);
+    const QByteArray saved = memo().toByteArray();
+    memo().clear();
+    ASSERT_TRUE(memo().fromByteArray(saved));
+    memo().setStepSize(4, 1);
+    const auto pages = steppedPages(kRoomId, 7);
+    EXPECT_EQ(pages, oldPages(kRoomId, 7));
+    EXPECT_EQ(pages.second, 70);
+    EXPECT_EQ(pages.first.calculateChecksum(), old(kRoomId, 7));
+    // The room of no messages has no pages.
+    EXPECT_EQ(steppedPages(99, 7), (std::pair<EntityPageList, qint64> { {}, 0 }));
 }
 
 } // namespace

@@ -213,6 +213,12 @@ void AttachmentEngineImpl::attachmentsSummaryChecksums(const QList<qint64>& room
     attachmentDao()->attachmentSummaryChecksums(roomIds, pageSize, context, std::move(ready));
 }
 
+void AttachmentEngineImpl::attachmentPages(qint64 roomId, int pageSize, QObject* context,
+    std::function<void(const EntityPageList&, qint64)> ready) const
+{
+    attachmentDao()->attachmentPages(roomId, pageSize, context, std::move(ready));
+}
+
 EntityIdToLastModifiedMap AttachmentEngineImpl::attachmentIdToLastModifiedMap(qint64 roomId) const
 {
     return attachmentDao()->attachmentIdToLastModifiedMap(roomId);

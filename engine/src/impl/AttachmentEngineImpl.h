@@ -36,6 +36,8 @@ public:
     QByteArray attachmentsSummaryChecksum(qint64 roomId, int pageSize) const override;
     void attachmentsSummaryChecksums(const QList<qint64>& roomIds, int pageSize, QObject* context,
         std::function<void(const QHash<qint64, QByteArray>&)> ready) const override;
+    void attachmentPages(qint64 roomId, int pageSize, QObject* context,
+        std::function<void(const EntityPageList&, qint64)> ready) const override;
     EntityIdToLastModifiedMap attachmentIdToLastModifiedMap(qint64 roomId) const override;
     EntityIdToLastModifiedMap attachmentIdToLastModifiedMap(
         qint64 roomId, const EntityIdRange& attachmentIdRange) const override;

@@ -62,6 +62,8 @@ public:
     QByteArray textMessageSummaryChecksum(qint64 roomId, int pageSize) const override;
     void textMessageSummaryChecksums(const QList<qint64>& roomIds, int pageSize, QObject* context,
         std::function<void(const QHash<qint64, QByteArray>&)> ready) const override;
+    void textMessagePages(qint64 roomId, int pageSize, QObject* context,
+        std::function<void(const EntityPageList&, qint64)> ready) const override;
     TextMessageSet latestTextMessagesInRoom(
         qint64 roomId, qint64 lowerTextMessageIdBound, int count) const override;
     TextMessageSet previousTextMessagesInRoom(

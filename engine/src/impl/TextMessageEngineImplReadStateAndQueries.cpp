@@ -220,6 +220,12 @@ void TextMessageEngineImpl::textMessageSummaryChecksums(const QList<qint64>& roo
     textMessageDao()->textMessageSummaryChecksums(roomIds, pageSize, context, std::move(ready));
 }
 
+void TextMessageEngineImpl::textMessagePages(qint64 roomId, int pageSize, QObject* context,
+    std::function<void(const EntityPageList&, qint64)> ready) const
+{
+    textMessageDao()->textMessagePages(roomId, pageSize, context, std::move(ready));
+}
+
 TextMessageSet TextMessageEngineImpl::latestTextMessagesInRoom(
     qint64 roomId, qint64 lowerTextMessageIdBound, int count) const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/users_rooms/src/EntityIdToLastModifiedMap.h"
+#include "model/users_rooms/src/EntityPageList.h"
 #include "storage_cache/src/impl/LruCache.h"
 
 #include <QByteArray>
@@ -41,6 +42,8 @@ template <typename Entity, qint64 (Entity::*entityIdOf)() const> class SummaryCh
 public:
     using Checksums = QHash<qint64, QByteArray>;
     using Ready = std::function<void(const Checksums&)>;
+    /// A room's pages (as EntityIdToLastModifiedMap::paginate() cuts them) and its entity count.
+    using PagesReady = std::function<void(const EntityPageList& pages, qint64 entityCount)>;
 
     // A client asks with one page size (10 unless it names one), so 8 serve several clients of a
     // room at once, while a peer that asks with ever new sizes cannot grow the room's entry.
@@ -111,6 +114,14 @@ public:
             qint64 rowBudget = m_rowsPerRead;
             QByteArray computed;
             ++reads;
+            if (job->pagesReady) {
+                PageList settled;
+                if (advance(roomId, job->pageSize, &rowBudget, &computed, &settled)) {
+                    m_jobs.removeFirst();
+                    job->pagesReady(settled.pages, settled.entityCount);
+                }
+                continue;
+            }
             if (advance(roomId, job->pageSize, &rowBudget, &computed)) {
                 job->remaining.removeFirst();
                 job->done.insert(roomId, computed);
@@ -161,6 +172,21 @@ protected:
         job->pageSize = pageSizeKey(pageSize);
         job->remaining = roomIds;
         job->ready = std::move(ready);
+        m_jobs.append(std::move(job));
+        m_turnTimer.start();
+    }
+
+    /// `ready` gets the room's pages as they are at that moment, from a later turn of the event
+    /// loop, read in the same bounded steps and kept like the checksums, so that a change reads
+    /// again only what it changed; it is dropped when `context` goes first. In line with the
+    /// checksum requests, in the order they came.
+    void pages(qint64 roomId, qint64 pageSize, QObject* context, PagesReady ready)
+    {
+        auto job = std::make_shared<Job>();
+        job->context = context;
+        job->pageSize = pageSizeKey(pageSize);
+        job->remaining = { roomId };
+        job->pagesReady = std::move(ready);
         m_jobs.append(std::move(job));
         m_turnTimer.start();
     }
@@ -280,6 +306,8 @@ private:
         QList<qint64> remaining;
         Checksums done;
         Ready ready;
+        /// Set instead of `ready` for the pages of the one room in `remaining`.
+        PagesReady pagesReady;
 
         void takeBack(qint64 roomId)
         {
@@ -315,9 +343,28 @@ private:
         return &room->front();
     }
 
+    struct PageList
+    {
+        EntityPageList pages;
+        qint64 entityCount = 0;
+    };
+
+    static PageList pageListOf(const Pages& pages)
+    {
+        PageList list;
+        list.pages.reserve(pages.pageCount());
+        for (qsizetype page = 0; page < pages.pageCount(); ++page)
+            list.pages.append(EntityPage(
+                pages.firstIds.at(page), pages.lastIds.at(page), pages.digests.mid(20 * page, 20)));
+        if (pages.pageCount() > 0)
+            list.entityCount = (pages.pageCount() - 1) * pages.pageSize + pages.lastPageCount;
+        return list;
+    }
+
     /// Works on the room's pages of the size until they are settled or `rowBudget` is spent;
-    /// true, with the checksum, once settled.
-    bool advance(qint64 roomId, qint64 pageSize, qint64* rowBudget, QByteArray* checksum)
+    /// true, with the checksum, once settled, and with the pages too when `settled` is given.
+    bool advance(qint64 roomId, qint64 pageSize, qint64* rowBudget, QByteArray* checksum,
+        PageList* settled = nullptr)
     {
         Room* room = m_rooms.find(roomId);
         if (!room) {
@@ -338,17 +385,28 @@ private:
             Pages moved = std::move(*pages);
             pages = remember(room, std::move(moved));
         }
+        if (settled && !pages->hasPages) {
+            // Known by its checksum alone (restored, or its pages given up for memory): the
+            // pages are read afresh.
+            pages->checksum.clear();
+        }
         if (pages->checksum.isEmpty()) {
             if (!pages->hasPages) {
-                // Not reached: a change drops a restored entry. Read the room afresh all the same.
+                // A change drops a restored entry; an entry without pages is read afresh.
                 pages->hasPages = true;
                 pages->truncate(0);
             }
             work(roomId, pages, rowBudget);
-            if (pages->isSettled())
+            if (pages->isSettled()) {
                 pages->checksum
                     = QCryptographicHash::hash(pages->digests, QCryptographicHash::Sha1);
+                // Before the bound is applied, which may give up these very pages.
+                if (settled)
+                    *settled = pageListOf(*pages);
+            }
             m_rooms.setBytes(roomId, bytesOf(*room));
+        } else if (settled) {
+            *settled = pageListOf(*pages);
         }
         if (pages->checksum.isEmpty())
             return false;

@@ -18,6 +18,7 @@
 #include "model/text_messages/src/TextMessageSet.h"
 #include "model/users_rooms/src/EntityIdRange.h"
 #include "model/users_rooms/src/EntityIdToLastModifiedMap.h"
+#include "model/users_rooms/src/EntityPageList.h"
 #include "model/users_rooms/src/RoomSet.h"
 #include "model/users_rooms/src/User.h"
 #include "model/users_rooms/src/UserSet.h"
@@ -27,12 +28,15 @@
 #include "storage/src/StorageImpl.h"
 #include "storage_cache/src/StorageCache.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QProcessEnvironment>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -188,6 +192,38 @@ void roomAuthors(benchmark::State& state)
     state.counters["authors"] = double(authors);
 }
 
+// The page list of the large room: the whole map cut as before, or the pages read in bounded
+// steps over turns of the event loop; the longest turn is what the main thread was kept from
+// everyone else.
+void pageList(benchmark::State& state, bool wholeRoom)
+{
+    TextMessageEngine* textMessages = history().engine->textMessageEngine();
+    const qint64 roomId = history().largeRoomId;
+    qint64 pages = 0;
+    qint64 longestTurnNanos = 0;
+    for (auto _ : state) {
+        if (wholeRoom) {
+            pages = textMessages->textMessageIdToLastModifiedMap(roomId).paginate(kPage).size();
+            continue;
+        }
+        QObject context;
+        bool isAnswered = false;
+        textMessages->textMessagePages(
+            roomId, kPage, &context, [&](const EntityPageList& list, qint64) {
+                pages = list.size();
+                isAnswered = true;
+            });
+        while (!isAnswered) {
+            QElapsedTimer turn;
+            turn.start();
+            QCoreApplication::processEvents();
+            longestTurnNanos = std::max(longestTurnNanos, turn.nsecsElapsed());
+        }
+    }
+    state.counters["pages"] = double(pages);
+    state.counters["longest_turn_ms"] = double(longestTurnNanos) / 1e6;
+}
+
 void BM_FirstPageFirst(benchmark::State& state) { firstPage(state, false); }
 void BM_FirstPageAgain(benchmark::State& state) { firstPage(state, false); }
 void BM_FirstPageWholeRoomFirst(benchmark::State& state) { firstPage(state, true); }
@@ -202,6 +238,9 @@ void BM_Bundle50WholeRoomFirst(benchmark::State& state) { bundle(state, true); }
 void BM_Bundle50WholeRoomAgain(benchmark::State& state) { bundle(state, true); }
 void BM_RoomAuthorsFirst(benchmark::State& state) { roomAuthors(state); }
 void BM_RoomAuthorsAgain(benchmark::State& state) { roomAuthors(state); }
+void BM_PageListFirst(benchmark::State& state) { pageList(state, false); }
+void BM_PageListAgain(benchmark::State& state) { pageList(state, false); }
+void BM_PageListWholeRoomFirst(benchmark::State& state) { pageList(state, true); }
 void BM_UsersToRoomsChartFirst(benchmark::State& state) { usersToRoomsChart(state); }
 void BM_UsersToRoomsChartAgain(benchmark::State& state) { usersToRoomsChart(state); }
 
@@ -227,3 +266,6 @@ BENCHMARK(BM_Bundle50WholeRoomFirst)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bundle50WholeRoomAgain)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageListFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageListAgain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageListWholeRoomFirst)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -6,16 +6,19 @@
 namespace network_message_processor_impl {
 
 /// The synchronisation pages of a room's attachments, with pages made larger than asked where
-/// a room has too many attachments for its pages to fit one answer.
+/// a room has too many attachments for its pages to fit one answer. The storage computes them
+/// in bounded steps across turns of the event loop; the connection is held until it is answered.
 class AttachmentPagesRequestHandler : public RequestHandler
 {
 public:
     explicit AttachmentPagesRequestHandler(
         const client_server_protocol::AttachmentPagesRequest& request);
 
-    client_server_protocol::Response* handle() override;
+    void startAndDeleteLater() override;
 
 private:
+    void requestPages(qint64 pageSize);
+
     client_server_protocol::AttachmentPagesRequest m_request;
 };
 

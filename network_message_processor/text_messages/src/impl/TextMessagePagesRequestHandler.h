@@ -5,8 +5,9 @@
 
 namespace network_message_processor_impl {
 
-/// The page list of a room's messages, computed on the global thread pool; empty for a
-/// requester who is not a member of the room.
+/// The page list of a room's messages, empty for a requester who is not a member of the room.
+/// The storage computes it in bounded steps across turns of the event loop and keeps it with
+/// the room's summary checksums; the connection is held until it is answered.
 class TextMessagePagesRequestHandler : public RequestHandler
 {
 public:
@@ -16,6 +17,8 @@ public:
     void startAndDeleteLater() override;
 
 private:
+    void requestPages(qint64 pageSize);
+
     client_server_protocol::TextMessagePagesRequest m_request;
 };
 

@@ -125,6 +125,13 @@ void AttachmentCache::attachmentSummaryChecksums(const QList<qint64>& roomIds, i
         roomIds, static_cast<qint64>(pageSize), context, std::move(ready));
 }
 
+void AttachmentCache::attachmentPages(qint64 roomId, int pageSize, QObject* context,
+    std::function<void(const EntityPageList&, qint64)> ready)
+{
+    m_attachmentSummaryChecksumCache.attachmentPages(
+        roomId, static_cast<qint64>(pageSize), context, std::move(ready));
+}
+
 EntityIdToLastModifiedMap AttachmentCache::attachmentIdToLastModifiedMapAfter(
     qint64 roomId, qint64 afterId, qint64 limit)
 {

@@ -47,6 +47,9 @@ public:
     /// Computed in bounded steps over later turns of the event loop where not known.
     void attachmentSummaryChecksums(const QList<qint64>& roomIds, int pageSize, QObject* context,
         std::function<void(const QHash<qint64, QByteArray>&)> ready) override;
+    /// Kept with the summary checksums, in the same bounded steps.
+    void attachmentPages(qint64 roomId, int pageSize, QObject* context,
+        std::function<void(const EntityPageList&, qint64)> ready) override;
     /// Straight from the storage.
     EntityIdToLastModifiedMap attachmentIdToLastModifiedMapAfter(
         qint64 roomId, qint64 afterId, qint64 limit) override;

@@ -31,6 +31,11 @@ public:
     {
         checksums(roomIds, pageSize, context, std::move(ready));
     }
+    /// `ready` is called from a later turn of the event loop; see SummaryChecksumMemo.
+    void attachmentPages(qint64 roomId, qint64 pageSize, QObject* context, PagesReady ready)
+    {
+        pages(roomId, pageSize, context, std::move(ready));
+    }
 
     void onAttachmentInserted(const Attachment& attachment) { onInserted(attachment); }
     void onAttachmentDeleted(const Attachment& attachment) { onDeleted(attachment); }

@@ -208,6 +208,13 @@ void TextMessageCache::textMessageSummaryChecksums(const QList<qint64>& roomIds,
         roomIds, static_cast<qint64>(textMessagesPerPage), context, std::move(ready));
 }
 
+void TextMessageCache::textMessagePages(qint64 roomId, int textMessagesPerPage, QObject* context,
+    std::function<void(const EntityPageList&, qint64)> ready)
+{
+    m_textMessageSummaryChecksumCache.textMessagePages(
+        roomId, static_cast<qint64>(textMessagesPerPage), context, std::move(ready));
+}
+
 QByteArray TextMessageCache::textMessageSummaryChecksum(qint64 roomId, int textMessagesPerPage)
 {
     return m_textMessageSummaryChecksumCache.textMessageSummaryChecksum(

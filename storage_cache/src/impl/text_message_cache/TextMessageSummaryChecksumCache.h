@@ -31,6 +31,11 @@ public:
     {
         checksums(roomIds, pageSize, context, std::move(ready));
     }
+    /// `ready` is called from a later turn of the event loop; see SummaryChecksumMemo.
+    void textMessagePages(qint64 roomId, qint64 pageSize, QObject* context, PagesReady ready)
+    {
+        pages(roomId, pageSize, context, std::move(ready));
+    }
 
     void onTextMessageInserted(const TextMessage& textMessage) { onInserted(textMessage); }
     void onTextMessageDeleted(const TextMessage& textMessage) { onDeleted(textMessage); }

@@ -57,5 +57,8 @@ public:
     virtual EntityIdToLastModifiedMap attachmentIdToLastModifiedMap(qint64 roomId) const = 0;
     virtual EntityIdToLastModifiedMap attachmentIdToLastModifiedMap(
         qint64 roomId, const EntityIdRange& attachmentIdRange) const = 0;
+    /// The lowest `limit` entries of the range; what it costs follows them, not the range.
+    virtual EntityIdToLastModifiedMap attachmentIdToLastModifiedMapFirst(
+        qint64 roomId, const EntityIdRange& attachmentIdRange, qint64 limit) const = 0;
     virtual qint64 attachmentCount() const = 0;
 };

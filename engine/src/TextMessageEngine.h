@@ -67,6 +67,9 @@ public:
     virtual EntityIdToLastModifiedMap textMessageIdToLastModifiedMap(qint64 roomId) const = 0;
     virtual EntityIdToLastModifiedMap textMessageIdToLastModifiedMap(
         qint64 roomId, const EntityIdRange& textMessageIdRange) const = 0;
+    /// The lowest `limit` entries of the range; what it costs follows them, not the range.
+    virtual EntityIdToLastModifiedMap textMessageIdToLastModifiedMapFirst(
+        qint64 roomId, const EntityIdRange& textMessageIdRange, qint64 limit) const = 0;
     virtual DiscussionChart discussionChartByRoomId(qint64 roomId) const = 0;
     /// The number of comments of each of the room's given messages, 0 for one without any (or
     /// not in the room); what it costs follows these messages' discussions, not the room.

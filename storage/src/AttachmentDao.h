@@ -62,5 +62,9 @@ public:
     /// read in bounded steps. The default reads the rest of the room and cuts it.
     virtual EntityIdToLastModifiedMap attachmentIdToLastModifiedMapAfter(
         qint64 roomId, qint64 afterId, qint64 limit);
+    /// Up to `limit` attachments of the room within the range, the lowest of them. The default
+    /// reads the range and cuts it.
+    virtual EntityIdToLastModifiedMap attachmentIdToLastModifiedMapFirst(
+        qint64 roomId, const EntityIdRange& range, qint64 limit);
     virtual qint64 attachmentCount() = 0;
 };

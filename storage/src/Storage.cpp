@@ -12,9 +12,10 @@
 
 namespace {
 
+// A negative limit cuts nothing, as it does in the statements' LIMIT.
 EntityIdToLastModifiedMap firstEntries(EntityIdToLastModifiedMap map, qint64 limit)
 {
-    while (map.size() > limit)
+    while (limit >= 0 && map.size() > limit)
         map.erase(std::prev(map.end()));
     return map;
 }
@@ -31,6 +32,12 @@ EntityIdToLastModifiedMap TextMessageDao::textMessageIdToLastModifiedMapAfter(
     qint64 roomId, qint64 afterId, qint64 limit)
 {
     return firstEntries(textMessageIdToLastModifiedMap(roomId, idsAbove(afterId)), limit);
+}
+
+EntityIdToLastModifiedMap TextMessageDao::textMessageIdToLastModifiedMapFirst(
+    qint64 roomId, const EntityIdRange& textMessageIdRange, qint64 limit)
+{
+    return firstEntries(textMessageIdToLastModifiedMap(roomId, textMessageIdRange), limit);
 }
 
 void TextMessageDao::textMessageSummaryChecksums(const QList<qint64>& roomIds,
@@ -69,6 +76,12 @@ EntityIdToLastModifiedMap AttachmentDao::attachmentIdToLastModifiedMapAfter(
     qint64 roomId, qint64 afterId, qint64 limit)
 {
     return firstEntries(attachmentIdToLastModifiedMap(roomId, idsAbove(afterId)), limit);
+}
+
+EntityIdToLastModifiedMap AttachmentDao::attachmentIdToLastModifiedMapFirst(
+    qint64 roomId, const EntityIdRange& range, qint64 limit)
+{
+    return firstEntries(attachmentIdToLastModifiedMap(roomId, range), limit);
 }
 
 Storage::Storage(QObject* parent)

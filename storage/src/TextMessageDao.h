@@ -64,6 +64,11 @@ public:
     /// read in bounded steps. The default reads the rest of the room and cuts it.
     virtual EntityIdToLastModifiedMap textMessageIdToLastModifiedMapAfter(
         qint64 roomId, qint64 afterId, qint64 limit);
+    /// Up to `limit` entries of the room within the range, the lowest of them: an answer that
+    /// holds no more than its bound costs no more than that. The default reads the range and
+    /// cuts it.
+    virtual EntityIdToLastModifiedMap textMessageIdToLastModifiedMapFirst(
+        qint64 roomId, const EntityIdRange& textMessageIdRange, qint64 limit);
     /// The 20-byte SHA-1 over the page digests of the room's id-to-last-modified map.
     virtual QByteArray textMessageSummaryChecksum(qint64 roomId, int textMessagesPerPage) = 0;
     /// Calls `ready` with the rooms' summary checksums as they are when it is called, on the main

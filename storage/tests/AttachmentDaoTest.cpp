@@ -398,6 +398,15 @@ TEST_P(AttachmentRangeTest, IncludesBothBoundsAndOnlyTheRoom)
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
         EXPECT_EQ(it.value(), 1000 + it.key());
     }
+    // The lowest of them up to a limit; a negative limit cuts nothing.
+    for (const qint64 limit : { qint64(0), qint64(1), qint64(3), qint64(100), qint64(-1) }) {
+        const QList<qint64> expected = limit < 0 ? GetParam().expectedIds
+                                                 : GetParam().expectedIds.first(std::min<qsizetype>(
+                                                     limit, GetParam().expectedIds.size()));
+        EXPECT_EQ(
+            m_dao.attachmentIdToLastModifiedMapFirst(1, GetParam().range, limit).keys(), expected)
+            << "limit " << limit;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Attachments, AttachmentRangeTest,
@@ -567,6 +576,10 @@ INSTANTIATE_TEST_SUITE_P(Attachments, AttachmentQueryPlanTest,
             { QStringLiteral("USING INDEX IDX_ATTACHMENT_ROOM_ID (ROOM_ID=?)") } },
         QueryPlanCase { "MapByRoomAndRange",
             AttachmentDaoImpl::kSelectIdToLastModifiedByRoomIdAndRangeSql,
+            { QStringLiteral(
+                "USING INDEX IDX_ATTACHMENT_ROOM_ID (ROOM_ID=? AND rowid>? AND rowid<?)") } },
+        QueryPlanCase { "FirstOfMapByRoomAndRange",
+            AttachmentDaoImpl::kSelectFirstIdToLastModifiedByRoomIdAndRangeSql,
             { QStringLiteral(
                 "USING INDEX IDX_ATTACHMENT_ROOM_ID (ROOM_ID=? AND rowid>? AND rowid<?)") } },
         QueryPlanCase { "MapByRoomAfterId",

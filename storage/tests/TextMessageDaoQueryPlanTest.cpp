@@ -281,6 +281,14 @@ INSTANTIATE_TEST_SUITE_P(Operations, TextMessageDaoQueryPlanTest,
             { "SELECT TEXT_MESSAGE_ID, LAST_MODIFIED_UTC_MILLIS FROM TEXT_MESSAGE WHERE ROOM_ID = "
               "? AND TEXT_MESSAGE_ID > ? ORDER BY TEXT_MESSAGE_ID ASC LIMIT ?" },
             Plan::Indexed, kByRoom },
+        QueryCase { "textMessageIdToLastModifiedMapFirst",
+            [](TextMessageDao* dao) {
+                dao->textMessageIdToLastModifiedMapFirst(100, EntityIdRange(3, 9), 2);
+            },
+            { "SELECT TEXT_MESSAGE_ID, LAST_MODIFIED_UTC_MILLIS FROM TEXT_MESSAGE WHERE ROOM_ID = "
+              "? AND ? <= TEXT_MESSAGE_ID AND TEXT_MESSAGE_ID <= ? ORDER BY TEXT_MESSAGE_ID ASC "
+              "LIMIT ?" },
+            Plan::Indexed, kByRoom },
         QueryCase { "textMessageSummaryChecksum",
             [](TextMessageDao* dao) { dao->textMessageSummaryChecksum(100, 10); },
             { "SELECT TEXT_MESSAGE_ID, LAST_MODIFIED_UTC_MILLIS FROM TEXT_MESSAGE WHERE ROOM_ID = "

@@ -487,6 +487,27 @@ TEST_F(TextMessageDaoTest, IdToLastModifiedMapsHoldTheRoomsMessages)
     EXPECT_TRUE(m_dao.textMessageIdToLastModifiedMap(100, EntityIdRange()).isEmpty());
     EXPECT_TRUE(m_dao.textMessageIdToLastModifiedMap(100, EntityIdRange(4, 2)).isEmpty());
     EXPECT_TRUE(m_dao.textMessageIdToLastModifiedMap(300).isEmpty());
+
+    // The lowest entries of a range, as the range cut to the limit (a negative limit cuts
+    // nothing); the default of the interface and the statement agree.
+    const struct
+    {
+        EntityIdRange range;
+        qint64 limit;
+    } firsts[]
+        = { { EntityIdRange(1, 5), 2 }, { EntityIdRange(2, 5), 0 }, { EntityIdRange(2, 5), 10 },
+              { EntityIdRange(1, 5), -1 }, { EntityIdRange(3, 3), 1 }, { EntityIdRange(4, 2), 5 } };
+    for (const auto& first : firsts) {
+        SCOPED_TRACE(first.limit);
+        EntityIdToLastModifiedMap expected = m_dao.textMessageIdToLastModifiedMap(100, first.range);
+        while (first.limit >= 0 && expected.size() > first.limit)
+            expected.erase(std::prev(expected.end()));
+        EXPECT_EQ(
+            m_dao.textMessageIdToLastModifiedMapFirst(100, first.range, first.limit), expected);
+        EXPECT_EQ(m_dao.TextMessageDao::textMessageIdToLastModifiedMapFirst(
+                      100, first.range, first.limit),
+            expected);
+    }
 }
 
 TEST_F(TextMessageDaoTest, SummaryChecksumIsTheDigestOfThePageDigests)

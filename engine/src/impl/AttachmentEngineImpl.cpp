@@ -230,6 +230,12 @@ EntityIdToLastModifiedMap AttachmentEngineImpl::attachmentIdToLastModifiedMap(
     return attachmentDao()->attachmentIdToLastModifiedMap(roomId, attachmentIdRange);
 }
 
+EntityIdToLastModifiedMap AttachmentEngineImpl::attachmentIdToLastModifiedMapFirst(
+    qint64 roomId, const EntityIdRange& attachmentIdRange, qint64 limit) const
+{
+    return attachmentDao()->attachmentIdToLastModifiedMapFirst(roomId, attachmentIdRange, limit);
+}
+
 qint64 AttachmentEngineImpl::attachmentCount() const { return attachmentDao()->attachmentCount(); }
 
 } // namespace engine_impl

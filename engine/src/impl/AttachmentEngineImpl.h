@@ -41,6 +41,8 @@ public:
     EntityIdToLastModifiedMap attachmentIdToLastModifiedMap(qint64 roomId) const override;
     EntityIdToLastModifiedMap attachmentIdToLastModifiedMap(
         qint64 roomId, const EntityIdRange& attachmentIdRange) const override;
+    EntityIdToLastModifiedMap attachmentIdToLastModifiedMapFirst(
+        qint64 roomId, const EntityIdRange& attachmentIdRange, qint64 limit) const override;
     qint64 attachmentCount() const override;
 
 signals:

@@ -51,6 +51,8 @@ public:
     EntityIdToLastModifiedMap textMessageIdToLastModifiedMap(qint64 roomId) const override;
     EntityIdToLastModifiedMap textMessageIdToLastModifiedMap(
         qint64 roomId, const EntityIdRange& textMessageIdRange) const override;
+    EntityIdToLastModifiedMap textMessageIdToLastModifiedMapFirst(
+        qint64 roomId, const EntityIdRange& textMessageIdRange, qint64 limit) const override;
     DiscussionChart discussionChartByRoomId(qint64 roomId) const override;
     QMap<qint64, qint32> commentCountsByTextMessageIds(
         qint64 roomId, const FlatSet<qint64>& textMessageIds) const override;

@@ -154,6 +154,12 @@ EntityIdToLastModifiedMap TextMessageEngineImpl::textMessageIdToLastModifiedMap(
     return textMessageDao()->textMessageIdToLastModifiedMap(roomId, textMessageIdRange);
 }
 
+EntityIdToLastModifiedMap TextMessageEngineImpl::textMessageIdToLastModifiedMapFirst(
+    qint64 roomId, const EntityIdRange& textMessageIdRange, qint64 limit) const
+{
+    return textMessageDao()->textMessageIdToLastModifiedMapFirst(roomId, textMessageIdRange, limit);
+}
+
 DiscussionChart TextMessageEngineImpl::discussionChartByRoomId(qint64 roomId) const
 {
     return textMessageDao()->discussionChartByRoomId(roomId);

@@ -163,6 +163,18 @@ EntityIdToLastModifiedMap AttachmentDaoImpl::attachmentIdToLastModifiedMap(
     return readIdToLastModifiedMap(&statement);
 }
 
+EntityIdToLastModifiedMap AttachmentDaoImpl::attachmentIdToLastModifiedMapFirst(
+    qint64 roomId, const EntityIdRange& range, qint64 limit)
+{
+    SQLiteStatementWrapper statement(
+        m_needs->preparedStatement(kSelectFirstIdToLastModifiedByRoomIdAndRangeSql));
+    statement.bind(roomId);
+    statement.bind(range.minEntityId());
+    statement.bind(range.maxEntityId());
+    statement.bind(limit);
+    return readIdToLastModifiedMap(&statement);
+}
+
 FlatSet<qint64> AttachmentDaoImpl::attachmentIdsByUserId(qint64 userId)
 {
     FlatSet<qint64> result;

@@ -22,6 +22,9 @@ public:
     static constexpr const char* kSelectIdToLastModifiedByRoomIdAndRangeSql
         = "SELECT ATTACHMENT_ID, LAST_MODIFIED_UTC_MILLIS FROM ATTACHMENT WHERE ROOM_ID = ? AND ? "
           "<= ATTACHMENT_ID AND ATTACHMENT_ID <= ?";
+    static constexpr const char* kSelectFirstIdToLastModifiedByRoomIdAndRangeSql
+        = "SELECT ATTACHMENT_ID, LAST_MODIFIED_UTC_MILLIS FROM ATTACHMENT WHERE ROOM_ID = ? AND ? "
+          "<= ATTACHMENT_ID AND ATTACHMENT_ID <= ? ORDER BY ATTACHMENT_ID ASC LIMIT ?";
     static constexpr const char* kSelectIdToLastModifiedByRoomIdAfterIdSql
         = "SELECT ATTACHMENT_ID, LAST_MODIFIED_UTC_MILLIS FROM ATTACHMENT WHERE ROOM_ID = ? AND "
           "ATTACHMENT_ID > ? ORDER BY ATTACHMENT_ID ASC LIMIT ?";
@@ -55,6 +58,8 @@ public:
     QByteArray attachmentSummaryChecksum(qint64 roomId, int pageSize) override;
     EntityIdToLastModifiedMap attachmentIdToLastModifiedMapAfter(
         qint64 roomId, qint64 afterId, qint64 limit) override;
+    EntityIdToLastModifiedMap attachmentIdToLastModifiedMapFirst(
+        qint64 roomId, const EntityIdRange& range, qint64 limit) override;
     qint64 attachmentCount() override;
 
     /// Reads the current row of a "SELECT *" in column order.

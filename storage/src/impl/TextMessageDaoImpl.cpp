@@ -377,6 +377,25 @@ EntityIdToLastModifiedMap TextMessageDaoImpl::textMessageIdToLastModifiedMapAfte
     return map;
 }
 
+EntityIdToLastModifiedMap TextMessageDaoImpl::textMessageIdToLastModifiedMapFirst(
+    qint64 roomId, const EntityIdRange& textMessageIdRange, qint64 limit)
+{
+    SQLiteStatementWrapper wrapper(m_needs->preparedStatement(
+        "SELECT TEXT_MESSAGE_ID, LAST_MODIFIED_UTC_MILLIS FROM TEXT_MESSAGE WHERE ROOM_ID = ? AND "
+        "? <= TEXT_MESSAGE_ID AND TEXT_MESSAGE_ID <= ? ORDER BY TEXT_MESSAGE_ID ASC LIMIT ?"));
+    wrapper.bind(roomId);
+    wrapper.bind(textMessageIdRange.minEntityId());
+    wrapper.bind(textMessageIdRange.maxEntityId());
+    wrapper.bind(limit);
+    EntityIdToLastModifiedMap map;
+    while (wrapper.nextRow()) {
+        const qint64 textMessageId = wrapper.nextInt64();
+        const qint64 lastModifiedUtcMillis = wrapper.nextInt64();
+        map.insert(map.constEnd(), textMessageId, lastModifiedUtcMillis);
+    }
+    return map;
+}
+
 QByteArray TextMessageDaoImpl::textMessageSummaryChecksum(qint64 roomId, int textMessagesPerPage)
 {
     return textMessageIdToLastModifiedMap(roomId).paginate(textMessagesPerPage).calculateChecksum();

@@ -43,6 +43,8 @@ public:
     EntityIdToLastModifiedMap textMessageIdToLastModifiedMap(qint64 roomId) override;
     EntityIdToLastModifiedMap textMessageIdToLastModifiedMapAfter(
         qint64 roomId, qint64 afterId, qint64 limit) override;
+    EntityIdToLastModifiedMap textMessageIdToLastModifiedMapFirst(
+        qint64 roomId, const EntityIdRange& textMessageIdRange, qint64 limit) override;
     QByteArray textMessageSummaryChecksum(qint64 roomId, int textMessagesPerPage) override;
     TextMessageSet selectLatestTextMessagesInRoom(
         qint64 roomId, qint64 greaterThanTextMessageId, int maxTextMessagesLimit) override;

@@ -192,6 +192,26 @@ void roomAuthors(benchmark::State& state)
     state.counters["authors"] = double(authors);
 }
 
+// An id range as wide as the large room, as a client asks on its first synchronisation of it:
+// the answer's bound of entries (one past it, to see that the range goes on), or the whole range
+// read and then cut, as before.
+void roomWideRange(benchmark::State& state, bool wholeRange)
+{
+    TextMessageEngine* textMessages = history().engine->textMessageEngine();
+    const qint64 roomId = history().largeRoomId;
+    const EntityIdRange range(0, std::numeric_limits<qint64>::max());
+    constexpr qint64 kAnswerBound = 200000;
+    qint64 entries = 0;
+    for (auto _ : state) {
+        const EntityIdToLastModifiedMap map = wholeRange
+            ? textMessages->textMessageIdToLastModifiedMap(roomId, range)
+            : textMessages->textMessageIdToLastModifiedMapFirst(roomId, range, kAnswerBound + 1);
+        entries = map.size();
+        benchmark::DoNotOptimize(map);
+    }
+    state.counters["entries"] = double(entries);
+}
+
 // The page list of the large room: the whole map cut as before, or the pages read in bounded
 // steps over turns of the event loop; the longest turn is what the main thread was kept from
 // everyone else.
@@ -238,6 +258,8 @@ void BM_Bundle50WholeRoomFirst(benchmark::State& state) { bundle(state, true); }
 void BM_Bundle50WholeRoomAgain(benchmark::State& state) { bundle(state, true); }
 void BM_RoomAuthorsFirst(benchmark::State& state) { roomAuthors(state); }
 void BM_RoomAuthorsAgain(benchmark::State& state) { roomAuthors(state); }
+void BM_RoomWideRangeFirst(benchmark::State& state) { roomWideRange(state, false); }
+void BM_RoomWideRangeWholeFirst(benchmark::State& state) { roomWideRange(state, true); }
 void BM_PageListFirst(benchmark::State& state) { pageList(state, false); }
 void BM_PageListAgain(benchmark::State& state) { pageList(state, false); }
 void BM_PageListWholeRoomFirst(benchmark::State& state) { pageList(state, true); }
@@ -269,3 +291,5 @@ BENCHMARK(BM_Bundle50WholeRoomAgain)->Arg(1000)->Arg(100000)->Unit(benchmark::kM
 BENCHMARK(BM_PageListFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageListAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageListWholeRoomFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomWideRangeFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomWideRangeWholeFirst)->Iterations(1)->Unit(benchmark::kMillisecond);

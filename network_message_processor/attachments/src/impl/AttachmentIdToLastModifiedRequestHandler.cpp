@@ -28,7 +28,9 @@ Response* AttachmentIdToLastModifiedRequestHandler::handle()
     if (ReadRoomContentPermissionWatcher(m_request.roomId(), userId(), engine)
             .permission()
             .isGranted()) {
-        map = engine->attachmentEngine()->attachmentIdToLastModifiedMap(m_request.roomId(), range);
+        // One entry past the bound tells the crop that the range goes on.
+        map = engine->attachmentEngine()->attachmentIdToLastModifiedMapFirst(
+            m_request.roomId(), range, AnswerSizeLimits::MaxIdToLastModifiedEntries + 1);
         cropToAnswerSize(&map, &range);
     }
     return new AttachmentIdToLastModifiedResponse(

@@ -25,8 +25,9 @@ Response* TextMessageIdToLastModifiedRequestHandler::handle()
     EntityIdRange range = m_request.textMessageIdRange();
     EntityIdToLastModifiedMap map;
     if (isRoomMember(server()->engine(), userId(), m_request.roomId())) {
-        map = server()->engine()->textMessageEngine()->textMessageIdToLastModifiedMap(
-            m_request.roomId(), range);
+        // One entry past the bound tells the crop that the range goes on.
+        map = server()->engine()->textMessageEngine()->textMessageIdToLastModifiedMapFirst(
+            m_request.roomId(), range, AnswerSizeLimits::MaxIdToLastModifiedEntries + 1);
         cropToAnswerSize(&map, &range);
     }
     return new TextMessageIdToLastModifiedResponse(

@@ -132,6 +132,12 @@ void AttachmentCache::attachmentPages(qint64 roomId, int pageSize, QObject* cont
         roomId, static_cast<qint64>(pageSize), context, std::move(ready));
 }
 
+EntityIdToLastModifiedMap AttachmentCache::attachmentIdToLastModifiedMapFirst(
+    qint64 roomId, const EntityIdRange& range, qint64 limit)
+{
+    return m_attachmentDao->attachmentIdToLastModifiedMapFirst(roomId, range, limit);
+}
+
 EntityIdToLastModifiedMap AttachmentCache::attachmentIdToLastModifiedMapAfter(
     qint64 roomId, qint64 afterId, qint64 limit)
 {

@@ -53,6 +53,9 @@ public:
     /// Straight from the storage.
     EntityIdToLastModifiedMap attachmentIdToLastModifiedMapAfter(
         qint64 roomId, qint64 afterId, qint64 limit) override;
+    /// Straight from the storage: the room index leads to the range alone.
+    EntityIdToLastModifiedMap attachmentIdToLastModifiedMapFirst(
+        qint64 roomId, const EntityIdRange& range, qint64 limit) override;
     qint64 attachmentCount() override;
 
     /// Empties the three member caches; they fill again on demand.

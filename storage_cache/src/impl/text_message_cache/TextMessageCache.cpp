@@ -200,6 +200,12 @@ EntityIdToLastModifiedMap TextMessageCache::textMessageIdToLastModifiedMapAfter(
     return m_textMessageDao->textMessageIdToLastModifiedMapAfter(roomId, afterId, limit);
 }
 
+EntityIdToLastModifiedMap TextMessageCache::textMessageIdToLastModifiedMapFirst(
+    qint64 roomId, const EntityIdRange& textMessageIdRange, qint64 limit)
+{
+    return m_textMessageDao->textMessageIdToLastModifiedMapFirst(roomId, textMessageIdRange, limit);
+}
+
 void TextMessageCache::textMessageSummaryChecksums(const QList<qint64>& roomIds,
     int textMessagesPerPage, QObject* context,
     std::function<void(const QHash<qint64, QByteArray>&)> ready)

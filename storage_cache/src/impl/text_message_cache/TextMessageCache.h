@@ -63,6 +63,9 @@ public:
     /// Straight from the storage.
     EntityIdToLastModifiedMap textMessageIdToLastModifiedMapAfter(
         qint64 roomId, qint64 afterId, qint64 limit) override;
+    /// Straight from the storage.
+    EntityIdToLastModifiedMap textMessageIdToLastModifiedMapFirst(
+        qint64 roomId, const EntityIdRange& textMessageIdRange, qint64 limit) override;
     QByteArray textMessageSummaryChecksum(qint64 roomId, int textMessagesPerPage) override;
     /// Computed in bounded steps over later turns of the event loop where not known.
     void textMessageSummaryChecksums(const QList<qint64>& roomIds, int textMessagesPerPage,

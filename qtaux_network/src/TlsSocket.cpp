@@ -147,6 +147,9 @@ TlsSocket::TlsSocket(int descriptor, const QByteArray& received,
 
 TlsSocket::~TlsSocket()
 {
+    // A scheduled advance that never ran is freed with this object's posted events, here, after
+    // the thread that scheduled it made it: the same mark as the slot's own.
+    ThreadSanitizer::acquire(this);
     release();
     // Closed already: the base class's destructor then emits nothing from a half-gone object.
     setSocketState(QAbstractSocket::UnconnectedState);

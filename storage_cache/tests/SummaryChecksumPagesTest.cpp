@@ -293,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, SummaryChecksumChangeTest,
             } }),
     [](const testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
 
-TEST_F(SummaryChecksumPagesTest, TheEventLoopAnswersInOrderAndAGoneContextIsNotCalled)
+TEST_F(SummaryChecksumPagesTest, TheEventLoopAnswersTheSmallerRequestFirstAndNotAGoneContext)
 {
     memo().setStepSize(4, 1);
     QList<int> order;
@@ -309,12 +309,21 @@ TEST_F(SummaryChecksumPagesTest, TheEventLoopAnswersInOrderAndAGoneContextIsNotC
         [&](const QHash<qint64, QByteArray>&) { order.append(2); });
     cache()->textMessageSummaryChecksums(
         {}, 10, &context, [&](const QHash<qint64, QByteArray>&) { order.append(3); });
+    std::pair<EntityPageList, qint64> smallRoomPages;
+    cache()->textMessagePages(
+        kOtherRoomId, 2, &context, [&](const EntityPageList& pages, qint64 count) {
+            order.append(4);
+            smallRoomPages = { pages, count };
+        });
     gone.reset();
     EXPECT_TRUE(order.isEmpty()) << "answered before the event loop ran";
 
-    ASSERT_TRUE(test_support::waitUntil([&] { return order.size() == 2; }));
-    EXPECT_EQ(order, (QList<int> { 1, 3 }));
+    // The requests that need fewer reads are not kept behind the one that reads a large room in
+    // steps: none at all first, then the small room's two.
+    ASSERT_TRUE(test_support::waitUntil([&] { return order.size() == 3; }));
+    EXPECT_EQ(order, (QList<int> { 3, 4, 1 }));
     EXPECT_EQ(first, (QHash<qint64, QByteArray> { { kRoomId, old(kRoomId, 10) } }));
+    EXPECT_EQ(smallRoomPages, oldPages(kOtherRoomId, 2));
     EXPECT_EQ(memo().pendingRequestCount(), 0);
 }
 

@@ -92,8 +92,8 @@ public:
         m_rowsPerRead = qMax<qint64>(rowsPerRead, 1);
         m_readsPerTurn = qMax<qint64>(readsPerTurn, 1);
     }
-    /// One turn's work on the waiting requests, oldest first; the event loop runs it while any
-    /// wait, and whoever needs the answers sooner may too.
+    /// One turn's work on the waiting requests, a read for each in turn; the event loop runs it
+    /// while any wait, and whoever needs the answers sooner may too.
     void takeSteps()
     {
         QElapsedTimer elapsed;
@@ -119,13 +119,18 @@ public:
                 if (advance(roomId, job->pageSize, &rowBudget, &computed, &settled)) {
                     m_jobs.removeFirst();
                     job->pagesReady(settled.pages, settled.entityCount);
+                    continue;
                 }
-                continue;
-            }
-            if (advance(roomId, job->pageSize, &rowBudget, &computed)) {
+            } else if (advance(roomId, job->pageSize, &rowBudget, &computed)) {
                 job->remaining.removeFirst();
                 job->done.insert(roomId, computed);
+                if (job->remaining.isEmpty())
+                    continue; // answered next, at the top
             }
+            // The others' turn: a request that reads a large room, or many rooms, does not hold
+            // back those that need little (each client's own requests wait for one another on
+            // its connection).
+            m_jobs.move(0, m_jobs.size() - 1);
         }
         if (!m_jobs.isEmpty())
             m_turnTimer.start();
@@ -164,7 +169,7 @@ protected:
 
     /// `ready` gets every room's checksum as it is at that moment, from a later turn of the event
     /// loop, however little there is to compute; it is dropped when `context` goes first.
-    /// Requests are served one after the other, in the order they came.
+    /// Waiting requests take their reads in turn, so one that needs less is answered sooner.
     void checksums(const QList<qint64>& roomIds, qint64 pageSize, QObject* context, Ready ready)
     {
         auto job = std::make_shared<Job>();
@@ -178,8 +183,8 @@ protected:
 
     /// `ready` gets the room's pages as they are at that moment, from a later turn of the event
     /// loop, read in the same bounded steps and kept like the checksums, so that a change reads
-    /// again only what it changed; it is dropped when `context` goes first. In line with the
-    /// checksum requests, in the order they came.
+    /// again only what it changed; it is dropped when `context` goes first. It takes its reads
+    /// in turn with the checksum requests.
     void pages(qint64 roomId, qint64 pageSize, QObject* context, PagesReady ready)
     {
         auto job = std::make_shared<Job>();

@@ -9,6 +9,7 @@
 #include "model/text_messages/src/TextMessage.h"
 #include "model/users_rooms/src/EntityIdRange.h"
 #include "model/users_rooms/src/EntityIdToLastModifiedMap.h"
+#include "model/users_rooms/src/EntityPageList.h"
 #include "model/users_rooms/src/Room.h"
 #include "model/users_rooms/src/User.h"
 #include "model/users_rooms/src/UserToRoomRelation.h"
@@ -79,6 +80,32 @@ qint64 pageSizeWithinAnswer(qint32 requestedPageSize, qint64 entityCount)
         return smallestFitting;
     }
     return requestedPageSize;
+}
+
+namespace {
+
+void askForPageList(qint32 requestedPageSize, qint64 pageSize, PageListSource source,
+    std::function<void(const EntityPageList&)> done)
+{
+    // Bound before the call: the source may answer at once or from a later turn.
+    auto ready = [requestedPageSize, pageSize, source, done](
+                     const EntityPageList& pages, qint64 entityCount) {
+        const qint64 fitting = pageSizeWithinAnswer(requestedPageSize, entityCount);
+        if (fitting != pageSize) {
+            askForPageList(requestedPageSize, fitting, source, done);
+            return;
+        }
+        done(pages);
+    };
+    source(pageSize, std::move(ready));
+}
+
+} // namespace
+
+void pageListWithinAnswer(qint32 requestedPageSize, PageListSource source,
+    std::function<void(const EntityPageList&)> done)
+{
+    askForPageList(requestedPageSize, requestedPageSize, std::move(source), std::move(done));
 }
 
 } // namespace network_message_processor_impl

@@ -8,11 +8,13 @@
 #include <QMap>
 #include <QtGlobal>
 
+#include <functional>
 #include <utility>
 
 class Attachment;
 class EntityIdRange;
 class EntityIdToLastModifiedMap;
+class EntityPageList;
 class Room;
 class TextMessage;
 class User;
@@ -117,5 +119,14 @@ void cropToAnswerSize(EntityIdToLastModifiedMap* map, EntityIdRange* range);
 /// The page size a page list of entityCount entities is cut with: the requested one, raised only
 /// as far as needed for the pages to fit one answer (AnswerSizeLimits::MaxPages).
 qint64 pageSizeWithinAnswer(qint32 requestedPageSize, qint64 entityCount);
+
+/// How a page list is asked for: the page size, and what gets the pages and their entity count.
+using PageListSource = std::function<void(
+    qint64 pageSize, std::function<void(const EntityPageList& pages, qint64 entityCount)> ready)>;
+/// Asks `source` for the page list with the requested page size and, once the entity count shows
+/// that its pages would not fit one answer, again with the size pageSizeWithinAnswer() gives;
+/// `done` gets the pages that fit.
+void pageListWithinAnswer(qint32 requestedPageSize, PageListSource source,
+    std::function<void(const EntityPageList& pages)> done);
 
 } // namespace network_message_processor_impl

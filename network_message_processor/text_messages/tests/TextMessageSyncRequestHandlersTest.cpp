@@ -20,6 +20,8 @@
 #include <QCryptographicHash>
 #include <QtEndian>
 
+#include <optional>
+
 using namespace client_server_protocol;
 using network_message_processor_impl::AnswerSizeLimits;
 
@@ -288,6 +290,39 @@ TEST(TextMessageHandlersAnswerSizeTest, PageSizeIsRaisedOnlyWherePagesWouldOverf
         1, std::numeric_limits<qint64>::max(), EntityIdToLastModifiedMap(entries).paginate(1));
     ASSERT_EQ(response.textMessagePages().size(), maxPages);
     EXPECT_LE(frameDataSize(response), MaxFrameDataSize);
+}
+
+TEST(TextMessageHandlersAnswerSizeTest, APageListIsAskedForAgainOnlyWhenItsCountNeedsLargerPages)
+{
+    const qint64 maxPages = AnswerSizeLimits::MaxPages;
+    const struct
+    {
+        qint32 requested;
+        qint64 entities;
+        QList<qint64> askedSizes;
+    } cases[] = {
+        { 10, 1000, { 10 } },
+        { 1, maxPages, { 1 } },
+        { 1, maxPages + 1, { 1, 2 } },
+        { 0, maxPages * 3, { 0, 3 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entities);
+        QList<qint64> asked;
+        std::optional<EntityPageList> answered;
+        network_message_processor_impl::pageListWithinAnswer(
+            c.requested,
+            [&](qint64 pageSize, auto ready) {
+                asked.append(pageSize);
+                // One page that names the size it was cut with.
+                ready(EntityPageList({ EntityPage(pageSize, pageSize, QByteArray(20, 'p')) }),
+                    c.entities);
+            },
+            [&](const EntityPageList& pages) { answered = pages; });
+        EXPECT_EQ(asked, c.askedSizes);
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(answered->constFirst().minEntityId(), c.askedSizes.constLast());
+    }
 }
 
 } // namespace

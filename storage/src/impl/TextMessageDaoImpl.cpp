@@ -40,6 +40,18 @@ FlatSet<qint64> idSetFromFirstColumn(SQLiteStatementWrapper* wrapper)
     return ids;
 }
 
+// Rows of id and last-modified time that arrive in ascending id order.
+EntityIdToLastModifiedMap idToLastModifiedMapInAscendingOrder(SQLiteStatementWrapper* wrapper)
+{
+    EntityIdToLastModifiedMap map;
+    while (wrapper->nextRow()) {
+        const qint64 id = wrapper->nextInt64();
+        const qint64 lastModifiedUtcMillis = wrapper->nextInt64();
+        map.insert(map.constEnd(), id, lastModifiedUtcMillis);
+    }
+    return map;
+}
+
 TextMessage firstTextMessage(SQLiteStatementWrapper* wrapper)
 {
     if (wrapper->nextRow()) {
@@ -332,13 +344,7 @@ EntityIdToLastModifiedMap TextMessageDaoImpl::textMessageIdToLastModifiedMap(
     wrapper.bind(roomId);
     wrapper.bind(textMessageIdRange.minEntityId());
     wrapper.bind(textMessageIdRange.maxEntityId());
-    EntityIdToLastModifiedMap map;
-    while (wrapper.nextRow()) {
-        const qint64 textMessageId = wrapper.nextInt64();
-        const qint64 lastModifiedUtcMillis = wrapper.nextInt64();
-        map.insert(map.constEnd(), textMessageId, lastModifiedUtcMillis);
-    }
-    return map;
+    return idToLastModifiedMapInAscendingOrder(&wrapper);
 }
 
 EntityIdToLastModifiedMap TextMessageDaoImpl::textMessageIdToLastModifiedMap(qint64 roomId)
@@ -368,13 +374,7 @@ EntityIdToLastModifiedMap TextMessageDaoImpl::textMessageIdToLastModifiedMapAfte
     wrapper.bind(roomId);
     wrapper.bind(afterId);
     wrapper.bind(limit);
-    EntityIdToLastModifiedMap map;
-    while (wrapper.nextRow()) {
-        const qint64 textMessageId = wrapper.nextInt64();
-        const qint64 lastModifiedUtcMillis = wrapper.nextInt64();
-        map.insert(map.constEnd(), textMessageId, lastModifiedUtcMillis);
-    }
-    return map;
+    return idToLastModifiedMapInAscendingOrder(&wrapper);
 }
 
 EntityIdToLastModifiedMap TextMessageDaoImpl::textMessageIdToLastModifiedMapFirst(
@@ -387,13 +387,7 @@ EntityIdToLastModifiedMap TextMessageDaoImpl::textMessageIdToLastModifiedMapFirs
     wrapper.bind(textMessageIdRange.minEntityId());
     wrapper.bind(textMessageIdRange.maxEntityId());
     wrapper.bind(limit);
-    EntityIdToLastModifiedMap map;
-    while (wrapper.nextRow()) {
-        const qint64 textMessageId = wrapper.nextInt64();
-        const qint64 lastModifiedUtcMillis = wrapper.nextInt64();
-        map.insert(map.constEnd(), textMessageId, lastModifiedUtcMillis);
-    }
-    return map;
+    return idToLastModifiedMapInAscendingOrder(&wrapper);
 }
 
 QByteArray TextMessageDaoImpl::textMessageSummaryChecksum(qint64 roomId, int textMessagesPerPage)

@@ -27,6 +27,7 @@
 #include "server/tcp_connection/src/TcpConnection.h"
 #include "server/tcp_connection/tests/TestProtocolClient.h"
 #include "test_support/src/TestCertificate.h"
+#include "test_support/src/WaitUntil.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,24 +57,12 @@ constexpr int kFailuresAtCap = LoginThrottle::kFailuresBeforeDelayPerUserName + 
 const QHostAddress kGuessAddress(QStringLiteral("127.0.0.2"));
 const QHostAddress kUserAddress(QStringLiteral("127.0.0.3"));
 
-bool spinUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 /// Connects from the address and completes the protocol handshake; null on failure.
 std::unique_ptr<TestProtocolClient> connectFrom(const QHostAddress& address, quint16 port)
 {
     auto client = std::make_unique<TestProtocolClient>();
     client->startConnectFrom(address, port);
-    if (!spinUntil([&] { return client->socket()->isEncrypted(); }, 30000))
+    if (!test_support::waitUntil([&] { return client->socket()->isEncrypted(); }, 30000))
         return nullptr;
     FlatSet<short> types;
     types.insert(short(NetworkMessageType::HandshakeResponse));
@@ -154,14 +143,14 @@ void BM_RealUsersLoginDuringAFlood(benchmark::State& state)
     std::vector<double> loginMillis;
     for (auto _ : state) {
         // Time 0 lies before every failure of the run: nothing has expired.
-        if (!spinUntil(
+        if (!test_support::waitUntil(
                 [&] { return throttle.userNameFailures(nameKey, 0) >= kFailuresAtCap; }, 120000)) {
             state.SkipWithError("the name never reached the longest hold");
             break;
         }
         auto user = connectFrom(kUserAddress, port);
         const int answered = guessesAnswered;
-        if (!user || !spinUntil([&] { return guessesAnswered > answered; }, 120000)) {
+        if (!user || !test_support::waitUntil([&] { return guessesAnswered > answered; }, 120000)) {
             state.SkipWithError("no user connection, or no guess went in");
             break;
         }
@@ -194,7 +183,7 @@ void BM_RealUsersLoginDuringAFlood(benchmark::State& state)
         guesser->disconnectFromServer();
     }
     guessers.clear();
-    spinUntil([] { return false; }, 200);
+    test_support::waitUntil([] { return false; }, 200);
     server.reset();
 }
 

@@ -19,21 +19,14 @@ AttachmentPagesRequestHandler::AttachmentPagesRequestHandler(const AttachmentPag
 
 void AttachmentPagesRequestHandler::startAndDeleteLater()
 {
-    requestPages(m_request.attachmentsPerPage());
-}
-
-void AttachmentPagesRequestHandler::requestPages(qint64 pageSize)
-{
-    server()->engine()->attachmentEngine()->attachmentPages(m_request.roomId(), int(pageSize), this,
-        [this, pageSize](const EntityPageList& pages, qint64 attachmentCount) {
-            // Only known once the room is read: a room too large for its pages to fit one
-            // answer is cut again with larger ones.
-            const qint64 fitting
-                = pageSizeWithinAnswer(m_request.attachmentsPerPage(), attachmentCount);
-            if (fitting != pageSize) {
-                requestPages(fitting);
-                return;
-            }
+    AttachmentEngine* const attachments = server()->engine()->attachmentEngine();
+    const qint64 roomId = m_request.roomId();
+    pageListWithinAnswer(
+        m_request.attachmentsPerPage(),
+        [this, attachments, roomId](qint64 pageSize, auto ready) {
+            attachments->attachmentPages(roomId, int(pageSize), this, std::move(ready));
+        },
+        [this](const EntityPageList& pages) {
             finalize(new AttachmentPagesResponse(m_request.requestId(), m_request.roomId(), pages));
         });
 }

@@ -17,8 +17,6 @@ public:
     void startAndDeleteLater() override;
 
 private:
-    void requestPages(qint64 pageSize);
-
     client_server_protocol::AttachmentPagesRequest m_request;
 };
 

@@ -26,21 +26,14 @@ void TextMessagePagesRequestHandler::startAndDeleteLater()
             m_request.requestId(), m_request.roomId(), EntityPageList()));
         return;
     }
-    requestPages(m_request.textMessagesPerPage());
-}
-
-void TextMessagePagesRequestHandler::requestPages(qint64 pageSize)
-{
-    server()->engine()->textMessageEngine()->textMessagePages(m_request.roomId(), int(pageSize),
-        this, [this, pageSize](const EntityPageList& pages, qint64 entityCount) {
-            // Only known once the room is read: a room too large for its pages to fit one
-            // answer is cut again with larger ones.
-            const qint64 fitting
-                = pageSizeWithinAnswer(m_request.textMessagesPerPage(), entityCount);
-            if (fitting != pageSize) {
-                requestPages(fitting);
-                return;
-            }
+    TextMessageEngine* const textMessages = server()->engine()->textMessageEngine();
+    const qint64 roomId = m_request.roomId();
+    pageListWithinAnswer(
+        m_request.textMessagesPerPage(),
+        [this, textMessages, roomId](qint64 pageSize, auto ready) {
+            textMessages->textMessagePages(roomId, int(pageSize), this, std::move(ready));
+        },
+        [this](const EntityPageList& pages) {
             finalize(
                 new TextMessagePagesResponse(m_request.requestId(), m_request.roomId(), pages));
         });

@@ -132,8 +132,7 @@ void PasswordWorkPool::feed()
             freeThreadCryptoState();
             Finished finished { job.context, std::move(deliver) };
             {
-                const std::lock_guard lock(m_finishedMutex);
-                const ThreadSanitizer::MutexScope marked(&m_finishedMutex);
+                const ThreadSanitizer::LockGuard lock(m_finishedMutex);
                 m_finished.push_back(std::move(finished));
             }
             QMetaObject::invokeMethod(this, "takeFinished", Qt::QueuedConnection);
@@ -147,8 +146,7 @@ void PasswordWorkPool::takeFinished()
 {
     std::deque<Finished> finished;
     {
-        const std::lock_guard lock(m_finishedMutex);
-        const ThreadSanitizer::MutexScope marked(&m_finishedMutex);
+        const ThreadSanitizer::LockGuard lock(m_finishedMutex);
         finished.swap(m_finished);
     }
     for (Finished& job : finished) {

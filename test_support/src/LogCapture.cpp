@@ -1,7 +1,7 @@
 #include "test_support/src/LogCapture.h"
 
-// A standard mutex: ThreadSanitizer sees its pthread calls, while the contended path of QMutex
-// (a futex inside Qt) is invisible to it and makes captures from several threads look racy.
+// A standard mutex under marked locks: the contended path of QMutex (a futex inside Qt) is
+// invisible to ThreadSanitizer and makes captures from several threads look racy.
 #include "foundation/prime/src/ThreadSanitizer.h"
 
 #include <mutex>
@@ -15,8 +15,7 @@ LogCapture* g_currentCapture = nullptr;
 
 LogCapture::LogCapture()
 {
-    const std::lock_guard<std::mutex> locker(g_captureMutex);
-    const ThreadSanitizer::MutexScope marked(&g_captureMutex);
+    const ThreadSanitizer::LockGuard locker(g_captureMutex);
     m_previousCapture = g_currentCapture;
     g_currentCapture = this;
     m_previousHandler = qInstallMessageHandler(&LogCapture::handler);
@@ -24,16 +23,14 @@ LogCapture::LogCapture()
 
 LogCapture::~LogCapture()
 {
-    const std::lock_guard<std::mutex> locker(g_captureMutex);
-    const ThreadSanitizer::MutexScope marked(&g_captureMutex);
+    const ThreadSanitizer::LockGuard locker(g_captureMutex);
     g_currentCapture = m_previousCapture;
     qInstallMessageHandler(m_previousHandler);
 }
 
 void LogCapture::handler(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    const std::lock_guard<std::mutex> locker(g_captureMutex);
-    const ThreadSanitizer::MutexScope marked(&g_captureMutex);
+    const ThreadSanitizer::LockGuard locker(g_captureMutex);
     if (!g_currentCapture)
         return;
     g_currentCapture->m_entries.append(
@@ -42,8 +39,7 @@ void LogCapture::handler(QtMsgType type, const QMessageLogContext& context, cons
 
 QList<LogCapture::Entry> LogCapture::entries() const
 {
-    const std::lock_guard<std::mutex> locker(g_captureMutex);
-    const ThreadSanitizer::MutexScope marked(&g_captureMutex);
+    const ThreadSanitizer::LockGuard locker(g_captureMutex);
     // A copy of its own, not a share of the list: the capturing thread's next append would
     // otherwise free or move the entries the caller still reads, with nothing ordering the
     // two but a relaxed look at the share count.
@@ -97,8 +93,7 @@ bool LogCapture::contains(const QString& fragment) const
 
 void LogCapture::clear()
 {
-    const std::lock_guard<std::mutex> locker(g_captureMutex);
-    const ThreadSanitizer::MutexScope marked(&g_captureMutex);
+    const ThreadSanitizer::LockGuard locker(g_captureMutex);
     m_entries.clear();
 }
 

@@ -8,6 +8,8 @@
 #endif
 #endif
 
+#include <mutex>
+
 #if defined(ORLIMO_THREAD_SANITIZER)
 #include <sanitizer/tsan_interface.h>
 #endif
@@ -32,24 +34,38 @@ public:
     static void acquire(const void*) { }
 #endif
 
-    /// Marks a critical section of a standard mutex, held for the scope's life: declared just
-    /// after the lock is taken. The sanitizer misses a thread's pthread lock calls while Qt's
-    /// event dispatch runs our code on that thread (seen on the main thread's posted calls), so
-    /// that the order such a lock gives shows as a race; the marks on the mutex's address give
-    /// it explicitly.
-    class MutexScope
+    /// A std::lock_guard whose critical section is marked too, for every lock of ours on a
+    /// standard mutex. The sanitizer misses a thread's pthread lock calls while Qt's event
+    /// dispatch runs our code on that thread (seen on the main thread's posted calls), so that
+    /// the order such a lock gives shows as a race; marks on the mutex's address, taken just
+    /// after the lock and given just before the unlock, give it explicitly.
+    template <typename Mutex> class LockGuard
     {
     public:
-        explicit MutexScope(const void* mutex)
-            : m_mutex(mutex)
-        {
-            acquire(mutex);
-        }
-        ~MutexScope() { release(m_mutex); }
-        MutexScope(const MutexScope&) = delete;
-        MutexScope& operator=(const MutexScope&) = delete;
+        explicit LockGuard(Mutex& mutex)
+            : m_lock(mutex)
+            , m_marked(&mutex)
+        { }
+        LockGuard(const LockGuard&) = delete;
+        LockGuard& operator=(const LockGuard&) = delete;
 
     private:
-        const void* m_mutex;
+        class Marked
+        {
+        public:
+            explicit Marked(const void* mutex)
+                : m_mutex(mutex)
+            {
+                acquire(mutex);
+            }
+            ~Marked() { release(m_mutex); }
+
+        private:
+            const void* m_mutex;
+        };
+
+        // In this order: locked, then marked; unmarked, then unlocked.
+        std::lock_guard<Mutex> m_lock;
+        Marked m_marked;
     };
 };

@@ -93,8 +93,7 @@ public:
     /// False, with the socket untouched, when the thread has ended.
     bool startServerEncryption(TlsSocket* socket, const QByteArray& network)
     {
-        const std::lock_guard lock(m_gateMutex);
-        const ThreadSanitizer::MutexScope marked(&m_gateMutex);
+        const ThreadSanitizer::LockGuard lock(m_gateMutex);
         if (!m_gate)
             return false;
         socket->moveToThread(this);
@@ -126,14 +125,12 @@ private:
                 TlsHandshakeThread* thread;
                 ~GateCloser()
                 {
-                    const std::lock_guard lock(thread->m_gateMutex);
-                    const ThreadSanitizer::MutexScope marked(&thread->m_gateMutex);
+                    const ThreadSanitizer::LockGuard lock(thread->m_gateMutex);
                     thread->m_gate = nullptr;
                 }
             } gateCloser { this };
             {
-                const std::lock_guard lock(m_gateMutex);
-                const ThreadSanitizer::MutexScope marked(&m_gateMutex);
+                const ThreadSanitizer::LockGuard lock(m_gateMutex);
                 m_gate = &gate;
             }
             m_isRunning.store(true, std::memory_order_release);

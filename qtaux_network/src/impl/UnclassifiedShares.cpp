@@ -20,8 +20,7 @@ QByteArray UnclassifiedShares::networkOf(const QHostAddress& address)
 
 bool UnclassifiedShares::tryTake(const QByteArray& network, int max)
 {
-    const std::lock_guard lock(m_mutex);
-    const ThreadSanitizer::MutexScope marked(&m_mutex);
+    const ThreadSanitizer::LockGuard lock(m_mutex);
     int& count = m_counts[network];
     if (count >= max) {
         if (count == 0)
@@ -34,15 +33,13 @@ bool UnclassifiedShares::tryTake(const QByteArray& network, int max)
 
 void UnclassifiedShares::take(const QByteArray& network)
 {
-    const std::lock_guard lock(m_mutex);
-    const ThreadSanitizer::MutexScope marked(&m_mutex);
+    const ThreadSanitizer::LockGuard lock(m_mutex);
     ++m_counts[network];
 }
 
 void UnclassifiedShares::give(const QByteArray& network)
 {
-    const std::lock_guard lock(m_mutex);
-    const ThreadSanitizer::MutexScope marked(&m_mutex);
+    const ThreadSanitizer::LockGuard lock(m_mutex);
     const auto found = m_counts.find(network);
     if (found == m_counts.end())
         return;
@@ -54,8 +51,7 @@ void UnclassifiedShares::give(const QByteArray& network)
 
 int UnclassifiedShares::count(const QByteArray& network) const
 {
-    const std::lock_guard lock(m_mutex);
-    const ThreadSanitizer::MutexScope marked(&m_mutex);
+    const ThreadSanitizer::LockGuard lock(m_mutex);
     return m_counts.value(network);
 }
 

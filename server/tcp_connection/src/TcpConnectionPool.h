@@ -46,7 +46,6 @@ public:
 
     /// For the connections accepted from now on (the lifetime too).
     void setSessionlessLimits(const SessionlessLimits& limits) { m_limits = limits; }
-    const SessionlessLimits& sessionlessLimits() const { return m_limits; }
     /// Live connections without a session.
     int sessionlessConnectionCount() const { return int(m_sessionless.size()); }
 

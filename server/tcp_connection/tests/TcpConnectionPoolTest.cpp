@@ -33,15 +33,6 @@ namespace tcp_connection_test {
 namespace {
 
 // Lets the event loops run for a while, for the checks that something does not happen.
-void spinFor(int millis)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < millis) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-}
-
 } // namespace
 
 class TcpConnectionPoolTest : public TcpTransportFixture
@@ -486,7 +477,7 @@ TEST_F(ConnectionInboxTest, HeldMessagesKeepTheirConnectionsReadingPausedUntilRe
         test_support::waitUntil([&] { return pingIdsOf(otherConnection).size() == kCount; }));
     ASSERT_TRUE(
         test_support::waitUntil([&] { return int(holds.size()) >= bounds.messagesPerConnection; }));
-    spinFor(300);
+    test_support::waitUntil([] { return false; }, 300);
     EXPECT_EQ(int(holds.size()), bounds.messagesPerConnection);
     EXPECT_TRUE(holds.front()->isHolding());
 
@@ -679,7 +670,7 @@ TEST_F(TcpConnectionPoolSessionlessTest, AConnectionThatDoesNotLogInInTimeIsClos
                   QStringLiteral("Closing a connection that did not log in within 1 s")),
         1);
     EXPECT_TRUE(test_support::waitUntil([&] { return m_pool->connectionCount() == 1; }));
-    spinFor(700);
+    test_support::waitUntil([] { return false; }, 700);
     EXPECT_TRUE(loggedIn->isConnected());
     EXPECT_TRUE(isServed(loggedIn.get()));
 }

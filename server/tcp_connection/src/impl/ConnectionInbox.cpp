@@ -27,8 +27,7 @@ bool ConnectionInbox::post(const QPointer<TcpConnection>& connection,
 {
     bool mayReadOn = true;
     {
-        const std::lock_guard lock(m_mutex);
-        const ThreadSanitizer::MutexScope marked(&m_mutex);
+        const ThreadSanitizer::LockGuard lock(m_mutex);
         const qint64 answerBytes = message ? message->answerDataSize() : 0;
         m_entries.push_back(Entry { connection, std::move(message), backlog, bytes, answerBytes });
         if (backlog) {
@@ -59,8 +58,7 @@ bool ConnectionInbox::post(const QPointer<TcpConnection>& connection,
 void ConnectionInbox::postDisconnection(const QPointer<TcpConnection>& connection)
 {
     {
-        const std::lock_guard lock(m_mutex);
-        const ThreadSanitizer::MutexScope marked(&m_mutex);
+        const ThreadSanitizer::LockGuard lock(m_mutex);
         m_entries.push_back(Entry { connection, nullptr, nullptr, 0 });
         if (m_isTakeScheduled) {
             return;
@@ -84,8 +82,7 @@ std::shared_ptr<ConnectionInbox::Backlog> ConnectionInbox::holdCurrent(
     // some connections must not stop the reading of all the others.
     std::vector<Paused> resumed;
     {
-        const std::lock_guard lock(m_mutex);
-        const ThreadSanitizer::MutexScope marked(&m_mutex);
+        const ThreadSanitizer::LockGuard lock(m_mutex);
         m_waitingMessages -= 1;
         m_waitingBytes -= m_current->bytes;
         resumeAfterTotalDrained(&resumed);
@@ -101,9 +98,8 @@ void ConnectionInbox::release(const std::shared_ptr<Backlog>& backlog, qint64 by
     }
     std::vector<Paused> resumed;
     {
-        const std::lock_guard lock(m_mutex);
-        const ThreadSanitizer::MutexScope marked(&m_mutex);
-        giveBack(*backlog, 1, bytes, 0, false, &resumed);
+        const ThreadSanitizer::LockGuard lock(m_mutex);
+        giveBack(*backlog, bytes, 0, false, &resumed);
     }
     resume(resumed);
 }
@@ -113,8 +109,7 @@ void ConnectionInbox::forget(const std::shared_ptr<Backlog>& backlog)
     if (!backlog) {
         return;
     }
-    const std::lock_guard lock(m_mutex);
-    const ThreadSanitizer::MutexScope marked(&m_mutex);
+    const ThreadSanitizer::LockGuard lock(m_mutex);
     m_paused.erase(backlog.get());
 }
 
@@ -126,13 +121,13 @@ bool ConnectionInbox::mayResume(const Backlog& backlog) const
         && m_waitingBytes <= m_bounds.bytesInTotal / 2;
 }
 
-void ConnectionInbox::giveBack(Backlog& backlog, int messages, qint64 bytes, qint64 answerBytes,
-    bool isInTotal, std::vector<Paused>* resumed)
+void ConnectionInbox::giveBack(Backlog& backlog, qint64 bytes, qint64 answerBytes, bool isInTotal,
+    std::vector<Paused>* resumed)
 {
-    backlog.messages -= messages;
+    backlog.messages -= 1;
     backlog.bytes -= bytes + answerBytes;
     if (isInTotal) {
-        m_waitingMessages -= messages;
+        m_waitingMessages -= 1;
         m_waitingBytes -= bytes;
     }
     if (backlog.isPaused.load(std::memory_order_relaxed) && mayResume(backlog)) {
@@ -176,29 +171,25 @@ void ConnectionInbox::resume(const std::vector<Paused>& resumed)
 
 qsizetype ConnectionInbox::pendingCount()
 {
-    const std::lock_guard lock(m_mutex);
-    const ThreadSanitizer::MutexScope marked(&m_mutex);
+    const ThreadSanitizer::LockGuard lock(m_mutex);
     return qsizetype(m_entries.size());
 }
 
 int ConnectionInbox::waitingMessageCount()
 {
-    const std::lock_guard lock(m_mutex);
-    const ThreadSanitizer::MutexScope marked(&m_mutex);
+    const ThreadSanitizer::LockGuard lock(m_mutex);
     return m_waitingMessages;
 }
 
 void ConnectionInbox::setBounds(const Bounds& bounds)
 {
-    const std::lock_guard lock(m_mutex);
-    const ThreadSanitizer::MutexScope marked(&m_mutex);
+    const ThreadSanitizer::LockGuard lock(m_mutex);
     m_bounds = bounds;
 }
 
 ConnectionInbox::Bounds ConnectionInbox::bounds()
 {
-    const std::lock_guard lock(m_mutex);
-    const ThreadSanitizer::MutexScope marked(&m_mutex);
+    const ThreadSanitizer::LockGuard lock(m_mutex);
     return m_bounds;
 }
 
@@ -207,8 +198,7 @@ void ConnectionInbox::takeEntries()
     QList<Entry> taken;
     bool isMoreLeft = false;
     {
-        const std::lock_guard lock(m_mutex);
-        const ThreadSanitizer::MutexScope marked(&m_mutex);
+        const ThreadSanitizer::LockGuard lock(m_mutex);
         const qsizetype count = std::min(qsizetype(m_entries.size()), MaxEntriesPerPass);
         taken.reserve(count);
         const auto end = m_entries.begin() + count;
@@ -234,12 +224,11 @@ void ConnectionInbox::takeEntries()
         // told to read again only once the whole pass is done.
         std::vector<Paused> resumed;
         {
-            const std::lock_guard lock(m_mutex);
-            const ThreadSanitizer::MutexScope marked(&m_mutex);
+            const ThreadSanitizer::LockGuard lock(m_mutex);
             for (qsizetype i = 0; i < next; ++i) {
                 const Entry& entry = taken.at(i);
                 if (entry.backlog && !entry.isHeld) {
-                    giveBack(*entry.backlog, 1, entry.bytes, entry.answerBytes, true, &resumed);
+                    giveBack(*entry.backlog, entry.bytes, entry.answerBytes, true, &resumed);
                 }
             }
         }
@@ -270,8 +259,7 @@ void ConnectionInbox::putBack(QList<Entry>& taken, qsizetype from)
 {
     bool isTakeToSchedule = false;
     {
-        const std::lock_guard lock(m_mutex);
-        const ThreadSanitizer::MutexScope marked(&m_mutex);
+        const ThreadSanitizer::LockGuard lock(m_mutex);
         m_entries.insert(m_entries.begin(), std::make_move_iterator(taken.begin() + from),
             std::make_move_iterator(taken.end()));
         isTakeToSchedule = !std::exchange(m_isTakeScheduled, true);

@@ -133,10 +133,10 @@ private:
 
     /// Under the lock: whether the backlog may read again, by its own and the total's count.
     bool mayResume(const Backlog& backlog) const;
-    /// Under the lock: gives back what the backlog's messages weighed, their frames' bytes (in
-    /// the total too, if isInTotal) and their answers' (in the backlog only); the connections
+    /// Under the lock: gives back what one of the backlog's messages weighed, its frame's bytes
+    /// (in the total too, if isInTotal) and its answer's (in the backlog only); the connections
     /// that may now read again go to `resumed`.
-    void giveBack(Backlog& backlog, int messages, qint64 bytes, qint64 answerBytes, bool isInTotal,
+    void giveBack(Backlog& backlog, qint64 bytes, qint64 answerBytes, bool isInTotal,
         std::vector<Paused>* resumed);
     /// Under the lock: once the total has drained, the connections it stopped read again.
     void resumeAfterTotalDrained(std::vector<Paused>* resumed);

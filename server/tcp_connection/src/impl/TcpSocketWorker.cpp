@@ -335,7 +335,11 @@ qsizetype TcpSocketWorker::outBufferLimit() const
     return m_isUserSessionBound ? m_maxOutBufferSize : m_maxOutBufferSizeBeforeLogin;
 }
 
-qsizetype TcpSocketWorker::outBufferPauseSize() const { return m_maxOutBufferSize / 5; }
+qsizetype TcpSocketWorker::outBufferPauseSize() const
+{
+    // The same share of a bound set by hand as of the default one.
+    return m_maxOutBufferSize / (MaxOutBufferSize / OutBufferPauseSize);
+}
 
 void TcpSocketWorker::send(const OutgoingFrame& frame)
 {
@@ -500,7 +504,6 @@ void TcpSocketWorker::onSocketDisconnectedFromHost()
     if (m_inbox) {
         m_inbox->postDisconnection(m_connection);
     }
-    emit disconnectedFromHost();
 }
 
 qsizetype TcpSocketWorker::pendingOutBytes() const

@@ -125,22 +125,12 @@ public:
     /// The connection carries a session from now on: the frame limit and read buffer of a
     /// logged-in connection apply, and its bytes leave the budget of those without one.
     void onUserSessionBound();
-    /// Hands the message on; false when its reading must pause for what waits on the main
-    /// thread.
-    bool onNetworkMessageCreated(
-        QSharedPointer<client_server_protocol::NetworkMessage> message, qint64 frameBytes = 0);
     void onPingTimeout();
     /// What the client sent has drained on the main thread: reads again unless something
     /// else still holds the reading.
     void resumeReading();
-    /// Whether the socket is not being read now (tests).
-    bool isReadingPaused() const { return m_isReadingPaused; }
-
     /// Bytes held for the peer: the worker's own and those the socket has not written yet.
     qsizetype pendingOutBytes() const;
-
-signals:
-    void disconnectedFromHost();
 
 private slots:
     void onSocketReadyRead();
@@ -159,6 +149,10 @@ private:
     bool isPausedForBacklog() const;
     qsizetype outBufferLimit() const;
     qsizetype outBufferPauseSize() const;
+    /// Hands the message on; false when its reading must pause for what waits on the main
+    /// thread.
+    bool onNetworkMessageCreated(
+        QSharedPointer<client_server_protocol::NetworkMessage> message, qint64 frameBytes);
     /// Aborts the connection and lets go of everything held for it.
     void dropPeer();
     /// Charges the budget before login with what this connection now holds; false, charging

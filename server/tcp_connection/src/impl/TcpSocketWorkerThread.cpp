@@ -165,8 +165,7 @@ void TcpSocketWorkerThread::handOverGathered()
 
 bool TcpSocketWorkerThread::enqueue(Delivery&& delivery)
 {
-    const std::lock_guard lock(m_deliveriesMutex);
-    const ThreadSanitizer::MutexScope marked(&m_deliveriesMutex);
+    const ThreadSanitizer::LockGuard lock(m_deliveriesMutex);
     if (!m_isAcceptingDeliveries) {
         return false;
     }
@@ -177,8 +176,7 @@ bool TcpSocketWorkerThread::enqueue(Delivery&& delivery)
 
 bool TcpSocketWorkerThread::enqueue(QList<Delivery>&& deliveries)
 {
-    const std::lock_guard lock(m_deliveriesMutex);
-    const ThreadSanitizer::MutexScope marked(&m_deliveriesMutex);
+    const ThreadSanitizer::LockGuard lock(m_deliveriesMutex);
     if (!m_isAcceptingDeliveries || deliveries.isEmpty()) {
         return false;
     }
@@ -204,8 +202,7 @@ void TcpSocketWorkerThread::runDeliveries()
 {
     QList<Delivery> deliveries;
     {
-        const std::lock_guard lock(m_deliveriesMutex);
-        const ThreadSanitizer::MutexScope marked(&m_deliveriesMutex);
+        const ThreadSanitizer::LockGuard lock(m_deliveriesMutex);
         deliveries.swap(m_deliveries);
     }
     // Workers are deleted on this thread only, so a live pointer stays live through the call.
@@ -234,8 +231,7 @@ void TcpSocketWorkerThread::runDeliveries()
     // The emptied array goes back for the next batch, so that the delivering thread does not
     // grow a new one from nothing every time.
     deliveries.clear();
-    const std::lock_guard lock(m_deliveriesMutex);
-    const ThreadSanitizer::MutexScope marked(&m_deliveriesMutex);
+    const ThreadSanitizer::LockGuard lock(m_deliveriesMutex);
     if (m_deliveries.isEmpty() && m_deliveries.capacity() < deliveries.capacity()) {
         m_deliveries.swap(deliveries);
     }
@@ -266,8 +262,7 @@ void TcpSocketWorkerThread::run()
         WorkerStartGate gate(this);
         m_gate = &gate;
         {
-            const std::lock_guard lock(m_deliveriesMutex);
-            const ThreadSanitizer::MutexScope marked(&m_deliveriesMutex);
+            const ThreadSanitizer::LockGuard lock(m_deliveriesMutex);
             m_isAcceptingDeliveries = true;
         }
         m_isRunning.store(true, std::memory_order_release);
@@ -285,8 +280,7 @@ void TcpSocketWorkerThread::run()
         // thread they belong to, instead of never.
         QCoreApplication::sendPostedEvents(nullptr, 0);
         {
-            const std::lock_guard lock(m_deliveriesMutex);
-            const ThreadSanitizer::MutexScope marked(&m_deliveriesMutex);
+            const ThreadSanitizer::LockGuard lock(m_deliveriesMutex);
             m_isAcceptingDeliveries = false;
         }
         runDeliveries();

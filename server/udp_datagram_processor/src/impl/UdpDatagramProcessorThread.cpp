@@ -30,8 +30,7 @@ UdpDatagramProcessorThread::UdpDatagramProcessorThread(QObject* parent)
         this, &QThread::finished, this,
         [this, worker] {
             {
-                const std::lock_guard quitDone(m_quitMutex);
-                const ThreadSanitizer::MutexScope marked(&m_quitMutex);
+                const ThreadSanitizer::LockGuard quitDone(m_quitMutex);
             }
             // Calls posted before the end still run, so that none of them is lost or leaked.
             worker->runPostedCalls();
@@ -60,8 +59,7 @@ UdpDatagramProcessorThread::UdpDatagramProcessorThread(QObject* parent)
 UdpDatagramProcessorThread::~UdpDatagramProcessorThread()
 {
     {
-        const std::lock_guard quitting(m_quitMutex);
-        const ThreadSanitizer::MutexScope marked(&m_quitMutex);
+        const ThreadSanitizer::LockGuard quitting(m_quitMutex);
         quit();
     }
     wait();

@@ -138,10 +138,7 @@ endfunction()
 # components share: add_test_library(<name> SOURCES ... [DEPS ...]). Its DEPS are PUBLIC.
 function(add_test_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-    add_library(${name} STATIC ${ARG_SOURCES})
-    add_library(orlimo::${name} ALIAS ${name})
-    target_link_libraries(${name} PUBLIC orlimo_options ${ARG_DEPS})
-    target_precompile_headers(${name} REUSE_FROM orlimo_pch)
+    add_component(${name} SOURCES ${ARG_SOURCES} PUBLIC_DEPS ${ARG_DEPS})
 endfunction()
 
 # A libFuzzer target under tools/fuzz: add_fuzzer(<name> SOURCES ... DEPS ...)

@@ -53,11 +53,11 @@ void PasswordWorkPool::verify(
 }
 
 void PasswordWorkPool::stretch(QObject* context, const QString& sha1Hex,
-    std::function<void(QString)> done, const QByteArray& lane, std::function<void()> failed)
+    std::function<void(QString)> done, std::function<void()> failed)
 {
     submit(
-        context, [sha1Hex] { return PasswordHashing::storedForm(sha1Hex); }, std::move(done), lane,
-        std::move(failed));
+        context, [sha1Hex] { return PasswordHashing::storedForm(sha1Hex); }, std::move(done),
+        QByteArray(), std::move(failed));
 }
 
 QList<QString> PasswordWorkPool::stretchAllAndWait(const QList<QString>& sha1Hexes)

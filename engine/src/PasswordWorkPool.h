@@ -79,7 +79,7 @@ public:
         std::function<void(bool)> done);
     /// The value to store for `sha1Hex` (`PasswordHashing::storedForm`).
     void stretch(QObject* context, const QString& sha1Hex, std::function<void(QString)> done,
-        const QByteArray& lane = QByteArray(), std::function<void()> failed = {});
+        std::function<void()> failed = {});
 
     /// The values to store for `sha1Hexes`, in their order, stretched side by side on the pool's
     /// threads while the calling thread waits. Only for start-up, before the event loop serves

@@ -24,8 +24,6 @@ public:
     virtual QByteArray findUserThumbnailByUserId(qint64 userId) const = 0;
     /// Whether findUserThumbnailByUserId answers from memory, without decoding a picture.
     virtual bool isUserThumbnailCached(qint64 userId) const = 0;
-    /// How many pictures findUserThumbnailByUserId has decoded to make thumbnails so far.
-    virtual qint64 madeThumbnailCount() const = 0;
     /// The 64 by 64 JPEG thumbnail of a picture's bytes; empty when they hold no image. Touches
     /// nothing else, so that thumbnails may be made on other threads.
     static QByteArray makeThumbnail(const QByteArray& imageData);

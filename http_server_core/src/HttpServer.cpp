@@ -44,8 +44,6 @@ qint64 HttpServer::temporaryFileBytesInUse() { return HttpMultipartSpooledFile::
 
 void HttpServer::setBodyMemoryLimit(qint64 bytes) { HttpBodyMemoryBudget::setLimit(bytes); }
 
-qint64 HttpServer::bodyMemoryLimit() { return HttpBodyMemoryBudget::limit(); }
-
 qint64 HttpServer::bodyMemoryInUse() { return HttpBodyMemoryBudget::inUse(); }
 
 void HttpServer::setMaxBodySize(qint64 bytes) { m_maxBodySize = qMax<qint64>(bytes, 0); }

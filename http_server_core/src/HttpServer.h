@@ -77,7 +77,6 @@ public:
     /// The bound on the memory of the bodies of all servers of the process; holds for every body
     /// begun after the call.
     static void setBodyMemoryLimit(qint64 bytes);
-    static qint64 bodyMemoryLimit();
     /// Memory the bodies of all live requests hold now.
     static qint64 bodyMemoryInUse();
 

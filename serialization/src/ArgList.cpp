@@ -15,6 +15,8 @@
 
 namespace {
 
+using serialization_impl::numberText;
+
 constexpr qint64 kLengthFieldSize = 4;
 constexpr qint64 kHeaderSize = 1 + kLengthFieldSize;
 
@@ -204,17 +206,6 @@ int wrappedLast(qint32 first, qint32 extent) { return int(quint32(first) + quint
 QRect rectFromWire(qint32 left, qint32 top, qint32 width, qint32 height)
 {
     return QRect(QPoint(left, top), QPoint(wrappedLast(left, width), wrappedLast(top, height)));
-}
-
-template <typename T> QString numberText(T value)
-{
-    if constexpr (std::is_floating_point_v<T>) {
-        return QString::number(double(value), 'g', 6);
-    } else if constexpr (std::is_signed_v<T>) {
-        return QString::number(qint64(value));
-    } else {
-        return QString::number(quint64(value));
-    }
 }
 
 /// Byte width of the payload of the fixed-size kinds, else 0.

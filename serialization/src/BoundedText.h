@@ -35,7 +35,6 @@ public:
     /// How many more characters are still wanted before the text is known to be cut; a large
     /// number when there is no bound.
     qsizetype room() const;
-    bool isBounded() const { return m_maxLength >= 0; }
 
     /// The text, cut with CutMark when more than the bound was offered.
     QString toString() const;

@@ -9,4 +9,4 @@ add_benchmark(storage_cache_bench
 # room used, stop and start with a full snapshot.
 add_benchmark(storage_cache_history_bench QT_MAIN
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/storage_cache/HistoryBench.cpp
-    DEPS storage_cache)
+    DEPS storage_cache system_info_kit)

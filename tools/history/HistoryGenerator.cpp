@@ -75,18 +75,6 @@ public:
         m_textMessages = std::make_unique<storage_impl::TextMessageDaoImpl>(m_needs.get());
     }
 
-    ~BulkStorage()
-    {
-        m_textMessages.reset();
-        m_memberships.reset();
-        m_rooms.reset();
-        m_users.reset();
-        m_needs.reset();
-        m_idCounter.reset();
-        m_pool.reset();
-        m_database.reset();
-    }
-
     void commit() { m_needs->forceCommitTransaction(); }
 
     storage_impl::UserDaoImpl* users() const { return m_users.get(); }
@@ -95,6 +83,7 @@ public:
     storage_impl::TextMessageDaoImpl* textMessages() const { return m_textMessages.get(); }
 
 private:
+    // Each on the ones above it, so that they go in the reverse order.
     std::unique_ptr<SQLiteDatabase> m_database;
     std::unique_ptr<storage_impl::PreparedStatementPool> m_pool;
     std::unique_ptr<storage_impl::EntityIdCounterDaoImpl> m_idCounter;

@@ -72,8 +72,6 @@ QByteArray UserPictureEngineImpl::findUserThumbnailByUserId(qint64 userId) const
     if (m_engine->userEngine()->findUserByUserId(userId).isNull())
         return QByteArray();
     const UserPicture picture = m_engine->userPictureEngine()->findUserPictureByUserId(userId);
-    if (!picture.isNull())
-        ++m_madeThumbnailCount;
     const QByteArray thumbnail
         = picture.isNull() ? QByteArray() : makeThumbnail(picture.imageData());
     m_thumbnailCache.insert(userId, thumbnail);

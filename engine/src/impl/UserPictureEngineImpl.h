@@ -28,7 +28,6 @@ public:
     UserPicture findUserPictureByUserId(qint64 userId) const override;
     QByteArray findUserThumbnailByUserId(qint64 userId) const override;
     bool isUserThumbnailCached(qint64 userId) const override;
-    qint64 madeThumbnailCount() const override { return m_madeThumbnailCount; }
     qint64 pictureChangeCount() const override { return m_pictureChangeCount; }
     void rememberUserThumbnail(
         qint64 userId, const QByteArray& thumbnail, qint64 changeCount) override;
@@ -47,7 +46,6 @@ private:
     Engine* m_engine;
     // Empty bytes record a user without a usable picture.
     mutable QHash<qint64, QByteArray> m_thumbnailCache;
-    mutable qint64 m_madeThumbnailCount = 0;
     qint64 m_pictureChangeCount = 0;
 };
 

@@ -31,8 +31,6 @@ bool HttpBodyMemoryBudget::Share::take(qint64 bytes)
 
 void HttpBodyMemoryBudget::setLimit(qint64 bytes) { s_limit.store(bytes); }
 
-qint64 HttpBodyMemoryBudget::limit() { return s_limit.load(); }
-
 qint64 HttpBodyMemoryBudget::inUse() { return s_inUse.load(); }
 
 } // namespace http_server_core_impl

@@ -28,7 +28,6 @@ public:
     };
 
     static void setLimit(qint64 bytes);
-    static qint64 limit();
     static qint64 inUse();
 };
 

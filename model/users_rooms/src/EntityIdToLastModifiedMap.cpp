@@ -50,11 +50,7 @@ EntityPageList EntityIdToLastModifiedMap::paginate(qint64 pageSize) const
         qint64 maxEntityId = minEntityId;
         qint64 taken = 0;
         do {
-            // The 16 bytes per entry are fixed: clients compute the same digests from their copy.
-            uchar entry[16];
-            qToLittleEndian<qint64>(it.key(), entry);
-            qToLittleEndian<qint64>(it.value(), entry + 8);
-            hash.addData(QByteArrayView(reinterpret_cast<const char*>(entry), sizeof(entry)));
+            addToPageDigest(&hash, it.key(), it.value());
             maxEntityId = it.key();
             ++taken;
             ++it;
@@ -62,6 +58,16 @@ EntityPageList EntityIdToLastModifiedMap::paginate(qint64 pageSize) const
         result.append(EntityPage(minEntityId, maxEntityId, hash.result()));
     }
     return result;
+}
+
+void EntityIdToLastModifiedMap::addToPageDigest(
+    QCryptographicHash* digest, qint64 id, qint64 lastModifiedUtcMillis)
+{
+    // The 16 bytes per entry are fixed: clients compute the same digests from their copy.
+    uchar entry[16];
+    qToLittleEndian<qint64>(id, entry);
+    qToLittleEndian<qint64>(lastModifiedUtcMillis, entry + 8);
+    digest->addData(QByteArrayView(reinterpret_cast<const char*>(entry), sizeof(entry)));
 }
 
 QString EntityIdToLastModifiedMap::toString() const

@@ -7,6 +7,7 @@
 #include <QString>
 
 class EntityIdRange;
+class QCryptographicHash;
 
 /// Entity ids mapped to their last-modified times (UTC milliseconds), in ascending id order.
 class EntityIdToLastModifiedMap : public QMap<qint64, qint64>
@@ -22,5 +23,8 @@ public:
     FlatSet<qint64> entityIds() const;
     /// Pages of `pageSize` entries (at least one each) with the SHA-1 digest of their entries.
     EntityPageList paginate(qint64 pageSize) const;
+    /// Adds one entry to a page's digest, in the fixed form clients compute from their copy.
+    static void addToPageDigest(
+        QCryptographicHash* digest, qint64 id, qint64 lastModifiedUtcMillis);
     QString toString() const;
 };

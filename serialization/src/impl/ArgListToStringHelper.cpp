@@ -6,17 +6,6 @@ namespace serialization_impl {
 
 namespace {
 
-template <typename T> QString numberText(T value)
-{
-    if constexpr (std::is_floating_point_v<T>) {
-        return QString::number(double(value), 'g', 6);
-    } else if constexpr (std::is_signed_v<T>) {
-        return QString::number(qint64(value));
-    } else {
-        return QString::number(quint64(value));
-    }
-}
-
 template <typename T> QString valuesText(QLatin1String kindWord, const QList<T>& values)
 {
     return ArgListToStringHelper::listText(

@@ -6,7 +6,22 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <type_traits>
+
 namespace serialization_impl {
+
+/// The text of one number of a list or a scalar: integers in decimal, floating-point values with
+/// six significant digits.
+template <typename T> QString numberText(T value)
+{
+    if constexpr (std::is_floating_point_v<T>) {
+        return QString::number(double(value), 'g', 6);
+    } else if constexpr (std::is_signed_v<T>) {
+        return QString::number(qint64(value));
+    } else {
+        return QString::number(quint64(value));
+    }
+}
 
 /// Log texts of numeric lists and byte arrays: "<Kind>List(<count>)[values]", cut to the first
 /// and last three values (" .. " between) once a list holds 8 values or more.

@@ -12,7 +12,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-#include <QtEndian>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -436,7 +435,7 @@ private:
             }
             QCryptographicHash hash(QCryptographicHash::Sha1);
             for (auto it = entries.cbegin(); it != entries.cend(); ++it)
-                addEntry(&hash, it.key(), it.value());
+                EntityIdToLastModifiedMap::addToPageDigest(&hash, it.key(), it.value());
             pages->digests.replace(20 * page, 20, hash.result());
         }
         while (pages->reading && *rowBudget > 0) {
@@ -449,7 +448,8 @@ private:
                     pages->partialFirstId = it.key();
                     pages->partialCount = 0;
                 }
-                addEntry(pages->partial.get(), it.key(), it.value());
+                EntityIdToLastModifiedMap::addToPageDigest(
+                    pages->partial.get(), it.key(), it.value());
                 ++pages->partialCount;
                 pages->cursor = it.key();
                 if (pages->partialCount == pages->pageSize)
@@ -461,15 +461,6 @@ private:
                 pages->reading = false;
             }
         }
-    }
-
-    static void addEntry(QCryptographicHash* hash, qint64 id, qint64 lastModifiedUtcMillis)
-    {
-        // The 16 bytes per entry are fixed: clients compute the same digests from their copy.
-        uchar entry[16];
-        qToLittleEndian<qint64>(id, entry);
-        qToLittleEndian<qint64>(lastModifiedUtcMillis, entry + 8);
-        hash->addData(QByteArrayView(reinterpret_cast<const char*>(entry), sizeof(entry)));
     }
 
     static void closePartialPage(Pages* pages)

@@ -4,6 +4,7 @@
 // memory once every room was used through every per-room cache, and the stop and start with a
 // full snapshot. One pass each, in this order, over a copy-free run on the directory itself (the
 // snapshot row it leaves is what a stopped server leaves).
+#include "foundation/system_info_kit/src/RamInfo.h"
 #include "model/text_messages/src/DiscussionChart.h"
 #include "model/text_messages/src/TextMessage.h"
 #include "model/users_rooms/src/EntityIdToLastModifiedMap.h"
@@ -24,12 +25,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
-#include <QTextStream>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 #include <memory>
 
@@ -37,14 +35,7 @@ namespace {
 
 double residentMegabytes()
 {
-    QFile file(QStringLiteral("/proc/self/statm"));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    QTextStream stream(&file);
-    qint64 sizePages = 0;
-    qint64 residentPages = 0;
-    stream >> sizePages >> residentPages;
-    return double(residentPages * sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    return double(RamInfo::fetch().currentProcessRamUseInBytes()) / (1024.0 * 1024.0);
 }
 
 QString databasePath()

@@ -4,6 +4,7 @@
 #include "engine/src/Engine.h"
 #include "engine/src/UserEngine.h"
 #include "engine/src/UserPictureEngine.h"
+#include "foundation/execution_monitor/src/ExecutionMonitor.h"
 #include "model/users_rooms/src/User.h"
 #include "model/users_rooms/src/UserPicture.h"
 #include "server/src/OrlimoServer.h"
@@ -39,19 +40,22 @@ void UserThumbnailsRequestHandler::takeNextEntries()
         const qint64 userId = ids.at(m_next++);
         Entry entry;
         entry.userId = userId;
-        // An unknown id costs a lookup in memory, not a read of the picture table.
-        if (!pictures->isUserThumbnailCached(userId) && !users->findUserByUserId(userId).isNull()) {
+        if (pictures->isUserThumbnailCached(userId)) {
+            entry.thumbnail = pictures->findUserThumbnailByUserId(userId);
+        } else if (!users->findUserByUserId(userId).isNull()) {
+            // An unknown id costs a lookup in memory, not a read of the picture table, and is
+            // not remembered, so that a user created later gets a thumbnail.
             const UserPicture picture = pictures->findUserPictureByUserId(userId);
             if (!picture.isNull() && !picture.imageData().isEmpty()) {
                 entry.pictureToDecode = picture.imageData();
                 ++pictureCount;
                 pictureBytes += entry.pictureToDecode.size();
-                m_gathered.append(std::move(entry));
-                continue;
+            } else {
+                // Nothing to decode: remembered as having no thumbnail.
+                pictures->rememberUserThumbnail(
+                    userId, QByteArray(), pictures->pictureChangeCount());
             }
         }
-        // Cached, or nothing to decode: the engine answers from memory or records the absence.
-        entry.thumbnail = pictures->findUserThumbnailByUserId(userId);
         m_gathered.append(std::move(entry));
     }
 
@@ -76,7 +80,11 @@ void UserThumbnailsRequestHandler::takeNextEntries()
         }
         QThreadPool::globalInstance()->start(
             [handler, i, picture = std::exchange(m_gathered[i].pictureToDecode, {})] {
-                QByteArray thumbnail = UserPictureEngine::makeThumbnail(picture);
+                // A picture that makes the decoder throw is logged and answered without a
+                // thumbnail, and the round still ends.
+                QByteArray thumbnail;
+                ExecutionMonitor::execute(
+                    [&] { thumbnail = UserPictureEngine::makeThumbnail(picture); });
                 // Back on the main thread, where the handler is checked before it is touched.
                 // The application waits for the pool before it goes.
                 QCoreApplication* const application = QCoreApplication::instance();

@@ -31,7 +31,7 @@ void CreateUserRequestHandler::startAndDeleteLater()
     // A stretch that threw is answered as one that failed.
     server()->engine()->passwordWorkPool()->stretch(
         this, User::passwordHash(m_request.password()),
-        [this](const QString& storedPasswordHash) { createWith(storedPasswordHash); }, QByteArray(),
+        [this](const QString& storedPasswordHash) { createWith(storedPasswordHash); },
         [this] { createWith(QString()); });
 }
 

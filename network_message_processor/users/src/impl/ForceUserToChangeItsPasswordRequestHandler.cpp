@@ -60,7 +60,7 @@ void ForceUserToChangeItsPasswordRequestHandler::startAndDeleteLater()
         [this, temporaryPassword](const QString& storedPasswordHash) {
             resetWith(temporaryPassword, storedPasswordHash);
         },
-        QByteArray(), [this, temporaryPassword] { resetWith(temporaryPassword, QString()); });
+        [this, temporaryPassword] { resetWith(temporaryPassword, QString()); });
 }
 
 void ForceUserToChangeItsPasswordRequestHandler::resetWith(

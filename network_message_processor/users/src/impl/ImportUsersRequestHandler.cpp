@@ -161,7 +161,6 @@ void ImportUsersRequestHandler::submitNextStretch()
             if (m_stretchesInFlight == 0)
                 onStretchesDone();
         },
-        QByteArray(),
         [this] {
             // Created without a value, the entry is logged and skipped as a failed stretch is.
             --m_stretchesInFlight;

@@ -23,15 +23,6 @@ public:
     {
         return wholeMap(roomId);
     }
-    EntityIdToLastModifiedMap textMessageIdToLastModifiedMap(
-        qint64 roomId, const EntityIdRange& textMessageIdRange)
-    {
-        return mapInRange(roomId, textMessageIdRange);
-    }
-    EntityIdToLastModifiedMap* getOrCreateTextMessageIdToLastModifiedMap(qint64 roomId)
-    {
-        return getOrCreateMap(roomId);
-    }
 
     void onTextMessageInserted(const TextMessage& textMessage) { onInserted(textMessage); }
     void onTextMessageDeleted(const TextMessage& textMessage) { onDeleted(textMessage); }

@@ -58,6 +58,21 @@ bool AnswerSizeBudget::trySpend(qint64 encodedSize)
     return true;
 }
 
+QList<qint64> roomIdsWithinChecksumAnswer(const FlatSet<qint64>& roomIds)
+{
+    const QByteArray sized(20, '\0');
+    return idToBytesWithinAnswerSize(roomIds, [&sized](qint64) { return sized; }).keys();
+}
+
+QMap<qint64, QByteArray> checksumsInRoomOrder(
+    const QList<qint64>& roomIds, const QHash<qint64, QByteArray>& checksums)
+{
+    QMap<qint64, QByteArray> map;
+    for (const qint64 roomId : roomIds)
+        map.insert(map.cend(), roomId, checksums.value(roomId));
+    return map;
+}
+
 void cropToAnswerSize(EntityIdToLastModifiedMap* map, EntityIdRange* range)
 {
     if (map->size() <= AnswerSizeLimits::MaxIdToLastModifiedEntries) {

@@ -4,6 +4,7 @@
 #include "serialization/src/FlatSet.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QtGlobal>
@@ -110,6 +111,13 @@ QMap<qint64, QByteArray> idToBytesWithinAnswerSize(const FlatSet<qint64>& ids, V
 {
     return idToBytesWithinAnswerSize(ids, std::move(valueOf), [](qint64) { return true; });
 }
+
+/// The rooms whose summary checksums (20 bytes each) fit one answer, in ascending id order: known
+/// before any is computed, so that no room beyond them is read.
+QList<qint64> roomIdsWithinChecksumAnswer(const FlatSet<qint64>& roomIds);
+/// The checksums as the answer carries them: one for each of the rooms, in their order.
+QMap<qint64, QByteArray> checksumsInRoomOrder(
+    const QList<qint64>& roomIds, const QHash<qint64, QByteArray>& checksums);
 
 /// A map longer than AnswerSizeLimits::MaxIdToLastModifiedEntries is cut to its lowest entries
 /// and the range narrowed to end at the last of them, so that the client reconciles only what

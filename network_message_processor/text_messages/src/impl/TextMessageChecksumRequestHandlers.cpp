@@ -45,18 +45,12 @@ void TextMessageSummaryChecksumsRequestHandler::startAndDeleteLater()
 {
     Engine* const engine = server()->engine();
     const FlatSet<qint64> roomIds = engine->userToRoomRelationEngine()->roomIdsByUserId(userId());
-    // Every checksum is 20 bytes, so which rooms fit the answer is known before any is computed:
-    // no room beyond them is read.
-    const QByteArray sized(20, '\0');
-    const QList<qint64> answeredRoomIds
-        = idToBytesWithinAnswerSize(roomIds, [&sized](qint64) { return sized; }).keys();
+    const QList<qint64> answeredRoomIds = roomIdsWithinChecksumAnswer(roomIds);
     engine->textMessageEngine()->textMessageSummaryChecksums(answeredRoomIds,
         m_request.textMessagesPerPage(), this,
         [this, answeredRoomIds](const QHash<qint64, QByteArray>& checksums) {
-            QMap<qint64, QByteArray> map;
-            for (const qint64 roomId : answeredRoomIds)
-                map.insert(map.cend(), roomId, checksums.value(roomId));
-            finalize(new TextMessageSummaryChecksumsResponse(m_request.requestId(), map));
+            finalize(new TextMessageSummaryChecksumsResponse(
+                m_request.requestId(), checksumsInRoomOrder(answeredRoomIds, checksums)));
         });
 }
 

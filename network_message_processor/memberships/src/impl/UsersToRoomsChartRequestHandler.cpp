@@ -1,12 +1,20 @@
 #include "network_message_processor/memberships/src/impl/UsersToRoomsChartRequestHandler.h"
 
 #include "client_server_protocol/src/user_to_room_relation/UsersToRoomsChartResponse.h"
+#include "engine/src/Engine.h"
+#include "engine/src/TextMessageEngine.h"
+#include "engine/src/UserEngine.h"
+#include "engine/src/UserToRoomRelationEngine.h"
+#include "model/users_rooms/src/User.h"
 #include "network_message_processor/memberships/src/impl/CreateUsersToRoomsChartResponseTask.h"
 #include "permissions/src/UsersToRoomsChartBuilder.h"
 #include "server/src/OrlimoServer.h"
+#include "server/tcp_connection/src/TcpConnection.h"
 
+#include <QElapsedTimer>
 #include <QMetaType>
 #include <QThreadPool>
+#include <QTimer>
 
 namespace network_message_processor_impl {
 
@@ -18,6 +26,41 @@ UsersToRoomsChartRequestHandler::UsersToRoomsChartRequestHandler(
 { }
 
 void UsersToRoomsChartRequestHandler::startAndDeleteLater()
+{
+    Engine* const engine = server()->engine();
+    // An administrator's chart holds every user: no room's authors are needed for it.
+    if (!engine->userEngine()->findUserByUserId(userId()).isAdmin())
+        m_roomIds = engine->userToRoomRelationEngine()->roomIdsByUserId(userId());
+    readAuthorsThenAnswer();
+}
+
+void UsersToRoomsChartRequestHandler::readAuthorsThenAnswer()
+{
+    try {
+        TextMessageEngine* const textMessages = server()->engine()->textMessageEngine();
+        QElapsedTimer elapsed;
+        elapsed.start();
+        // Each read leaves the room's authors in the cache, where the chart's builder finds them.
+        while (m_nextRoom < m_roomIds.size() && elapsed.elapsed() < MillisPerTurn) {
+            textMessages->userIdsWhoCreatedTextMessagesInRoom(m_roomIds.list().at(m_nextRoom));
+            ++m_nextRoom;
+        }
+        if (m_nextRoom < m_roomIds.size()) {
+            QTimer::singleShot(0, this, &UsersToRoomsChartRequestHandler::readAuthorsThenAnswer);
+            return;
+        }
+        answer();
+    } catch (...) {
+        // A storage failure on a later turn reaches no caller that could answer: the client
+        // learns of it by the close and asks again once connected.
+        if (TcpConnection* connection = findRequesterConnection())
+            connection->closeAfterFlush();
+        deleteLater();
+        throw;
+    }
+}
+
+void UsersToRoomsChartRequestHandler::answer()
 {
     // The engine is read here, on the main thread; the pool thread sees only copies.
     const UsersToRoomsChart chart

@@ -2,5 +2,5 @@
 # in ORLIMO_HISTORY_DIR): the first time after a start and again.
 add_benchmark(history_bench
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/history/HistoryBench.cpp
-    DEPS permissions
+    DEPS permissions client_server_protocol_room_messages
     QT_MAIN)

@@ -5,6 +5,7 @@
 // started on the directory; its "Again" twin then runs on the warm caches. The "WholeRoom" cases
 // compute the same values from the room's whole chart and map, as the answers were computed
 // before. Run each First case in a process of its own (--benchmark_filter) for a start each.
+#include "client_server_protocol/src/text_message/sync/TextMessagePagesResponse.h"
 #include "engine/src/AttachmentEngine.h"
 #include "engine/src/Engine.h"
 #include "engine/src/RoomEngine.h"
@@ -24,6 +25,7 @@
 #include "model/users_rooms/src/UserSet.h"
 #include "model/users_rooms/src/UsersToRoomsChart.h"
 #include "permissions/src/UsersToRoomsChartBuilder.h"
+#include "serialization/src/DataFrame.h"
 #include "serialization/src/FlatSet.h"
 #include "storage/src/StorageImpl.h"
 #include "storage_cache/src/StorageCache.h"
@@ -244,6 +246,27 @@ void pageList(benchmark::State& state, bool wholeRoom)
     state.counters["longest_turn_ms"] = double(longestTurnNanos) / 1e6;
 }
 
+// What a worker thread spends on the large room's page list at the clients' page size, the
+// largest answer a member may ask for: the message's frame as it goes on the wire.
+void pageListAnswerEncoding(benchmark::State& state)
+{
+    TextMessageEngine* textMessages = history().engine->textMessageEngine();
+    const qint64 roomId = history().largeRoomId;
+    const EntityPageList pages = textMessages->textMessageIdToLastModifiedMap(roomId).paginate(10);
+    const client_server_protocol::TextMessagePagesResponse response(1, roomId, pages);
+    const bool isCompressionAllowed = state.range(0) != 0;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const QByteArray frame
+            = DataFrame(response.toByteArray(isCompressionAllowed)).toByteArray();
+        bytes = frame.size();
+        benchmark::DoNotOptimize(frame);
+    }
+    state.counters["pages"] = double(pages.size());
+    state.counters["frame_bytes"] = double(bytes);
+}
+
+void BM_PageListAnswerEncoding(benchmark::State& state) { pageListAnswerEncoding(state); }
 void BM_FirstPageFirst(benchmark::State& state) { firstPage(state, false); }
 void BM_FirstPageAgain(benchmark::State& state) { firstPage(state, false); }
 void BM_FirstPageWholeRoomFirst(benchmark::State& state) { firstPage(state, true); }
@@ -291,5 +314,6 @@ BENCHMARK(BM_Bundle50WholeRoomAgain)->Arg(1000)->Arg(100000)->Unit(benchmark::kM
 BENCHMARK(BM_PageListFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageListAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageListWholeRoomFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageListAnswerEncoding)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomWideRangeFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomWideRangeWholeFirst)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -544,6 +544,56 @@ TEST_F(NetworkMessageProcessorTest, AFailureBehindAHeldRequestClosesTheConnectio
     EXPECT_EQ(catcher.count(), 1);
 }
 
+TEST_F(NetworkMessageProcessorTest, HeldRequestsThatCanNoLongerBeAnsweredLetGoOfTheirConnection)
+{
+    if (!hasHoldingHandler())
+        GTEST_SKIP() << "the password change handler is not part of this build";
+    struct Case
+    {
+        const char* label;
+        std::function<void(Client& client)> end;
+        bool isClosedByTheServer;
+    };
+    const QList<Case> cases {
+        { "the client goes", [](Client& client) { client.client->disconnectFromServer(); }, false },
+        // Its own request would never be answered.
+        { "the holding handler is deleted unanswered",
+            [this](Client& client) {
+                delete processorImpl()->holdingHandler(client.connection->connectionId());
+            },
+            true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Client client = connectLoggedIn(m_user);
+        PasswordPoolGate gate(engine()->passwordWorkPool());
+        ASSERT_TRUE(gate.isClosed());
+        const SetUserPasswordRequest held = wrongPasswordChange(51);
+        const SetUserAdminRoleRequest first(52, m_other, true);
+        const SetUserAdminRoleRequest second(53, m_other, true);
+        client.client->sendInOneWrite({ &held, &first, &second });
+        ASSERT_TRUE(
+            test_support::waitUntil([&] { return processorImpl()->heldMessageCount() == 2; }));
+        ASSERT_NE(processorImpl()->holdingHandler(client.connection->connectionId()), nullptr);
+
+        c.end(client);
+        // Nothing stays counted against the connection's reading.
+        EXPECT_TRUE(test_support::waitUntil([&] {
+            return processorImpl()->heldMessageCount() == 0
+                && TcpConnectionPool::waitingReceivedMessageCount() == 0;
+        }));
+        if (c.isClosedByTheServer) {
+            EXPECT_TRUE(client.client->waitForDisconnected(20000));
+            EXPECT_TRUE(answeredIds(client).isEmpty());
+        }
+        gate.open();
+    }
+    // Served on as before.
+    Client next = connectLoggedIn(m_user);
+    next.client->send(SetUserAdminRoleRequest(54, m_other, true));
+    EXPECT_TRUE(isAnswered(next, 54));
+}
+
 TEST_F(NetworkMessageProcessorTest, AConnectionWhoseHeldRequestsMakeNoProgressIsClosedWithOneLine)
 {
     if (!hasHoldingHandler())

@@ -22,10 +22,7 @@ public:
     {
         QCoreApplication::instance()->installEventFilter(this);
     }
-    ~StorageFailureCatcher() override
-    {
-        QCoreApplication::instance()->removeEventFilter(this);
-    }
+    ~StorageFailureCatcher() override { QCoreApplication::instance()->removeEventFilter(this); }
 
     /// Failures caught so far.
     int count() const { return m_count; }

@@ -104,6 +104,12 @@ int NetworkMessageProcessorImpl::heldMessageCount() const
     return count;
 }
 
+RequestHandler* NetworkMessageProcessorImpl::holdingHandler(const QByteArray& connectionId) const
+{
+    const auto held = m_heldConnections.constFind(connectionId);
+    return held == m_heldConnections.cend() ? nullptr : held->holder;
+}
+
 void NetworkMessageProcessorImpl::setMaxMillisWithoutProgress(qint64 millis)
 {
     m_maxMillisWithoutProgress = millis;

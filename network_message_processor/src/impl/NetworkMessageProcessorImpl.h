@@ -74,6 +74,8 @@ public:
         const client_server_protocol::Request& request, qint64 userId) const;
     /// Requests waiting behind a holding handler, over all connections.
     int heldMessageCount() const;
+    /// The handler that holds the connection, not yet answered; null when none does.
+    RequestHandler* holdingHandler(const QByteArray& connectionId) const;
     /// Replaces MaxMillisWithoutProgress (tests); the sweep then runs every quarter of it.
     void setMaxMillisWithoutProgress(qint64 millis);
 
@@ -87,8 +89,8 @@ private:
     struct HeldConnection
     {
         QPointer<TcpConnection> connection;
-        /// Compared only: null once the handler has answered or gone.
-        const RequestHandler* holder = nullptr;
+        /// Null once the handler has answered or gone.
+        RequestHandler* holder = nullptr;
         /// The holder's class, for the line of a stall.
         const std::type_info* holderType = nullptr;
         struct Waiting

@@ -1,7 +1,7 @@
 // The server's database made to fail behind its back, through a second connection to the file:
 // a write that fails inside a request, and a COMMIT that fails at the end of a pass. The server
-// logs each, keeps serving, stores again once the cause is gone, and never keeps half a pass
-// nor loses a message it acknowledged.
+// logs each, closes the connection left without its answer, keeps serving, stores again once
+// the cause is gone, and never keeps half a pass nor loses a message it acknowledged.
 
 #include "app/tests/ServerProcess.h"
 #include "client_server_protocol/src/room/CreatePublicRoomRequest.h"
@@ -181,11 +181,21 @@ TEST_F(StorageFailureTest, AWriteThatFailsInARequestDropsItsPassAndTheServerGoes
     // not in the file.
     EXPECT_EQ(textMessageCounter(), counterBefore);
 
-    // Still serving, the refused client too; and storing again once the cause is gone.
+    // The refused request gets no answer: its connection is closed, for the client to
+    // resynchronise.
+    EXPECT_TRUE(m_writer.client().waitForDisconnected(10000));
+    EXPECT_EQ(answer(m_writer, 11, QStringLiteral("poison"), 0), 0);
+
+    // Still serving, the other client and the refused one once it has reconnected; and storing
+    // again once the cause is gone.
     EXPECT_GT(store(m_other, 20, QStringLiteral("while refusing")), 0);
-    EXPECT_GT(store(m_writer, 12, QStringLiteral("next")), 0);
+    PinnedClient again(&m_pinned);
+    ASSERT_TRUE(again.connectAndHandshake(m_port));
+    ASSERT_EQ(
+        again.login(QStringLiteral("admin"), m_password)->status(), LoginResponseStatus::Success);
+    EXPECT_GT(store(again, 12, QStringLiteral("next")), 0);
     m_database->exec(QStringLiteral("DROP TRIGGER REFUSE_POISON"));
-    EXPECT_GT(store(m_writer, 13, QStringLiteral("poison, now stored")), 0);
+    EXPECT_GT(store(again, 13, QStringLiteral("poison, now stored")), 0);
     EXPECT_EQ(m_server->process().state(), QProcess::Running);
     EXPECT_FALSE(m_database->storedTexts().values().contains(QStringLiteral("poison")));
 }

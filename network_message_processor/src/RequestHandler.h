@@ -27,6 +27,9 @@ class Response;
 /// it has not answered, the processor keeps the later requests of its connection waiting, so
 /// that they are answered after it, in order, as if it had answered at once. A handler that
 /// waits for a mail or directory server must not: one slow peer would stall the connection.
+/// A holding handler that makes no progress for a bounded time costs its connection (see
+/// NetworkMessageProcessorImpl::MaxMillisWithoutProgress); one whose legitimate work can take
+/// longer (many stretches in a row) calls noteProgress() as parts of it complete.
 class RequestHandler : public QObject
 {
     Q_OBJECT
@@ -59,15 +62,21 @@ public:
 
     /// Whether the handler opted in to holding its connection and has not answered yet.
     bool isHoldingConnection() const { return m_holdsConnection && !m_isFinalized; }
+    /// Whether finalize() has run (the deletion is then scheduled).
+    bool isFinalized() const { return m_isFinalized; }
 
 signals:
     /// The one response of the request; the receiver owns it.
     void responseCreated(client_server_protocol::Response* response);
     /// After the answer went to the receiver of responseCreated (or was dropped), once.
     void finalized();
+    /// A part of the work has completed; see noteProgress().
+    void progressed();
 
 protected:
     void setHoldsConnection() { m_holdsConnection = true; }
+    /// Tells the processor that a holding handler is still getting on with its work.
+    void noteProgress() { emit progressed(); }
 
 public slots:
     /// Emits a non-null response (a null one logs "response == nullptr") and deletes the

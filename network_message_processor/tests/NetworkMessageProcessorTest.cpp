@@ -1,5 +1,6 @@
 // The processor in a real server over a real engine, reached by real TLS clients: what each kind
-// of message gets before login, on denial and when nothing handles it.
+// of message gets before login, on denial and when nothing handles it; and that every request
+// ends in an answer or a close when its storage fails or its handler makes no progress.
 #include "network_message_processor/src/NetworkMessageProcessor.h"
 
 #include "client_server_protocol/src/ServerErrorEvent.h"
@@ -14,6 +15,8 @@
 #include "client_server_protocol/src/invitations/DeclineInviteRequest.h"
 #include "client_server_protocol/src/invitations/SendInviteRequest.h"
 #include "client_server_protocol/src/room/DeleteRoomRequest.h"
+#include "client_server_protocol/src/text_message/create/CreateTextMessageRequest.h"
+#include "client_server_protocol/src/text_message/sync/TextMessagesRequest.h"
 #include "client_server_protocol/src/user/create/CreateUserRequest.h"
 #include "client_server_protocol/src/user/create/CreateUserResponse.h"
 #include "client_server_protocol/src/user/update/SetUserAdminRoleRequest.h"
@@ -26,11 +29,13 @@
 #include "network_message_processor/src/impl/RequestHandlerFactory.h"
 #include "network_message_processor/tests/PasswordPoolGate.h"
 #include "network_message_processor/tests/ProcessorServerFixture.h"
+#include "network_message_processor/tests/StorageFailureCatcher.h"
 #include "serialization/src/FlatSet.h"
 #include "server/src/NetworkMessageStatistician.h"
 #include "server/src/UserSession.h"
 #include "server/src/UserSessionExpirer.h"
 #include "server/tcp_connection/src/TcpConnectionPool.h"
+#include "storage/src/SQLiteDatabase.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
 #include "test_support/src/WaitUntil.h"
@@ -74,6 +79,41 @@ protected:
     {
         return SetUserPasswordRequest(
             requestId, m_user, QStringLiteral("not-the-password"), QStringLiteral("New-Secret-1"));
+    }
+    static bool hasTextMessageHandlers()
+    {
+        const auto& loggedIn
+            = network_message_processor_impl::RequestHandlerFactory::tables().loggedIn;
+        return loggedIn.contains(NetworkMessageType::CreateTextMessageRequest)
+            && loggedIn.contains(NetworkMessageType::TextMessagesRequest);
+    }
+    static CreateTextMessageRequest textMessage(int requestId, qint64 roomId)
+    {
+        return CreateTextMessageRequest(requestId, roomId, 0, TextMessageType::Regular,
+            TextMarkupType::TextPlain, QStringLiteral("text %1").arg(requestId), QByteArray());
+    }
+    /// Runs the statements on a connection of the test's own, after the server's pass.
+    void execBehindTheBack(const QString& sql) const
+    {
+        QCoreApplication::processEvents();
+        SQLiteDatabase database(m_stack.databaseFilePathName());
+        database.exec(sql);
+    }
+    /// The request ids of the responses that reached the client, in arrival order (an event for
+    /// the session may come in between at any time).
+    static QList<int> answeredIds(const Client& client)
+    {
+        QList<int> ids;
+        for (const auto& message : client.client->messages()) {
+            if (const auto* response = dynamic_cast<const Response*>(message.get()))
+                ids.append(response->requestId());
+        }
+        return ids;
+    }
+    static bool isAnswered(const Client& client, int requestId)
+    {
+        return test_support::waitUntil(
+            [&] { return answeredIds(client).contains(requestId); }, 20000);
     }
 
     qint64 m_admin = -1;
@@ -334,18 +374,9 @@ TEST_F(NetworkMessageProcessorTest, RequestsBehindOneWaitingForPasswordWorkAreAn
     EXPECT_EQ(client.client->countOfType(NetworkMessageType::SetUserPasswordResponse), 0);
     EXPECT_EQ(client.client->countOfType(NetworkMessageType::SetUserAdminRoleResponse), 0);
 
-    // Counted by answers: an event for the session may come in between at any time.
-    const auto answeredIds = [&] {
-        QList<int> ids;
-        for (const auto& message : client.client->messages()) {
-            if (const auto* response = dynamic_cast<const Response*>(message.get()))
-                ids.append(response->requestId());
-        }
-        return ids;
-    };
     gate.open();
-    ASSERT_TRUE(test_support::waitUntil([&] { return answeredIds().size() >= 3; }));
-    EXPECT_EQ(answeredIds(), (QList<int> { 31, 32, 33 }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return answeredIds(client).size() >= 3; }));
+    EXPECT_EQ(answeredIds(client), (QList<int> { 31, 32, 33 }));
     const auto refusal
         = next<SetUserPasswordResponse>(client, NetworkMessageType::SetUserPasswordResponse);
     ASSERT_TRUE(refusal);
@@ -355,8 +386,8 @@ TEST_F(NetworkMessageProcessorTest, RequestsBehindOneWaitingForPasswordWorkAreAn
 
     // Nothing held any more: the next request is answered at once.
     client.client->send(SetUserAdminRoleRequest(36, m_other, true));
-    ASSERT_TRUE(test_support::waitUntil([&] { return answeredIds().size() >= 4; }));
-    EXPECT_EQ(answeredIds().constLast(), 36);
+    ASSERT_TRUE(test_support::waitUntil([&] { return answeredIds(client).size() >= 4; }));
+    EXPECT_EQ(answeredIds(client).constLast(), 36);
 }
 
 TEST_F(NetworkMessageProcessorTest, PipelinedCreationsAreAllAnsweredInOrderWhileTheirReadingWaits)
@@ -421,6 +452,189 @@ TEST_F(NetworkMessageProcessorTest, PipelinedCreationsAreAllAnsweredInOrderWhile
                      .isNull());
     EXPECT_TRUE(test_support::waitUntil(
         [&] { return TcpConnectionPool::waitingReceivedMessageCount() == 0; }));
+}
+
+TEST_F(NetworkMessageProcessorTest, ARequestWhoseStorageFailsClosesItsConnectionAndOthersAreServed)
+{
+    if (!hasTextMessageHandlers())
+        GTEST_SKIP() << "the text message handlers are not part of this build";
+    const qint64 roomId = addPublicRoom({ m_user, m_other });
+    StorageFailureCatcher catcher(m_stack.databaseStorage());
+    struct Case
+    {
+        const char* label;
+        QString fault;
+        QString mend;
+        std::function<std::shared_ptr<Request>(int requestId)> request;
+    };
+    const QList<Case> cases {
+        // A write: the pass has begun its transaction, so the close waits for its end.
+        { "a refused write",
+            QStringLiteral("CREATE TRIGGER REFUSE BEFORE INSERT ON TEXT_MESSAGE BEGIN SELECT "
+                           "RAISE(ABORT, 'refused'); END"),
+            QStringLiteral("DROP TRIGGER REFUSE"),
+            [&](int requestId) {
+                return std::make_shared<CreateTextMessageRequest>(textMessage(requestId, roomId));
+            } },
+        // A read alone: no transaction holds the close back.
+        { "a failing read",
+            QStringLiteral("ALTER TABLE TEXT_MESSAGE RENAME TO TEXT_MESSAGE_HIDDEN"),
+            QStringLiteral("ALTER TABLE TEXT_MESSAGE_HIDDEN RENAME TO TEXT_MESSAGE"),
+            [](int requestId) {
+                return std::make_shared<TextMessagesRequest>(requestId, FlatSet<qint64> { 987654 });
+            } },
+    };
+    int requestId = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Client client = connectLoggedIn(m_user);
+        Client other = connectLoggedIn(m_other);
+        const int failures = catcher.count();
+        execBehindTheBack(c.fault);
+        client.client->send(*c.request(++requestId));
+        EXPECT_TRUE(client.client->waitForDisconnected(20000));
+        EXPECT_EQ(catcher.count(), failures + 1);
+        EXPECT_FALSE(answeredIds(client).contains(requestId));
+        // Served on as before: another client, and the same client once it has reconnected
+        // and the cause is gone.
+        other.client->send(SetUserAdminRoleRequest(++requestId, m_user, true));
+        EXPECT_TRUE(isAnswered(other, requestId));
+        EXPECT_TRUE(other.client->isConnected());
+        execBehindTheBack(c.mend);
+        Client again = connectLoggedIn(m_user);
+        again.client->send(*c.request(++requestId));
+        EXPECT_TRUE(isAnswered(again, requestId));
+        EXPECT_EQ(catcher.count(), failures + 1);
+    }
+}
+
+TEST_F(NetworkMessageProcessorTest, AFailureBehindAHeldRequestClosesTheConnectionAndStrandsNothing)
+{
+    if (!hasHoldingHandler() || !hasTextMessageHandlers())
+        GTEST_SKIP() << "the password change or text message handlers are not part of this build";
+    const qint64 roomId = addPublicRoom({ m_user });
+    StorageFailureCatcher catcher(m_stack.databaseStorage());
+    Client client = connectLoggedIn(m_user);
+    execBehindTheBack(
+        QStringLiteral("CREATE TRIGGER REFUSE BEFORE INSERT ON TEXT_MESSAGE BEGIN SELECT "
+                       "RAISE(ABORT, 'refused'); END"));
+    PasswordPoolGate gate(engine()->passwordWorkPool());
+    ASSERT_TRUE(gate.isClosed());
+
+    // The refused message waits behind the password check, the last request behind both.
+    const SetUserPasswordRequest held = wrongPasswordChange(31);
+    const CreateTextMessageRequest refused = textMessage(32, roomId);
+    const SetUserAdminRoleRequest behind(33, m_other, true);
+    client.client->sendInOneWrite({ &held, &refused, &behind });
+    ASSERT_TRUE(test_support::waitUntil([&] { return processorImpl()->heldMessageCount() == 2; }));
+    gate.open();
+
+    EXPECT_TRUE(client.client->waitForDisconnected(20000));
+    EXPECT_EQ(catcher.count(), 1);
+    EXPECT_EQ(answeredIds(client), QList<int> { 31 });
+    EXPECT_TRUE(test_support::waitUntil([&] { return processorImpl()->heldMessageCount() == 0; }));
+
+    // Once the cause is gone, the same requests on a new connection are all answered.
+    execBehindTheBack(QStringLiteral("DROP TRIGGER REFUSE"));
+    Client again = connectLoggedIn(m_user);
+    again.client->sendInOneWrite({ &held, &refused, &behind });
+    ASSERT_TRUE(test_support::waitUntil([&] { return answeredIds(again).size() >= 3; }, 20000))
+        << answeredIds(again).size() << " answered";
+    EXPECT_EQ(answeredIds(again), (QList<int> { 31, 32, 33 }));
+    EXPECT_EQ(catcher.count(), 1);
+}
+
+TEST_F(NetworkMessageProcessorTest, HeldRequestsThatCanNoLongerBeAnsweredLetGoOfTheirConnection)
+{
+    if (!hasHoldingHandler())
+        GTEST_SKIP() << "the password change handler is not part of this build";
+    struct Case
+    {
+        const char* label;
+        std::function<void(Client& client)> end;
+        bool isClosedByTheServer;
+    };
+    const QList<Case> cases {
+        { "the client goes", [](Client& client) { client.client->disconnectFromServer(); }, false },
+        // Its own request would never be answered.
+        { "the holding handler is deleted unanswered",
+            [this](Client& client) {
+                delete processorImpl()->holdingHandler(client.connection->connectionId());
+            },
+            true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Client client = connectLoggedIn(m_user);
+        PasswordPoolGate gate(engine()->passwordWorkPool());
+        ASSERT_TRUE(gate.isClosed());
+        const SetUserPasswordRequest held = wrongPasswordChange(51);
+        const SetUserAdminRoleRequest first(52, m_other, true);
+        const SetUserAdminRoleRequest second(53, m_other, true);
+        client.client->sendInOneWrite({ &held, &first, &second });
+        ASSERT_TRUE(
+            test_support::waitUntil([&] { return processorImpl()->heldMessageCount() == 2; }));
+        ASSERT_NE(processorImpl()->holdingHandler(client.connection->connectionId()), nullptr);
+
+        c.end(client);
+        // Nothing stays counted against the connection's reading.
+        EXPECT_TRUE(test_support::waitUntil([&] {
+            return processorImpl()->heldMessageCount() == 0
+                && TcpConnectionPool::waitingReceivedMessageCount() == 0;
+        }));
+        if (c.isClosedByTheServer) {
+            EXPECT_TRUE(client.client->waitForDisconnected(20000));
+            EXPECT_TRUE(answeredIds(client).isEmpty());
+        }
+        gate.open();
+    }
+    // Served on as before.
+    Client next = connectLoggedIn(m_user);
+    next.client->send(SetUserAdminRoleRequest(54, m_other, true));
+    EXPECT_TRUE(isAnswered(next, 54));
+}
+
+TEST_F(NetworkMessageProcessorTest, AConnectionWhoseHeldRequestsMakeNoProgressIsClosedWithOneLine)
+{
+    if (!hasHoldingHandler())
+        GTEST_SKIP() << "the password change handler is not part of this build";
+    processorImpl()->setMaxMillisWithoutProgress(300);
+    Client stalled = connectLoggedIn(m_user);
+    Client served = connectLoggedIn(m_other);
+    // The password check cannot run while the gate is closed: its handler holds the connection
+    // without progress.
+    PasswordPoolGate gate(engine()->passwordWorkPool());
+    ASSERT_TRUE(gate.isClosed());
+    test_support::LogCapture log;
+    const SetUserPasswordRequest held = wrongPasswordChange(41);
+    const SetUserAdminRoleRequest first(42, m_other, true);
+    const SetUserAdminRoleRequest second(43, m_other, true);
+    stalled.client->sendInOneWrite({ &held, &first, &second });
+
+    EXPECT_TRUE(stalled.client->waitForDisconnected(30000));
+    const QString opening
+        = QStringLiteral("Closing a connection whose requests made no progress for ");
+    ASSERT_EQ(log.criticalCount(opening), 1) << log.texts().join(QLatin1Char('\n')).toStdString();
+    QString line;
+    for (const QString& text : log.texts(QtCriticalMsg)) {
+        if (text.startsWith(opening))
+            line = text;
+    }
+    EXPECT_TRUE(line.contains(QStringLiteral(
+        " ms; waitedFor=SetUserPasswordRequestHandler, queued=2, peer=127.0.0.1, userId=%1")
+                                  .arg(m_user)))
+        << line.toStdString();
+    EXPECT_FALSE(line.contains(QStringLiteral("not-the-password")));
+    EXPECT_TRUE(answeredIds(stalled).isEmpty());
+    EXPECT_EQ(processorImpl()->heldMessageCount(), 0);
+
+    // A connection that holds nothing is left alone, and the late answer of the stalled
+    // handler goes nowhere.
+    gate.open();
+    served.client->send(SetUserAdminRoleRequest(44, m_user, true));
+    EXPECT_TRUE(isAnswered(served, 44));
+    EXPECT_TRUE(served.client->isConnected());
+    EXPECT_EQ(log.criticalCount(opening), 1);
 }
 
 } // namespace

@@ -157,6 +157,8 @@ void ImportUsersRequestHandler::submitNextStretch()
         [this, index](const QString& storedPasswordHash) {
             m_preparedUsers[index].storedPasswordHash = storedPasswordHash;
             --m_stretchesInFlight;
+            // A large import holds its connection for many stretches in a row.
+            noteProgress();
             submitNextStretch();
             if (m_stretchesInFlight == 0)
                 onStretchesDone();

@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 namespace {
 
 [[noreturn]] void raise(const char* signature, int line, const QString& message)
@@ -34,28 +36,32 @@ QString SQLiteResultCode::errorString() const
 
 SQLiteDatabase::SQLiteDatabase(const QString& databaseFilePathName)
     : m_databaseFilePathName(databaseFilePathName)
+    , m_sqliteConnection(open(databaseFilePathName))
+{ }
+
+sqlite3* SQLiteDatabase::open(const QString& databaseFilePathName)
 {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX
         | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_EXRESCODE;
-    const SQLiteResultCode result(sqlite3_open_v2(m_databaseFilePathName.toUtf8().constData(),
-        &m_sqliteConnection, flags, storage_impl::journalWriteGatheringVfsName()));
+    sqlite3* connection = nullptr;
+    const SQLiteResultCode result(sqlite3_open_v2(databaseFilePathName.toUtf8().constData(),
+        &connection, flags, storage_impl::journalWriteGatheringVfsName()));
     if (result.isError()) {
         // The library hands out a connection even when opening fails; it must still be closed.
-        sqlite3_close(m_sqliteConnection);
-        m_sqliteConnection = nullptr;
+        sqlite3_close(connection);
         raise(openSignature, __LINE__,
-            result.errorString() + QStringLiteral("; ") + m_databaseFilePathName);
+            result.errorString() + QStringLiteral("; ") + databaseFilePathName);
     }
-    if (m_sqliteConnection == nullptr) {
+    if (connection == nullptr) {
         raise(openSignature, __LINE__,
-            QStringLiteral("m_sqliteConnection == nullptr; ") + m_databaseFilePathName);
+            QStringLiteral("m_sqliteConnection == nullptr; ") + databaseFilePathName);
     }
-    const SQLiteResultCode timeoutResult(sqlite3_busy_timeout(m_sqliteConnection, 0x7FFFFFFF));
+    const SQLiteResultCode timeoutResult(sqlite3_busy_timeout(connection, 0x7FFFFFFF));
     if (timeoutResult.isError()) {
-        sqlite3_close(m_sqliteConnection);
-        m_sqliteConnection = nullptr;
+        sqlite3_close(connection);
         raise(openSignature, __LINE__, timeoutResult.errorString());
     }
+    return connection;
 }
 
 SQLiteDatabase::~SQLiteDatabase()
@@ -74,8 +80,35 @@ void SQLiteDatabase::exec(const QString& sql)
     const SQLiteResultCode result(
         sqlite3_exec(m_sqliteConnection, sql.toUtf8().constData(), nullptr, nullptr, nullptr));
     if (result.isError()) {
+        noteFailure();
         raise("void SQLiteDatabase::exec(const QString&)", __LINE__,
             result.errorString() + QStringLiteral("; ") + sql);
+    }
+}
+
+void SQLiteDatabase::configure(const QString& sql)
+{
+    exec(sql);
+    m_configuration.append(sql);
+}
+
+void SQLiteDatabase::reopen()
+{
+    sqlite3* replaced = m_sqliteConnection;
+    // Opened before the old one closes, so that a file that cannot be opened leaves a usable
+    // connection behind.
+    m_sqliteConnection = open(m_databaseFilePathName);
+    // A statement left unfinalised keeps the old connection, its transaction and its lock
+    // alive until it is finalised; the second form of close frees the connection then.
+    if (sqlite3_next_stmt(replaced, nullptr) != nullptr) {
+        qCritical() << "A statement of the replaced connection is still unfinalised";
+    }
+    const SQLiteResultCode closed(sqlite3_close_v2(replaced));
+    if (closed.isError()) {
+        qCritical() << "sqlite3_close_v2 failed:" << closed.errorString();
+    }
+    for (const QString& sql : std::as_const(m_configuration)) {
+        exec(sql);
     }
 }
 
@@ -87,6 +120,7 @@ sqlite3_stmt* SQLiteDatabase::prepareStmt(const QString& sql)
     const SQLiteResultCode result(sqlite3_prepare_v3(m_sqliteConnection, utf8.constData(),
         int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr));
     if (result.isError()) {
+        noteFailure();
         raise(signature, __LINE__, result.errorString() + QStringLiteral("; ") + sql);
     }
     if (statement == nullptr) {

@@ -7,27 +7,25 @@
 
 #include <sqlite3.h>
 
-namespace {
+SQLiteStatement::SQLiteStatement(const QString& sql, SQLiteDatabase* database)
+    : m_database(database)
+    , m_statement(database->prepareStmt(sql))
+{ }
 
-[[noreturn]] void raise(const char* signature, int line, int code)
+void SQLiteStatement::raise(const char* signature, int line, int code) const
 {
+    m_database->noteFailure();
     throw DataLayerException(
         QString::fromLatin1(signature) + QLatin1Char(':') + QString::number(line),
         SQLiteResultCode(code).errorString());
 }
 
-void check(const char* signature, int line, int code)
+void SQLiteStatement::check(const char* signature, int line, int code) const
 {
     if (SQLiteResultCode(code).isError()) {
         raise(signature, line, code);
     }
 }
-
-} // namespace
-
-SQLiteStatement::SQLiteStatement(const QString& sql, SQLiteDatabase* database)
-    : m_statement(database->prepareStmt(sql))
-{ }
 
 SQLiteStatement::~SQLiteStatement()
 {

@@ -8,7 +8,8 @@ struct sqlite3_stmt;
 class SQLiteDatabase;
 
 /// One prepared statement with positional binding (1-based) and column reading (0-based).
-/// Owns and finalises its handle. Failures raise DataLayerException.
+/// Owns and finalises its handle. Failures raise DataLayerException and are counted by the
+/// database (SQLiteDatabase::failureCount).
 class SQLiteStatement
 {
 public:
@@ -37,6 +38,12 @@ public:
     void reset();
 
 private:
+    /// Raises the failure of a call that gave code, counted by the database, unless the code
+    /// is none.
+    void check(const char* signature, int line, int code) const;
+    [[noreturn]] void raise(const char* signature, int line, int code) const;
+
+    SQLiteDatabase* m_database;
     sqlite3_stmt* m_statement = nullptr;
 };
 

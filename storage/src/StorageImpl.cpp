@@ -67,7 +67,7 @@ StorageImpl::StorageImpl(const QString& databaseFilePathName, QObject* parent)
     restrictDatabaseFile(databaseFilePathName);
     try {
         m_database = new SQLiteDatabase(databaseFilePathName);
-        m_database->exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+        m_database->configure(QStringLiteral("PRAGMA foreign_keys = ON"));
         m_preparedStatementPool = new storage_impl::PreparedStatementPool(m_database);
         m_idCounter = new storage_impl::EntityIdCounterDaoImpl(m_preparedStatementPool);
         m_daoImplNeeds = new storage_impl::DaoImplNeeds(m_preparedStatementPool, m_idCounter);

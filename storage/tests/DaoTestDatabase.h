@@ -21,7 +21,7 @@ public:
         , m_database(std::make_unique<SQLiteDatabase>(m_filePath))
     {
         if (foreignKeys) {
-            m_database->exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+            m_database->configure(QStringLiteral("PRAGMA foreign_keys = ON"));
         }
         m_pool = std::make_unique<storage_impl::PreparedStatementPool>(m_database.get());
         m_idCounter = std::make_unique<storage_impl::EntityIdCounterDaoImpl>(m_pool.get());
@@ -37,6 +37,7 @@ public:
     }
 
     storage_impl::DaoImplNeeds* needs() const { return m_needs.get(); }
+    storage_impl::PreparedStatementPool* pool() const { return m_pool.get(); }
     SQLiteDatabase* database() const { return m_database.get(); }
     const QString& filePath() const { return m_filePath; }
     /// Commits the pass's writes now instead of at the end of the event-loop pass.

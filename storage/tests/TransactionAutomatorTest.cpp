@@ -1,10 +1,12 @@
 #include "foundation/commit_gate/src/CommitGate.h"
+#include "foundation/misc/src/DataLayerException.h"
 #include "model/users_rooms/src/EntityType.h"
 #include "storage/src/SQLiteDatabase.h"
 #include "storage/src/SQLiteStatement.h"
 #include "storage/src/impl/DaoImplNeeds.h"
 #include "storage/src/impl/EntityIdCounterDaoImpl.h"
 #include "storage/tests/DaoTestDatabase.h"
+#include "test_support/src/LogCapture.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -12,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+
+#include <cstring>
 
 namespace {
 
@@ -199,6 +203,131 @@ TEST_F(TransactionAutomatorTest, AnnouncementsOfALostPassNeverRunTheirFallbacksD
     EXPECT_EQ(log, QStringList({ QStringLiteral("closed") }));
     EXPECT_EQ(committedCount(m_db.filePath(), QStringLiteral("T")), 0);
     EXPECT_FALSE(gate.isHolding());
+}
+
+/// The values of T that another connection finds in the file.
+QList<qint64> committedValues(const QString& path)
+{
+    SQLiteDatabase other(path);
+    SQLiteStatementWrapper select(QStringLiteral("SELECT K FROM T ORDER BY K"), &other);
+    QList<qint64> values;
+    while (select.nextRow()) {
+        values.append(select.nextInt64());
+    }
+    return values;
+}
+
+// A caller that catches a failed statement and carries on must not get half a pass into the
+// file: the writes before the failure belong to the operation that failed, or to one in the same
+// pass whose announcement is already held. So the whole pass goes, whatever the library undid
+// by itself (the statement, or, as after a full disk, the whole transaction).
+TEST_F(TransactionAutomatorTest, AStatementThatFailsLosesItsWholePassEvenWhenItsCallerCarriesOn)
+{
+    struct Case
+    {
+        const char* raise;
+        bool byForcedCommit;
+    };
+    const Case cases[] = {
+        { "ABORT", false },
+        { "FAIL", false },
+        { "ROLLBACK", false },
+        { "ROLLBACK", true },
+    };
+    CommitGate& gate = CommitGate::ofThisThread();
+    int lostPasses = 0;
+    m_db.pool()->setTransactionLostHandler([&] { ++lostPasses; });
+    qint64 value = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.raise) + (c.byForcedCommit ? " forced" : ""));
+        m_db.database()->exec(QStringLiteral("DROP TRIGGER IF EXISTS REFUSE; CREATE TRIGGER "
+                                             "REFUSE BEFORE INSERT ON T WHEN NEW.K < 0 BEGIN "
+                                             "SELECT RAISE(%1, 'refused'); END")
+                                  .arg(QLatin1String(c.raise)));
+        const QList<qint64> before = committedValues(m_db.filePath());
+        const int lostBefore = lostPasses;
+        QStringList log;
+        insert(++value);
+        gate.runWhenDurable([&] { log.append(QStringLiteral("sent")); },
+            [&] { log.append(QStringLiteral("closed")); });
+        EXPECT_THROW(insert(-1), DataLayerException);
+        insert(++value);
+        gate.runWhenDurable([&] { log.append(QStringLiteral("sent")); },
+            [&] { log.append(QStringLiteral("closed")); });
+        EXPECT_EQ(committedValues(m_db.filePath()), before);
+        if (c.byForcedCommit) {
+            EXPECT_THROW(m_db.needs()->forceCommitTransaction(), DataLayerException);
+        } else {
+            endPass();
+        }
+        EXPECT_EQ(committedValues(m_db.filePath()), before);
+        EXPECT_EQ(log, QStringList({ QStringLiteral("closed"), QStringLiteral("closed") }));
+        EXPECT_EQ(lostPasses, lostBefore + 1);
+        EXPECT_FALSE(gate.isHolding());
+        EXPECT_NE(sqlite3_get_autocommit(m_db.database()->connection()), 0);
+
+        // The next pass is whole again.
+        insert(++value);
+        endPass();
+        QList<qint64> after = before;
+        after.append(value);
+        EXPECT_EQ(committedValues(m_db.filePath()), after);
+        EXPECT_EQ(lostPasses, lostBefore + 1);
+    }
+}
+
+int denyRollback(void*, int action, const char* first, const char*, const char*, const char*)
+{
+    const bool isRollback
+        = action == SQLITE_TRANSACTION && first != nullptr && std::strcmp(first, "ROLLBACK") == 0;
+    return isRollback ? SQLITE_DENY : SQLITE_OK;
+}
+
+// The COMMIT fails and leaves the transaction open, and the ROLLBACK fails too: the lost pass
+// would live on in the connection, served to every read and committed with the next pass.
+// Closing the connection is the rollback that cannot be refused; the file is opened again with
+// the settings it had.
+TEST(TransactionAutomatorRecoveryTest, ALostPassWhoseRollbackFailsIsGoneFromTheReopenedFile)
+{
+    storage_test::DaoTestDatabase db(true);
+    SQLiteDatabase* database = db.database();
+    database->exec(QStringLiteral(
+        "CREATE TABLE T (K INTEGER); CREATE TABLE P (K INTEGER PRIMARY KEY); "
+        "CREATE TABLE D (K INTEGER REFERENCES P (K) DEFERRABLE INITIALLY DEFERRED); "
+        "CREATE TRIGGER DANGLE AFTER INSERT ON T WHEN NEW.K = 2 BEGIN INSERT INTO D VALUES (-1); "
+        "END;"));
+    const auto insert = [&](qint64 value) {
+        SQLiteStatementWrapper statement(
+            db.needs()->preparedStatement("INSERT INTO T (K) VALUES (?)"));
+        statement.bind(value);
+        statement.exec();
+    };
+    const auto count = [&](const char* sql) {
+        SQLiteStatementWrapper select(QString::fromLatin1(sql), database);
+        return select.nextRow() ? select.nextInt64() : -1;
+    };
+    insert(1);
+    endPass();
+    int lostPasses = 0;
+    db.pool()->setTransactionLostHandler([&] { ++lostPasses; });
+    sqlite3_set_authorizer(database->connection(), &denyRollback, nullptr);
+    {
+        test_support::LogCapture log;
+        insert(2);
+        endPass();
+        EXPECT_EQ(log.criticalCount(QStringLiteral("authorization denied")), 1)
+            << log.texts().join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_EQ(lostPasses, 1);
+    EXPECT_NE(sqlite3_get_autocommit(database->connection()), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM T WHERE K = 2"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM D"), 0);
+    EXPECT_EQ(count("PRAGMA foreign_keys"), 1);
+
+    EXPECT_NO_THROW(insert(3));
+    endPass();
+    EXPECT_EQ(committedValues(db.filePath()), QList<qint64>({ 1, 3 }));
+    EXPECT_EQ(lostPasses, 1);
 }
 
 } // namespace

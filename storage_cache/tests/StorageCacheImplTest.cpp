@@ -348,10 +348,12 @@ TEST_F(StorageCacheImplTest, AFailedSaveAtDestructionIsLoggedAndTheStorageStillG
 
     test_support::LogCapture log;
     m_facade.reset();
+    // The pass of the first failure ends as a lost one when the storage goes.
     const QStringList criticals = log.texts(QtCriticalMsg);
-    ASSERT_EQ(criticals.size(), 1);
+    ASSERT_EQ(criticals.size(), 2);
     EXPECT_TRUE(criticals.at(0).startsWith(QStringLiteral("Can't save StorageCacheImpl:")));
     EXPECT_TRUE(criticals.at(0).contains(QStringLiteral("constraint failed")));
+    EXPECT_TRUE(criticals.at(1).contains(QStringLiteral("a statement failed")));
     EXPECT_EQ(log.texts(QtDebugMsg).filter(QStringLiteral("🔥")),
         QStringList({ QStringLiteral("🔥 SAVING CACHE"), QStringLiteral("🔥 CACHE DESTROYED") }));
 
@@ -424,6 +426,52 @@ TEST_F(StorageCacheImplTest, AFailedForcedCommitRaisesToItsCallerAndClearsTheCac
     EXPECT_EQ(
         m_storage.scalarBehindTheBack(QStringLiteral("SELECT COUNT(*) FROM LOCAL_DATA_ITEM")), 0);
     disarmFailingCommit(m_storage);
+}
+
+// A caller that catches a refused write and carries on must not keep the pass's other writes,
+// in the file or in memory: the whole pass is lost at its end, and the cache forgets it.
+TEST_F(StorageCacheImplTest, AStatementThatFailsLosesItsPassInTheFileAndInTheCache)
+{
+    StorageCache* facade = createFacade();
+    const auto storedUsers = [&] {
+        return m_storage.scalarBehindTheBack(QStringLiteral("SELECT COUNT(*) FROM USER"));
+    };
+    qint64 id = 10;
+    // ABORT undoes the statement alone; ROLLBACK the library's whole transaction, as a full
+    // disk does.
+    for (const char* raise : { "ABORT", "ROLLBACK" }) {
+        SCOPED_TRACE(raise);
+        m_storage.execBehindTheBack(QStringLiteral("CREATE TRIGGER REFUSE BEFORE INSERT ON ROOM "
+                                                   "BEGIN SELECT RAISE(%1, 'refused'); END")
+                                        .arg(QLatin1String(raise)));
+        const qint64 usersBefore = storedUsers();
+        const qint64 first = ++id;
+        const qint64 second = ++id;
+        test_support::LogCapture log;
+        facade->userDao()->insertOrReplaceUser(
+            makeUser(first, QStringLiteral("user%1").arg(first)));
+        EXPECT_THROW(facade->roomDao()->insertOrReplaceRoom(makeRoom(first)), DataLayerException);
+        facade->userDao()->insertOrReplaceUser(
+            makeUser(second, QStringLiteral("user%1").arg(second)));
+        ASSERT_EQ(facade->userDao()->findUserByUserId(second).userId(), second);
+
+        CacheTestStorage::endPass();
+        EXPECT_EQ(log.criticalCount(QStringLiteral("a statement failed")), 1)
+            << log.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(storedUsers(), usersBefore);
+        EXPECT_TRUE(facade->userDao()->findUserByUserId(first).isNull());
+        EXPECT_TRUE(facade->userDao()->findUserByUserId(second).isNull());
+        EXPECT_EQ(facade->userDao()->selectAllUsers().users().size(), usersBefore);
+
+        m_storage.execBehindTheBack(QStringLiteral("DROP TRIGGER REFUSE"));
+        const qint64 third = ++id;
+        facade->userDao()->insertOrReplaceUser(
+            makeUser(third, QStringLiteral("user%1").arg(third)));
+        facade->roomDao()->insertOrReplaceRoom(makeRoom(third));
+        CacheTestStorage::endPass();
+        EXPECT_EQ(storedUsers(), usersBefore + 1);
+        EXPECT_EQ(facade->roomDao()->findRoomByRoomId(third).roomId(), third);
+    }
 }
 
 } // namespace

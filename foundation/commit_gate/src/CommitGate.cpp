@@ -1,5 +1,9 @@
 #include "foundation/commit_gate/src/CommitGate.h"
 
+#include <QDebug>
+
+#include <exception>
+
 CommitGate& CommitGate::ofThisThread()
 {
     static thread_local CommitGate gate;
@@ -47,8 +51,8 @@ void CommitGate::transactionEnded()
     const QList<Held> held = std::exchange(m_held, {});
     const bool isLost = std::exchange(m_isLost, false);
     // Nested: an action may end another transaction (a forced commit), whose release then
-    // finishes with this one. The finishes run also when an action raises, so that nothing
-    // handed on stays behind.
+    // finishes with this one. The finishes run even if something raises past the guards of
+    // the actions, so that nothing handed on stays behind.
     struct ReleaseScope
     {
         CommitGate* gate;
@@ -65,10 +69,26 @@ void CommitGate::transactionEnded()
         }
     } scope { this, !std::exchange(m_isReleasing, true) };
     for (const Held& entry : held) {
-        if (!isLost) {
-            entry.action();
-        } else if (entry.onLost) {
-            entry.onLost();
+        if (!isLost && runGuarded(entry.action, "An action held for a COMMIT raised:")) {
+            continue;
+        }
+        if (entry.onLost) {
+            runGuarded(entry.onLost, "The fallback of a held action raised:");
         }
     }
+}
+
+bool CommitGate::runGuarded(const std::function<void()>& action, const char* failureText)
+{
+    // Every action tells a client of its own, so one that raises must not keep the others
+    // back: the data they announce is stored either way.
+    try {
+        action();
+        return true;
+    } catch (const std::exception& exception) {
+        qCritical() << failureText << exception.what();
+    } catch (...) {
+        qCritical() << failureText << "an exception of an unknown type";
+    }
+    return false;
 }

@@ -26,7 +26,9 @@ public:
     bool isReleasing() const { return m_isReleasing; }
 
     /// Runs action now, or, while a transaction is open, once it committed; if it is lost,
-    /// runs onLost (when given) in its place.
+    /// runs onLost (when given) in its place. A held action that raises is logged as a
+    /// critical line and its onLost runs in its place; the actions after it run all the same.
+    /// Run at once, the action raises to the caller.
     void runWhenDurable(std::function<void()> action, std::function<void()> onLost = {});
 
     /// While releasing: runs finish once every action (or fallback) of this release has run, so
@@ -45,6 +47,8 @@ private:
     };
 
     void transactionEnded();
+    /// False, with a critical line, when the action raised.
+    static bool runGuarded(const std::function<void()>& action, const char* failureText);
 
     int m_openTransactionCount = 0;
     bool m_isLost = false;

@@ -1,5 +1,7 @@
 #include "foundation/commit_gate/src/CommitGate.h"
 
+#include "test_support/src/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -106,15 +108,87 @@ TEST(CommitGateReleaseTest, FinishesRunOnceAfterEveryActionOfTheReleaseEvenWhenO
     EXPECT_FALSE(gate.isReleasing());
 
     log.clear();
+    test_support::LogCapture capture;
     gate.transactionBegun();
     gate.runWhenDurable([&] {
         gate.runAtEndOfRelease([&] { log.append(QStringLiteral("finish")); });
         throw std::runtime_error("raised");
     });
-    EXPECT_THROW(gate.transactionCommitted(), std::runtime_error);
+    EXPECT_NO_THROW(gate.transactionCommitted());
     EXPECT_EQ(log, QStringList({ "finish" }));
     EXPECT_FALSE(gate.isReleasing());
     EXPECT_FALSE(gate.isHolding());
+}
+
+// An action that raises (a storage read of the push, say) must not take the acknowledgements
+// and events after it along: each of them tells a client of data that is stored. The one that
+// raised is logged and its own fallback closes its connection, so that its client resynchronises.
+TEST(CommitGateReleaseTest, AnActionThatRaisesRunsItsFallbackAndEveryOtherActionStillRuns)
+{
+    struct Case
+    {
+        const char* name;
+        bool isLost;
+        QStringList expected;
+        int criticals;
+    };
+    const Case cases[] = {
+        { "committed", false,
+            { "a", "lost raising", "c", "d", "after inner raising", "e", "end of release" }, 3 },
+        // Only fallbacks run for a lost pass; one that raises keeps none of the others back.
+        { "lost", true, { "lost a", "lost raising", "lost d" }, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommitGate& gate = CommitGate::ofThisThread();
+        QStringList log;
+        const auto note = [&log](const char* text) { return [&log, text] { log.append(text); }; };
+        const auto raise
+            = [](const char* text) { return [text] { throw std::runtime_error(text); }; };
+        test_support::LogCapture capture;
+        gate.transactionBegun();
+        gate.runWhenDurable(note("a"), note("lost a"));
+        gate.runWhenDurable(
+            [&] {
+                gate.runAtEndOfRelease(note("end of release"));
+                throw std::runtime_error("read failed");
+            },
+            [&] {
+                log.append("lost raising");
+                if (c.isLost)
+                    throw std::runtime_error("close failed");
+            });
+        gate.runWhenDurable(raise("no fallback"));
+        gate.runWhenDurable(note("c"));
+        // An action whose own release (of a pass it wrote in) meets an action that raises.
+        gate.runWhenDurable(
+            [&] {
+                log.append("d");
+                gate.transactionBegun();
+                gate.runWhenDurable(raise("inner"), note("after inner raising"));
+                gate.transactionCommitted();
+            },
+            note("lost d"));
+        gate.runWhenDurable(note("e"));
+        if (c.isLost) {
+            EXPECT_NO_THROW(gate.transactionLost());
+        } else {
+            EXPECT_NO_THROW(gate.transactionCommitted());
+        }
+        EXPECT_EQ(log, c.expected);
+        EXPECT_EQ(capture.criticalCount(QStringLiteral("raised")), c.criticals)
+            << capture.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(gate.isReleasing());
+        EXPECT_FALSE(gate.isHolding());
+
+        // The next pass is held and released as usual.
+        log.clear();
+        gate.transactionBegun();
+        gate.runWhenDurable(note("next"));
+        EXPECT_TRUE(log.isEmpty());
+        gate.transactionCommitted();
+        EXPECT_EQ(log, QStringList({ "next" }));
+    }
 }
 
 } // namespace

@@ -11,7 +11,7 @@ namespace storage_impl {
 
 PreparedStatementPool::PreparedStatementPool(SQLiteDatabase* database)
     : m_database(database)
-    , m_transactionAutomator(new TransactionAutomator(database))
+    , m_transactionAutomator(new TransactionAutomator(database, [this] { releaseStatements(); }))
 { }
 
 PreparedStatementPool::~PreparedStatementPool()
@@ -33,6 +33,13 @@ SQLiteStatement* PreparedStatementPool::preparedStatement(const char* sql)
     auto statement = std::make_unique<SQLiteStatement>(QString::fromUtf8(sql), m_database);
     m_statements.insert(key, statement.get());
     return statement.release();
+}
+
+void PreparedStatementPool::releaseStatements()
+{
+    // Each text is prepared again on its next request, on whatever connection there is then.
+    qDeleteAll(m_statements);
+    m_statements.clear();
 }
 
 bool PreparedStatementPool::isSelectStatement(const char* sql)

@@ -14,7 +14,9 @@ class TransactionAutomator;
 
 /// Prepares each fixed SQL text once and hands out the same statement for every later call.
 /// The key is the text's address: callers pass literals that live for the whole process.
-/// Asking for a statement that is no SELECT opens the pass's transaction first.
+/// Asking for a statement that is no SELECT opens the pass's transaction first. The statements
+/// are dropped, and prepared again when asked for, when the database is opened again after a
+/// lost pass.
 class PreparedStatementPool
 {
 public:
@@ -34,6 +36,9 @@ public:
     SQLiteDatabase* database() const { return m_database; }
 
 private:
+    /// Finalises every statement, for the database to be opened again; none may be in use.
+    void releaseStatements();
+
     SQLiteDatabase* m_database;
     QHash<qint64, SQLiteStatement*> m_statements;
     TransactionAutomator* m_transactionAutomator;

@@ -12,8 +12,16 @@
 
 namespace storage_impl {
 
-TransactionAutomator::TransactionAutomator(SQLiteDatabase* database)
+namespace {
+
+const char kFailedStatementText[] = "Rolled back a pass in which a statement failed";
+
+} // namespace
+
+TransactionAutomator::TransactionAutomator(
+    SQLiteDatabase* database, std::function<void()> releaseStatements)
     : m_database(database)
+    , m_releaseStatements(std::move(releaseStatements))
     , m_commitTimer(new QTimer(this))
 {
     m_commitTimer->setSingleShot(true);
@@ -33,12 +41,19 @@ TransactionAutomator::~TransactionAutomator()
 void TransactionAutomator::ensureTransaction()
 {
     if (m_commitTimer->isActive()) {
+        // The library ends a transaction by itself after some failures (a full disk, a
+        // trigger's RAISE(ROLLBACK)). The pass is lost then; its later writes must not commit
+        // one by one, so they go into a transaction of their own that ends with the pass.
+        if (sqlite3_get_autocommit(m_database->connection()) != 0) {
+            m_database->exec(QStringLiteral("BEGIN TRANSACTION"));
+        }
         return;
     }
-    // Started before the BEGIN, so that a failed BEGIN still gets its COMMIT attempt (and the
-    // gate its end of the pass).
+    // Started before the BEGIN, so that a failed BEGIN still ends the pass (and the gate's
+    // hold) when the loop regains control.
     m_commitTimer->start();
     CommitGate::ofThisThread().transactionBegun();
+    m_failureCountAtBegin = m_database->failureCount();
     m_database->exec(QStringLiteral("BEGIN TRANSACTION"));
 }
 
@@ -49,17 +64,29 @@ void TransactionAutomator::setTransactionLostHandler(std::function<void()> handl
 
 void TransactionAutomator::commitTransaction()
 {
-    // Reached from the event loop, which an exception must not cross. A transaction that SQLite
-    // rolled back by itself fails here too, with no transaction active.
+    // Reached from the event loop, which an exception must not cross.
     try {
-        commitOrRaise();
+        commitOrRaise("void storage_impl::TransactionAutomator::commitTransaction()");
     } catch (const DataLayerException& exception) {
         qCritical() << exception.toString();
     }
 }
 
-void TransactionAutomator::commitOrRaise()
+bool TransactionAutomator::hasFailedStatement() const
 {
+    return m_database->failureCount() != m_failureCountAtBegin
+        || sqlite3_get_autocommit(m_database->connection()) != 0;
+}
+
+void TransactionAutomator::commitOrRaise(const char* signature)
+{
+    // Whatever caught the failure, the operation that met it stopped half way, and the pass
+    // holds its first half.
+    if (hasFailedStatement()) {
+        loseTransaction();
+        throw DataLayerException(
+            QString::fromLatin1(signature), QString::fromLatin1(kFailedStatementText));
+    }
     try {
         m_database->exec(QStringLiteral("COMMIT"));
     } catch (const DataLayerException&) {
@@ -69,12 +96,38 @@ void TransactionAutomator::commitOrRaise()
     CommitGate::ofThisThread().transactionCommitted();
 }
 
+bool TransactionAutomator::rollBack()
+{
+    // Some failures (a deferred constraint, a busy file) leave the transaction open, others
+    // end it in the library.
+    if (sqlite3_get_autocommit(m_database->connection()) != 0) {
+        return true;
+    }
+    try {
+        m_database->exec(QStringLiteral("ROLLBACK"));
+    } catch (const DataLayerException& exception) {
+        qCritical() << "Cannot roll back a lost pass, opening the database again:"
+                    << exception.toString();
+        return false;
+    }
+    return sqlite3_get_autocommit(m_database->connection()) != 0;
+}
+
 void TransactionAutomator::loseTransaction()
 {
-    // Some failures (a deferred constraint, a busy file) leave the transaction open: end it, so
-    // that the file holds what a lost pass means and the next pass can begin its own.
-    if (sqlite3_get_autocommit(m_database->connection()) == 0) {
-        sqlite3_exec(m_database->connection(), "ROLLBACK", nullptr, nullptr, nullptr);
+    // Left open, the lost pass would be read back by every later read of this connection and
+    // committed with the next pass.
+    if (!rollBack()) {
+        if (m_releaseStatements) {
+            m_releaseStatements();
+        }
+        try {
+            m_database->reopen();
+        } catch (const DataLayerException& exception) {
+            // The old connection stays, its transaction open: every later pass fails at its
+            // BEGIN and is lost the same way, which tries again.
+            qCritical() << exception.toString();
+        }
     }
     ++m_lostTransactionCount;
     if (m_transactionLostHandler) {
@@ -98,7 +151,7 @@ void TransactionAutomator::forceCommitTransaction()
         return;
     }
     m_commitTimer->stop();
-    commitOrRaise();
+    commitOrRaise("void storage_impl::TransactionAutomator::forceCommitTransaction()");
 }
 
 } // namespace storage_impl

@@ -47,13 +47,16 @@ public:
     virtual QByteArray attachmentsSummaryChecksum(qint64 roomId, int pageSize) const = 0;
     /// The summary checksums of the rooms, given to `ready` on the main thread as they are when
     /// it is called, unless `context` is gone by then; the storage may take later turns of the
-    /// event loop to compute what it does not know, in bounded steps.
+    /// event loop to compute what it does not know, in bounded steps, and calls `failed`
+    /// instead when a read of a later turn raised (one before it returns raises).
     virtual void attachmentsSummaryChecksums(const QList<qint64>& roomIds, int pageSize,
-        QObject* context, std::function<void(const QHash<qint64, QByteArray>&)> ready) const = 0;
+        QObject* context, std::function<void(const QHash<qint64, QByteArray>&)> ready,
+        std::function<void()> failed) const = 0;
     /// paginateAttachmentsByRoomId() and the entry count, given to `ready` like the summary
     /// checksums: the storage may take later turns of the event loop.
     virtual void attachmentPages(qint64 roomId, int pageSize, QObject* context,
-        std::function<void(const EntityPageList& pages, qint64 entityCount)> ready) const = 0;
+        std::function<void(const EntityPageList& pages, qint64 entityCount)> ready,
+        std::function<void()> failed) const = 0;
     virtual EntityIdToLastModifiedMap attachmentIdToLastModifiedMap(qint64 roomId) const = 0;
     virtual EntityIdToLastModifiedMap attachmentIdToLastModifiedMap(
         qint64 roomId, const EntityIdRange& attachmentIdRange) const = 0;

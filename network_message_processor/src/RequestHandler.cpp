@@ -77,3 +77,27 @@ void RequestHandler::finalize(client_server_protocol::Response* response)
     emit finalized();
     deleteLater();
 }
+
+void RequestHandler::finalizeByClosing()
+{
+    if (m_isFinalized) {
+        qCritical() << "finalize called twice";
+        return;
+    }
+    const auto end = [this] {
+        if (m_isFinalized)
+            return;
+        m_isFinalized = true;
+        emit finalized();
+        deleteLater();
+    };
+    TcpConnection* connection = findRequesterConnection();
+    if (!connection) {
+        end();
+        return;
+    }
+    // Until then the requests held behind this one are not handled: their answers could no
+    // longer reach the client.
+    connect(connection, &TcpConnection::isAboutToBeDestroyed, this, end);
+    connection->closeAfterFlush();
+}

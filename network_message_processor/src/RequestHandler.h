@@ -82,6 +82,11 @@ public slots:
     /// Emits a non-null response (a null one logs "response == nullptr") and deletes the
     /// handler later in both cases. Call it exactly once.
     void finalize(client_server_protocol::Response* response);
+    /// Instead of finalize(), for a request that cannot be answered because the storage failed
+    /// to read what it needs (logged where it raised): what was sent before goes out, then the
+    /// requester's connection closes, so that its client learns the state afresh when it
+    /// reconnects. The handler ends, and lets go of the connection, once the connection is gone.
+    void finalizeByClosing();
 
 private:
     qint64 m_userId = -1;

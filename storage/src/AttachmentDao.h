@@ -51,13 +51,16 @@ public:
     virtual QByteArray attachmentSummaryChecksum(qint64 roomId, int pageSize) = 0;
     /// Calls `ready` with the rooms' summary checksums as they are when it is called, on the main
     /// thread, unless `context` is gone by then. The default computes them at once, before it
-    /// returns; a cache may compute them over later turns of the event loop.
+    /// returns, and raises as a read does; a cache may compute them over later turns of the
+    /// event loop, and calls `failed` instead of `ready` when a read of a later turn raised.
     virtual void attachmentSummaryChecksums(const QList<qint64>& roomIds, int pageSize,
-        QObject* context, std::function<void(const QHash<qint64, QByteArray>&)> ready);
+        QObject* context, std::function<void(const QHash<qint64, QByteArray>&)> ready,
+        std::function<void()> failed);
     /// The room's attachment pages and their entry count, as textMessagePages() gives a room's
     /// message pages.
     virtual void attachmentPages(qint64 roomId, int pageSize, QObject* context,
-        std::function<void(const EntityPageList& pages, qint64 entityCount)> ready);
+        std::function<void(const EntityPageList& pages, qint64 entityCount)> ready,
+        std::function<void()> failed);
     /// Up to `limit` entries of the room with ids above `afterId`, the lowest of them: a room
     /// read in bounded steps. The default reads the rest of the room and cuts it.
     virtual EntityIdToLastModifiedMap attachmentIdToLastModifiedMapAfter(

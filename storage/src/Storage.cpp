@@ -41,7 +41,8 @@ EntityIdToLastModifiedMap TextMessageDao::textMessageIdToLastModifiedMapFirst(
 }
 
 void TextMessageDao::textMessageSummaryChecksums(const QList<qint64>& roomIds,
-    int textMessagesPerPage, QObject*, std::function<void(const QHash<qint64, QByteArray>&)> ready)
+    int textMessagesPerPage, QObject*, std::function<void(const QHash<qint64, QByteArray>&)> ready,
+    std::function<void()>)
 {
     QHash<qint64, QByteArray> checksums;
     for (const qint64 roomId : roomIds)
@@ -50,21 +51,21 @@ void TextMessageDao::textMessageSummaryChecksums(const QList<qint64>& roomIds,
 }
 
 void TextMessageDao::textMessagePages(qint64 roomId, int textMessagesPerPage, QObject*,
-    std::function<void(const EntityPageList&, qint64)> ready)
+    std::function<void(const EntityPageList&, qint64)> ready, std::function<void()>)
 {
     const EntityIdToLastModifiedMap map = textMessageIdToLastModifiedMap(roomId);
     ready(map.paginate(textMessagesPerPage), map.size());
 }
 
-void AttachmentDao::attachmentPages(
-    qint64 roomId, int pageSize, QObject*, std::function<void(const EntityPageList&, qint64)> ready)
+void AttachmentDao::attachmentPages(qint64 roomId, int pageSize, QObject*,
+    std::function<void(const EntityPageList&, qint64)> ready, std::function<void()>)
 {
     const EntityIdToLastModifiedMap map = attachmentIdToLastModifiedMap(roomId);
     ready(map.paginate(pageSize), map.size());
 }
 
 void AttachmentDao::attachmentSummaryChecksums(const QList<qint64>& roomIds, int pageSize, QObject*,
-    std::function<void(const QHash<qint64, QByteArray>&)> ready)
+    std::function<void(const QHash<qint64, QByteArray>&)> ready, std::function<void()>)
 {
     QHash<qint64, QByteArray> checksums;
     for (const qint64 roomId : roomIds)

@@ -73,15 +73,19 @@ public:
     virtual QByteArray textMessageSummaryChecksum(qint64 roomId, int textMessagesPerPage) = 0;
     /// Calls `ready` with the rooms' summary checksums as they are when it is called, on the main
     /// thread, unless `context` is gone by then. The default computes them at once, before it
-    /// returns; a cache may compute them over later turns of the event loop.
+    /// returns, and raises as a read does; a cache may compute them over later turns of the
+    /// event loop, and calls `failed` instead of `ready` when a read of a later turn raised.
     virtual void textMessageSummaryChecksums(const QList<qint64>& roomIds, int textMessagesPerPage,
-        QObject* context, std::function<void(const QHash<qint64, QByteArray>&)> ready);
+        QObject* context, std::function<void(const QHash<qint64, QByteArray>&)> ready,
+        std::function<void()> failed);
     /// Calls `ready` with the room's id-to-last-modified map cut into pages, as paginate() cuts
     /// it, and the number of its entries, as they are when it is called, on the main thread,
     /// unless `context` is gone by then. The default computes them at once from the whole map;
-    /// a cache may compute them over later turns of the event loop.
+    /// a cache may compute them over later turns of the event loop. `failed` as for the
+    /// summary checksums.
     virtual void textMessagePages(qint64 roomId, int textMessagesPerPage, QObject* context,
-        std::function<void(const EntityPageList& pages, qint64 entityCount)> ready);
+        std::function<void(const EntityPageList& pages, qint64 entityCount)> ready,
+        std::function<void()> failed);
     /// The newest messages above the id; a negative limit takes every one.
     virtual TextMessageSet selectLatestTextMessagesInRoom(
         qint64 roomId, qint64 greaterThanTextMessageId, int maxTextMessagesLimit)

@@ -16,6 +16,7 @@
 #include <QCryptographicHash>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ TEST(LruCacheTest, KeepsTheMostRecentlyUsedWithinEntriesAndBytes)
 TEST(LruCacheTest, ShrinksTheLeastRecentlyUsedBeforeAnyGoes)
 {
     LruCache<int, QString> cache(StorageCacheBound { 10, 100 });
-    cache.setShrinker([](QString* value) {
+    cache.setShrinker([](int, QString* value) {
         value->truncate(1);
         return qint64(10);
     });
@@ -80,6 +81,26 @@ TEST(LruCacheTest, ShrinksTheLeastRecentlyUsedBeforeAnyGoes)
     // Shrinking all but the newest is not enough for this one: the oldest go.
     cache.insert(4, QString(95, QLatin1Char('x')), 95);
     EXPECT_EQ(keysOf(cache), (QList<int> { 4 }));
+}
+
+TEST(LruCacheTest, APinnedEntryNeverGoesAndTheBoundsHoldAgainOnceItIsUnpinned)
+{
+    LruCache<int, QString> cache(StorageCacheBound { 2, 100 });
+    QSet<int> pinned { 1 };
+    cache.setPinned([&pinned](int key) { return pinned.contains(key); });
+    cache.insert(1, QStringLiteral("a"), 60);
+    cache.insert(2, QStringLiteral("b"), 10);
+    // Past the entry bound the least recently used one that is not pinned goes.
+    cache.insert(3, QStringLiteral("c"), 10);
+    EXPECT_EQ(keysOf(cache), (QList<int> { 3, 1 }));
+    // Past both bounds, with nothing left to go but the pinned and the newest: over it stays.
+    cache.insert(4, QStringLiteral("d"), 50);
+    EXPECT_EQ(keysOf(cache), (QList<int> { 4, 1 }));
+    EXPECT_EQ(cache.bytes(), 110);
+    pinned.clear();
+    cache.setBytes(4, 50);
+    EXPECT_EQ(keysOf(cache), (QList<int> { 4 }));
+    EXPECT_EQ(cache.bytes(), 50);
 }
 
 StorageCacheBounds boundsOf(qint64 rooms)

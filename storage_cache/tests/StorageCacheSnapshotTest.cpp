@@ -37,7 +37,7 @@ using storage_cache_test::CacheTestStorage;
 using storage_cache_test::makeTextMessage;
 
 constexpr qsizetype kMaxPageSizesPerRoom
-    = storage_cache_impl::TextMessageSummaryChecksumCache::kMaxPageSizesPerRoom;
+    = storage_cache_impl::TextMessageSummaryChecksumCache::MaxPageSizesPerRoom;
 
 const QString loadFailureLine
     = QStringLiteral("Can't deserialize StorageCacheImpl, app start may slow down");

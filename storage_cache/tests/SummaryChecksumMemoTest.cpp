@@ -24,7 +24,7 @@ using storage_cache_impl::TextMessageSummaryChecksumCache;
 constexpr qint64 kRoomId = 10;
 // Page sizes up to this give checksums of their own; every larger one gives a single page.
 constexpr qint64 kEntityCount = 25;
-constexpr qsizetype kBound = TextMessageSummaryChecksumCache::kMaxPageSizesPerRoom;
+constexpr qsizetype kBound = TextMessageSummaryChecksumCache::MaxPageSizesPerRoom;
 
 class SummaryChecksumMemoTest;
 

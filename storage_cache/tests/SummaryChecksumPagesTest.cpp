@@ -33,6 +33,8 @@ constexpr qint64 kOtherRoomId = 20;
 // 1 and 0 share one entry; 64 and 100 cut the room into one or two pages.
 const QList<int> kPageSizes = { 0, 1, 2, 3, 7, 10, 64, 100 };
 
+void unexpectedFailure() { ADD_FAILURE() << "a request failed"; }
+
 /// A room of 70 messages by three authors: top-level messages with comments under some of them,
 /// issues and meetings among them, read times and reactions on some, and a second room beside.
 class SummaryChecksumPages : public CacheOverStorage
@@ -91,8 +93,10 @@ public:
     {
         QObject context;
         std::optional<QHash<qint64, QByteArray>> answer;
-        cache()->textMessageSummaryChecksums(roomIds, pageSize, &context,
-            [&answer](const QHash<qint64, QByteArray>& checksums) { answer = checksums; });
+        cache()->textMessageSummaryChecksums(
+            roomIds, pageSize, &context,
+            [&answer](const QHash<qint64, QByteArray>& checksums) { answer = checksums; },
+            unexpectedFailure);
         for (int turn = 0; !answer && turn < 10'000; ++turn) {
             memo().takeSteps();
             if (betweenTurns && !answer)
@@ -108,9 +112,11 @@ public:
         QObject context;
         std::optional<std::pair<EntityPageList, qint64>> answer;
         cache()->textMessagePages(
-            roomId, pageSize, &context, [&answer](const EntityPageList& pages, qint64 count) {
+            roomId, pageSize, &context,
+            [&answer](const EntityPageList& pages, qint64 count) {
                 answer = { pages, count };
-            });
+            },
+            unexpectedFailure);
         for (int turn = 0; !answer && turn < 10'000; ++turn) {
             memo().takeSteps();
             if (betweenTurns && !answer)
@@ -301,20 +307,26 @@ TEST_F(SummaryChecksumPagesTest, TheEventLoopAnswersTheSmallerRequestFirstAndNot
     auto gone = std::make_unique<QObject>();
     QObject context;
     cache()->textMessageSummaryChecksums(
-        { kRoomId }, 10, &context, [&](const QHash<qint64, QByteArray>& checksums) {
+        { kRoomId }, 10, &context,
+        [&](const QHash<qint64, QByteArray>& checksums) {
             order.append(1);
             first = checksums;
-        });
-    cache()->textMessageSummaryChecksums({ kOtherRoomId }, 3, gone.get(),
-        [&](const QHash<qint64, QByteArray>&) { order.append(2); });
+        },
+        unexpectedFailure);
     cache()->textMessageSummaryChecksums(
-        {}, 10, &context, [&](const QHash<qint64, QByteArray>&) { order.append(3); });
+        { kOtherRoomId }, 3, gone.get(), [&](const QHash<qint64, QByteArray>&) { order.append(2); },
+        unexpectedFailure);
+    cache()->textMessageSummaryChecksums(
+        {}, 10, &context, [&](const QHash<qint64, QByteArray>&) { order.append(3); },
+        unexpectedFailure);
     std::pair<EntityPageList, qint64> smallRoomPages;
     cache()->textMessagePages(
-        kOtherRoomId, 2, &context, [&](const EntityPageList& pages, qint64 count) {
+        kOtherRoomId, 2, &context,
+        [&](const EntityPageList& pages, qint64 count) {
             order.append(4);
             smallRoomPages = { pages, count };
-        });
+        },
+        unexpectedFailure);
     gone.reset();
     EXPECT_TRUE(order.isEmpty()) << "answered before the event loop ran";
 

@@ -208,15 +208,18 @@ QByteArray AttachmentEngineImpl::attachmentsSummaryChecksum(qint64 roomId, int p
 }
 
 void AttachmentEngineImpl::attachmentsSummaryChecksums(const QList<qint64>& roomIds, int pageSize,
-    QObject* context, std::function<void(const QHash<qint64, QByteArray>&)> ready) const
+    QObject* context, std::function<void(const QHash<qint64, QByteArray>&)> ready,
+    std::function<void()> failed) const
 {
-    attachmentDao()->attachmentSummaryChecksums(roomIds, pageSize, context, std::move(ready));
+    attachmentDao()->attachmentSummaryChecksums(
+        roomIds, pageSize, context, std::move(ready), std::move(failed));
 }
 
 void AttachmentEngineImpl::attachmentPages(qint64 roomId, int pageSize, QObject* context,
-    std::function<void(const EntityPageList&, qint64)> ready) const
+    std::function<void(const EntityPageList&, qint64)> ready, std::function<void()> failed) const
 {
-    attachmentDao()->attachmentPages(roomId, pageSize, context, std::move(ready));
+    attachmentDao()->attachmentPages(
+        roomId, pageSize, context, std::move(ready), std::move(failed));
 }
 
 EntityIdToLastModifiedMap AttachmentEngineImpl::attachmentIdToLastModifiedMap(qint64 roomId) const

@@ -35,9 +35,11 @@ public:
     QList<EntityPage> paginateAttachmentsByRoomId(qint64 roomId, int pageSize) const override;
     QByteArray attachmentsSummaryChecksum(qint64 roomId, int pageSize) const override;
     void attachmentsSummaryChecksums(const QList<qint64>& roomIds, int pageSize, QObject* context,
-        std::function<void(const QHash<qint64, QByteArray>&)> ready) const override;
+        std::function<void(const QHash<qint64, QByteArray>&)> ready,
+        std::function<void()> failed) const override;
     void attachmentPages(qint64 roomId, int pageSize, QObject* context,
-        std::function<void(const EntityPageList&, qint64)> ready) const override;
+        std::function<void(const EntityPageList&, qint64)> ready,
+        std::function<void()> failed) const override;
     EntityIdToLastModifiedMap attachmentIdToLastModifiedMap(qint64 roomId) const override;
     EntityIdToLastModifiedMap attachmentIdToLastModifiedMap(
         qint64 roomId, const EntityIdRange& attachmentIdRange) const override;

@@ -63,9 +63,11 @@ public:
     FlatSet<qint64> discussionUserIdsByTopLevelTextMessageId(qint64 textMessageId) const override;
     QByteArray textMessageSummaryChecksum(qint64 roomId, int pageSize) const override;
     void textMessageSummaryChecksums(const QList<qint64>& roomIds, int pageSize, QObject* context,
-        std::function<void(const QHash<qint64, QByteArray>&)> ready) const override;
+        std::function<void(const QHash<qint64, QByteArray>&)> ready,
+        std::function<void()> failed) const override;
     void textMessagePages(qint64 roomId, int pageSize, QObject* context,
-        std::function<void(const EntityPageList&, qint64)> ready) const override;
+        std::function<void(const EntityPageList&, qint64)> ready,
+        std::function<void()> failed) const override;
     TextMessageSet latestTextMessagesInRoom(
         qint64 roomId, qint64 lowerTextMessageIdBound, int count) const override;
     TextMessageSet previousTextMessagesInRoom(

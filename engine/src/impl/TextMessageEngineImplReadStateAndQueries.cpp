@@ -221,15 +221,18 @@ QByteArray TextMessageEngineImpl::textMessageSummaryChecksum(qint64 roomId, int 
 }
 
 void TextMessageEngineImpl::textMessageSummaryChecksums(const QList<qint64>& roomIds, int pageSize,
-    QObject* context, std::function<void(const QHash<qint64, QByteArray>&)> ready) const
+    QObject* context, std::function<void(const QHash<qint64, QByteArray>&)> ready,
+    std::function<void()> failed) const
 {
-    textMessageDao()->textMessageSummaryChecksums(roomIds, pageSize, context, std::move(ready));
+    textMessageDao()->textMessageSummaryChecksums(
+        roomIds, pageSize, context, std::move(ready), std::move(failed));
 }
 
 void TextMessageEngineImpl::textMessagePages(qint64 roomId, int pageSize, QObject* context,
-    std::function<void(const EntityPageList&, qint64)> ready) const
+    std::function<void(const EntityPageList&, qint64)> ready, std::function<void()> failed) const
 {
-    textMessageDao()->textMessagePages(roomId, pageSize, context, std::move(ready));
+    textMessageDao()->textMessagePages(
+        roomId, pageSize, context, std::move(ready), std::move(failed));
 }
 
 TextMessageSet TextMessageEngineImpl::latestTextMessagesInRoom(

@@ -14,6 +14,8 @@
 #include "network_message_processor/src/impl/AnswerSizeBudget.h"
 #include "network_message_processor/tests/FrameDataSize.h"
 #include "network_message_processor/text_messages/tests/TextMessagesServerFixture.h"
+#include "storage/src/SQLiteDatabase.h"
+#include "test_support/src/EscapedExceptions.h"
 
 #include "test_support/src/WaitUntil.h"
 
@@ -178,6 +180,31 @@ TEST_F(TextMessageHandlersSyncTest, ChecksumsComputedOverLaterTurnsKeepTheConnec
     ASSERT_TRUE(first);
     EXPECT_EQ(
         first->roomIdToChecksumMap().value(m_roomId), summaryOf(expectedPages(m_roomId, ids, 1)));
+}
+
+TEST_F(TextMessageHandlersSyncTest, APageListWhoseReadFailsClosesItsConnectionAndOthersGoOn)
+{
+    const QList<qint64> ids = addHistory(m_roomId);
+    ASSERT_TRUE(pages(m_aliceClient, m_roomId, 3));
+    // Another connection to the file takes the table away, so that the server's next read of it
+    // fails as it would on a damaged file.
+    SQLiteDatabase other(storage()->databaseFilePathName());
+    other.exec(QStringLiteral("ALTER TABLE TEXT_MESSAGE RENAME TO TEXT_MESSAGE_AWAY"));
+    const test_support::EscapedExceptions escaped;
+
+    // A page size not read yet, and a request held behind it.
+    m_aliceClient.client->clearMessages();
+    const TextMessagePagesRequest failing(96, m_roomId, 5);
+    const TextMessageSummaryChecksumsRequest behind(97, 5);
+    m_aliceClient.client->sendInOneWrite({ &failing, &behind });
+    EXPECT_TRUE(m_aliceClient.client->waitForDisconnected(20'000));
+    EXPECT_TRUE(m_aliceClient.client->messages().isEmpty());
+    EXPECT_FALSE(escaped.texts().isEmpty());
+
+    other.exec(QStringLiteral("ALTER TABLE TEXT_MESSAGE_AWAY RENAME TO TEXT_MESSAGE"));
+    const auto pageList = pages(m_bobClient, m_roomId, 5);
+    ASSERT_TRUE(pageList);
+    expectPages(pageList->textMessagePages(), expectedPages(m_roomId, ids, 5));
 }
 
 TEST_F(TextMessageHandlersSyncTest, RoomsWithoutMessagesOrMembershipAnswerEmpty)

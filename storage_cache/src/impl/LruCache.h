@@ -15,8 +15,10 @@ namespace storage_cache_impl {
 /// most `maxBytes` in all; the least recently used go first. Above the byte bound a value may
 /// first be shrunk in place (setShrinker), the least recently used first; only what still does
 /// not fit goes. The one just stored always stays, even when it alone is above the byte bound,
-/// so that the caller can use what it stored. Pointers to values stay valid until their entry
-/// goes. Main thread only.
+/// so that the caller can use what it stored. An entry its owner pins (setPinned) never goes
+/// either: the cache then holds more than its bounds, by the pinned entries, until they are
+/// unpinned and the next change applies the bounds again. Pointers to values stay valid until
+/// their entry goes. Main thread only.
 template <typename Key, typename Value> class LruCache
 {
 public:
@@ -33,7 +35,12 @@ public:
     }
     const StorageCacheBound& bound() const { return m_bound; }
     /// Gives up what a value can do without and returns its new byte estimate.
-    void setShrinker(std::function<qint64(Value*)> shrinker) { m_shrinker = std::move(shrinker); }
+    void setShrinker(std::function<qint64(const Key&, Value*)> shrinker)
+    {
+        m_shrinker = std::move(shrinker);
+    }
+    /// Whether the entry of the key must stay, whatever the bounds.
+    void setPinned(std::function<bool(const Key&)> isPinned) { m_isPinned = std::move(isPinned); }
 
     /// The value, made the most recently used one; null when there is none.
     Value* find(const Key& key)
@@ -121,22 +128,25 @@ private:
                  ++it) {
                 if (&it->value == keep)
                     continue;
-                const qint64 bytes = m_shrinker(&it->value);
+                const qint64 bytes = m_shrinker(it->key, &it->value);
                 m_bytes += bytes - it->bytes;
                 it->bytes = bytes;
             }
         }
-        while (!m_entries.empty()
-            && (size() > qMax<qint64>(m_bound.maxEntries, 1)
-                || (m_bytes > m_bound.maxBytes && size() > 1))) {
-            // The entry to keep is the most recently used one or was just changed in place; the
-            // least recently used one goes unless it is that entry.
-            auto victim = std::prev(m_entries.end());
-            if (&victim->value == keep) {
+        while (size() > qMax<qint64>(m_bound.maxEntries, 1)
+            || (m_bytes > m_bound.maxBytes && size() > 1)) {
+            // The least recently used entry goes, unless it is the one to keep (the most
+            // recently used one, or the one just changed in place) or pinned.
+            auto victim = m_entries.end();
+            while (victim != m_entries.begin()) {
+                --victim;
+                if (&victim->value != keep && !(m_isPinned && m_isPinned(victim->key)))
+                    break;
                 if (victim == m_entries.begin())
                     return;
-                --victim;
             }
+            if (victim == m_entries.end())
+                return;
             m_bytes -= victim->bytes;
             m_positions.remove(victim->key);
             m_entries.erase(victim);
@@ -144,7 +154,8 @@ private:
     }
 
     StorageCacheBound m_bound;
-    std::function<qint64(Value*)> m_shrinker;
+    std::function<qint64(const Key&, Value*)> m_shrinker;
+    std::function<bool(const Key&)> m_isPinned;
     std::list<Entry> m_entries;
     QHash<Key, typename std::list<Entry>::iterator> m_positions;
     qint64 m_bytes = 0;

@@ -18,6 +18,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -35,7 +36,14 @@ namespace storage_cache_impl {
 /// above the byte bound the least recently used rooms give up their pages first and keep their
 /// checksums, and beyond the room bound they go. A room's page sizes are bounded too. A room
 /// restored from the snapshot, or one that gave up its pages, knows its checksums only: the first
-/// change to it drops them and the next request reads it afresh. Main thread only.
+/// change to it drops them and the next request reads it afresh.
+///
+/// A read begun for a waiting request is never given up before it answers, whatever the bounds:
+/// reading again what was given up would let requests that contend for the bounds restart one
+/// another for ever. The bounds then hold again once those reads have answered. Above the byte
+/// bound only the oldest waiting request reads on (the others take only what is known), so the
+/// memory stays within the bound plus the pages of the rooms that were being read when it was
+/// reached and of the one room read on. Main thread only.
 template <typename Entity, qint64 (Entity::*entityIdOf)() const> class SummaryChecksumMemo
 {
 public:
@@ -43,14 +51,18 @@ public:
     using Ready = std::function<void(const Checksums&)>;
     /// A room's pages (as EntityIdToLastModifiedMap::paginate() cuts them) and its entity count.
     using PagesReady = std::function<void(const EntityPageList& pages, qint64 entityCount)>;
+    /// Called instead of the answer when a storage read for the request raised.
+    using Failed = std::function<void()>;
 
-    // A client asks with one page size (10 unless it names one), so 8 serve several clients of a
-    // room at once, while a peer that asks with ever new sizes cannot grow the room's entry.
-    static constexpr qsizetype kMaxPageSizesPerRoom = 8;
-    /// Rows of one storage read.
-    static constexpr qint64 kRowsPerRead = 128;
-    /// Work of one turn of the event loop on the asynchronous form, before it yields.
-    static constexpr qint64 kMillisPerTurn = 8;
+    /// Page sizes one room keeps, 8: a client asks with one page size (10 unless it names one),
+    /// so 8 serve several clients of a room at once, while a peer that asks with ever new sizes
+    /// cannot grow the room's entry. A size read for a waiting request stays until it answered.
+    static constexpr qsizetype MaxPageSizesPerRoom = 8;
+    /// Rows of one storage read, 128: a few hundred microseconds of SQLite.
+    static constexpr qint64 RowsPerRead = 128;
+    /// Work of one turn of the event loop on the asynchronous form before it yields, 8 ms: the
+    /// other connections' messages wait no longer than that.
+    static constexpr qint64 MillisPerTurn = 8;
 
     /// The key that stands for a page size: every size of 1 or less cuts a room into pages of one
     /// entity, so they all share the entry of 1. Larger sizes keep entries of their own even
@@ -65,8 +77,10 @@ public:
     void clear()
     {
         m_rooms.clear();
-        for (const std::shared_ptr<Job>& job : m_jobs)
+        for (const std::shared_ptr<Job>& job : m_jobs) {
             job->takeBackAll();
+            repin(job.get());
+        }
     }
     /// The number of rooms with an entry.
     qint64 size() const { return m_rooms.size(); }
@@ -92,37 +106,58 @@ public:
         m_readsPerTurn = qMax<qint64>(readsPerTurn, 1);
     }
     /// One turn's work on the waiting requests, a read for each in turn; the event loop runs it
-    /// while any wait, and whoever needs the answers sooner may too.
+    /// while any wait, and whoever needs the answers sooner may too. A storage read that raises
+    /// fails the requests that wait on it (from the next turn) and raises on to the caller, as
+    /// does an answer's callback that raises; the other requests go on in the next turn.
     void takeSteps()
     {
+        const NextTurn nextTurn(this);
         QElapsedTimer elapsed;
         elapsed.start();
         qint64 reads = 0;
-        while (!m_jobs.isEmpty() && elapsed.elapsed() < kMillisPerTurn && reads < m_readsPerTurn) {
+        while (!m_jobs.isEmpty() && elapsed.elapsed() < MillisPerTurn && reads < m_readsPerTurn) {
             const std::shared_ptr<Job> job = m_jobs.constFirst();
             if (!job->context) {
-                m_jobs.removeFirst();
+                dropFirstJob();
+                continue;
+            }
+            if (job->hasFailed) {
+                dropFirstJob();
+                if (job->failed)
+                    job->failed();
                 continue;
             }
             if (job->remaining.isEmpty()) {
-                m_jobs.removeFirst();
+                dropFirstJob();
                 job->ready(job->done);
                 continue;
             }
             const qint64 roomId = job->remaining.constFirst();
+            if (mustWait(*job)) {
+                m_jobs.move(0, m_jobs.size() - 1);
+                continue;
+            }
             qint64 rowBudget = m_rowsPerRead;
             QByteArray computed;
+            PageList settled;
             ++reads;
-            if (job->pagesReady) {
-                PageList settled;
-                if (advance(roomId, job->pageSize, &rowBudget, &computed, &settled)) {
-                    m_jobs.removeFirst();
-                    job->pagesReady(settled.pages, settled.entityCount);
-                    continue;
-                }
-            } else if (advance(roomId, job->pageSize, &rowBudget, &computed)) {
+            bool isSettled = false;
+            try {
+                isSettled = advance(roomId, job->pageSize, &rowBudget, &computed,
+                    job->pagesReady ? &settled : nullptr);
+            } catch (...) {
+                failReaders(roomId, job->pageSize);
+                throw;
+            }
+            if (isSettled && job->pagesReady) {
+                dropFirstJob();
+                job->pagesReady(settled.pages, settled.entityCount);
+                continue;
+            }
+            if (isSettled) {
                 job->remaining.removeFirst();
                 job->done.insert(roomId, computed);
+                repin(job.get());
                 if (job->remaining.isEmpty())
                     continue; // answered next, at the top
             }
@@ -131,22 +166,25 @@ public:
             // its connection).
             m_jobs.move(0, m_jobs.size() - 1);
         }
-        if (!m_jobs.isEmpty())
-            m_turnTimer.start();
     }
 
 protected:
     SummaryChecksumMemo()
         : m_rooms(StorageCacheBound {})
     {
-        m_rooms.setShrinker([](Room* room) {
+        m_rooms.setShrinker([this](qint64 roomId, Room* room) {
             room->erase(std::remove_if(room->begin(), room->end(),
-                            [](const Pages& pages) { return pages.checksum.isEmpty(); }),
+                            [&](const Pages& pages) {
+                                return pages.checksum.isEmpty() && !isRead(roomId, pages.pageSize);
+                            }),
                 room->end());
-            for (Pages& pages : *room)
-                pages.dropPages();
+            for (Pages& pages : *room) {
+                if (!isRead(roomId, pages.pageSize))
+                    pages.dropPages();
+            }
             return bytesOf(*room);
         });
+        m_rooms.setPinned([this](qint64 roomId) { return m_readers.contains(roomId); });
         m_turnTimer.setSingleShot(true);
         m_turnTimer.setInterval(0);
         QObject::connect(&m_turnTimer, &QTimer::timeout, &m_turnTimer, [this] { takeSteps(); });
@@ -167,32 +205,28 @@ protected:
     }
 
     /// `ready` gets every room's checksum as it is at that moment, from a later turn of the event
-    /// loop, however little there is to compute; it is dropped when `context` goes first.
-    /// Waiting requests take their reads in turn, so one that needs less is answered sooner.
-    void checksums(const QList<qint64>& roomIds, qint64 pageSize, QObject* context, Ready ready)
+    /// loop, however little there is to compute; `failed` is called instead when a storage read
+    /// for it raised; both are dropped when `context` goes first. Waiting requests take their
+    /// reads in turn, so one that needs less is answered sooner.
+    void checksums(
+        const QList<qint64>& roomIds, qint64 pageSize, QObject* context, Ready ready, Failed failed)
     {
         auto job = std::make_shared<Job>();
-        job->context = context;
-        job->pageSize = pageSizeKey(pageSize);
         job->remaining = roomIds;
         job->ready = std::move(ready);
-        m_jobs.append(std::move(job));
-        m_turnTimer.start();
+        enqueue(std::move(job), pageSize, context, std::move(failed));
     }
 
     /// `ready` gets the room's pages as they are at that moment, from a later turn of the event
     /// loop, read in the same bounded steps and kept like the checksums, so that a change reads
-    /// again only what it changed; it is dropped when `context` goes first. It takes its reads
+    /// again only what it changed; `failed` and `context` as for checksums(). It takes its reads
     /// in turn with the checksum requests.
-    void pages(qint64 roomId, qint64 pageSize, QObject* context, PagesReady ready)
+    void pages(qint64 roomId, qint64 pageSize, QObject* context, PagesReady ready, Failed failed)
     {
         auto job = std::make_shared<Job>();
-        job->context = context;
-        job->pageSize = pageSizeKey(pageSize);
         job->remaining = { roomId };
         job->pagesReady = std::move(ready);
-        m_jobs.append(std::move(job));
-        m_turnTimer.start();
+        enqueue(std::move(job), pageSize, context, std::move(failed));
     }
 
     void onInserted(const Entity& entity) { onMoved(entity, Change::Inserted); }
@@ -238,7 +272,7 @@ protected:
                 pages.pageSize = pageSizeKey(entry->first);
                 pages.checksum = entry->second;
                 pages.hasPages = false;
-                remember(&restored, std::move(pages));
+                remember(room->first, &restored, std::move(pages));
             }
             const qint64 bytes = bytesOf(restored);
             m_rooms.insert(room->first, std::move(restored), bytes);
@@ -312,6 +346,13 @@ private:
         Ready ready;
         /// Set instead of `ready` for the pages of the one room in `remaining`.
         PagesReady pagesReady;
+        Failed failed;
+        /// A read for it raised: it gets `failed` in its next turn.
+        bool hasFailed = false;
+        /// The order the requests came in: above the byte bound the first one reads on alone.
+        quint64 sequence = 0;
+        /// The room whose pages of `pageSize` it reads now, and so keeps from being given up.
+        std::optional<qint64> readRoomId;
 
         void takeBack(qint64 roomId)
         {
@@ -334,17 +375,28 @@ private:
     }
 
     /// Makes the page size the most recently used one of the room, replacing what it held for the
-    /// same size and forgetting the least recently used one beyond the bound.
-    static Pages* remember(Room* room, Pages pages)
+    /// same size and forgetting the least recently used ones beyond the bound.
+    Pages* remember(qint64 roomId, Room* room, Pages pages)
     {
         const qint64 key = pages.pageSize;
         room->erase(std::remove_if(room->begin(), room->end(),
                         [key](const Pages& kept) { return kept.pageSize == key; }),
             room->end());
         room->insert(room->begin(), std::move(pages));
-        if (static_cast<qsizetype>(room->size()) > kMaxPageSizesPerRoom)
-            room->pop_back();
+        keepPageSizeBound(roomId, room);
         return &room->front();
+    }
+
+    /// Forgets the least recently used page sizes beyond the bound, but for the most recently
+    /// used one and those read for a waiting request.
+    void keepPageSizeBound(qint64 roomId, Room* room) const
+    {
+        for (auto it = room->end(); static_cast<qsizetype>(room->size()) > MaxPageSizesPerRoom
+             && it != room->begin() + 1;) {
+            --it;
+            if (!isRead(roomId, it->pageSize))
+                it = room->erase(it);
+        }
     }
 
     struct PageList
@@ -384,10 +436,10 @@ private:
         if (!pages) {
             Pages fresh;
             fresh.pageSize = pageSize;
-            pages = remember(room, std::move(fresh));
+            pages = remember(roomId, room, std::move(fresh));
         } else if (pages != &room->front()) {
             Pages moved = std::move(*pages);
-            pages = remember(room, std::move(moved));
+            pages = remember(roomId, room, std::move(moved));
         }
         if (settled && !pages->hasPages) {
             // Known by its checksum alone (restored, or its pages given up for memory): the
@@ -408,10 +460,11 @@ private:
                 if (settled)
                     *settled = pageListOf(*pages);
             }
-            m_rooms.setBytes(roomId, bytesOf(*room));
         } else if (settled) {
             *settled = pageListOf(*pages);
         }
+        // Also when only the order of its sizes changed, which may have let one go.
+        m_rooms.setBytes(roomId, bytesOf(*room));
         if (pages->checksum.isEmpty())
             return false;
         *checksum = pages->checksum;
@@ -421,11 +474,13 @@ private:
     void work(qint64 roomId, Pages* pages, qint64* rowBudget)
     {
         while (!pages->stalePages.isEmpty() && *rowBudget > 0) {
-            const qsizetype page = pages->stalePages.takeFirst();
+            const qsizetype page = pages->stalePages.constFirst();
             const bool isLast = page == pages->pageCount() - 1;
             const qint64 count = isLast && !pages->reading ? pages->lastPageCount : pages->pageSize;
+            // Still stale until read: a read that raises leaves it to be read again.
             const EntityIdToLastModifiedMap entries
                 = entriesAfter(roomId, pages->firstIds.at(page) - 1, count);
+            pages->stalePages.removeFirst();
             *rowBudget -= entries.size();
             if (entries.size() != count || entries.firstKey() != pages->firstIds.at(page)
                 || entries.lastKey() != pages->lastIds.at(page)) {
@@ -476,8 +531,10 @@ private:
     void onMoved(const Entity& entity, Change change)
     {
         const qint64 roomId = entity.roomId();
-        for (const std::shared_ptr<Job>& job : m_jobs)
+        for (const std::shared_ptr<Job>& job : m_jobs) {
             job->takeBack(roomId);
+            repin(job.get());
+        }
         Room* room = m_rooms.peek(roomId);
         if (!room)
             return;
@@ -528,10 +585,118 @@ private:
         return true;
     }
 
-    qint64 m_rowsPerRead = kRowsPerRead;
+    /// Schedules the next turn on every way out of takeSteps(), a raising one included, while
+    /// requests wait.
+    class NextTurn
+    {
+    public:
+        explicit NextTurn(SummaryChecksumMemo* memo)
+            : m_memo(memo)
+        { }
+        NextTurn(const NextTurn&) = delete;
+        NextTurn& operator=(const NextTurn&) = delete;
+        ~NextTurn()
+        {
+            if (!m_memo->m_jobs.isEmpty())
+                m_memo->m_turnTimer.start();
+        }
+
+    private:
+        SummaryChecksumMemo* const m_memo;
+    };
+
+    void enqueue(std::shared_ptr<Job> job, qint64 pageSize, QObject* context, Failed failed)
+    {
+        job->context = context;
+        job->pageSize = pageSizeKey(pageSize);
+        job->failed = std::move(failed);
+        job->sequence = m_nextSequence++;
+        repin(job.get());
+        m_jobs.append(std::move(job));
+        m_turnTimer.start();
+    }
+
+    void dropFirstJob()
+    {
+        const std::shared_ptr<Job> job = m_jobs.takeFirst();
+        job->remaining.clear();
+        repin(job.get());
+    }
+
+    /// Whether the room's pages of the size are read for a waiting request.
+    bool isRead(qint64 roomId, qint64 pageSize) const
+    {
+        const auto room = m_readers.constFind(roomId);
+        return room != m_readers.cend() && room->contains(pageSize);
+    }
+
+    /// Keeps what the request reads now (its first room) from being given up, and lets go of
+    /// what it read before; a room let go of by its last reader is brought back within the
+    /// bounds.
+    void repin(Job* job)
+    {
+        const std::optional<qint64> roomId = job->remaining.isEmpty() || job->hasFailed
+            ? std::nullopt
+            : std::optional<qint64>(job->remaining.constFirst());
+        if (roomId == job->readRoomId)
+            return;
+        const std::optional<qint64> previous = job->readRoomId;
+        job->readRoomId = roomId;
+        if (roomId)
+            ++m_readers[*roomId][job->pageSize];
+        if (!previous)
+            return;
+        const auto room = m_readers.find(*previous);
+        const auto readers = room->find(job->pageSize);
+        if (--*readers > 0)
+            return;
+        room->erase(readers);
+        if (room->isEmpty())
+            m_readers.erase(room);
+        if (Room* kept = m_rooms.peek(*previous)) {
+            keepPageSizeBound(*previous, kept);
+            m_rooms.setBytes(*previous, bytesOf(*kept));
+        }
+    }
+
+    /// A read of the room's pages of the size raised: every request that waits on it fails.
+    void failReaders(qint64 roomId, qint64 pageSize)
+    {
+        for (const std::shared_ptr<Job>& job : m_jobs) {
+            if (job->readRoomId == roomId && job->pageSize == pageSize) {
+                job->hasFailed = true;
+                repin(job.get());
+            }
+        }
+    }
+
+    /// Above the byte bound a request that would read waits for the oldest one to answer,
+    /// unless it is that one.
+    bool mustWait(const Job& job) const
+    {
+        if (m_rooms.bytes() <= m_rooms.bound().maxBytes)
+            return false;
+        if (const Room* room = m_rooms.peek(job.remaining.constFirst())) {
+            for (const Pages& pages : *room) {
+                if (pages.pageSize == job.pageSize && !pages.checksum.isEmpty()
+                    && (pages.hasPages || !job.pagesReady))
+                    return false;
+            }
+        }
+        for (const std::shared_ptr<Job>& other : m_jobs) {
+            if (other->sequence < job.sequence)
+                return true;
+        }
+        return false;
+    }
+
+    qint64 m_rowsPerRead = RowsPerRead;
     qint64 m_readsPerTurn = std::numeric_limits<qint64>::max();
     LruCache<qint64, Room> m_rooms;
     QList<std::shared_ptr<Job>> m_jobs;
+    /// Room id to page size to the number of waiting requests that read it now.
+    QHash<qint64, QHash<qint64, int>> m_readers;
+    quint64 m_nextSequence = 0;
     QTimer m_turnTimer;
 };
 

@@ -231,10 +231,12 @@ void pageList(benchmark::State& state, bool wholeRoom)
         QObject context;
         bool isAnswered = false;
         textMessages->textMessagePages(
-            roomId, kPage, &context, [&](const EntityPageList& list, qint64) {
+            roomId, kPage, &context,
+            [&](const EntityPageList& list, qint64) {
                 pages = list.size();
                 isAnswered = true;
-            });
+            },
+            [&] { isAnswered = true; });
         while (!isAnswered) {
             QElapsedTimer turn;
             turn.start();

@@ -75,10 +75,12 @@ Timed summaryChecksums(StorageCache* cache, const QList<qint64>& roomIds, int pa
     sinceTick.start();
     ticker.start();
     cache->textMessageDao()->textMessageSummaryChecksums(
-        roomIds, pageSize, &loop, [&](const QHash<qint64, QByteArray>& checksums) {
+        roomIds, pageSize, &loop,
+        [&](const QHash<qint64, QByteArray>& checksums) {
             benchmark::DoNotOptimize(checksums.size());
             loop.quit();
-        });
+        },
+        [&] { loop.quit(); });
     loop.exec();
     timed.millis = total.nsecsElapsed() / 1e6;
     return timed;

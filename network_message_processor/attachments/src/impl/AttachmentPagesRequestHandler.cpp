@@ -24,7 +24,8 @@ void AttachmentPagesRequestHandler::startAndDeleteLater()
     pageListWithinAnswer(
         m_request.attachmentsPerPage(),
         [this, attachments, roomId](qint64 pageSize, auto ready) {
-            attachments->attachmentPages(roomId, int(pageSize), this, std::move(ready));
+            attachments->attachmentPages(
+                roomId, int(pageSize), this, std::move(ready), [this] { finalizeByClosing(); });
         },
         [this](const EntityPageList& pages) {
             finalize(new AttachmentPagesResponse(m_request.requestId(), m_request.roomId(), pages));

@@ -23,12 +23,13 @@ void AttachmentSummaryChecksumsRequestHandler::startAndDeleteLater()
     Engine* const engine = server()->engine();
     const FlatSet<qint64> roomIds = engine->userToRoomRelationEngine()->roomIdsByUserId(userId());
     const QList<qint64> answeredRoomIds = roomIdsWithinChecksumAnswer(roomIds);
-    engine->attachmentEngine()->attachmentsSummaryChecksums(answeredRoomIds,
-        m_request.attachmentsPerPage(), this,
+    engine->attachmentEngine()->attachmentsSummaryChecksums(
+        answeredRoomIds, m_request.attachmentsPerPage(), this,
         [this, answeredRoomIds](const QHash<qint64, QByteArray>& checksums) {
             finalize(new AttachmentSummaryChecksumsResponse(
                 m_request.requestId(), checksumsInRoomOrder(answeredRoomIds, checksums)));
-        });
+        },
+        [this] { finalizeByClosing(); });
 }
 
 } // namespace network_message_processor_impl

@@ -46,12 +46,13 @@ void TextMessageSummaryChecksumsRequestHandler::startAndDeleteLater()
     Engine* const engine = server()->engine();
     const FlatSet<qint64> roomIds = engine->userToRoomRelationEngine()->roomIdsByUserId(userId());
     const QList<qint64> answeredRoomIds = roomIdsWithinChecksumAnswer(roomIds);
-    engine->textMessageEngine()->textMessageSummaryChecksums(answeredRoomIds,
-        m_request.textMessagesPerPage(), this,
+    engine->textMessageEngine()->textMessageSummaryChecksums(
+        answeredRoomIds, m_request.textMessagesPerPage(), this,
         [this, answeredRoomIds](const QHash<qint64, QByteArray>& checksums) {
             finalize(new TextMessageSummaryChecksumsResponse(
                 m_request.requestId(), checksumsInRoomOrder(answeredRoomIds, checksums)));
-        });
+        },
+        [this] { finalizeByClosing(); });
 }
 
 } // namespace network_message_processor_impl

@@ -31,7 +31,8 @@ void TextMessagePagesRequestHandler::startAndDeleteLater()
     pageListWithinAnswer(
         m_request.textMessagesPerPage(),
         [this, textMessages, roomId](qint64 pageSize, auto ready) {
-            textMessages->textMessagePages(roomId, int(pageSize), this, std::move(ready));
+            textMessages->textMessagePages(
+                roomId, int(pageSize), this, std::move(ready), [this] { finalizeByClosing(); });
         },
         [this](const EntityPageList& pages) {
             finalize(

@@ -119,17 +119,18 @@ QByteArray AttachmentCache::attachmentSummaryChecksum(qint64 roomId, int pageSiz
 }
 
 void AttachmentCache::attachmentSummaryChecksums(const QList<qint64>& roomIds, int pageSize,
-    QObject* context, std::function<void(const QHash<qint64, QByteArray>&)> ready)
+    QObject* context, std::function<void(const QHash<qint64, QByteArray>&)> ready,
+    std::function<void()> failed)
 {
     m_attachmentSummaryChecksumCache.attachmentSummaryChecksums(
-        roomIds, static_cast<qint64>(pageSize), context, std::move(ready));
+        roomIds, static_cast<qint64>(pageSize), context, std::move(ready), std::move(failed));
 }
 
 void AttachmentCache::attachmentPages(qint64 roomId, int pageSize, QObject* context,
-    std::function<void(const EntityPageList&, qint64)> ready)
+    std::function<void(const EntityPageList&, qint64)> ready, std::function<void()> failed)
 {
     m_attachmentSummaryChecksumCache.attachmentPages(
-        roomId, static_cast<qint64>(pageSize), context, std::move(ready));
+        roomId, static_cast<qint64>(pageSize), context, std::move(ready), std::move(failed));
 }
 
 EntityIdToLastModifiedMap AttachmentCache::attachmentIdToLastModifiedMapFirst(

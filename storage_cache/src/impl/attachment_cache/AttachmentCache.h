@@ -46,10 +46,12 @@ public:
     QByteArray attachmentSummaryChecksum(qint64 roomId, int pageSize) override;
     /// Computed in bounded steps over later turns of the event loop where not known.
     void attachmentSummaryChecksums(const QList<qint64>& roomIds, int pageSize, QObject* context,
-        std::function<void(const QHash<qint64, QByteArray>&)> ready) override;
+        std::function<void(const QHash<qint64, QByteArray>&)> ready,
+        std::function<void()> failed) override;
     /// Kept with the summary checksums, in the same bounded steps.
     void attachmentPages(qint64 roomId, int pageSize, QObject* context,
-        std::function<void(const EntityPageList&, qint64)> ready) override;
+        std::function<void(const EntityPageList&, qint64)> ready,
+        std::function<void()> failed) override;
     /// Straight from the storage.
     EntityIdToLastModifiedMap attachmentIdToLastModifiedMapAfter(
         qint64 roomId, qint64 afterId, qint64 limit) override;

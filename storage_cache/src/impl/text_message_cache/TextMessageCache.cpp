@@ -208,17 +208,17 @@ EntityIdToLastModifiedMap TextMessageCache::textMessageIdToLastModifiedMapFirst(
 
 void TextMessageCache::textMessageSummaryChecksums(const QList<qint64>& roomIds,
     int textMessagesPerPage, QObject* context,
-    std::function<void(const QHash<qint64, QByteArray>&)> ready)
+    std::function<void(const QHash<qint64, QByteArray>&)> ready, std::function<void()> failed)
 {
-    m_textMessageSummaryChecksumCache.textMessageSummaryChecksums(
-        roomIds, static_cast<qint64>(textMessagesPerPage), context, std::move(ready));
+    m_textMessageSummaryChecksumCache.textMessageSummaryChecksums(roomIds,
+        static_cast<qint64>(textMessagesPerPage), context, std::move(ready), std::move(failed));
 }
 
 void TextMessageCache::textMessagePages(qint64 roomId, int textMessagesPerPage, QObject* context,
-    std::function<void(const EntityPageList&, qint64)> ready)
+    std::function<void(const EntityPageList&, qint64)> ready, std::function<void()> failed)
 {
-    m_textMessageSummaryChecksumCache.textMessagePages(
-        roomId, static_cast<qint64>(textMessagesPerPage), context, std::move(ready));
+    m_textMessageSummaryChecksumCache.textMessagePages(roomId,
+        static_cast<qint64>(textMessagesPerPage), context, std::move(ready), std::move(failed));
 }
 
 QByteArray TextMessageCache::textMessageSummaryChecksum(qint64 roomId, int textMessagesPerPage)

@@ -69,10 +69,12 @@ public:
     QByteArray textMessageSummaryChecksum(qint64 roomId, int textMessagesPerPage) override;
     /// Computed in bounded steps over later turns of the event loop where not known.
     void textMessageSummaryChecksums(const QList<qint64>& roomIds, int textMessagesPerPage,
-        QObject* context, std::function<void(const QHash<qint64, QByteArray>&)> ready) override;
+        QObject* context, std::function<void(const QHash<qint64, QByteArray>&)> ready,
+        std::function<void()> failed) override;
     /// Kept with the summary checksums, in the same bounded steps.
     void textMessagePages(qint64 roomId, int textMessagesPerPage, QObject* context,
-        std::function<void(const EntityPageList&, qint64)> ready) override;
+        std::function<void(const EntityPageList&, qint64)> ready,
+        std::function<void()> failed) override;
     TextMessageSet selectLatestTextMessagesInRoom(
         qint64 roomId, qint64 greaterThanTextMessageId, int maxTextMessagesLimit) override;
     TextMessageSet selectPreviousTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,

@@ -27,14 +27,15 @@ public:
     }
     /// `ready` is called from a later turn of the event loop; see SummaryChecksumMemo.
     void textMessageSummaryChecksums(
-        const QList<qint64>& roomIds, qint64 pageSize, QObject* context, Ready ready)
+        const QList<qint64>& roomIds, qint64 pageSize, QObject* context, Ready ready, Failed failed)
     {
-        checksums(roomIds, pageSize, context, std::move(ready));
+        checksums(roomIds, pageSize, context, std::move(ready), std::move(failed));
     }
     /// `ready` is called from a later turn of the event loop; see SummaryChecksumMemo.
-    void textMessagePages(qint64 roomId, qint64 pageSize, QObject* context, PagesReady ready)
+    void textMessagePages(
+        qint64 roomId, qint64 pageSize, QObject* context, PagesReady ready, Failed failed)
     {
-        pages(roomId, pageSize, context, std::move(ready));
+        pages(roomId, pageSize, context, std::move(ready), std::move(failed));
     }
 
     void onTextMessageInserted(const TextMessage& textMessage) { onInserted(textMessage); }

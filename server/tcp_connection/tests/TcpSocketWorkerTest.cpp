@@ -301,6 +301,19 @@ TEST_F(TcpSocketWorkerTest, AnswersPastTheOutBufferBoundCloseTheConnectionAndNon
         EXPECT_EQ(received.at(i), i);
     }
     EXPECT_EQ(log.count(QtWarningMsg, QStringLiteral("does not read its answers")), 1);
+    // The line operators look for comes first, critical, then the one that tells the close.
+    QStringList lines;
+    for (const test_support::LogCapture::Entry& entry : log.entries()) {
+        if (entry.type == QtCriticalMsg || entry.text.contains(QStringLiteral("does not read"))) {
+            lines.append(entry.text);
+        }
+    }
+    ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines.at(0),
+        QStringLiteral("Unable to send networkMessage to client because m_outBuffer is full."));
+    EXPECT_TRUE(lines.at(1).startsWith(
+        QStringLiteral("Closing a connection that does not read its answers;")));
+    EXPECT_EQ(log.count(QtCriticalMsg, QStringLiteral("m_outBuffer is full")), 1);
 }
 
 TEST_F(TcpSocketWorkerTest, PeerThatSendsNoFrameWithinTheLargestFrameSizeIsCutOff)

@@ -363,6 +363,7 @@ void TcpSocketWorker::send(const OutgoingFrame& frame)
     // from a state that lacks it, while a client that reconnects synchronises again.
     const qsizetype pending = pendingOutBytes();
     if (pending + framed.size() > outBufferLimit()) {
+        qCritical() << "Unable to send networkMessage to client because m_outBuffer is full.";
         qWarning() << "Closing a connection that does not read its answers;" << pending
                    << "bytes wait for it, the bound is" << outBufferLimit()
                    << "; peer:" << m_stats.peerAddress();

@@ -78,8 +78,12 @@ public:
     /// The bound before login, past which the connection closes at once (its reading does not
     /// pause first): what a connection without a session is answered is small (a handshake, a
     /// login's answer, the registration requirements, refusals), so a peer that lets this much
-    /// pile up beyond what the system's socket buffers took is not reading at all.
-    static constexpr qsizetype MaxOutBufferSizeBeforeLogin = 0x100000;
+    /// pile up beyond what the system's socket buffers took is not reading at all. The largest
+    /// of those answers is a refusal that shows the peer's message, at most 4,096 characters
+    /// (BoundedText::DefaultMaxLength), about 12 KiB in UTF-8: this holds five of them, and all
+    /// the connections without a session that may be open (TcpConnectionPool::SessionlessLimits)
+    /// hold no more than 256 MiB together.
+    static constexpr qsizetype MaxOutBufferSizeBeforeLogin = 0x10000;
     /// What the socket may buffer while its reading is paused: the TLS socket stops taking
     /// records from the system once this much waits, and TCP pushes back on the peer.
     static constexpr qint64 PausedReadBufferSize = 16384;

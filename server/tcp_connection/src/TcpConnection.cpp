@@ -79,6 +79,7 @@ TcpConnection::TcpConnection(QTcpSocket* socket, QObject* parent)
     // of it one pass of this thread's event loop takes, and how much of it may wait here.
     worker->setReceiver(ConnectionInbox::ofThisThread(), QPointer<TcpConnection>(this));
     m_backlog = worker->receiveBacklog();
+    m_route.backlog = m_backlog;
     m_route.thread = TcpSocketWorkerThreadPool::global()->startInWorkerThread(worker);
     qDebug() << "TcpConnection created";
 }

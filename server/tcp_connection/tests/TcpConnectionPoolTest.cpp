@@ -6,6 +6,7 @@
 #include "foundation/commit_gate/src/CommitGate.h"
 #include "server/tcp_connection/src/impl/ConnectionInbox.h"
 #include "server/tcp_connection/src/impl/OutgoingFrame.h"
+#include "server/tcp_connection/src/impl/TcpSocketWorker.h"
 #include "server/tcp_connection/src/impl/TcpSocketWorkerThread.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/WaitUntil.h"
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QMap>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTimer>
@@ -399,6 +401,20 @@ protected:
         return ids;
     }
 
+    /// Every message of the connection from now on is held, each until its hold is dropped.
+    void holdEveryMessageOf(
+        const TcpConnection* held, std::vector<std::unique_ptr<ReceivedMessageHold>>* holds)
+    {
+        QObject::connect(m_pool, &TcpConnectionPool::networkMessage, m_pool,
+            [held, holds](
+                const client_server_protocol::NetworkMessage&, TcpConnection* connection) {
+                if (connection == held) {
+                    holds->push_back(
+                        std::make_unique<ReceivedMessageHold>(connection->holdReceivedMessage()));
+                }
+            });
+    }
+
     tcp_connection_impl::ConnectionInbox::Bounds m_bounds;
 };
 
@@ -447,6 +463,94 @@ TEST_F(ConnectionInboxTest, ABacklogStopsTheReadingAtItsBoundsAndLosesNothing)
     EXPECT_TRUE(test_support::waitUntil([&] { return inbox->waitingMessageCount() == 0; }));
 }
 
+TEST_F(ConnectionInboxTest, AConnectionPausedAtItsOwnBoundReadsAgainWhileOthersKeepTheTotalUp)
+{
+    using tcp_connection_impl::ConnectionInbox;
+    ConnectionInbox* inbox = ConnectionInbox::ofThisThread();
+    ConnectionInbox::Bounds bounds;
+    bounds.messagesPerConnection = 10;
+    bounds.messagesInTotal = 40;
+    inbox->setBounds(bounds);
+    auto pausedClient = connectClient();
+    TcpConnection* pausedConnection = connectionOf(pausedClient.get());
+    ASSERT_TRUE(pausedConnection);
+    std::vector<std::unique_ptr<TestProtocolClient>> others;
+    QList<TcpConnection*> otherConnections;
+    for (int i = 0; i < 3; ++i) {
+        others.push_back(connectClient());
+        otherConnections.append(connectionOf(others.back().get()));
+        ASSERT_TRUE(otherConnections.last());
+    }
+    const auto waitForPending = [&](qsizetype count) {
+        // Without this thread's event loop, as a busy main thread: nothing is handled.
+        QElapsedTimer waited;
+        waited.start();
+        while (inbox->pendingCount() < count && waited.elapsed() < 20000) {
+            QThread::yieldCurrentThread();
+        }
+        return inbox->pendingCount() == count;
+    };
+
+    // One connection stops at its own bound; then the others bring the total above its half,
+    // never to its bound. The pass gives back the first connection's messages first, while the
+    // others' still keep the total up.
+    constexpr int kCount = 30;
+    sendInOneWrite(pausedClient.get(), pings(1, kCount));
+    ASSERT_TRUE(waitForPending(bounds.messagesPerConnection));
+    for (const auto& other : others) {
+        sendInOneWrite(other.get(), pings(1, bounds.messagesPerConnection - 1));
+    }
+    ASSERT_TRUE(
+        waitForPending(bounds.messagesPerConnection + 3 * (bounds.messagesPerConnection - 1)));
+
+    // Its own backlog drained, so it reads again: every message arrives.
+    EXPECT_TRUE(test_support::waitUntil(
+        [&] { return pingIdsOf(pausedConnection).size() == kCount; }, 20000))
+        << pingIdsOf(pausedConnection).size() << " of " << kCount;
+    for (const TcpConnection* other : std::as_const(otherConnections)) {
+        EXPECT_EQ(pingIdsOf(other).size(), bounds.messagesPerConnection - 1);
+    }
+    EXPECT_TRUE(pausedClient->isConnected());
+}
+
+TEST_F(ConnectionInboxTest, AConnectionPausedWithoutProgressIsClosedWithALineOfWhatItWaitedFor)
+{
+    using tcp_connection_impl::ConnectionInbox;
+    using tcp_connection_impl::TcpSocketWorker;
+    ConnectionInbox* inbox = ConnectionInbox::ofThisThread();
+    ConnectionInbox::Bounds bounds;
+    bounds.messagesPerConnection = 4;
+    inbox->setBounds(bounds);
+    // Shortened for the test; the connections start their wait with it.
+    TcpSocketWorker::setStalledPauseMillis(1000);
+    const auto restore = qScopeGuard([] { TcpSocketWorker::setStalledPauseMillis(0); });
+    auto stuck = connectClient();
+    auto other = connectClient();
+    TcpConnection* stuckConnection = connectionOf(stuck.get());
+    TcpConnection* otherConnection = connectionOf(other.get());
+    ASSERT_TRUE(stuckConnection && otherConnection);
+
+    // Every message of the one connection is held by a handler that never finishes: a fault
+    // of the server's, which the ping time-out, paused with the reading, does not see.
+    std::vector<std::unique_ptr<ReceivedMessageHold>> holds;
+    holdEveryMessageOf(stuckConnection, &holds);
+    test_support::LogCapture log;
+    sendInOneWrite(stuck.get(), pings(1, 20));
+    EXPECT_TRUE(stuck->waitForDisconnected(30000));
+    EXPECT_EQ(int(holds.size()), bounds.messagesPerConnection);
+    EXPECT_EQ(log.criticalCount(QStringLiteral("Closing a connection whose reading has been "
+                                               "paused for 1 s without progress; it waited for "
+                                               "its own messages to be handled (4 messages, ")),
+        1);
+    EXPECT_EQ(log.criticalCount(QStringLiteral("4 of them held by their handlers")), 1);
+
+    // The others are served on.
+    sendInOneWrite(other.get(), pings(1, 10));
+    EXPECT_TRUE(test_support::waitUntil([&] { return pingIdsOf(otherConnection).size() == 10; }));
+    EXPECT_TRUE(other->isConnected());
+    holds.clear();
+}
+
 TEST_F(ConnectionInboxTest, HeldMessagesKeepTheirConnectionsReadingPausedUntilReleased)
 {
     using tcp_connection_impl::ConnectionInbox;
@@ -463,13 +567,7 @@ TEST_F(ConnectionInboxTest, HeldMessagesKeepTheirConnectionsReadingPausedUntilRe
     // Every message of the one connection is held beyond its pass, as requests behind a
     // handler that waits for password work are.
     std::vector<std::unique_ptr<ReceivedMessageHold>> holds;
-    QObject::connect(m_pool, &TcpConnectionPool::networkMessage, m_pool,
-        [&](const client_server_protocol::NetworkMessage&, TcpConnection* connection) {
-            if (connection == holderConnection) {
-                holds.push_back(
-                    std::make_unique<ReceivedMessageHold>(connection->holdReceivedMessage()));
-            }
-        });
+    holdEveryMessageOf(holderConnection, &holds);
     constexpr int kCount = 100;
     sendInOneWrite(holder.get(), pings(1, kCount));
     sendInOneWrite(other.get(), pings(1, kCount));

@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <functional>
@@ -387,13 +388,12 @@ TEST_F(TcpSocketWorkerBeforeLoginTest, UnfinishedFramesOfManyConnectionsStayWith
 
 TEST_F(TcpSocketWorkerBeforeLoginTest, AnswersPilingUpBeforeLoginPastTheirSmallBoundClose)
 {
-    // 64 KiB for the test; answers before login are small, so the bound is small.
-    TcpSocketWorker::setMaxOutBufferSizes(0, 64 << 10);
+    // The server's own bound: answers before login are small, so it is small, and thousands of
+    // silent peers without a session cannot make the server hold gigabytes for them.
     auto silent = connectClient();
     TcpConnection* silentConnection = connectionOf(silent.get());
     auto reading = connectClient();
     TcpConnection* readingConnection = connectionOf(reading.get());
-    TcpSocketWorker::setMaxOutBufferSizes(0, 0);
     ASSERT_TRUE(silentConnection && readingConnection);
     silent->setReadingPaused(true);
     test_support::LogCapture log;
@@ -411,6 +411,16 @@ TEST_F(TcpSocketWorkerBeforeLoginTest, AnswersPilingUpBeforeLoginPastTheirSmallB
     }
     EXPECT_TRUE(test_support::waitUntil([&] { return silentServerSide.isNull(); }, 20000));
     EXPECT_EQ(log.count(QtWarningMsg, QStringLiteral("does not read its answers")), 1);
+    // What the server held for it when it went, beyond what the system's buffers took.
+    qint64 heldAtClose = -1;
+    static const QRegularExpression held(QStringLiteral("answers; (\\d+) bytes wait for it"));
+    for (const QString& text : log.texts(QtWarningMsg)) {
+        if (const QRegularExpressionMatch match = held.match(text); match.hasMatch()) {
+            heldAtClose = match.captured(1).toLongLong();
+        }
+    }
+    EXPECT_GE(heldAtClose, 0);
+    EXPECT_LE(heldAtClose, 64 << 10);
     // Once it reads again, it finds the end behind what it was sent.
     silent->setReadingPaused(false);
     EXPECT_TRUE(silent->waitForDisconnected(20000));

@@ -43,10 +43,56 @@ void spinFor(int millis)
     }
 }
 
+// Pings 1..count in one write.
+void sendPings(TestProtocolClient* client, int count)
+{
+    QList<TcpPingRequest> pings;
+    for (int id = 1; id <= count; ++id) {
+        pings.append(TcpPingRequest(id, 0, 0));
+    }
+    QList<const client_server_protocol::NetworkMessage*> batch;
+    for (const TcpPingRequest& ping : std::as_const(pings)) {
+        batch.append(&ping);
+    }
+    client->sendInOneWrite(batch);
+}
+
+QList<int> idsUpTo(int count)
+{
+    QList<int> ids;
+    for (int id = 1; id <= count; ++id) {
+        ids.append(id);
+    }
+    return ids;
+}
+
 } // namespace
 
 class TcpSocketWorkerTest : public TcpTransportFixture
 {
+protected:
+    /// Answers every ping of a logged-in connection with its id and the filler.
+    void answerPingsWith(const QString& filler)
+    {
+        QObject::connect(m_pool, &TcpConnectionPool::networkMessage, m_pool,
+            [filler](const client_server_protocol::NetworkMessage& message, TcpConnection* to) {
+                const auto* ping = dynamic_cast<const TcpPingRequest*>(&message);
+                if (ping && !to->userSessionId().isEmpty()) {
+                    to->sendToClient(ServerErrorEvent(QString::number(ping->requestId()) + filler));
+                }
+            });
+    }
+    /// The ids of the answers of answerPingsWith() that the client got, in arrival order.
+    static QList<int> answeredIds(const TestProtocolClient& client, const QString& filler)
+    {
+        QList<int> answered;
+        for (const auto& message : client.messages()) {
+            if (const auto* event = dynamic_cast<const ServerErrorEvent*>(message.get())) {
+                answered.append(event->explanation().chopped(filler.size()).toInt());
+            }
+        }
+        return answered;
+    }
 };
 
 TEST_F(TcpSocketWorkerTest, FramesInOneRecordAndFramesSplitOverManyReadsArriveOnceInOrder)
@@ -161,6 +207,8 @@ TEST_F(TcpSocketWorkerTest, MessagesReachTheClientInCallOrder)
     auto client = connectClient();
     TcpConnection* connection = connectionOf(client.get());
     ASSERT_NE(connection, nullptr);
+    // Logged in: before login a connection is sent so little that this would close it.
+    connection->setUserSessionId(QByteArray(32, 's'));
     for (int i = 0; i < 300; ++i) {
         // Sizes vary so that some writes are split and some are not.
         connection->sendToClient(ServerErrorEvent(
@@ -212,25 +260,12 @@ TEST_F(TcpSocketWorkerTest, APeerThatStopsReadingIsReadNoFurtherAndIsServedInFul
     connection->setUserSessionId(QByteArray(32, 's'));
     // Every ping is answered with 256 KiB: the answers outgrow what the client reads.
     const QString filler(1 << 18, QLatin1Char('a'));
-    QObject::connect(m_pool, &TcpConnectionPool::networkMessage, m_pool,
-        [&filler](const client_server_protocol::NetworkMessage& message, TcpConnection* to) {
-            if (const auto* ping = dynamic_cast<const TcpPingRequest*>(&message)) {
-                to->sendToClient(ServerErrorEvent(QString::number(ping->requestId()) + filler));
-            }
-        });
+    answerPingsWith(filler);
     client->setReadingPaused(true);
     test_support::LogCapture log;
 
     constexpr int kCount = 300;
-    QList<TcpPingRequest> pings;
-    for (int id = 1; id <= kCount; ++id) {
-        pings.append(TcpPingRequest(id, 0, 0));
-    }
-    QList<const client_server_protocol::NetworkMessage*> batch;
-    for (const TcpPingRequest& ping : std::as_const(pings)) {
-        batch.append(&ping);
-    }
-    client->sendInOneWrite(batch);
+    sendPings(client.get(), kCount);
 
     // The server reads until the answers pile up, then no further: TCP holds back the rest.
     const auto receivedPings = [&] { return int(receivedPingIds().size()) - 1; };
@@ -248,19 +283,57 @@ TEST_F(TcpSocketWorkerTest, APeerThatStopsReadingIsReadNoFurtherAndIsServedInFul
     ASSERT_TRUE(test_support::waitUntil(
         [&] { return client->countOfType(NetworkMessageType::ServerErrorEvent) >= kCount; },
         120000));
-    QList<int> answered;
-    for (const auto& message : client->messages()) {
-        if (const auto* event = dynamic_cast<const ServerErrorEvent*>(message.get())) {
-            answered.append(event->explanation().chopped(filler.size()).toInt());
-        }
-    }
-    QList<int> expected;
-    for (int id = 1; id <= kCount; ++id) {
-        expected.append(id);
-    }
-    EXPECT_EQ(answered, expected);
+    EXPECT_EQ(answeredIds(*client, filler), idsUpTo(kCount));
     EXPECT_TRUE(client->isConnected());
     EXPECT_EQ(log.count(QtWarningMsg, QStringLiteral("does not read its answers")), 0);
+}
+
+TEST_F(TcpSocketWorkerTest, PipelinedRequestsWithLargeAnswersAreAllServedToAClientThatReads)
+{
+    // Each ping is answered with about 1 MiB, as a page of long messages is: what a pass would
+    // answer at once, for every request the connection had read ahead, is more than the bound
+    // of what the connection may hold for its peer. The pings that find the connection, sent
+    // before its login, are not answered.
+    const QString filler(1 << 20, QLatin1Char('p'));
+    answerPingsWith(filler);
+    struct Case
+    {
+        const char* name;
+        bool isReading;
+    };
+    for (const Case c :
+        { Case { "a client that reads", true }, Case { "one that never reads", false } }) {
+        SCOPED_TRACE(c.name);
+        // The peer that never reads is left to its ping time-out, shortened for the test.
+        TcpSocketWorker::setPingTimeoutMillis(c.isReading ? 0 : 2000);
+        auto client = connectClient();
+        TcpConnection* connection = connectionOf(client.get());
+        TcpSocketWorker::setPingTimeoutMillis(0);
+        ASSERT_NE(connection, nullptr);
+        connection->setUserSessionId(QByteArray(32, 's'));
+        client->clearMessages();
+        client->setReadingPaused(!c.isReading);
+        test_support::LogCapture log;
+
+        constexpr int kCount = 100;
+        sendPings(client.get(), kCount);
+
+        if (!c.isReading) {
+            // Closed all the same, by the rule for a peer that does not read.
+            const QPointer<TcpConnection> serverSide(connection);
+            EXPECT_TRUE(test_support::waitUntil([&] { return serverSide.isNull(); }, 60000));
+            continue;
+        }
+        ASSERT_TRUE(test_support::waitUntil(
+            [&] {
+                return client->countOfType(NetworkMessageType::ServerErrorEvent) >= kCount
+                    || client->wasDisconnected();
+            },
+            120000));
+        EXPECT_EQ(answeredIds(*client, filler), idsUpTo(kCount));
+        EXPECT_TRUE(client->isConnected());
+        EXPECT_EQ(log.count(QtWarningMsg, QStringLiteral("does not read its answers")), 0);
+    }
 }
 
 TEST_F(TcpSocketWorkerTest, AnswersPastTheOutBufferBoundCloseTheConnectionAndNoneIsSkipped)
@@ -301,6 +374,19 @@ TEST_F(TcpSocketWorkerTest, AnswersPastTheOutBufferBoundCloseTheConnectionAndNon
         EXPECT_EQ(received.at(i), i);
     }
     EXPECT_EQ(log.count(QtWarningMsg, QStringLiteral("does not read its answers")), 1);
+    // The line operators look for comes first, critical, then the one that tells the close.
+    QStringList lines;
+    for (const test_support::LogCapture::Entry& entry : log.entries()) {
+        if (entry.type == QtCriticalMsg || entry.text.contains(QStringLiteral("does not read"))) {
+            lines.append(entry.text);
+        }
+    }
+    ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines.at(0),
+        QStringLiteral("Unable to send networkMessage to client because m_outBuffer is full."));
+    EXPECT_TRUE(lines.at(1).startsWith(
+        QStringLiteral("Closing a connection that does not read its answers;")));
+    EXPECT_EQ(log.count(QtCriticalMsg, QStringLiteral("m_outBuffer is full")), 1);
 }
 
 TEST_F(TcpSocketWorkerTest, PeerThatSendsNoFrameWithinTheLargestFrameSizeIsCutOff)
@@ -347,6 +433,7 @@ TEST_F(TcpSocketWorkerTest, AnswersQueuedJustBeforeTheConnectionGoesAreDelivered
         auto client = connectClient();
         TcpConnection* connection = connectionOf(client.get());
         ASSERT_NE(connection, nullptr);
+        connection->setUserSessionId(QByteArray(32, 's'));
         for (int i = 0; i < 5; ++i) {
             connection->sendToClient(
                 ServerErrorEvent(QString::number(i) + QString(200000, QLatin1Char('.'))));

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSharedPointer>
+#include <QString>
 
 #include <atomic>
 #include <deque>
@@ -20,16 +21,68 @@ class NetworkMessage;
 
 namespace tcp_connection_impl {
 
-/// One connection's share of what waits for the main thread, shared by its worker and its
-/// connection. Guarded by its inbox's mutex, apart from isPaused, which its worker also reads
-/// without it.
+/// One connection's share of what waits for the main thread, shared by its worker, its
+/// connection and the routes of its frames. The counts and the wait are guarded by its inbox's
+/// mutex; the atomics are read and written without it; the fields marked so belong to the main
+/// thread.
 struct ReceiveBacklog
 {
+    /// What keeps a paused connection from reading: its own bound, or only the total's.
+    enum class Wait {
+        None,
+        Own,
+        Total,
+    };
+
+    /// Frames on their way to the worker, which has not told yet what they weigh, at which the
+    /// connection's next message waits for them to reach it: three of the largest frames on top
+    /// of the pause threshold stay under the bound past which the connection closes
+    /// (TcpSocketWorker::MaxOutBufferSize, five of them), and the worker takes a frame within
+    /// microseconds, so a pipelining client waits for no more than a hand-over between threads.
+    static constexpr qint64 MaxFramesInFlight = 3;
+
+    /// Whether the answers already made for the connection keep its next message from the
+    /// handlers: what waits for its peer passes the pause threshold, or too many frames have
+    /// not reached its worker yet. Any thread.
+    bool isOutputFull() const
+    {
+        return unsentBytes.load() > outputPauseBytes
+            || framesSent.load() - framesTaken.load() >= MaxFramesInFlight;
+    }
+
     int messages = 0;
     qint64 bytes = 0;
+    /// Of the messages: those held beyond their pass, and those that wait for the answers
+    /// before them to go out.
+    int held = 0;
+    int waitingForOutput = 0;
+    Wait wait = Wait::None;
     /// Set by a post that reached a bound, cleared when the connection may read again.
     std::atomic<bool> isPaused { false };
+    /// Steady-clock milliseconds of the latest step forward: a message given back, a frame
+    /// taken by the worker, bytes written to the peer, or the pause itself.
+    std::atomic<qint64> lastProgressMillis { 0 };
+
+    /// Set by the worker before it moves, then constant: TcpSocketWorker::OutBufferPauseSize,
+    /// or its share of a bound a test set.
+    qint64 outputPauseBytes = 0;
+    /// Written by the worker after every change: the bytes held for the peer.
+    std::atomic<qint64> unsentBytes { 0 };
+    /// Frames the main thread handed to the worker's thread, and those the worker took.
+    std::atomic<qint64> framesSent { 0 };
+    std::atomic<qint64> framesTaken { 0 };
+    /// Set by the main thread while messages wait for the output; the worker that finds the
+    /// output no longer full clears it and tells the inbox.
+    std::atomic<bool> isAwaitingOutput { false };
+
+    /// Main thread: messages wait for the output, so that the later ones queue behind them.
+    bool hasWaitingForOutput = false;
+    /// Main thread: the socket went; its waiting messages are handed on without waiting.
+    bool isDisconnected = false;
 };
+
+/// The steady clock in milliseconds, what the backlogs' progress is stamped with.
+qint64 steadyMillis();
 
 /// What the workers hand to the connections of one thread: the messages their clients sent and
 /// the disconnections of their sockets, in the order they happened, with one wake-up of the
@@ -43,8 +96,15 @@ struct ReceiveBacklog
 /// beyond that pass (see TcpConnection::holdReceivedMessage), until its hold ends; a held one
 /// counts for its own connection only. A post that reaches a bound tells the worker to stop
 /// reading its socket, so that TCP pushes back on the peer; once the backlog has drained to
-/// half of its bounds, the worker is told to read again. Nothing is refused or dropped on the
-/// way.
+/// half of its bounds, the worker is told to read again: a connection stopped by its own bound
+/// as soon as its own backlog is at that mark (unless the total is still full), one stopped by
+/// the total as soon as the total is. Nothing is refused or dropped on the way.
+///
+/// And it keeps what waits for a peer bounded where answers are made: a connection's next
+/// message is handed to the handlers only while the answers already made for it are not full
+/// (ReceiveBacklog::isOutputFull); otherwise it waits here, counted for its own connection only,
+/// and so does every later one of that connection, until the worker tells that the output has
+/// drained, or the socket goes.
 class ConnectionInbox : public QObject
 {
     Q_OBJECT
@@ -87,7 +147,12 @@ public:
     bool post(const QPointer<TcpConnection>& connection, const std::shared_ptr<Backlog>& backlog,
         QSharedPointer<client_server_protocol::NetworkMessage> message, qint64 bytes);
     /// Any thread: queues the disconnection of the connection's socket, behind its messages.
-    void postDisconnection(const QPointer<TcpConnection>& connection);
+    void postDisconnection(
+        const QPointer<TcpConnection>& connection, const std::shared_ptr<Backlog>& backlog);
+    /// Any thread (the worker's): the output that kept the connection's messages waiting has
+    /// drained; they are handed on in the next pass, behind what is queued now.
+    void postOutputDrained(
+        const QPointer<TcpConnection>& connection, const std::shared_ptr<Backlog>& backlog);
 
     /// Main thread, while a pass hands the connection its message: the message stays counted
     /// after the pass, until release() with the backlog returned and the weight set in `bytes`.
@@ -97,6 +162,16 @@ public:
     void release(const std::shared_ptr<Backlog>& backlog, qint64 bytes);
     /// Main thread: the connection goes; it is no longer waited on to read again.
     void forget(const std::shared_ptr<Backlog>& backlog);
+
+    struct Stall
+    {
+        qint64 millis = 0;
+        /// What the connection waits for, for the line that tells of its close.
+        QString waitedFor;
+    };
+    /// Any thread: how long the paused backlog has been without progress (of the total too,
+    /// when only the total keeps it), and what it waits for.
+    Stall stallOf(const Backlog& backlog, qint64 nowMillis);
 
     /// Any thread: how many entries wait to be taken.
     qsizetype pendingCount();
@@ -111,6 +186,11 @@ private:
 
     Q_INVOKABLE void takeEntries();
 
+    enum class Kind {
+        Message,
+        Disconnection,
+        OutputDrained,
+    };
     struct Entry
     {
         QPointer<TcpConnection> connection;
@@ -121,8 +201,11 @@ private:
         // connection only, so that the connection reads no further ahead than the answers it
         // can hold, without stopping the others' reading for it.
         qint64 answerBytes = 0;
+        Kind kind = Kind::Message;
         // Held beyond its pass: its hold gives its weight back, not the pass.
         bool isHeld = false;
+        // Counted in the total: no longer once it is held or waits for the output.
+        bool isInTotal = true;
     };
     struct Paused
     {
@@ -131,16 +214,29 @@ private:
     };
     void putBack(QList<Entry>& taken, qsizetype from);
 
-    /// Under the lock: whether the backlog may read again, by its own and the total's count.
-    bool mayResume(const Backlog& backlog) const;
+    /// Under the lock: stops the backlog's reading for the wait given.
+    void pause(const std::shared_ptr<Backlog>& backlog, const QPointer<TcpConnection>& connection,
+        Backlog::Wait wait);
+    bool isOwnAtResumeMark(const Backlog& backlog) const;
+    bool isTotalAtResumeMark() const;
     /// Under the lock: gives back what one of the backlog's messages weighed, its frame's bytes
     /// (in the total too, if isInTotal) and its answer's (in the backlog only); the connections
     /// that may now read again go to `resumed`.
     void giveBack(Backlog& backlog, qint64 bytes, qint64 answerBytes, bool isInTotal,
-        std::vector<Paused>* resumed);
-    /// Under the lock: once the total has drained, the connections it stopped read again.
+        qint64 nowMillis, std::vector<Paused>* resumed);
+    /// Under the lock: the total went down; once it is at its mark, every connection it alone
+    /// kept reads again.
     void resumeAfterTotalDrained(std::vector<Paused>* resumed);
+    void resumeOne(Backlog& backlog, std::vector<Paused>* resumed);
     static void resume(const std::vector<Paused>& resumed);
+    void enqueue(Entry&& entry);
+
+    /// Main thread: whether the message must wait for the output of its connection.
+    bool mustWaitForOutput(Backlog& backlog);
+    /// Main thread: the entry waits for the output; it leaves the total.
+    void waitForOutput(Entry&& entry);
+    /// Main thread: puts the backlog's waiting messages into the pass at `at`; false for none.
+    bool takeWaitingForOutput(Backlog& backlog, QList<Entry>* taken, qsizetype at);
 
     std::mutex m_mutex;
     // All guarded by m_mutex. A take is scheduled from the first entry until the inbox is empty.
@@ -151,11 +247,17 @@ private:
     qint64 m_waitingBytes = 0;
     // Every connection told to stop reading and not yet told to read again.
     std::unordered_map<const Backlog*, Paused> m_paused;
-    // Set while a post found the total full; the paused connections are looked at again once
-    // the total has drained.
+    // Those of them that only the total keeps (some may have read again since, or gone): each
+    // added once per pause, all looked at once when the total has drained.
+    std::vector<Paused> m_pausedByTotal;
+    // Set while a post found the total full, until it has drained to its mark.
     bool m_isTotalFull = false;
+    // When the total last went down.
+    qint64 m_totalProgressMillis = 0;
     // Main thread only: the entry a pass is handing over, while it does.
     Entry* m_current = nullptr;
+    // Main thread only: per connection, the messages that wait for its output, in order.
+    std::unordered_map<const Backlog*, std::deque<Entry>> m_waitingForOutput;
 };
 
 } // namespace tcp_connection_impl

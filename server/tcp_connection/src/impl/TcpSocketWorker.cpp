@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -43,6 +44,7 @@ bool announcesBoundSession(const NetworkMessage& message)
 } // namespace
 
 std::atomic<qint64> TcpSocketWorker::s_pingTimeoutMillis { TcpSocketWorker::PingTimeoutMillis };
+std::atomic<qint64> TcpSocketWorker::s_stalledPauseMillis { TcpSocketWorker::StalledPauseMillis };
 std::atomic<qint64> TcpSocketWorker::s_preLoginReceiveBudget {
     TcpSocketWorker::PreLoginReceiveBudget
 };
@@ -62,6 +64,7 @@ TcpSocketWorker::TcpSocketWorker(QTcpSocket* socket)
 {
     m_socket->setParent(this);
     m_inBuffer.setAcceptedDataSize(MaxDataFrameSizeBeforeLogin);
+    m_backlog->outputPauseBytes = outBufferPauseSize();
 }
 
 TcpSocketWorker::~TcpSocketWorker()
@@ -97,6 +100,11 @@ TcpSocketWorker::~TcpSocketWorker()
 void TcpSocketWorker::setPingTimeoutMillis(qint64 millis)
 {
     s_pingTimeoutMillis.store(millis > 0 ? millis : PingTimeoutMillis);
+}
+
+void TcpSocketWorker::setStalledPauseMillis(qint64 millis)
+{
+    s_stalledPauseMillis.store(millis > 0 ? millis : StalledPauseMillis);
 }
 
 void TcpSocketWorker::setPreLoginReceiveBudget(qint64 bytes)
@@ -135,11 +143,15 @@ void TcpSocketWorker::init()
     m_pingTimeoutTimer->setInterval(s_pingTimeoutMillis.load());
     m_pingTimeoutTimer->setSingleShot(true);
     m_pingTimeoutTimer->start();
+    m_stallTimer = new GreenTimer(this);
+    connect(m_stallTimer, &GreenTimer::timeout, this, &TcpSocketWorker::onPauseStalled);
+    m_stallTimer->setInterval(s_stalledPauseMillis.load());
+    m_stallTimer->setSingleShot(true);
 
     connect(m_socket, &QIODevice::readyRead, this, &TcpSocketWorker::onSocketReadyRead);
     connect(m_socket, &QAbstractSocket::disconnected, this,
         &TcpSocketWorker::onSocketDisconnectedFromHost);
-    connect(m_socket, &QIODevice::bytesWritten, this, &TcpSocketWorker::updateReadingAfterWrite);
+    connect(m_socket, &QIODevice::bytesWritten, this, &TcpSocketWorker::onBytesWritten);
 
     // The listener only peeked at the first bytes: they, and whatever followed them before the
     // connections above existed, are already buffered and raise no readyRead of their own.
@@ -282,16 +294,32 @@ void TcpSocketWorker::pauseReading()
     if (!m_socket) {
         return;
     }
-    if (isPausedForBacklog() && m_pingTimeoutTimer) {
-        // What holds the reading is this server's own backlog, not the peer's silence: the
-        // pings the peer sent meanwhile wait unread in the socket.
-        m_pingTimeoutTimer->stop();
+    if (!m_isReadingPaused) {
+        m_isReadingPaused = true;
+        m_socket->setReadBufferSize(PausedReadBufferSize);
     }
-    if (m_isReadingPaused) {
+    updatePauseTimers();
+}
+
+void TcpSocketWorker::updatePauseTimers()
+{
+    if (!m_pingTimeoutTimer || !m_stallTimer) {
         return;
     }
-    m_isReadingPaused = true;
-    m_socket->setReadBufferSize(PausedReadBufferSize);
+    const bool isBacklogWaited = isPausedForBacklog();
+    if (isBacklogWaited && !m_isPausedForOutput) {
+        // What holds the reading is this server's own backlog, not the peer's silence: the
+        // pings the peer sent meanwhile wait unread in the socket. The stall time-out stands in.
+        m_pingTimeoutTimer->stop();
+    } else if (!m_pingTimeoutTimer->isActive()) {
+        // A peer whose answers pile up keeps its ping time-out: only its reading keeps it alive.
+        m_pingTimeoutTimer->start();
+    }
+    if (isBacklogWaited && !m_stallTimer->isActive()) {
+        m_stallTimer->start(s_stalledPauseMillis.load());
+    } else if (!isBacklogWaited) {
+        m_stallTimer->stop();
+    }
 }
 
 void TcpSocketWorker::resumeReading()
@@ -300,12 +328,11 @@ void TcpSocketWorker::resumeReading()
         return;
     }
     if (isPausedForBacklog() || m_isPausedForOutput) {
-        if (!isPausedForBacklog() && m_pingTimeoutTimer && !m_pingTimeoutTimer->isActive()) {
-            m_pingTimeoutTimer->start();
-        }
+        updatePauseTimers();
         return;
     }
     m_isReadingPaused = false;
+    m_stallTimer->stop();
     m_socket->setReadBufferSize(m_isUserSessionBound ? 0 : PreLoginReadBufferSize);
     m_pingTimeoutTimer->start();
     // The frames left whole in the buffer first, then whatever the socket holds.
@@ -315,18 +342,51 @@ void TcpSocketWorker::resumeReading()
     }
 }
 
-void TcpSocketWorker::updateReadingAfterWrite()
+void TcpSocketWorker::onPauseStalled()
 {
+    if (!m_socket || !m_isReadingPaused || !isPausedForBacklog() || !m_inbox) {
+        return;
+    }
+    const qint64 limit = s_stalledPauseMillis.load();
+    const ConnectionInbox::Stall stall = m_inbox->stallOf(*m_backlog, steadyMillis());
+    if (stall.millis < limit) {
+        // It moved meanwhile: the time counts from its latest step.
+        m_stallTimer->start(limit - stall.millis);
+        return;
+    }
+    qCritical().noquote() << QStringLiteral("Closing a connection whose reading has been paused "
+                                            "for %1 s without progress; it waited for %2; peer:")
+                                 .arg(stall.millis / 1000)
+                                 .arg(stall.waitedFor)
+                          << m_stats.peerAddress();
+    dropPeer();
+}
+
+void TcpSocketWorker::onBytesWritten()
+{
+    if (m_isReadingPaused) {
+        m_backlog->lastProgressMillis.store(steadyMillis(), std::memory_order_relaxed);
+    }
+    publishOutput();
     if (!m_isPausedForOutput) {
         return;
     }
     // The peer takes what it is sent: it is alive, though its requests wait unread.
-    if (m_pingTimeoutTimer && !isPausedForBacklog()) {
+    if (m_pingTimeoutTimer) {
         m_pingTimeoutTimer->start();
     }
     if (pendingOutBytes() <= outBufferPauseSize() / 2) {
         m_isPausedForOutput = false;
         resumeReading();
+    }
+}
+
+void TcpSocketWorker::publishOutput()
+{
+    m_backlog->unsentBytes.store(pendingOutBytes());
+    if (m_backlog->isAwaitingOutput.load() && !m_backlog->isOutputFull()
+        && m_backlog->isAwaitingOutput.exchange(false) && m_inbox) {
+        m_inbox->postOutputDrained(m_connection, m_backlog);
     }
 }
 
@@ -343,6 +403,10 @@ qsizetype TcpSocketWorker::outBufferPauseSize() const
 
 void TcpSocketWorker::send(const OutgoingFrame& frame)
 {
+    m_backlog->framesTaken.fetch_add(1);
+    m_backlog->lastProgressMillis.store(steadyMillis(), std::memory_order_relaxed);
+    // Whatever becomes of the frame, the main thread learns what is held for the peer now.
+    const auto published = qScopeGuard([this] { publishOutput(); });
     if (!m_socket || m_isCloseAfterFlushRequested
         || m_socket->state() != QAbstractSocket::ConnectedState) {
         // Nothing written now would reach the peer: the connection is closing or gone.
@@ -363,6 +427,7 @@ void TcpSocketWorker::send(const OutgoingFrame& frame)
     // from a state that lacks it, while a client that reconnects synchronises again.
     const qsizetype pending = pendingOutBytes();
     if (pending + framed.size() > outBufferLimit()) {
+        qCritical() << "Unable to send networkMessage to client because m_outBuffer is full.";
         qWarning() << "Closing a connection that does not read its answers;" << pending
                    << "bytes wait for it, the bound is" << outBufferLimit()
                    << "; peer:" << m_stats.peerAddress();
@@ -446,6 +511,7 @@ void TcpSocketWorker::flushOutBuffer()
             retry->start();
         }
         m_socket->flush();
+        publishOutput();
     }
     closeIfFlushed();
 }
@@ -476,6 +542,7 @@ void TcpSocketWorker::dropPeer()
     m_outBuffer.clear();
     m_outBufferOffset = 0;
     holdBeforeLogin(0);
+    publishOutput();
 }
 
 bool TcpSocketWorker::holdBeforeLogin(qint64 heldBytes)
@@ -502,7 +569,7 @@ void TcpSocketWorker::onSocketDisconnectedFromHost()
 {
     qDebug() << "Disconnected From Host; peer:" << m_stats.peerAddress();
     if (m_inbox) {
-        m_inbox->postDisconnection(m_connection);
+        m_inbox->postDisconnection(m_connection, m_backlog);
     }
 }
 

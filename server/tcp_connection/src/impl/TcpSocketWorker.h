@@ -78,8 +78,12 @@ public:
     /// The bound before login, past which the connection closes at once (its reading does not
     /// pause first): what a connection without a session is answered is small (a handshake, a
     /// login's answer, the registration requirements, refusals), so a peer that lets this much
-    /// pile up beyond what the system's socket buffers took is not reading at all.
-    static constexpr qsizetype MaxOutBufferSizeBeforeLogin = 0x100000;
+    /// pile up beyond what the system's socket buffers took is not reading at all. The largest
+    /// of those answers is a refusal that shows the peer's message, at most 4,096 characters
+    /// (BoundedText::DefaultMaxLength), about 12 KiB in UTF-8: this holds five of them, and all
+    /// the connections without a session that may be open (TcpConnectionPool::SessionlessLimits)
+    /// hold no more than 256 MiB together.
+    static constexpr qsizetype MaxOutBufferSizeBeforeLogin = 0x10000;
     /// What the socket may buffer while its reading is paused: the TLS socket stops taking
     /// records from the system once this much waits, and TCP pushes back on the peer.
     static constexpr qint64 PausedReadBufferSize = 16384;
@@ -88,6 +92,13 @@ public:
     /// them costs no memory but would fill the log.
     static constexpr int MaxDroppedFramesInARow = 16;
     static constexpr qint64 PingTimeoutMillis = 45000;
+    /// How long a connection's reading may stay paused for what waits on the main thread with
+    /// no progress at all (no message of it handled or given back, no frame sent to it, no byte
+    /// written to it), past which it is closed with a critical line that tells what it waited
+    /// for: a fault that nobody found yet costs its client a reconnect, not a frozen session.
+    /// Above the longest legitimate wait, a login's hold (at most 30 s) behind the password
+    /// work, and above the ping time-out, which closes a peer that does not read first.
+    static constexpr qint64 StalledPauseMillis = 60000;
     static constexpr qint64 FlushRetryMillis = 100;
     /// How long a socket with unsent answers may take to deliver them once its worker is gone.
     static constexpr int LingerMillis = 5000;
@@ -95,6 +106,9 @@ public:
     /// The ping time-out of the workers initialised from now on (PingTimeoutMillis for 0 or
     /// less); tests shorten it.
     static void setPingTimeoutMillis(qint64 millis);
+    /// How long a pause may go without progress for the workers initialised from now on
+    /// (StalledPauseMillis for 0 or less); tests shorten it.
+    static void setStalledPauseMillis(qint64 millis);
     /// The budget of unfinished frames before login (PreLoginReceiveBudget for 0 or less); tests
     /// make it small.
     static void setPreLoginReceiveBudget(qint64 bytes);
@@ -126,6 +140,8 @@ public:
     /// logged-in connection apply, and its bytes leave the budget of those without one.
     void onUserSessionBound();
     void onPingTimeout();
+    /// The pause's time without progress has passed: closes the connection unless it moved.
+    void onPauseStalled();
     /// What the client sent has drained on the main thread: reads again unless something
     /// else still holds the reading.
     void resumeReading();
@@ -144,8 +160,14 @@ private:
     /// Cuts and hands on the buffered frames until none is complete or the reading pauses.
     void processBufferedFrames();
     void pauseReading();
-    /// Reads again when nothing holds the reading any more.
-    void updateReadingAfterWrite();
+    /// While the reading is paused: the ping time-out runs unless only this server's own
+    /// backlog holds the reading, and the stall time-out runs while the backlog does.
+    void updatePauseTimers();
+    /// The socket wrote: the peer reads; may read again when nothing holds the reading any more.
+    void onBytesWritten();
+    /// Tells the connection's backlog what is held for the peer, and the inbox, when messages
+    /// wait for it, that they may go.
+    void publishOutput();
     bool isPausedForBacklog() const;
     qsizetype outBufferLimit() const;
     qsizetype outBufferPauseSize() const;
@@ -166,6 +188,7 @@ private:
     QByteArray m_outBuffer;
     qsizetype m_outBufferOffset = 0;
     GreenTimer* m_pingTimeoutTimer = nullptr;
+    GreenTimer* m_stallTimer = nullptr;
     qint64 m_lastReadyReadUtcMillis = 0;
     bool m_isCloseAfterFlushRequested = false;
     bool m_isUserSessionBound = false;
@@ -184,6 +207,7 @@ private:
     int m_droppedFramesInARow = 0;
 
     static std::atomic<qint64> s_pingTimeoutMillis;
+    static std::atomic<qint64> s_stalledPauseMillis;
     static std::atomic<qint64> s_preLoginReceiveBudget;
     static std::atomic<qint64> s_preLoginHeldBytes;
     static std::atomic<qsizetype> s_maxOutBufferSize;

@@ -5,6 +5,7 @@
 #include "foundation/commit_gate/src/CommitGate.h"
 #include "foundation/execution_monitor/src/ExecutionMonitor.h"
 #include "foundation/prime/src/ThreadSanitizer.h"
+#include "server/tcp_connection/src/impl/ConnectionInbox.h"
 #include "server/tcp_connection/src/impl/OutgoingFrame.h"
 #include "server/tcp_connection/src/impl/TcpSocketWorker.h"
 
@@ -102,6 +103,17 @@ void TcpSocketWorkerThread::deliver(
 {
     const DeliveryKind kind = frame ? DeliveryKind::Frame : DeliveryKind::Close;
     deliverOne(Delivery { worker, std::move(frame), kind });
+}
+
+void WorkerRoute::send(QSharedPointer<const OutgoingFrame> frame) const
+{
+    if (!thread) {
+        return;
+    }
+    if (backlog) {
+        backlog->framesSent.fetch_add(1);
+    }
+    thread->deliver(worker, std::move(frame));
 }
 
 void TcpSocketWorkerThread::deliverRelease(const QPointer<TcpSocketWorker>& worker)

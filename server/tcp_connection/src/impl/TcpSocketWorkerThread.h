@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 class QObject;
@@ -15,6 +16,7 @@ namespace tcp_connection_impl {
 
 class OutgoingFrame;
 class TcpSocketWorker;
+struct ReceiveBacklog;
 
 /// One TCP worker thread: an event loop under the execution monitor, serving the workers placed
 /// on it. Started by its constructor; its destructor quits and joins it, after which every
@@ -107,13 +109,11 @@ struct WorkerRoute
 {
     QPointer<TcpSocketWorkerThread> thread;
     QPointer<TcpSocketWorker> worker;
+    // Counts the frames on their way, so that the connection's next message waits for them
+    // when there are too many (see ReceiveBacklog::isOutputFull).
+    std::shared_ptr<ReceiveBacklog> backlog;
 
-    void send(QSharedPointer<const OutgoingFrame> frame) const
-    {
-        if (thread) {
-            thread->deliver(worker, std::move(frame));
-        }
-    }
+    void send(QSharedPointer<const OutgoingFrame> frame) const;
     void closeAfterFlush() const
     {
         if (thread) {

@@ -53,6 +53,13 @@ public:
     /// for the next turn.
     static constexpr int MaxAcceptsPerTurn = 64;
 
+    /// The two bounds on connections waiting for classification, as an operator sets them.
+    struct UnclassifiedLimits
+    {
+        int maxTotal = DefaultMaxUnclassifiedConnections;
+        int maxPerAddress = DefaultMaxUnclassifiedConnectionsPerAddress;
+    };
+
     TcpListener(const HostPort& hostPort, const QSslCertificate& certificate,
         const QSslKey& privateKey, QObject* parent);
     /// Without certificate and key every TLS handshake is refused.
@@ -70,6 +77,11 @@ public:
     /// its IPv4 address.
     static bool isDenied(const QHostAddress& address);
 
+    void setUnclassifiedLimits(const UnclassifiedLimits& limits)
+    {
+        setMaxUnclassifiedConnections(limits.maxTotal);
+        setMaxUnclassifiedConnectionsPerAddress(limits.maxPerAddress);
+    }
     /// A connection at a full bound closes the one silent longest, of the network with the most
     /// silent ones, or is closed at once when none is silent, so that peers that stay silent
     /// cannot exhaust the process before the classification time-out. 0 or less: no bound.

@@ -64,8 +64,8 @@ TEST_P(SilentHolderBoundCaseTest, ClosesTheLongestSilentOfTheLargestNetworkOrRef
         switch (step.op) {
         case Op::Admit: {
             closed.clear();
-            const auto admission = bound.admit(
-                name.left(1).toLatin1(), [&closed, name] { closed += name; });
+            const auto admission
+                = bound.admit(name.left(1).toLatin1(), [&closed, name] { closed += name; });
             const QString outcome = QString::fromLatin1(step.outcome);
             EXPECT_EQ(admission.id == 0, outcome == QStringLiteral("-"));
             EXPECT_EQ(closed, outcome == QStringLiteral("-") ? QString() : outcome);

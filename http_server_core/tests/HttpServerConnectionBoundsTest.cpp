@@ -25,8 +25,9 @@ protected:
     void SetUp() override
     {
         m_server = std::make_unique<HttpServer>(nullptr);
-        QObject::connect(m_server.get(), &HttpServer::httpRequest,
-            [](HttpRequestContext* context) { context->response()->send(QByteArrayLiteral("hi")); });
+        QObject::connect(m_server.get(), &HttpServer::httpRequest, [](HttpRequestContext* context) {
+            context->response()->send(QByteArrayLiteral("hi"));
+        });
         m_server->startHttpListener(QStringLiteral("127.0.0.1"), 0);
         ASSERT_NE(m_server->listeningPort(), 0);
     }
@@ -80,7 +81,8 @@ TEST_F(HttpServerConnectionBoundsTest, AFullBoundClosesTheConnectionSilentLonges
         for (int i = 0; i < PerAddress; ++i) {
             silent.push_back(connectFrom(QStringLiteral("127.0.0.%1").arg(a)));
             // One after the other: the first of each address is its one silent longest.
-            ASSERT_TRUE(waitUntil([&] { return m_server->connectionCount() == int(silent.size()); }));
+            ASSERT_TRUE(
+                waitUntil([&] { return m_server->connectionCount() == int(silent.size()); }));
         }
     }
     letThemFallSilent();
@@ -88,8 +90,8 @@ TEST_F(HttpServerConnectionBoundsTest, AFullBoundClosesTheConnectionSilentLonges
     test_support::LogCapture log;
     auto own = connectFrom(QStringLiteral("127.0.0.1"));
     EXPECT_TRUE(isServed(own.get()));
-    EXPECT_TRUE(waitUntil(
-        [&] { return silent.front()->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return silent.front()->state() == QAbstractSocket::UnconnectedState; }));
     auto other = connectFrom(QStringLiteral("127.0.1.1"));
     EXPECT_TRUE(isServed(other.get()));
     EXPECT_TRUE(waitUntil([&] { return closedCount(silent) == 2; }));
@@ -115,8 +117,8 @@ TEST_F(HttpServerConnectionBoundsTest, AFullTotalOfActiveConnectionsRefusesNewco
         auto refused = connectFrom(QString::fromLatin1(source));
         EXPECT_FALSE(isServed(refused.get()));
     }
-    EXPECT_EQ(log.count(QtWarningMsg, QStringLiteral("Refusing an HTTP connection: 3 are open")),
-        1);
+    EXPECT_EQ(
+        log.count(QtWarningMsg, QStringLiteral("Refusing an HTTP connection: 3 are open")), 1);
     EXPECT_EQ(closedCount(active), 0);
 
     active.front()->disconnectFromHost();

@@ -14,6 +14,7 @@ list(APPEND HTTP_SERVER_CORE_SOURCES
 )
 list(APPEND HTTP_SERVER_CORE_TEST_SOURCES
     tests/HttpServerBoundsTest.cpp
+    tests/HttpServerConnectionBoundsTest.cpp
     tests/HttpServerTest.cpp
     tests/HttpResponseStreamWriterTest.cpp
 )

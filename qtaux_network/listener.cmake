@@ -8,6 +8,8 @@ list(APPEND QTAUX_NETWORK_SOURCES
     src/NetworkUtil.h
     src/OpenSslUtil.cpp
     src/OpenSslUtil.h
+    src/SilentHolderBound.cpp
+    src/SilentHolderBound.h
     src/SslSocketLogger.cpp
     src/SslSocketLogger.h
     src/TcpListener.cpp
@@ -16,12 +18,12 @@ list(APPEND QTAUX_NETWORK_SOURCES
     src/TcpSocketProtocolResolver.h
     src/TlsSocket.cpp
     src/TlsSocket.h
+    src/impl/BoundTicket.cpp
+    src/impl/BoundTicket.h
     src/impl/TlsHandshakeThreads.cpp
     src/impl/TlsHandshakeThreads.h
     src/impl/TlsServerContext.cpp
     src/impl/TlsServerContext.h
-    src/impl/UnclassifiedShares.cpp
-    src/impl/UnclassifiedShares.h
 )
 list(APPEND QTAUX_NETWORK_TEST_SOURCES
     tests/DenyListTest.cpp
@@ -30,6 +32,7 @@ list(APPEND QTAUX_NETWORK_TEST_SOURCES
     tests/TcpSocketProtocolResolverTest.cpp
     tests/PaddedCertificate.h
     tests/RawTlsClient.h
+    tests/SilentHolderBoundTest.cpp
     tests/TlsHandshakeThreadsTest.cpp
     tests/TlsSocketTest.cpp
 )

@@ -24,6 +24,11 @@ const QString kMaxConnectionsBeforeLogin = QStringLiteral("max-connections-befor
 const QString kMaxConnectionsBeforeLoginPerAddress
     = QStringLiteral("max-connections-before-login-per-address");
 const QString kLoginTimeLimit = QStringLiteral("login-time-limit");
+const QString kMaxUnclassifiedConnections = QStringLiteral("max-unclassified-connections");
+const QString kMaxUnclassifiedConnectionsPerAddress
+    = QStringLiteral("max-unclassified-connections-per-address");
+const QString kMaxHttpConnections = QStringLiteral("max-http-connections");
+const QString kMaxHttpConnectionsPerAddress = QStringLiteral("max-http-connections-per-address");
 const QString kCreateAdmin = QStringLiteral("create-admin");
 const QString kChangePassword = QStringLiteral("change-password");
 const QString kApnsProductionUrl = QStringLiteral("apns-production-url");
@@ -132,12 +137,30 @@ bool CommandLineArgs::parse(const QStringList& arguments)
             QStringLiteral("SECONDS") },
         { kMaxConnectionsBeforeLogin,
             QStringLiteral("Binary-protocol connections that have not logged in yet, in total; "
-                           "more are refused (default %1).")
+                           "at the bound the one silent longest makes room, and a newcomer is "
+                           "refused only when none is silent (default %1).")
                 .arg(TcpConnectionPool::SessionlessLimits().maxTotal),
             QStringLiteral("COUNT") },
         { kMaxConnectionsBeforeLoginPerAddress,
-            QStringLiteral("The same from one IPv4 address or IPv6 /64 (default %1).")
+            QStringLiteral("Silent ones of those from one IPv4 address or IPv6 /64 (default %1).")
                 .arg(TcpConnectionPool::SessionlessLimits().maxPerAddress),
+            QStringLiteral("COUNT") },
+        { kMaxUnclassifiedConnections,
+            QStringLiteral("Connections whose protocol is not known yet (TLS handshakes among "
+                           "them), in total; the same rule (default %1).")
+                .arg(TcpListener::DefaultMaxUnclassifiedConnections),
+            QStringLiteral("COUNT") },
+        { kMaxUnclassifiedConnectionsPerAddress,
+            QStringLiteral("Silent ones of those from one IPv4 address or IPv6 /64 (default %1).")
+                .arg(TcpListener::DefaultMaxUnclassifiedConnectionsPerAddress),
+            QStringLiteral("COUNT") },
+        { kMaxHttpConnections,
+            QStringLiteral("HTTP and WebSocket connections, in total; the same rule (default %1).")
+                .arg(HttpServer::DefaultMaxConnections),
+            QStringLiteral("COUNT") },
+        { kMaxHttpConnectionsPerAddress,
+            QStringLiteral("Silent ones of those from one IPv4 address or IPv6 /64 (default %1).")
+                .arg(HttpServer::DefaultMaxConnectionsPerAddress),
             QStringLiteral("COUNT") },
         { kLoginTimeLimit,
             QStringLiteral("A connection that has not logged in this long after it opened is "
@@ -222,7 +245,14 @@ bool CommandLineArgs::parse(const QStringList& arguments)
     if (!readCount(parser, kMaxConnectionsBeforeLogin, &m_sessionlessLimits.maxTotal, &m_errorText)
         || !readCount(parser, kMaxConnectionsBeforeLoginPerAddress,
             &m_sessionlessLimits.maxPerAddress, &m_errorText)
-        || !readSeconds(parser, kLoginTimeLimit, &loginTimeLimitInSeconds, &m_errorText))
+        || !readSeconds(parser, kLoginTimeLimit, &loginTimeLimitInSeconds, &m_errorText)
+        || !readCount(
+            parser, kMaxUnclassifiedConnections, &m_unclassifiedLimits.maxTotal, &m_errorText)
+        || !readCount(parser, kMaxUnclassifiedConnectionsPerAddress,
+            &m_unclassifiedLimits.maxPerAddress, &m_errorText)
+        || !readCount(parser, kMaxHttpConnections, &m_httpConnectionLimits.maxTotal, &m_errorText)
+        || !readCount(parser, kMaxHttpConnectionsPerAddress, &m_httpConnectionLimits.maxPerAddress,
+            &m_errorText))
         return false;
     m_sessionlessLimits.lifetimeMillis = qint64(loginTimeLimitInSeconds) * 1000;
     m_isCloudModeEnabled = parser.isSet(kCloudMode);

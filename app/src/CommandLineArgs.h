@@ -1,6 +1,8 @@
 #pragma once
 
 #include "foundation/misc/src/HostPort.h"
+#include "http_server_core/src/HttpServer.h"
+#include "qtaux_network/src/TcpListener.h"
 #include "server/src/SslArgs.h"
 #include "server/tcp_connection/src/TcpConnectionPool.h"
 
@@ -45,6 +47,16 @@ public:
     {
         return m_sessionlessLimits;
     }
+    /// Connections whose protocol is not known yet: per address (silent ones) and in total.
+    const TcpListener::UnclassifiedLimits& unclassifiedLimits() const
+    {
+        return m_unclassifiedLimits;
+    }
+    /// HTTP connections: per address (silent ones) and in total.
+    const HttpServer::ConnectionLimits& httpConnectionLimits() const
+    {
+        return m_httpConnectionLimits;
+    }
     /// Empty when the command is not given.
     const QString& createAdminUserName() const { return m_createAdminUserName; }
     const QString& changePasswordUserName() const { return m_changePasswordUserName; }
@@ -76,6 +88,8 @@ private:
     bool m_isCloudModeEnabled = false;
     int m_cloudIdleTimeoutInSeconds = 0;
     TcpConnectionPool::SessionlessLimits m_sessionlessLimits;
+    TcpListener::UnclassifiedLimits m_unclassifiedLimits;
+    HttpServer::ConnectionLimits m_httpConnectionLimits;
     QString m_createAdminUserName;
     QString m_changePasswordUserName;
     QUrl m_apnsProductionUrl;

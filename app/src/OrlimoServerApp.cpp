@@ -240,6 +240,7 @@ void OrlimoServerApp::startServer()
         QDir(m_args.storageDirPath()).filePath(QStringLiteral("attachments")),
         m_args.webApiSessionTimeoutInSeconds(), m_args.mobileSessionTimeoutInSeconds());
     config.setSessionlessLimits(m_args.sessionlessLimits());
+    config.setUnclassifiedLimits(m_args.unclassifiedLimits());
     m_server = new OrlimoServer(config, m_engine, nullptr);
     AttachmentFileStorage::instance(m_server);
 
@@ -250,6 +251,7 @@ void OrlimoServerApp::startServer()
     // No web API yet: HTTP requests, WebSocket upgrades among them, get a plain "not found"
     // instead of a silent close.
     m_httpServer = new HttpServer(nullptr);
+    m_httpServer->setConnectionLimits(m_args.httpConnectionLimits());
     connect(m_server, &OrlimoServer::newHttpConnection, m_httpServer,
         &HttpServer::handleIncomingConnection);
     connect(m_server, &OrlimoServer::newWebSocketConnection, m_httpServer,

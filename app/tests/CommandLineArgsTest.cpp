@@ -34,6 +34,10 @@ TEST(CommandLineArgsTest, DefaultsWithoutOptions)
     EXPECT_EQ(args.sessionlessLimits().maxTotal, 4096);
     EXPECT_EQ(args.sessionlessLimits().maxPerAddress, 256);
     EXPECT_EQ(args.sessionlessLimits().lifetimeMillis, 900000);
+    EXPECT_EQ(args.unclassifiedLimits().maxTotal, 1024);
+    EXPECT_EQ(args.unclassifiedLimits().maxPerAddress, 128);
+    EXPECT_EQ(args.httpConnectionLimits().maxTotal, 1024);
+    EXPECT_EQ(args.httpConnectionLimits().maxPerAddress, 128);
     EXPECT_FALSE(args.isHelpRequested());
 }
 
@@ -51,7 +55,11 @@ TEST(CommandLineArgsTest, GivenValuesAreTaken)
             QStringLiteral("--fcm-project-id=messenger-1"), QStringLiteral("--create-admin=boss"),
             QStringLiteral("--max-connections-before-login=100"),
             QStringLiteral("--max-connections-before-login-per-address=10"),
-            QStringLiteral("--login-time-limit=0") },
+            QStringLiteral("--login-time-limit=0"),
+            QStringLiteral("--max-unclassified-connections=5000"),
+            QStringLiteral("--max-unclassified-connections-per-address=500"),
+            QStringLiteral("--max-http-connections=300"),
+            QStringLiteral("--max-http-connections-per-address=30") },
         &ok);
     ASSERT_TRUE(ok) << args.errorText().toStdString();
     // Port 0 is a request for any free port.
@@ -73,6 +81,10 @@ TEST(CommandLineArgsTest, GivenValuesAreTaken)
     EXPECT_EQ(args.sessionlessLimits().maxPerAddress, 10);
     // No limit in time.
     EXPECT_EQ(args.sessionlessLimits().lifetimeMillis, 0);
+    EXPECT_EQ(args.unclassifiedLimits().maxTotal, 5000);
+    EXPECT_EQ(args.unclassifiedLimits().maxPerAddress, 500);
+    EXPECT_EQ(args.httpConnectionLimits().maxTotal, 300);
+    EXPECT_EQ(args.httpConnectionLimits().maxPerAddress, 30);
 }
 
 TEST(CommandLineArgsTest, KeyPassPhraseComesFromTheEnvironmentOnly)
@@ -112,6 +124,10 @@ TEST(CommandLineArgsTest, MalformedCommandLinesAreRefused)
         { QStringLiteral("--max-connections-before-login=0") },
         { QStringLiteral("--max-connections-before-login-per-address=many") },
         { QStringLiteral("--login-time-limit=-5") },
+        { QStringLiteral("--max-unclassified-connections=-1") },
+        { QStringLiteral("--max-unclassified-connections-per-address=0") },
+        { QStringLiteral("--max-http-connections=lots") },
+        { QStringLiteral("--max-http-connections-per-address=") },
         { QStringLiteral("--no-such-option") },
         { QStringLiteral("stray") },
         // A password as an argument is exactly what the commands refuse to take.
@@ -137,7 +153,9 @@ TEST(CommandLineArgsTest, HelpNamesEveryOptionAndTheValidatorRequirements)
              "--change-password", "--apns-production-url", "--apns-development-url", "--fcm-url",
              "--push-token-service-url", "--apns-topic", "--fcm-project-id",
              "--max-connections-before-login", "--max-connections-before-login-per-address",
-             "--login-time-limit", "ORLIMO_ADMIN_PASSWORD" }) {
+             "--login-time-limit", "--max-unclassified-connections",
+             "--max-unclassified-connections-per-address", "--max-http-connections",
+             "--max-http-connections-per-address", "ORLIMO_ADMIN_PASSWORD" }) {
         EXPECT_TRUE(args.helpText().contains(QLatin1String(option))) << option;
     }
     EXPECT_TRUE(args.helpText().contains(QStringLiteral("must be unique")));

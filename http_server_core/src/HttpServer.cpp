@@ -11,6 +11,8 @@
 #include "http_server_core/src/impl/ServerSocketHandler.h"
 #include "http_server_core/src/impl/TcpListener.h"
 
+#include <QDateTime>
+#include <QPointer>
 #include <QSslSocket>
 
 #include <cstdlib>
@@ -21,10 +23,19 @@ using http_server_core_impl::HttpSessionPool;
 using http_server_core_impl::ServerSocketHandler;
 using http_server_core_impl::TcpListener;
 
+namespace {
+
+// Refusals come in floods: one line per this many milliseconds tells of them all.
+constexpr qint64 kRefusalLogIntervalMillis = 10000;
+
+} // namespace
+
 HttpServer::HttpServer(bool expectContinue, QObject* parent)
     : QObject(parent)
     , m_sessionPool(new HttpSessionPool(this))
     , m_expectContinue(expectContinue)
+    , m_connectionBound(std::make_shared<SilentHolderBound>(
+          SilentHolderBound::Limits { DefaultMaxConnections, DefaultMaxConnectionsPerAddress }))
 { }
 
 HttpServer::HttpServer(QObject* parent)
@@ -48,10 +59,57 @@ qint64 HttpServer::bodyMemoryInUse() { return HttpBodyMemoryBudget::inUse(); }
 
 void HttpServer::setMaxBodySize(qint64 bytes) { m_maxBodySize = qMax<qint64>(bytes, 0); }
 
+void HttpServer::setConnectionLimits(ConnectionLimits const& limits)
+{
+    m_connectionBound->setLimits({ limits.maxTotal, limits.maxPerAddress, limits.silenceMillis });
+}
+
+HttpServer::ConnectionLimits HttpServer::connectionLimits() const
+{
+    SilentHolderBound::Limits const bound = m_connectionBound->limits();
+    return { bound.maxTotal, bound.maxPerAddress, bound.silenceMillis };
+}
+
+int HttpServer::connectionCount() const { return m_connectionBound->count(); }
+
 void HttpServer::handleIncomingConnection(QTcpSocket* socket)
 {
+    QHostAddress const peer = socket->peerAddress();
+    SilentHolderBound::Admission const admission
+        = m_connectionBound->admit(SilentHolderBound::networkOf(peer));
+    if (admission.id == 0) {
+        ++m_refusedSinceLog;
+        qint64 const now = QDateTime::currentMSecsSinceEpoch();
+        if (now - m_lastRefusalLogMillis >= kRefusalLogIntervalMillis) {
+            qWarning().noquote().nospace()
+                << "Refusing an HTTP connection: " << m_connectionBound->count()
+                << " are open, none of them silent; peer: " << peer.toString()
+                << "; refused since the last such line: " << m_refusedSinceLog;
+            m_lastRefusalLogMillis = now;
+            m_refusedSinceLog = 0;
+        }
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    if (admission.closedSilentHolder) {
+        qDebug().noquote().nospace()
+            << "Closed a silent HTTP connection to admit one of " << peer.toString();
+    }
+    quint64 const id = admission.id;
     auto* handler = new ServerSocketHandler(socket, this);
     connect(handler, &ServerSocketHandler::httpRequest, this, &HttpServer::httpRequest);
+    std::shared_ptr<SilentHolderBound> const bound = m_connectionBound;
+    bound->setCloser(id, [socket = QPointer<QTcpSocket>(socket)] {
+        // Its handler goes with the disconnection.
+        if (socket)
+            socket->abort();
+    });
+    // A peer that sends, or reads what is written to it, is active.
+    auto const touch = [bound, id] { bound->touch(id); };
+    connect(socket, &QIODevice::readyRead, handler, touch);
+    connect(socket, &QIODevice::bytesWritten, handler, touch);
+    connect(handler, &QObject::destroyed, [bound, id] { bound->release(id); });
 }
 
 HttpRequestContext* HttpServer::createHttpRequestContext(HttpRequest* request)

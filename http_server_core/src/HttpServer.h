@@ -2,11 +2,14 @@
 
 #include "http_server_core/src/HttpRequest.h"
 #include "http_server_core/src/HttpRequestContext.h"
+#include "qtaux_network/src/SilentHolderBound.h"
 
 #include <QObject>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QTcpSocket>
+
+#include <memory>
 
 class HttpSession;
 
@@ -48,6 +51,25 @@ public:
     /// classified as HTTP and then went silent.
     static constexpr qint64 DefaultIdleDeadlineMs = 60000;
 
+    /// Connections of one server at once (1,024): each holds a descriptor, its buffers and what
+    /// its requests hold; as many as the sockets that may wait for their classification.
+    static constexpr int DefaultMaxConnections = 1024;
+    /// Silent ones of those from one IPv4 address or IPv6 /64 (128, an eighth), so that one
+    /// host's idle or stalled connections cannot take every slot; a site's active clients
+    /// behind one address count only in the total.
+    static constexpr int DefaultMaxConnectionsPerAddress = 128;
+
+    /// The bounds on a server's connections. At a full bound the connection silent longest
+    /// (nothing received nor written for `silenceMillis`), of the address with the most silent
+    /// ones, is closed for the newcomer; only when none is silent is the newcomer closed at once
+    /// (see SilentHolderBound). 0 or less: no bound.
+    struct ConnectionLimits
+    {
+        int maxTotal = DefaultMaxConnections;
+        int maxPerAddress = DefaultMaxConnectionsPerAddress;
+        qint64 silenceMillis = SilentHolderBound::DefaultSilenceMillis;
+    };
+
     /// The deadlines of every connection of a server; a peer that misses one is disconnected
     /// without an answer. None runs while the server holds things up: an unanswered request, a
     /// response being written, a connection paused for its pending responses.
@@ -88,6 +110,11 @@ public:
     /// Holds for connections that begin after the call; a deadline of 0 or less is none.
     void setDeadlines(Deadlines const& deadlines) { m_deadlines = deadlines; }
     Deadlines const& deadlines() const { return m_deadlines; }
+    /// Holds for connections that come after the call.
+    void setConnectionLimits(ConnectionLimits const& limits);
+    ConnectionLimits connectionLimits() const;
+    /// Connections open now (not those closed to make room).
+    int connectionCount() const;
 
     /// The session of the request: found through its "SessionId" cookie (and touched), or newly
     /// created, registered and announced to the client by a "Set-Cookie" on the response.
@@ -103,6 +130,8 @@ public:
     http_server_core_impl::HttpSessionPool* sessionPool() const { return m_sessionPool; }
 
 public slots:
+    /// Takes the socket over and serves it, unless the connection bounds refuse it: then it is
+    /// closed and freed.
     void handleIncomingConnection(QTcpSocket* socket);
 
 signals:
@@ -122,4 +151,8 @@ private:
     bool m_expectContinue = true;
     qint64 m_maxBodySize = DefaultMaxBodySize;
     Deadlines m_deadlines;
+    // Shared with the connections, which may outlive the server.
+    std::shared_ptr<SilentHolderBound> m_connectionBound;
+    qint64 m_lastRefusalLogMillis = 0;
+    int m_refusedSinceLog = 0;
 };

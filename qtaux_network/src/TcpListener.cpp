@@ -2,12 +2,13 @@
 
 #include "foundation/misc/src/IpV4Address.h"
 #include "qtaux_network/src/DenyList.h"
+#include "qtaux_network/src/SilentHolderBound.h"
 #include "qtaux_network/src/SslSocketLogger.h"
 #include "qtaux_network/src/TcpSocketProtocolResolver.h"
 #include "qtaux_network/src/TlsSocket.h"
+#include "qtaux_network/src/impl/BoundTicket.h"
 #include "qtaux_network/src/impl/TlsHandshakeThreads.h"
 #include "qtaux_network/src/impl/TlsServerContext.h"
-#include "qtaux_network/src/impl/UnclassifiedShares.h"
 
 #include <QDebug>
 #include <QHostAddress>
@@ -32,11 +33,22 @@ DenyList& denyList()
     return list;
 }
 
-// The socket as its next owner gets it: with the unlimited read buffer of a fresh socket.
+using qtaux_network_impl::BoundTicket;
+
+// The socket as its next owner gets it: classified, so out of the bound, and with the unlimited
+// read buffer of a fresh socket.
 QTcpSocket* handedOver(QTcpSocket* socket)
 {
+    delete BoundTicket::of(socket);
     socket->setReadBufferSize(0);
     return socket;
+}
+
+std::shared_ptr<SilentHolderBound> unclassifiedBound()
+{
+    return std::make_shared<SilentHolderBound>(
+        SilentHolderBound::Limits { TcpListener::DefaultMaxUnclassifiedConnections,
+            TcpListener::DefaultMaxUnclassifiedConnectionsPerAddress });
 }
 
 QString addressText(const QHostAddress& address)
@@ -53,14 +65,14 @@ TcpListener::TcpListener(const HostPort& hostPort, const QSslCertificate& certif
     : QTcpServer(parent)
     , m_certificate(certificate)
     , m_privateKey(privateKey)
-    , m_shares(std::make_shared<qtaux_network_impl::UnclassifiedShares>())
+    , m_bound(unclassifiedBound())
 {
     startListening(hostPort);
 }
 
 TcpListener::TcpListener(const HostPort& hostPort, QObject* parent)
     : QTcpServer(parent)
-    , m_shares(std::make_shared<qtaux_network_impl::UnclassifiedShares>())
+    , m_bound(unclassifiedBound())
 {
     startListening(hostPort);
 }
@@ -150,20 +162,33 @@ bool TcpListener::isDenied(const QHostAddress& address) { return denyList().cont
 
 void TcpListener::setMaxUnclassifiedConnections(int maxConnections)
 {
-    m_maxUnclassifiedConnections = maxConnections;
+    SilentHolderBound::Limits limits = m_bound->limits();
+    limits.maxTotal = maxConnections;
+    m_bound->setLimits(limits);
 }
+
+int TcpListener::maxUnclassifiedConnections() const { return m_bound->limits().maxTotal; }
 
 void TcpListener::setMaxUnclassifiedConnectionsPerAddress(int maxConnections)
 {
-    m_maxUnclassifiedConnectionsPerAddress = maxConnections;
+    SilentHolderBound::Limits limits = m_bound->limits();
+    limits.maxPerAddress = maxConnections;
+    m_bound->setLimits(limits);
 }
 
-int TcpListener::unclassifiedConnectionCount() const
+int TcpListener::maxUnclassifiedConnectionsPerAddress() const
 {
-    const int inHandshake = m_handshakeThreads ? m_handshakeThreads->unresolvedCount() : 0;
-    return int(findChildren<TcpSocketProtocolResolver*>(Qt::FindDirectChildrenOnly).size())
-        + inHandshake;
+    return m_bound->limits().maxPerAddress;
 }
+
+void TcpListener::setUnclassifiedSilenceMillis(qint64 millis)
+{
+    SilentHolderBound::Limits limits = m_bound->limits();
+    limits.silenceMillis = millis;
+    m_bound->setLimits(limits);
+}
+
+int TcpListener::unclassifiedConnectionCount() const { return m_bound->count(); }
 
 void TcpListener::incomingConnection(qintptr socketDescriptor)
 {
@@ -188,25 +213,34 @@ void TcpListener::incomingConnection(qintptr socketDescriptor)
         socket->deleteLater();
         return;
     }
-    if (unclassifiedConnectionCount() >= m_maxUnclassifiedConnections
-        || !m_shares->tryTake(qtaux_network_impl::UnclassifiedShares::networkOf(peer),
-            m_maxUnclassifiedConnectionsPerAddress)) {
+    const SilentHolderBound::Admission admission
+        = m_bound->admit(SilentHolderBound::networkOf(peer));
+    if (admission.id == 0) {
         qDebug().noquote() << QStringLiteral("Too many unclassified connections, closing: ")
                 + addressText(peer);
         socket->deleteLater();
         return;
     }
-    onIncomingConnection(socket);
+    if (admission.closedSilentHolder) {
+        qDebug().noquote() << QStringLiteral(
+                                  "Closed a silent unclassified connection to admit one of ")
+                + addressText(peer);
+    }
+    onIncomingConnection(socket, admission.id);
 }
 
-void TcpListener::onIncomingConnection(QSslSocket* qSslSocket)
+void TcpListener::onIncomingConnection(QSslSocket* qSslSocket, quint64 holderId)
 {
+    // The place is given back when the socket goes or is handed over; a TLS handshake takes it
+    // on.
+    auto* ticket = new BoundTicket(m_bound, holderId, qSslSocket);
+    connect(qSslSocket, &QIODevice::readyRead, ticket, &BoundTicket::touch);
+    m_bound->setCloser(holderId, [socket = QPointer<QSslSocket>(qSslSocket)] {
+        // Its resolver goes with the disconnection, and the socket with it.
+        if (socket)
+            socket->abort();
+    });
     auto* resolver = new TcpSocketProtocolResolver(qSslSocket, this);
-    // The slot is given back when this resolver goes; a TLS handshake takes its own before.
-    connect(resolver, &QObject::destroyed,
-        [shares = m_shares,
-            network = qtaux_network_impl::UnclassifiedShares::networkOf(
-                qSslSocket->peerAddress())] { shares->give(network); });
     connect(resolver, &TcpSocketProtocolResolver::resolved, this,
         &TcpListener::onIncomingConnectionProtocolResolved);
 }
@@ -285,12 +319,13 @@ void TcpListener::startServerEncryption(QTcpSocket* plain)
     // The TLS connection goes on on the descriptor itself, after the bytes the classification
     // has already read; the framework's socket is done with it.
     const QByteArray received = plain->read(plain->bytesAvailable());
-    const QByteArray network
-        = qtaux_network_impl::UnclassifiedShares::networkOf(plain->peerAddress());
+    BoundTicket* ticket = BoundTicket::of(plain);
+    const quint64 holderId = ticket ? ticket->take() : 0;
     const int descriptor = ::fcntl(int(plain->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
     plain->abort();
     plain->deleteLater();
     if (descriptor == -1) {
+        m_bound->release(holderId);
         qCritical().noquote() << QStringLiteral("Failed to take over the TLS connection of ")
                 + addressText(plain->peerAddress());
         return;
@@ -305,7 +340,7 @@ void TcpListener::startServerEncryption(QTcpSocket* plain)
                 else
                     encrypted->deleteLater();
             },
-            m_shares);
+            m_bound);
     }
-    m_handshakeThreads->startServerEncryption(socket, network);
+    m_handshakeThreads->startServerEncryption(socket, holderId);
 }

@@ -12,6 +12,7 @@
 
 class DenyList;
 class QHostAddress;
+class SilentHolderBound;
 class QSocketNotifier;
 class QSslSocket;
 class QTcpSocket;
@@ -20,7 +21,6 @@ class QTimer;
 namespace qtaux_network_impl {
 class TlsHandshakeThreads;
 class TlsServerContext;
-class UnclassifiedShares;
 } // namespace qtaux_network_impl
 
 /// The server socket of the one port on which every kind of client is served. Each accepted
@@ -39,17 +39,26 @@ class TcpListener : public QTcpServer
     Q_OBJECT
 
 public:
-    /// At most this many connections wait for classification at once, by default.
+    /// At most this many connections wait for classification at once, by default: each costs
+    /// a descriptor and, in its TLS handshake, some tens of KiB, and a working client leaves
+    /// within a round trip or two. At the bound a silent one makes room (see SilentHolderBound).
     static constexpr int DefaultMaxUnclassifiedConnections = 1024;
-    /// Of those, at most this many from one peer network (an IPv4 address, an IPv6 /64), so
-    /// that one host cannot take every slot: an eighth, room for a site's clients behind one
-    /// address reconnecting at once.
+    /// Of those, at most this many silent ones from one peer network (an IPv4 address, an IPv6
+    /// /64), so that one host's stalled sockets cannot take every slot: an eighth. Its active
+    /// ones, a site's clients behind one address connecting at once, count only in the total.
     static constexpr int DefaultMaxUnclassifiedConnectionsPerAddress = 128;
     /// While the process has no descriptor left, accepting waits this long between attempts.
     static constexpr int AcceptRetryIntervalMs = 1000;
     /// Connections taken in one turn of the event loop at most; the others wait in the backlog
     /// for the next turn.
     static constexpr int MaxAcceptsPerTurn = 64;
+
+    /// The two bounds on connections waiting for classification, as an operator sets them.
+    struct UnclassifiedLimits
+    {
+        int maxTotal = DefaultMaxUnclassifiedConnections;
+        int maxPerAddress = DefaultMaxUnclassifiedConnectionsPerAddress;
+    };
 
     TcpListener(const HostPort& hostPort, const QSslCertificate& certificate,
         const QSslKey& privateKey, QObject* parent);
@@ -68,15 +77,23 @@ public:
     /// its IPv4 address.
     static bool isDenied(const QHostAddress& address);
 
-    /// Connections beyond the bound are closed at once, so that peers that stay silent cannot
-    /// exhaust the process before the classification time-out.
-    void setMaxUnclassifiedConnections(int maxConnections);
-    int maxUnclassifiedConnections() const { return m_maxUnclassifiedConnections; }
-    void setMaxUnclassifiedConnectionsPerAddress(int maxConnections);
-    int maxUnclassifiedConnectionsPerAddress() const
+    void setUnclassifiedLimits(const UnclassifiedLimits& limits)
     {
-        return m_maxUnclassifiedConnectionsPerAddress;
+        setMaxUnclassifiedConnections(limits.maxTotal);
+        setMaxUnclassifiedConnectionsPerAddress(limits.maxPerAddress);
     }
+    /// A connection at a full bound closes the one silent longest, of the network with the most
+    /// silent ones, or is closed at once when none is silent, so that peers that stay silent
+    /// cannot exhaust the process before the classification time-out. 0 or less: no bound.
+    void setMaxUnclassifiedConnections(int maxConnections);
+    int maxUnclassifiedConnections() const;
+    /// Silent connections of one network; a connection of a network at its bound closes the
+    /// network's one silent longest. 0 or less: no bound.
+    void setMaxUnclassifiedConnectionsPerAddress(int maxConnections);
+    int maxUnclassifiedConnectionsPerAddress() const;
+    /// How long a connection that has received nothing is still active
+    /// (SilentHolderBound::DefaultSilenceMillis unless set).
+    void setUnclassifiedSilenceMillis(qint64 millis);
     /// Connections whose protocol is not known yet, those in their TLS handshake included.
     int unclassifiedConnectionCount() const;
 
@@ -89,10 +106,10 @@ protected:
     void incomingConnection(qintptr socketDescriptor) override;
 
 private slots:
-    void onIncomingConnection(QSslSocket* qSslSocket);
     void onIncomingConnectionProtocolResolved();
 
 private:
+    void onIncomingConnection(QSslSocket* qSslSocket, quint64 holderId);
     void startListening(const HostPort& hostPort);
     void acceptPending();
     void resumeAccepting();
@@ -102,9 +119,9 @@ private:
 
     QSslCertificate m_certificate;
     QSslKey m_privateKey;
-    int m_maxUnclassifiedConnections = DefaultMaxUnclassifiedConnections;
-    int m_maxUnclassifiedConnectionsPerAddress = DefaultMaxUnclassifiedConnectionsPerAddress;
-    std::shared_ptr<qtaux_network_impl::UnclassifiedShares> m_shares;
+    // Shared with the handshake threads and the sockets' tickets, which may outlive the
+    // listener.
+    std::shared_ptr<SilentHolderBound> m_bound;
     QSocketNotifier* m_acceptNotifier = nullptr;
     QTimer* m_acceptRetryTimer = nullptr;
     bool m_isOutOfDescriptors = false;

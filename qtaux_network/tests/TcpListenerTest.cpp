@@ -1,9 +1,9 @@
 #include "qtaux_network/src/TcpListener.h"
 
 #include "qtaux_network/src/DenyList.h"
+#include "qtaux_network/src/SilentHolderBound.h"
 #include "qtaux_network/src/TcpSocketProtocolResolver.h"
 #include "qtaux_network/src/TlsSocket.h"
-#include "qtaux_network/src/impl/UnclassifiedShares.h"
 #include "qtaux_network/tests/PaddedCertificate.h"
 #include "qtaux_network/tests/RawTlsClient.h"
 #include "test_support/src/LogCapture.h"
@@ -443,6 +443,8 @@ TEST_F(TcpListenerTest, UnclassifiedConnectionsAreBounded)
 {
     Harness harness;
     harness.listener->setMaxUnclassifiedConnections(2);
+    // Nobody here is silent for that long: a full bound refuses the newcomer.
+    harness.listener->setUnclassifiedSilenceMillis(600000);
     QTcpSocket first;
     QTcpSocket second;
     for (QTcpSocket* client : { &first, &second }) {
@@ -952,8 +954,8 @@ TEST_F(TcpListenerTest, TinyRecordsAreReadInBoundedTurns)
 }
 
 // Silent connections from one host take at most its share of the classification slots: a
-// client from another address is still served, and the silent ones are closed once their first
-// bytes are overdue.
+// newcomer from that host closes the one silent longest, a client from another address is still
+// served, and the silent ones are closed once their first bytes are overdue.
 TEST_F(TcpListenerTest, OneHostsSilentConnectionsTakeOnlyItsShare)
 {
     constexpr int Share = 4;
@@ -965,21 +967,30 @@ TEST_F(TcpListenerTest, OneHostsSilentConnectionsTakeOnlyItsShare)
         auto& client = silent.emplace_back(std::make_unique<QTcpSocket>());
         client->connectToHost("127.0.0.1", harness.port());
         ASSERT_TRUE(client->waitForConnected(5000));
+        // One after the other, so that the first is the one silent longest.
+        ASSERT_TRUE(waitUntil([&] { return harness.resolvers() == i + 1; }));
     }
-    ASSERT_TRUE(waitUntil([&] { return harness.resolvers() == Share; }));
+    waitUntil([] { return false; }, SilentHolderBound::DefaultSilenceMillis + 200);
 
     LogCapture log;
-    QTcpSocket oneTooMany;
-    oneTooMany.connectToHost("127.0.0.1", harness.port());
-    EXPECT_TRUE(waitUntil([&] { return oneTooMany.state() == QAbstractSocket::UnconnectedState; }));
-    EXPECT_TRUE(log.contains("Too many unclassified connections, closing: 127.0.0.1"));
+    QTcpSocket oneMore;
+    oneMore.connectToHost("127.0.0.1", harness.port());
+    ASSERT_TRUE(oneMore.waitForConnected(5000));
+    EXPECT_TRUE(
+        waitUntil([&] { return silent.front()->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(log.contains("Closed a silent unclassified connection to admit one of 127.0.0.1"));
+    EXPECT_EQ(harness.resolvers(), Share);
+    oneMore.write("GET / HTTP/1.1\r\n\r\n");
+    EXPECT_TRUE(waitUntil([&] { return harness.http.size() == 1; }));
+    for (int i = 1; i < Share; ++i)
+        EXPECT_EQ(silent.at(size_t(i))->state(), QAbstractSocket::ConnectedState) << i;
 
     QTcpSocket other;
     ASSERT_TRUE(other.bind(QHostAddress("127.0.0.2"), 0));
     other.connectToHost("127.0.0.1", harness.port());
     ASSERT_TRUE(other.waitForConnected(5000));
     other.write("GET / HTTP/1.1\r\n\r\n");
-    EXPECT_TRUE(waitUntil([&] { return harness.http.size() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return harness.http.size() == 2; }));
 
     // Closed after the first-bytes deadline, well before the classification time-out.
     EXPECT_TRUE(waitUntil(
@@ -994,31 +1005,145 @@ TEST_F(TcpListenerTest, OneHostsSilentConnectionsTakeOnlyItsShare)
     again.connectToHost("127.0.0.1", harness.port());
     ASSERT_TRUE(again.waitForConnected(5000));
     again.write("GET / HTTP/1.1\r\n\r\n");
-    EXPECT_TRUE(waitUntil([&] { return harness.http.size() == 2; }));
+    EXPECT_TRUE(waitUntil([&] { return harness.http.size() == 3; }));
 }
 
-TEST(UnclassifiedSharesTest, CountsPeersByIpV4AddressAndIpV6Slash64)
+// Opens a plain connection from the loopback address `source` that says nothing; null when it
+// could not be bound or connected.
+std::unique_ptr<QTcpSocket> silentFrom(const QString& source, quint16 port)
 {
-    using qtaux_network_impl::UnclassifiedShares;
-    const auto network = [](const char* address) {
-        return UnclassifiedShares::networkOf(QHostAddress(QString::fromLatin1(address)));
-    };
-    EXPECT_EQ(network("192.0.2.7"), network("::ffff:192.0.2.7"));
-    EXPECT_NE(network("192.0.2.7"), network("192.0.2.8"));
-    EXPECT_EQ(network("2001:db8:1:2:aaaa::1"), network("2001:db8:1:2:bbbb:cccc:dddd:eeee"));
-    EXPECT_NE(network("2001:db8:1:2::1"), network("2001:db8:1:3::1"));
+    auto client = std::make_unique<QTcpSocket>();
+    if (!client->bind(QHostAddress(source), 0))
+        return nullptr;
+    client->connectToHost("127.0.0.1", port);
+    if (!client->waitForConnected(5000))
+        return nullptr;
+    return client;
+}
 
-    UnclassifiedShares shares;
-    const QByteArray host = network("192.0.2.7");
-    EXPECT_TRUE(shares.tryTake(host, 2));
-    EXPECT_TRUE(shares.tryTake(host, 2));
-    EXPECT_FALSE(shares.tryTake(host, 2));
-    EXPECT_TRUE(shares.tryTake(network("192.0.2.8"), 2));
-    shares.give(host);
-    EXPECT_TRUE(shares.tryTake(host, 2));
-    shares.give(host);
-    shares.give(host);
-    EXPECT_EQ(shares.count(host), 0);
+int stillConnected(const std::vector<std::unique_ptr<QTcpSocket>>& sockets)
+{
+    return int(std::count_if(sockets.cbegin(), sockets.cend(),
+        [](const auto& socket) { return socket->state() == QAbstractSocket::ConnectedState; }));
+}
+
+// Clients behind one address that connect at once (an office behind one NAT address, every
+// client after a restart) are all served, far past the share of silent sockets one address may
+// hold: they are active.
+TEST_F(TcpListenerTest, ACrowdOfTlsClientsBehindOneAddressIsServed)
+{
+    constexpr int Crowd = 200;
+    static_assert(Crowd > TcpListener::DefaultMaxUnclassifiedConnectionsPerAddress);
+    Harness harness;
+    const QByteArray frame("QLNARDF:\x00\x00\x00\x04ping", 16);
+    std::vector<std::unique_ptr<QSslSocket>> clients;
+    int closed = 0;
+    for (int i = 0; i < Crowd; ++i) {
+        QSslSocket* client = clients.emplace_back(std::make_unique<QSslSocket>()).get();
+        QObject::connect(
+            client, &QSslSocket::encrypted, [client, &frame] { client->write(frame); });
+        QObject::connect(client, &QAbstractSocket::disconnected, [&closed] { ++closed; });
+        connectEncrypted(client, harness.port());
+    }
+    EXPECT_TRUE(waitUntil([&] { return harness.dataFrame.size() + closed >= Crowd; }, 60000))
+        << harness.dataFrame.size();
+    EXPECT_EQ(harness.dataFrame.size(), Crowd);
+    EXPECT_EQ(closed, 0);
+    RecordProperty("servedOfCrowd", std::to_string(harness.dataFrame.size()));
+}
+
+// An address holding many silent sockets, half of them silent from the start and half in the
+// middle of a TLS handshake, does not keep a normal client of its own out: the one silent
+// longest makes room.
+TEST_F(TcpListenerTest, ANormalClientGetsInBesideItsAddresssSilentSockets)
+{
+    constexpr int SilentPerKind = 300;
+    const QByteArray hello = recordedClientHello();
+    ASSERT_GT(hello.size(), 64);
+    Harness harness;
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    std::vector<std::unique_ptr<QTcpSocket>> midHandshake;
+    for (int i = 0; i < SilentPerKind; ++i) {
+        auto& plain = silent.emplace_back(std::make_unique<QTcpSocket>());
+        plain->connectToHost("127.0.0.1", harness.port());
+        auto& whole = midHandshake.emplace_back(std::make_unique<QTcpSocket>());
+        whole->connectToHost("127.0.0.1", harness.port());
+        whole->write(hello);
+        // In steps that the listen backlog holds: the server answered this step's hellos.
+        if (i % 10 == 9) {
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    return std::all_of(
+                        midHandshake.cend() - 10, midHandshake.cend(), [](const auto& socket) {
+                            return socket->bytesAvailable() > 0
+                                || socket->state() != QAbstractSocket::ConnectedState;
+                        });
+                },
+                10000));
+        }
+    }
+    waitUntil([] { return false; }, SilentHolderBound::DefaultSilenceMillis + 200);
+    const int heldBefore = harness.resolvers();
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QSslSocket client;
+    connectEncrypted(&client, harness.port());
+    ASSERT_TRUE(waitUntil([&] { return client.isEncrypted(); }))
+        << client.errorString().toStdString();
+    client.write(QByteArray("QLNARDF:\x00\x00\x00\x05login", 17));
+    EXPECT_TRUE(waitUntil([&] { return harness.dataFrame.size() == 1; }));
+    EXPECT_EQ(client.state(), QAbstractSocket::ConnectedState);
+    RecordProperty("heldBefore", std::to_string(heldBefore));
+    RecordProperty("servedMs", std::to_string(elapsed.elapsed()));
+    RecordProperty("silentStillConnected", std::to_string(stillConnected(silent)));
+    RecordProperty("midHandshakeStillConnected", std::to_string(stillConnected(midHandshake)));
+}
+
+// Silent sockets from sixteen addresses fill every slot; newcomers from other addresses still
+// get in, plain and inside TLS, each in the place of a silent one.
+TEST_F(TcpListenerTest, AFullTotalMakesRoomForNewcomersFromOtherAddresses)
+{
+    constexpr int Addresses = 16;
+    constexpr int PerAddress = 4;
+    constexpr int Total = Addresses * PerAddress;
+    Harness harness;
+    harness.listener->setMaxUnclassifiedConnections(Total);
+    harness.listener->setMaxUnclassifiedConnectionsPerAddress(2 * PerAddress);
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int a = 1; a <= Addresses; ++a) {
+        for (int i = 0; i < PerAddress; ++i) {
+            silent.push_back(silentFrom(QStringLiteral("127.0.0.%1").arg(a), harness.port()));
+            ASSERT_NE(silent.back(), nullptr);
+        }
+        // Taken before the listen backlog fills.
+        ASSERT_TRUE(waitUntil([&] { return harness.resolvers() == a * PerAddress; }));
+    }
+    waitUntil([] { return false; }, SilentHolderBound::DefaultSilenceMillis + 200);
+
+    LogCapture log;
+    constexpr int Newcomers = 4;
+    std::vector<std::unique_ptr<QTcpSocket>> newcomers;
+    // All in before any is classified, so that each needs a place of its own.
+    for (int i = 0; i < Newcomers; ++i) {
+        newcomers.push_back(silentFrom(QStringLiteral("127.0.1.%1").arg(i + 1), harness.port()));
+        ASSERT_NE(newcomers.back(), nullptr);
+        ASSERT_TRUE(waitUntil([&] { return stillConnected(silent) == Total - i - 1; }));
+    }
+    QSslSocket encrypted;
+    ASSERT_TRUE(encrypted.bind(QHostAddress("127.0.2.1"), 0));
+    connectEncrypted(&encrypted, harness.port());
+    ASSERT_TRUE(waitUntil([&] { return encrypted.isEncrypted(); }))
+        << encrypted.errorString().toStdString();
+    encrypted.write(QByteArray("QLNARDF:\x00\x00\x00\x04ping", 16));
+    EXPECT_TRUE(waitUntil([&] { return harness.dataFrame.size() == 1; }));
+    for (const auto& newcomer : newcomers)
+        newcomer->write("GET / HTTP/1.1\r\n\r\n");
+    EXPECT_TRUE(waitUntil([&] { return harness.http.size() == Newcomers; }));
+    EXPECT_FALSE(log.contains("Too many unclassified connections"));
+    EXPECT_EQ(log.count(QtDebugMsg, "Closed a silent unclassified connection to admit one of "),
+        Newcomers + 1);
+    EXPECT_TRUE(waitUntil([&] { return stillConnected(silent) == Total - Newcomers - 1; }));
 }
 
 QStringList openDescriptors()

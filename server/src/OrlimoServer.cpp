@@ -114,6 +114,7 @@ void OrlimoServer::restartTcpUdpListeners()
     const SslCertificate& certificate = m_sslCertificateManager->sslCertificate();
     m_tcpListener
         = new TcpListener(hostPort, certificate.certificate(), certificate.privateKey(), this);
+    m_tcpListener->setUnclassifiedLimits(m_config.unclassifiedLimits());
     connect(m_tcpListener, &TcpListener::newDataFrameConnection, m_tcpConnectionPool,
         &TcpConnectionPool::createConnection);
     connect(m_tcpListener, &TcpListener::newHttpConnection, this, &OrlimoServer::newHttpConnection);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/misc/src/HostPort.h"
+#include "qtaux_network/src/TcpListener.h"
 #include "server/src/SslArgs.h"
 #include "server/tcp_connection/src/TcpConnectionPool.h"
 
@@ -37,6 +38,17 @@ public:
         m_sessionlessLimits = limits;
     }
 
+    /// The bounds on connections whose protocol is not known yet; the listener's defaults
+    /// unless set.
+    const TcpListener::UnclassifiedLimits& unclassifiedLimits() const
+    {
+        return m_unclassifiedLimits;
+    }
+    void setUnclassifiedLimits(const TcpListener::UnclassifiedLimits& limits)
+    {
+        m_unclassifiedLimits = limits;
+    }
+
 private:
     HostPort m_listenHostPort;
     SslArgs m_sslArgs;
@@ -45,4 +57,5 @@ private:
     int m_webApiUserSessionTimeoutInSeconds;
     int m_mobileUserSessionTimeoutInSeconds;
     TcpConnectionPool::SessionlessLimits m_sessionlessLimits;
+    TcpListener::UnclassifiedLimits m_unclassifiedLimits;
 };

@@ -2,16 +2,56 @@
 
 #include "foundation/execution_monitor/src/ExecutionMonitor.h"
 #include "foundation/prime/src/ThreadSanitizer.h"
+#include "qtaux_network/src/SilentHolderBound.h"
 #include "qtaux_network/src/TlsSocket.h"
-#include "qtaux_network/src/impl/UnclassifiedShares.h"
+#include "qtaux_network/src/impl/BoundTicket.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHash>
 #include <QMetaObject>
 #include <QThread>
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
+
+namespace qtaux_network_impl {
+
+namespace {
+
+// A socket on its way to its gate. The queued start that carries it may never run: its thread
+// ended first, and the call was dropped with the gate. The socket then goes with the call, on
+// the thread that drops it, and gives its place back.
+class PendingStart
+{
+public:
+    explicit PendingStart(TlsSocket* socket)
+        : m_socket(socket)
+    { }
+    ~PendingStart()
+    {
+        if (m_socket) {
+            ThreadSanitizer::acquire(m_socket);
+            delete m_socket;
+        }
+    }
+    PendingStart(const PendingStart&) = delete;
+    PendingStart& operator=(const PendingStart&) = delete;
+
+    TlsSocket* take() { return std::exchange(m_socket, nullptr); }
+
+private:
+    TlsSocket* m_socket;
+};
+
+using PendingStartHandle = std::shared_ptr<PendingStart>;
+
+} // namespace
+
+} // namespace qtaux_network_impl
+
+Q_DECLARE_METATYPE(qtaux_network_impl::PendingStartHandle)
 
 namespace qtaux_network_impl {
 
@@ -27,20 +67,40 @@ public:
     explicit HandshakeGate(std::shared_ptr<TlsHandshakeThreads::Shared> shared)
         : m_shared(std::move(shared))
     { }
-
-    Q_INVOKABLE void start(QObject* object, const QByteArray& network)
+    // The resolvers go while the gate is whole, so that each leaves its table.
+    ~HandshakeGate() override
     {
-        ThreadSanitizer::acquire(object);
-        auto* socket = static_cast<TlsSocket*>(object);
+        qDeleteAll(findChildren<TcpSocketProtocolResolver*>(Qt::FindDirectChildrenOnly));
+    }
+
+    Q_INVOKABLE void start(qtaux_network_impl::PendingStartHandle pending)
+    {
+        TlsSocket* socket = pending->take();
+        if (!socket)
+            return;
+        ThreadSanitizer::acquire(socket);
+        BoundTicket* ticket = BoundTicket::of(socket);
         socket->startServerEncryption();
         auto* resolver = new TcpSocketProtocolResolver(socket, this);
+        if (ticket) {
+            const quint64 id = ticket->id();
+            m_resolvers.insert(id, resolver);
+            connect(resolver, &QObject::destroyed, this, [this, id] { m_resolvers.remove(id); });
+            // What arrives during the handshake shows only in its progress.
+            connect(socket, &TlsSocket::encrypted, ticket, &BoundTicket::touch);
+            connect(socket, &QIODevice::readyRead, ticket, &BoundTicket::touch);
+        }
         std::shared_ptr<TlsHandshakeThreads::Shared> shared = m_shared;
-        connect(resolver, &QObject::destroyed, [shared, network] {
-            shared->shares->give(network);
-            --shared->unresolvedCount;
-        });
         connect(resolver, &TcpSocketProtocolResolver::resolved, this,
             [resolver, shared] { sendBack(resolver, shared); });
+    }
+
+    /// Closes the socket that holds the place, if it is still here: the bound chose it to make
+    /// room for another.
+    Q_INVOKABLE void close(quint64 holderId)
+    {
+        if (TcpSocketProtocolResolver* resolver = m_resolvers.take(holderId))
+            resolver->deleteLater();
     }
 
 private:
@@ -48,10 +108,12 @@ private:
         const std::shared_ptr<TlsHandshakeThreads::Shared>& shared)
     {
         QTcpSocket* socket = resolver->takeSocket();
-        const TcpSocketProtocolResolver::Protocol protocol = resolver->m_protocol;
         resolver->deleteLater();
         if (!socket)
             return;
+        const TcpSocketProtocolResolver::Protocol protocol = resolver->m_protocol;
+        // Classified: the place is given back here, before the socket leaves.
+        delete BoundTicket::of(socket);
         socket->moveToThread(shared->ownerThread);
         ThreadSanitizer::release(socket);
         QMetaObject::invokeMethod(
@@ -64,6 +126,8 @@ private:
     }
 
     std::shared_ptr<TlsHandshakeThreads::Shared> m_shared;
+    // The resolvers in their handshake, by their place in the bound.
+    QHash<quint64, TcpSocketProtocolResolver*> m_resolvers;
 };
 
 } // namespace
@@ -91,7 +155,7 @@ public:
     }
 
     /// False, with the socket untouched, when the thread has ended.
-    bool startServerEncryption(TlsSocket* socket, const QByteArray& network)
+    bool startServerEncryption(TlsSocket* socket)
     {
         const ThreadSanitizer::LockGuard lock(m_gateMutex);
         if (!m_gate)
@@ -100,8 +164,17 @@ public:
         ThreadSanitizer::release(socket);
         // By name: a call by member pointer allocates its slot object here and frees it there.
         QMetaObject::invokeMethod(m_gate, "start", Qt::QueuedConnection,
-            Q_ARG(QObject*, static_cast<QObject*>(socket)), Q_ARG(QByteArray, network));
+            Q_ARG(qtaux_network_impl::PendingStartHandle, std::make_shared<PendingStart>(socket)));
         return true;
+    }
+
+    /// Closes the socket holding the place on this thread, if it is still in its handshake.
+    void close(quint64 holderId)
+    {
+        const ThreadSanitizer::LockGuard lock(m_gateMutex);
+        if (m_gate)
+            QMetaObject::invokeMethod(
+                m_gate, "close", Qt::QueuedConnection, Q_ARG(quint64, holderId));
     }
 
 protected:
@@ -152,17 +225,18 @@ private:
 };
 
 TlsHandshakeThreads::TlsHandshakeThreads(
-    ResolvedHandler onResolved, std::shared_ptr<UnclassifiedShares> shares)
+    ResolvedHandler onResolved, std::shared_ptr<SilentHolderBound> bound)
     : m_shared(std::make_shared<Shared>())
 {
+    qRegisterMetaType<PendingStartHandle>();
     m_shared->onResolved = std::move(onResolved);
-    m_shared->shares = std::move(shares);
+    m_shared->bound = std::move(bound);
     m_shared->ownerThread = QThread::currentThread();
 }
 
 TlsHandshakeThreads::~TlsHandshakeThreads() { qDeleteAll(m_threads); }
 
-void TlsHandshakeThreads::startServerEncryption(TlsSocket* socket, const QByteArray& network)
+void TlsHandshakeThreads::startServerEncryption(TlsSocket* socket, quint64 holderId)
 {
     if (m_threads.isEmpty()) {
         // As many as the machine runs at once: a burst of handshakes uses every core, and the
@@ -172,16 +246,19 @@ void TlsHandshakeThreads::startServerEncryption(TlsSocket* socket, const QByteAr
             m_threads.append(new TlsHandshakeThread(m_shared));
     }
     ++m_shared->unresolvedCount;
-    m_shared->shares->take(network);
+    // Whatever ends the socket before it is classified (its thread, its peer, the bound) ends
+    // the ticket with it, which gives the place and the count back.
+    std::shared_ptr<Shared> shared = m_shared;
+    new BoundTicket(m_shared->bound, holderId, socket, [shared] { --shared->unresolvedCount; });
     // A thread that an exception ended takes no more sockets; the others go on.
     for (qsizetype tried = 0; tried < m_threads.size(); ++tried) {
         TlsHandshakeThread* thread = m_threads.at(m_nextThread);
         m_nextThread = (m_nextThread + 1) % m_threads.size();
-        if (thread->startServerEncryption(socket, network))
+        // Set before the start is posted, so that a close always finds the start ahead of it.
+        m_shared->bound->setCloser(holderId, [thread, holderId] { thread->close(holderId); });
+        if (thread->startServerEncryption(socket))
             return;
     }
-    m_shared->shares->give(network);
-    --m_shared->unresolvedCount;
     delete socket;
 }
 

@@ -11,12 +11,12 @@
 
 class QThread;
 class QTcpSocket;
+class SilentHolderBound;
 class TlsSocket;
 
 namespace qtaux_network_impl {
 
 class TlsHandshakeThread;
-class UnclassifiedShares;
 
 /// The threads on which one listener's TLS handshakes run and the protocol inside TLS is
 /// resolved, so that the public-key work of many clients connecting at once never holds the
@@ -31,16 +31,18 @@ public:
     using ResolvedHandler
         = std::function<void(QTcpSocket* socket, TcpSocketProtocolResolver::Protocol protocol)>;
 
-    /// `shares` gets back the slot of each socket's peer network when its protocol inside TLS is
-    /// known or it is gone.
-    TlsHandshakeThreads(ResolvedHandler onResolved, std::shared_ptr<UnclassifiedShares> shares);
+    /// `bound` gets back each socket's place when its protocol inside TLS is known or it is gone,
+    /// whichever way it goes: its handshake ended, its thread ended before or after its start
+    /// ran, the socket was destroyed.
+    TlsHandshakeThreads(ResolvedHandler onResolved, std::shared_ptr<SilentHolderBound> bound);
     ~TlsHandshakeThreads();
     TlsHandshakeThreads(const TlsHandshakeThreads&) = delete;
     TlsHandshakeThreads& operator=(const TlsHandshakeThreads&) = delete;
 
     /// Takes the socket over (without parent, on the owner's thread) and starts its server
-    /// handshake on one of the threads; it holds a slot of `network` in the shares until then.
-    void startServerEncryption(TlsSocket* socket, const QByteArray& network);
+    /// handshake on one of the threads; it keeps its place `holderId` in the bound until then,
+    /// and the bound may close it there to make room for another.
+    void startServerEncryption(TlsSocket* socket, quint64 holderId);
 
     /// Sockets handed over whose protocol inside TLS is not known yet.
     int unresolvedCount() const;
@@ -49,7 +51,7 @@ public:
     struct Shared
     {
         ResolvedHandler onResolved;
-        std::shared_ptr<UnclassifiedShares> shares;
+        std::shared_ptr<SilentHolderBound> bound;
         QThread* ownerThread = nullptr;
         std::atomic<int> unresolvedCount { 0 };
     };

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QPointer>
 #include <QTcpSocket>
 
 using tcp_connection_impl::ConnectionInbox;
@@ -18,23 +19,16 @@ namespace {
 // Refusals come in floods: one line per this many milliseconds tells of them all.
 constexpr qint64 kRefusalLogIntervalMillis = 10000;
 
-/// What one host holds: an IPv4 address (also written as an IPv4-mapped IPv6 address), or the
-/// /64 of an IPv6 address, the smallest network a site is given.
-QByteArray addressKey(const QHostAddress& address)
+SilentHolderBound::Limits boundLimits(const TcpConnectionPool::SessionlessLimits& limits)
 {
-    bool isIpV4 = false;
-    const quint32 ipV4 = address.toIPv4Address(&isIpV4);
-    if (isIpV4) {
-        return QByteArray(reinterpret_cast<const char*>(&ipV4), int(sizeof ipV4));
-    }
-    const Q_IPV6ADDR ipV6 = address.toIPv6Address();
-    return QByteArray(reinterpret_cast<const char*>(ipV6.c), 8);
+    return { limits.maxTotal, limits.maxPerAddress, limits.silenceMillis };
 }
 
 } // namespace
 
 TcpConnectionPool::TcpConnectionPool(QObject* parent)
     : QObject(parent)
+    , m_sessionlessBound(std::make_unique<SilentHolderBound>(boundLimits(m_limits)))
 { }
 
 TcpConnectionPool::~TcpConnectionPool()
@@ -44,20 +38,32 @@ TcpConnectionPool::~TcpConnectionPool()
     m_connectionsByConnectionId.clear();
     m_connectionsByUserSessionId.clear();
     m_sessionless.clear();
-    m_sessionlessByAddress.clear();
+}
+
+void TcpConnectionPool::setSessionlessLimits(const SessionlessLimits& limits)
+{
+    m_limits = limits;
+    m_sessionlessBound->setLimits(boundLimits(limits));
 }
 
 void TcpConnectionPool::createConnection(QTcpSocket* socket)
 {
-    if (!admitSessionless(socket->peerAddress())) {
+    const quint64 holderId = admitSessionless(socket->peerAddress());
+    if (holderId == 0) {
         socket->abort();
         socket->deleteLater();
         return;
     }
     auto* connection = new TcpConnection(socket, this);
-    const QByteArray key = addressKey(connection->peerAddress());
-    m_sessionless.insert(connection, key);
-    ++m_sessionlessByAddress[key];
+    m_sessionlessBound->setCloser(holderId, [connection = QPointer<TcpConnection>(connection)] {
+        if (connection)
+            connection->abort();
+    });
+    SilentHolderBound* bound = m_sessionlessBound.get();
+    m_sessionless.insert(connection,
+        { holderId, connect(connection, &TcpConnection::networkMessage, this, [bound, holderId] {
+             bound->touch(holderId);
+         }) });
     startSessionlessLifetime(connection);
     m_connectionsByConnectionId.insert(QString::fromUtf8(connection->connectionId()), connection);
     connect(connection, &TcpConnection::networkMessage, this, &TcpConnectionPool::networkMessage);
@@ -102,32 +108,30 @@ void TcpConnectionPool::setWorkerThreadCount(int threadCount)
 
 void TcpConnectionPool::stopWorkerThreads() { TcpSocketWorkerThreadPool::global()->stop(); }
 
-bool TcpConnectionPool::admitSessionless(const QHostAddress& peerAddress)
+quint64 TcpConnectionPool::admitSessionless(const QHostAddress& peerAddress)
 {
-    const int ofAddress = m_sessionlessByAddress.value(addressKey(peerAddress));
-    const bool isAddressFull = ofAddress >= m_limits.maxPerAddress;
-    if (!isAddressFull && m_sessionless.size() < m_limits.maxTotal) {
-        return true;
+    const SilentHolderBound::Admission admission
+        = m_sessionlessBound->admit(SilentHolderBound::networkOf(peerAddress));
+    if (admission.id != 0) {
+        if (admission.closedSilentHolder) {
+            qDebug().noquote().nospace()
+                << "Closed a silent connection without a session to admit one of "
+                << peerAddress.toString();
+        }
+        return admission.id;
     }
     ++m_refusedSinceLog;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (now - m_lastRefusalLogMillis >= kRefusalLogIntervalMillis) {
-        if (isAddressFull) {
-            qWarning().noquote().nospace()
-                << "Refusing a connection: " << ofAddress
-                << " connections without a session are open from its address; peer: "
-                << peerAddress.toString()
-                << "; refused since the last such line: " << m_refusedSinceLog;
-        } else {
-            qWarning().noquote().nospace()
-                << "Refusing a connection: " << m_sessionless.size()
-                << " connections without a session are open; peer: " << peerAddress.toString()
-                << "; refused since the last such line: " << m_refusedSinceLog;
-        }
+        qWarning().noquote().nospace()
+            << "Refusing a connection: " << m_sessionlessBound->count()
+            << " connections without a session are open, none of them silent; peer: "
+            << peerAddress.toString()
+            << "; refused since the last such line: " << m_refusedSinceLog;
         m_lastRefusalLogMillis = now;
         m_refusedSinceLog = 0;
     }
-    return false;
+    return 0;
 }
 
 void TcpConnectionPool::startSessionlessLifetime(TcpConnection* connection)
@@ -158,10 +162,8 @@ void TcpConnectionPool::leaveSessionless(TcpConnection* connection)
     if (it == m_sessionless.end()) {
         return;
     }
-    const auto count = m_sessionlessByAddress.find(it.value());
-    if (count != m_sessionlessByAddress.end() && --count.value() <= 0) {
-        m_sessionlessByAddress.erase(count);
-    }
+    m_sessionlessBound->release(it->holderId);
+    disconnect(it->activity);
     m_sessionless.erase(it);
     if (auto* lifetime = connection->findChild<GreenTimer*>(
             QStringLiteral("SessionlessLifetime"), Qt::FindDirectChildrenOnly)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qtaux_network/src/SilentHolderBound.h"
 #include "server/tcp_connection/src/TcpConnectionList.h"
 
 #include <QByteArray>
@@ -8,6 +9,8 @@
 #include <QMultiHash>
 #include <QObject>
 #include <QString>
+
+#include <memory>
 
 class QTcpSocket;
 class TcpConnection;
@@ -21,7 +24,10 @@ class NetworkMessage;
 ///
 /// Connections without a session (not logged in yet) are bounded: per peer address and in
 /// total, so that one host cannot take the slots of everyone else, and in time, so that a
-/// connection that never logs in does not stay forever by sending pings.
+/// connection that never logs in does not stay forever by sending pings. A bound that is full
+/// makes room: the connection silent longest, of the address with the most silent ones, is
+/// closed for the newcomer; only when none has been silent for a while is the newcomer refused
+/// (see SilentHolderBound). A connection is active while its client sends.
 class TcpConnectionPool : public QObject
 {
     Q_OBJECT
@@ -29,13 +35,16 @@ class TcpConnectionPool : public QObject
 public:
     struct SessionlessLimits
     {
-        /// Per IPv4 address or IPv6 /64 (what one host holds). Clients behind one NAT address
-        /// log in at once after a restart; their logins wait for password work, so a few
-        /// hundred may be without a session together. A refused client reconnects later.
+        /// Silent ones per IPv4 address or IPv6 /64 (what one host holds). Clients behind one
+        /// NAT address log in at once after a restart; their logins wait for password work,
+        /// so a few hundred may be without a session together, and silent while they wait.
+        /// Active ones count only in the total.
         int maxPerAddress = 256;
         /// All addresses together: each costs its socket, its read buffer and its answers
         /// (within their bound before login), some tens of KiB.
         int maxTotal = 4096;
+        /// How long a connection that sends nothing is still active.
+        qint64 silenceMillis = SilentHolderBound::DefaultSilenceMillis;
         /// Time a connection may stay without a session: long enough to register oneself,
         /// wait for the verification mail and type its code; 0 means no limit.
         qint64 lifetimeMillis = 900000;
@@ -45,13 +54,14 @@ public:
     ~TcpConnectionPool() override;
 
     /// For the connections accepted from now on (the lifetime too).
-    void setSessionlessLimits(const SessionlessLimits& limits) { m_limits = limits; }
-    /// Live connections without a session.
-    int sessionlessConnectionCount() const { return int(m_sessionless.size()); }
+    void setSessionlessLimits(const SessionlessLimits& limits);
+    /// Live connections without a session (not those closed to make room).
+    int sessionlessConnectionCount() const { return m_sessionlessBound->count(); }
 
     /// Takes an accepted TLS socket over (connected by member pointer to
     /// TcpListener::newDataFrameConnection) and makes its connection, unless the bounds on
-    /// connections without a session refuse it: then the socket is closed and freed.
+    /// connections without a session refuse it: then the socket is closed and freed. The
+    /// connection it makes room for, if any, is aborted.
     void createConnection(QTcpSocket* socket);
 
     /// Null when no live connection has that key (QString::fromUtf8 of the 16 id bytes).
@@ -98,8 +108,8 @@ private slots:
     void onConnectionIsAboutToBeDestroyed(TcpConnection* connection);
 
 private:
-    /// Counts the connection as one without a session, or refuses it (false).
-    bool admitSessionless(const QHostAddress& peerAddress);
+    /// Counts a connection of the address as one without a session, or refuses it (0).
+    quint64 admitSessionless(const QHostAddress& peerAddress);
     void startSessionlessLifetime(TcpConnection* connection);
     /// The connection has a session or goes: it no longer counts.
     void leaveSessionless(TcpConnection* connection);
@@ -107,9 +117,14 @@ private:
     QHash<QString, TcpConnection*> m_connectionsByConnectionId;
     QMultiHash<QByteArray, TcpConnection*> m_connectionsByUserSessionId;
     SessionlessLimits m_limits;
-    // The connections without a session, each with its address key, and their counts per key.
-    QHash<TcpConnection*, QByteArray> m_sessionless;
-    QHash<QByteArray, int> m_sessionlessByAddress;
+    struct Sessionless
+    {
+        quint64 holderId = 0;
+        // What the client sends keeps it active, until it has a session.
+        QMetaObject::Connection activity;
+    };
+    QHash<TcpConnection*, Sessionless> m_sessionless;
+    std::unique_ptr<SilentHolderBound> m_sessionlessBound;
     qint64 m_lastRefusalLogMillis = 0;
     int m_refusedSinceLog = 0;
 };

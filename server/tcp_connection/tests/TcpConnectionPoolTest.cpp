@@ -703,11 +703,16 @@ protected:
     TcpConnection* connectionOfLastPing() const { return m_received.last().connection; }
 };
 
-TEST_F(TcpConnectionPoolSessionlessTest, ConnectionsWithoutASessionAreBoundedPerAddressAndInTotal)
+// While none of them is silent, a full total refuses the newcomer, wherever it comes from; the
+// bound per address counts silent ones only, so a burst of active ones from one address is
+// served up to the total.
+TEST_F(TcpConnectionPoolSessionlessTest, AFullTotalOfActiveConnectionsRefusesNewcomers)
 {
     TcpConnectionPool::SessionlessLimits limits;
     limits.maxPerAddress = 2;
     limits.maxTotal = 3;
+    // Nobody here is silent for that long.
+    limits.silenceMillis = 600000;
     m_pool->setSessionlessLimits(limits);
     test_support::LogCapture log;
 
@@ -716,30 +721,70 @@ TEST_F(TcpConnectionPoolSessionlessTest, ConnectionsWithoutASessionAreBoundedPer
     TcpConnection* a1Connection = connectionOfLastPing();
     auto a2 = connectFrom(QStringLiteral("127.0.0.1"));
     ASSERT_TRUE(isServed(a2.get()));
-    // A third from the same address is refused; another address still gets in.
     auto a3 = connectFrom(QStringLiteral("127.0.0.1"));
-    EXPECT_FALSE(isServed(a3.get()));
-    EXPECT_TRUE(a3->waitForDisconnected());
-    auto b1 = connectFrom(QStringLiteral("127.0.0.2"));
-    EXPECT_TRUE(isServed(b1.get()));
+    EXPECT_TRUE(isServed(a3.get()));
     // Three without a session are all there may be, whatever the address.
+    auto b1 = connectFrom(QStringLiteral("127.0.0.2"));
+    EXPECT_FALSE(isServed(b1.get()));
+    EXPECT_TRUE(b1->waitForDisconnected());
     auto c1 = connectFrom(QStringLiteral("127.0.0.3"));
     EXPECT_FALSE(isServed(c1.get()));
     EXPECT_EQ(m_pool->sessionlessConnectionCount(), 3);
     // One line for a flood of refusals.
     EXPECT_EQ(log.count(QtWarningMsg, QStringLiteral("Refusing a connection: ")), 1);
 
-    // A connection that logs in leaves the count, and makes room on its address.
+    // A connection that logs in leaves the count and makes room.
     a1Connection->setUserSessionId(QByteArray(32, 's'));
     EXPECT_EQ(m_pool->sessionlessConnectionCount(), 2);
-    auto a4 = connectFrom(QStringLiteral("127.0.0.1"));
-    EXPECT_TRUE(isServed(a4.get()));
+    auto b2 = connectFrom(QStringLiteral("127.0.0.2"));
+    EXPECT_TRUE(isServed(b2.get()));
     // So does one that goes.
-    b1->disconnectFromServer();
+    a2->disconnectFromServer();
     ASSERT_TRUE(test_support::waitUntil([&] { return m_pool->sessionlessConnectionCount() == 2; }));
     auto c2 = connectFrom(QStringLiteral("127.0.0.3"));
     EXPECT_TRUE(isServed(c2.get()));
-    EXPECT_TRUE(a1->isConnected() && a2->isConnected() && a4->isConnected());
+    EXPECT_TRUE(a1->isConnected() && a3->isConnected() && b2->isConnected());
+}
+
+// Silent connections from sixteen addresses fill the total: a newcomer from an address at its
+// bound takes the place of that address's one silent longest, a newcomer from another address the
+// place of one of the others', and both are served and may log in.
+TEST_F(TcpConnectionPoolSessionlessTest, AFullBoundClosesTheConnectionSilentLongest)
+{
+    constexpr int Addresses = 16;
+    constexpr int PerAddress = 2;
+    TcpConnectionPool::SessionlessLimits limits;
+    limits.maxPerAddress = PerAddress;
+    limits.maxTotal = Addresses * PerAddress;
+    m_pool->setSessionlessLimits(limits);
+    std::vector<std::unique_ptr<TestProtocolClient>> silent;
+    for (int a = 1; a <= Addresses; ++a) {
+        for (int i = 0; i < PerAddress; ++i) {
+            silent.push_back(connectFrom(QStringLiteral("127.0.0.%1").arg(a)));
+            ASSERT_TRUE(isServed(silent.back().get()));
+        }
+    }
+    ASSERT_EQ(m_pool->sessionlessConnectionCount(), limits.maxTotal);
+    test_support::waitUntil([] { return false; }, SilentHolderBound::DefaultSilenceMillis + 200);
+    const auto closed = [&] {
+        return int(std::count_if(silent.cbegin(), silent.cend(),
+            [](const auto& client) { return client->wasDisconnected(); }));
+    };
+
+    auto own = connectFrom(QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(isServed(own.get()));
+    EXPECT_TRUE(silent.front()->waitForDisconnected());
+    EXPECT_TRUE(silent.at(1)->isConnected());
+    auto other = connectFrom(QStringLiteral("127.0.1.1"));
+    EXPECT_TRUE(isServed(other.get()));
+    TcpConnection* otherConnection = connectionOfLastPing();
+    EXPECT_TRUE(test_support::waitUntil([&] { return closed() == 2; }));
+    EXPECT_TRUE(silent.at(1)->isConnected());
+    EXPECT_EQ(m_pool->sessionlessConnectionCount(), limits.maxTotal);
+    otherConnection->setUserSessionId(QByteArray(32, 's'));
+    EXPECT_EQ(m_pool->sessionlessConnectionCount(), limits.maxTotal - 1);
+    EXPECT_TRUE(isServed(other.get()));
+    EXPECT_EQ(closed(), 2);
 }
 
 TEST_F(TcpConnectionPoolSessionlessTest, AConnectionThatDoesNotLogInInTimeIsClosed)

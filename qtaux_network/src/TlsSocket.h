@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QTcpSocket>
 
+#include <chrono>
 #include <memory>
 
 class QSocketNotifier;
@@ -105,4 +106,9 @@ private:
     bool m_isFlushTimerStarted = false;
     bool m_wantsWrite = false;
     bool m_isReadWaitingForWrite = false; // the library must write before it reads on
+    // Set when the peer asked for what closes its connection (a renegotiation, too many key
+    // updates): what the log line says; nothing more is read from then on.
+    const char* m_refusal = nullptr;
+    int m_keyUpdates = 0;
+    std::chrono::steady_clock::time_point m_keyUpdateWindowStart;
 };

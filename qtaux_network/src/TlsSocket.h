@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QTcpSocket>
 
 #include <chrono>
@@ -39,8 +40,9 @@ public:
     /// errorOccurred() and disconnected().
     void startServerEncryption();
     bool isEncrypted() const { return m_isEncrypted; }
-    /// The decrypted bytes not read yet, without consuming them.
-    QByteArray peekReceived() const { return m_in.mid(m_inOffset); }
+    /// The decrypted bytes not read yet, without consuming or copying them; valid until the
+    /// socket reads or receives again.
+    QByteArrayView peekReceived() const { return QByteArrayView(m_in).sliced(m_inOffset); }
 
     /// Whether the socket is a TLS socket (ours or the framework's) that finished its handshake.
     static bool isEncryptedSocket(const QTcpSocket* socket);

@@ -43,6 +43,9 @@ protected:
             });
         QObject::connect(m_reader.get(), &http_server_core_impl::HttpRequestStreamReader::error,
             &m_owner, [this]() { ++m_errors; });
+        // After the reader's own: counts the reads it made.
+        QObject::connect(
+            m_serverSocket.get(), &QTcpSocket::readyRead, &m_owner, [this]() { ++m_serverReads; });
     }
 
     void TearDown() override
@@ -61,13 +64,10 @@ protected:
     void sendByteByByte(const QByteArray& bytes)
     {
         for (const char c : bytes) {
-            const qint64 before = m_serverSocket->bytesAvailable();
+            const int before = m_serverReads;
             send(QByteArray(1, c));
             test_support::waitUntil(
-                [this, before]() {
-                    return m_serverSocket->bytesAvailable() != before || m_errors > 0;
-                },
-                50);
+                [this, before]() { return m_serverReads != before || m_errors > 0; }, 50);
         }
     }
 
@@ -96,6 +96,7 @@ protected:
     QObject m_owner;
     std::vector<QPointer<HttpRequest>> m_requests;
     int m_errors = 0;
+    int m_serverReads = 0;
     int m_bodiesReady = 0;
     int m_bodiesReadyAtAnnounce = 0;
 };

@@ -321,13 +321,24 @@ struct LineEndCase
 
 QByteArray const kPartWithBareLineFeed
     = "--b\r\nContent-Disposition: form-data; name=a\n\r\nx\r\n--b--\r\n";
+QByteArray const kPartWithEmptyName
+    = "--b\r\nContent-Disposition: form-data; name=a\r\n: x\r\n\r\nx\r\n--b--\r\n";
+
+QByteArray multipartPost(QByteArray const& part)
+{
+    return "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b\r\n"
+           "Content-Length: "
+        + QByteArray::number(part.size()) + "\r\n\r\n" + part;
+}
 
 class HttpServerLineEndTest : public HttpServerBoundsTest,
                               public ::testing::WithParamInterface<LineEndCase>
 {
 };
 
-TEST_P(HttpServerLineEndTest, BareLineFeedIsRefusedWith400AndNothingAfterIsRead)
+// A line end other than CR LF, a CR inside a line and a header line without a name are where a
+// proxy in front of us may read the head otherwise than we do: refused, never guessed at.
+TEST_P(HttpServerLineEndTest, MalformedHeadLineIsRefusedWith400AndNothingAfterIsRead)
 {
     auto client = connect();
     client->send(GetParam().bytes + get("/hello", kKeepAlive));
@@ -345,14 +356,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, HttpServerLineEndTest,
         LineEndCase { "EveryLine", "GET /hello HTTP/1.1\nHost: x\n\n", 0 },
         LineEndCase {
             "LengthHeaderLine", "POST /echo HTTP/1.1\r\nContent-Length: 3\nHost: x\r\n\r\nabc", 0 },
-        LineEndCase { "MultipartPartHeader",
-            "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b\r\n"
-            "Content-Length: "
-                + QByteArray::number(kPartWithBareLineFeed.size()) + "\r\n\r\n"
-                + kPartWithBareLineFeed,
-            0 },
+        LineEndCase { "MultipartPartHeader", multipartPost(kPartWithBareLineFeed), 0 },
         LineEndCase {
-            "AfterAnAnsweredRequest", get("/hello", kKeepAlive) + "GET /hello HTTP/1.1\n\n", 1 }),
+            "AfterAnAnsweredRequest", get("/hello", kKeepAlive) + "GET /hello HTTP/1.1\n\n", 1 },
+        LineEndCase { "BareCrInTheRequestLine", "GET /hel\rlo HTTP/1.1\r\nHost: x\r\n\r\n", 0 },
+        LineEndCase { "BareCrInAHeaderLine", "GET /hello HTTP/1.1\r\nHost: x\rX-A: b\r\n\r\n", 0 },
+        LineEndCase { "CrBeforeTheLineEnd", "GET /hello HTTP/1.1\r\nHost: x\r\r\n\r\n", 0 },
+        LineEndCase { "BareCrAsTheBlocksEnd", "GET /hello HTTP/1.1\r\nHost: x\r\n\r\r\n", 0 },
+        LineEndCase { "EmptyHeaderName", "GET /hello HTTP/1.1\r\n: b\r\nHost: x\r\n\r\n", 0 },
+        LineEndCase {
+            "EmptyNameOfTheLengthHeader", "POST /echo HTTP/1.1\r\n: 3\r\nHost: x\r\n\r\nabc", 0 },
+        LineEndCase { "MultipartPartHeaderWithoutAName", multipartPost(kPartWithEmptyName), 0 },
+        LineEndCase { "EmptyNameAfterAnAnsweredRequest",
+            get("/hello", kKeepAlive) + "GET /hello HTTP/1.1\r\n:\r\n\r\n", 1 }),
     [](::testing::TestParamInfo<LineEndCase> const& info) { return info.param.name; });
 
 } // namespace

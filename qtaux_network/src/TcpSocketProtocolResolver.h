@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QObject>
 #include <QPointer>
 
@@ -49,9 +50,34 @@ public:
     static Protocol isWebsocketOrHttpProtocol(QTcpSocket* socket);
 
     /// The same decisions on bytes already received, from the first byte of the stream.
-    static Protocol resolveBytes(const QByteArray& bytes);
+    static Protocol resolveBytes(QByteArrayView bytes);
     /// The header scan of a GET request on the bytes received so far.
-    static Protocol resolveGetHeaderBlock(const QByteArray& bytes);
+    static Protocol resolveGetHeaderBlock(QByteArrayView bytes);
+
+    /// The decision on a stream fed in pieces as they arrive: each byte is looked at once, so
+    /// a peer sending its header block a line (or a byte) per segment costs no more than one
+    /// sending it whole. Decides as `resolveBytes` on all the bytes fed so far.
+    class Scan
+    {
+    public:
+        /// The bytes that follow those fed before.
+        Protocol feed(QByteArrayView bytes);
+        qsizetype size() const { return m_size; }
+
+    private:
+        friend class TcpSocketProtocolResolver;
+
+        // Longer than every line the scan looks for, so a longer line matches none.
+        static constexpr qsizetype MaxKeptLine = 24;
+
+        QByteArray m_head; // the stream's first bytes, up to the eight that decide
+        char m_line[MaxKeptLine] = {}; // the start of the line being received
+        qsizetype m_lineSize = 0; // all of it so far
+        qsizetype m_size = 0;
+        bool m_isUpgradeSeen = false;
+        bool m_isConnectionUpgradeSeen = false;
+        Protocol m_blockProtocol = Undetermined; // what the header lines decided
+    };
 
     Protocol m_protocol = Undetermined;
 
@@ -65,4 +91,5 @@ public slots:
 private:
     QPointer<QTcpSocket> m_socket;
     bool m_isFirstBytesDue = false;
+    Scan m_scan;
 };

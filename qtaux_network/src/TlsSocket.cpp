@@ -3,6 +3,7 @@
 #include "foundation/prime/src/ThreadSanitizer.h"
 #include "qtaux_network/src/impl/TlsServerContext.h"
 
+#include <QDebug>
 #include <QHostAddress>
 #include <QMetaObject>
 #include <QPointer>
@@ -40,6 +41,12 @@ constexpr int kMaxRecordsPerTurn = 64;
 constexpr auto kMaxReadTimePerTurn = std::chrono::milliseconds(2);
 // A graceful close waits this long for a peer that does not read what is still queued.
 constexpr int kCloseFlushTimeoutMs = 30000;
+// Key updates a peer may ask for within one window before its connection is closed. A client
+// renews its keys once per some hundreds of GiB for the cipher's sake, or now and then by its
+// own schedule; each update costs the server a key derivation and a record of its own, so a
+// peer asking thousands of times a second would spend a thread's time on nothing else.
+constexpr int kMaxKeyUpdatesPerWindow = 16;
+constexpr auto kKeyUpdateWindow = std::chrono::seconds(10);
 
 bool isRetry(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == EINTR; }
 
@@ -100,6 +107,10 @@ struct TlsSocketBio
     {
         auto* socket = static_cast<TlsSocket*>(BIO_get_data(bio));
         BIO_clear_retry_flags(bio);
+        // The library reads on after a refused hello within the same call; an end here ends
+        // that call too.
+        if (socket->m_refusal != nullptr)
+            return -1;
         if (!socket->m_prefix.isEmpty()) {
             const int taken = int(std::min<qsizetype>(size, socket->m_prefix.size()));
             std::memcpy(data, socket->m_prefix.constData(), size_t(taken));
@@ -123,6 +134,30 @@ struct TlsSocketBio
     }
 
     static long control(BIO*, int command, long, void*) { return command == BIO_CTRL_FLUSH; }
+
+    // Sees each protocol message: a refused renegotiation is the library's own warning sent,
+    // a key update one the peer sent.
+    static void message(
+        int isWrite, int, int contentType, const void* bytes, size_t size, SSL*, void* argument)
+    {
+        auto* socket = static_cast<TlsSocket*>(argument);
+        if (size < 2 || !socket->m_isEncrypted || socket->m_refusal != nullptr)
+            return;
+        const auto* message = static_cast<const unsigned char*>(bytes);
+        if (isWrite && contentType == SSL3_RT_ALERT && message[1] == SSL_AD_NO_RENEGOTIATION) {
+            socket->m_refusal = "renegotiation attempt";
+        } else if (!isWrite && contentType == SSL3_RT_HANDSHAKE
+            && message[0] == SSL3_MT_KEY_UPDATE) {
+            const auto now = std::chrono::steady_clock::now();
+            if (socket->m_keyUpdates == 0
+                || now - socket->m_keyUpdateWindowStart > kKeyUpdateWindow) {
+                socket->m_keyUpdateWindowStart = now;
+                socket->m_keyUpdates = 0;
+            }
+            if (++socket->m_keyUpdates > kMaxKeyUpdatesPerWindow)
+                socket->m_refusal = "too many key updates";
+        }
+    }
 };
 
 TlsSocket::TlsSocket(int descriptor, const QByteArray& received,
@@ -168,6 +203,8 @@ void TlsSocket::startServerEncryption()
     }
     BIO_set_data(bio, this);
     SSL_set_bio(m_ssl, bio, bio);
+    SSL_set_msg_callback(m_ssl, &TlsSocketBio::message);
+    SSL_set_msg_callback_arg(m_ssl, this);
     SSL_set_accept_state(m_ssl);
     m_readNotifier = new QSocketNotifier(qintptr(m_descriptor), QSocketNotifier::Read, this);
     connect(m_readNotifier, &QSocketNotifier::activated, this, &TlsSocket::advance);
@@ -371,6 +408,12 @@ bool TlsSocket::receive()
         }
         const int error = SSL_get_error(m_ssl, size);
         ERR_clear_error();
+        if (m_refusal != nullptr)
+            break;
+        // A record without data (a key update, a ticket) ends the call; the next one may
+        // already be held by the library.
+        if (error == SSL_ERROR_WANT_READ && SSL_has_pending(m_ssl) == 1)
+            continue;
         if (error == SSL_ERROR_ZERO_RETURN) {
             // The peer's close notice: like its FIN, the end of what it sends.
             m_isReadClosed = true;
@@ -386,6 +429,14 @@ bool TlsSocket::receive()
         emit readyRead();
     if (!self || !m_ssl)
         return false;
+    if (m_refusal != nullptr) {
+        qDebug().noquote() << "TLS connection closed:" << m_refusal << "from"
+                           << peerAddress().toString();
+        m_isPeerGone = true;
+        fail(QAbstractSocket::SslHandshakeFailedError,
+            QStringLiteral("The peer's %1 was refused").arg(QLatin1String(m_refusal)));
+        return false;
+    }
     if (m_isPeerGone) {
         fail(QAbstractSocket::RemoteHostClosedError,
             QStringLiteral("The remote host closed the connection"));

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QTcpSocket>
 
+#include <chrono>
 #include <memory>
 
 class QSocketNotifier;
@@ -38,8 +40,9 @@ public:
     /// errorOccurred() and disconnected().
     void startServerEncryption();
     bool isEncrypted() const { return m_isEncrypted; }
-    /// The decrypted bytes not read yet, without consuming them.
-    QByteArray peekReceived() const { return m_in.mid(m_inOffset); }
+    /// The decrypted bytes not read yet, without consuming or copying them; valid until the
+    /// socket reads or receives again.
+    QByteArrayView peekReceived() const { return QByteArrayView(m_in).sliced(m_inOffset); }
 
     /// Whether the socket is a TLS socket (ours or the framework's) that finished its handshake.
     static bool isEncryptedSocket(const QTcpSocket* socket);
@@ -105,4 +108,9 @@ private:
     bool m_isFlushTimerStarted = false;
     bool m_wantsWrite = false;
     bool m_isReadWaitingForWrite = false; // the library must write before it reads on
+    // Set when the peer asked for what closes its connection (a renegotiation, too many key
+    // updates): what the log line says; nothing more is read from then on.
+    const char* m_refusal = nullptr;
+    int m_keyUpdates = 0;
+    std::chrono::steady_clock::time_point m_keyUpdateWindowStart;
 };

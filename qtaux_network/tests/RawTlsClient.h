@@ -2,10 +2,13 @@
 
 #include <QByteArray>
 
+#include <cerrno>
+
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -19,9 +22,13 @@
 class RawTlsClient
 {
 public:
-    RawTlsClient()
+    /// `maxVersion` 0: the newest version both sides speak.
+    explicit RawTlsClient(int maxVersion = 0)
         : m_context(SSL_CTX_new(TLS_client_method()))
-    { }
+    {
+        if (maxVersion != 0)
+            SSL_CTX_set_max_proto_version(m_context, maxVersion);
+    }
     ~RawTlsClient()
     {
         if (m_ssl)
@@ -68,6 +75,29 @@ public:
         return SSL_write(m_ssl, bytes.constData(), int(bytes.size())) == int(bytes.size());
     }
 
+    /// Asks for a new handshake on the established connection (TLS 1.2) and sends its hello,
+    /// without reading what the server answers: a peer that does not give up on a refusal.
+    bool sendRenegotiationHello()
+    {
+        ::fcntl(m_descriptor, F_SETFL, ::fcntl(m_descriptor, F_GETFL) | O_NONBLOCK);
+        const bool started = SSL_renegotiate(m_ssl) == 1;
+        const int result = SSL_do_handshake(m_ssl);
+        const bool sent
+            = started && result != 1 && SSL_get_error(m_ssl, result) == SSL_ERROR_WANT_READ;
+        ::fcntl(m_descriptor, F_SETFL, ::fcntl(m_descriptor, F_GETFL) & ~O_NONBLOCK);
+        ERR_clear_error();
+        return sent;
+    }
+
+    /// Sends one key update (TLS 1.3) that asks the server for one in return.
+    bool requestKeyUpdate()
+    {
+        const bool sent
+            = SSL_key_update(m_ssl, SSL_KEY_UPDATE_REQUESTED) == 1 && SSL_do_handshake(m_ssl) == 1;
+        ERR_clear_error();
+        return sent;
+    }
+
     /// Ends what this side sends: the close notice first if asked, then the FIN.
     void shutdownWrite(bool withCloseNotice)
     {
@@ -90,6 +120,18 @@ public:
         }
         ERR_clear_error();
         return received;
+    }
+
+    /// Whether the server ends the connection (rather than falling silent for 20 s); what it
+    /// sends before is dropped unread.
+    bool waitForEnd()
+    {
+        char buffer[16384];
+        for (;;) {
+            const ssize_t size = ::recv(m_descriptor, buffer, sizeof buffer, 0);
+            if (size <= 0)
+                return size == 0 || errno == ECONNRESET;
+        }
     }
 
     /// Raw bytes until the server ends the connection, without decrypting them.

@@ -86,8 +86,43 @@ const ResolveCase resolveCases[] = {
     { "header block past the size bound",
         headerLines(TcpSocketProtocolResolver::MaxGetHeaderBlockSize + 1),
         TcpSocketProtocolResolver::Unknown },
+    { "upgrade text inside a longer line",
+        "GET / HTTP/1.1\r\nX-Upgrade: websocket\r\nX: Connection: Upgrade\r\n\r\n",
+        TcpSocketProtocolResolver::Http },
+    { "long header lines before the upgrade",
+        "GET / HTTP/1.1\r\nX-Long: " + QByteArray(300, 'u') + "\r\nUpgrade: websocket\r\n"
+            + "Connection: Upgrade\r\n\r\n",
+        TcpSocketProtocolResolver::WebSocket },
+    { "header block ending in the first bytes", "GET\r\n\r\nxx", TcpSocketProtocolResolver::Http },
     { "garbage", QByteArray("\x00\x01\x02garbage", 10), TcpSocketProtocolResolver::Unknown },
 };
+
+// Fed in two pieces split at every position (at a stride for the long rows) and byte by byte, the
+// scan decides each prefix as a look at the prefix whole does: no line is missed or taken twice
+// where a piece ends inside it.
+TEST_P(ResolveBytesTest, DecidesTheSameHoweverTheBytesAreSplit)
+{
+    const QByteArray& bytes = GetParam().bytes;
+    const qsizetype stride = bytes.size() > 1024 ? 97 : 1;
+    for (qsizetype split = 0; split <= bytes.size(); split += stride) {
+        TcpSocketProtocolResolver::Scan scan;
+        EXPECT_EQ(scan.feed(QByteArrayView(bytes).first(split)),
+            TcpSocketProtocolResolver::resolveBytes(bytes.left(split)))
+            << "split at " << split;
+        EXPECT_EQ(scan.feed(QByteArrayView(bytes).sliced(split)), GetParam().expected)
+            << "split at " << split;
+    }
+    TcpSocketProtocolResolver::Scan scan;
+    Protocol decided = TcpSocketProtocolResolver::Undetermined;
+    for (qsizetype fed = 0; fed < bytes.size(); ++fed) {
+        const Protocol protocol = scan.feed(QByteArrayView(bytes).sliced(fed, 1));
+        if (protocol != TcpSocketProtocolResolver::Undetermined) {
+            decided = protocol;
+            break;
+        }
+    }
+    EXPECT_EQ(decided, GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ResolveBytesTest, testing::ValuesIn(resolveCases), test_support::CaseName());

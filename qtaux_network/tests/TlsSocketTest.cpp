@@ -1,6 +1,7 @@
 #include "qtaux_network/src/TlsSocket.h"
 #include "qtaux_network/src/TcpListener.h"
 #include "qtaux_network/tests/PaddedCertificate.h"
+#include "qtaux_network/tests/RawTlsClient.h"
 #include "test_support/src/TestCertificate.h"
 #include "test_support/src/TestNames.h"
 #include "test_support/src/WaitUntil.h"
@@ -13,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -138,6 +142,95 @@ TEST_F(TlsSocketTest, LinesAndBytesReadAsFromAnySocketAndSurviveThePeersClose)
     // What came before the close is still there to read.
     EXPECT_EQ(m_server->readAll(), "second");
 }
+
+// One more connection to the fixture's listener from a blocking client on a thread of its own:
+// what the client does once its connection is the server's, run with the server's socket.
+struct PeerCase
+{
+    const char* name;
+    int maxVersion; // 0: the newest
+    int keyUpdates; // asked for before the ping; -1: a renegotiation hello instead
+    bool isClosed; // whether the server ends the connection
+};
+
+class TlsSocketPeerTest : public TlsSocketTest, public testing::WithParamInterface<PeerCase>
+{
+};
+
+// A renegotiation costs the server a handshake and key updates a key derivation each: a peer
+// repeating them would keep the thread for itself. The first hello and the update past the
+// bound close the connection; a peer within it goes on, and another connection is served
+// throughout.
+TEST_P(TlsSocketPeerTest, RenegotiationAndKeyUpdateFloodsCloseTheirConnectionOnly)
+{
+    const PeerCase& row = GetParam();
+    QObject::disconnect(m_listener.get(), &TcpListener::newDataFrameConnection, nullptr, nullptr);
+    std::unique_ptr<QTcpSocket> peer;
+    QObject::connect(m_listener.get(), &TcpListener::newDataFrameConnection,
+        [&](QTcpSocket* socket) { peer.reset(socket); });
+    std::atomic<bool> handedOver = false;
+    std::atomic<bool> asked = false;
+    std::atomic<bool> pinged = false;
+    std::atomic<bool> done = false;
+    bool isAsked = false;
+    bool isEnded = false;
+    QByteArray pong;
+    std::thread client([&] {
+        RawTlsClient raw(row.maxVersion);
+        if (raw.connect(m_listener->serverPort()) && raw.write(kFrameStart)) {
+            for (int i = 0; i < 20000 && !handedOver.load(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            isAsked = row.keyUpdates < 0;
+            if (isAsked)
+                isAsked = raw.sendRenegotiationHello();
+            for (int i = 0; i < row.keyUpdates; ++i)
+                isAsked = raw.requestKeyUpdate();
+            asked = true;
+            if (row.isClosed) {
+                isEnded = raw.waitForEnd();
+            } else if (raw.write("ping")) {
+                pinged = true;
+                pong = raw.readToEnd();
+            }
+        }
+        done = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return peer != nullptr || done.load(); }));
+    ASSERT_NE(peer, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return peer->bytesAvailable() == kFrameStart.size(); }));
+    peer->readAll();
+    handedOver = true;
+    ASSERT_TRUE(waitUntil([&] { return asked.load(); }));
+    if (row.isClosed) {
+        EXPECT_TRUE(waitUntil([&] { return peer->state() == QAbstractSocket::UnconnectedState; }));
+    } else {
+        ASSERT_TRUE(waitUntil([&] { return peer->bytesAvailable() == 4 || done.load(); }));
+        EXPECT_EQ(peer->readAll(), "ping");
+        peer->write("pong");
+        peer->disconnectFromHost();
+    }
+    // The fixture's own connection never noticed.
+    m_client.write("other");
+    EXPECT_TRUE(waitUntil([&] { return m_server->bytesAvailable() == 5; }));
+    EXPECT_EQ(m_server->readAll(), "other");
+    EXPECT_TRUE(waitUntil([&] { return done.load(); }, 30000));
+    client.join();
+    EXPECT_TRUE(isAsked);
+    if (row.isClosed) {
+        EXPECT_TRUE(isEnded);
+    } else {
+        EXPECT_EQ(pong, "pong");
+    }
+}
+
+const PeerCase peerCases[] = {
+    { "tls12_renegotiation", TLS1_2_VERSION, -1, true },
+    { "key_updates_within_the_bound", 0, 16, false },
+    { "key_updates_past_the_bound", 0, 200, true },
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TlsSocketPeerTest, testing::ValuesIn(peerCases), test_support::CaseName());
 
 struct HandshakeCase
 {

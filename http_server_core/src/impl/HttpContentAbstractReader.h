@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QtGlobal>
+
+#include <utility>
 
 class QAbstractSocket;
 class QIODevice;
@@ -12,15 +15,18 @@ class HttpContentAbstractReader
 {
 public:
     enum Type { RequestLine = 0, Headers = 1, Body = 2 };
-    /// `BadLineEnd`: a line of the head ended in anything but CR LF, where a proxy in front of
-    /// us may have cut it elsewhere; answered with 400 even before a request is readable.
+    /// `BadLineEnd`: a line of the head ended in anything but CR LF, or held a CR of its own,
+    /// where a proxy in front of us may have cut it elsewhere; `EmptyHeaderName`: a header line
+    /// began with its colon, which a proxy may join to the line before. Both are answered with
+    /// 400 even before a request is readable.
     /// `OverBudget`: the memory of all bodies cannot hold this one; answered with 503.
     enum Status : quint8 {
         NoError = 0,
         Malformed = 1,
         LimitExceeded = 2,
         BadLineEnd = 3,
-        OverBudget = 4
+        OverBudget = 4,
+        EmptyHeaderName = 5
     };
 
     /// Longest line (and header block) the server accepts, line end included.
@@ -33,10 +39,26 @@ public:
     virtual bool atEnd() const = 0;
 
     static bool isReadable(QIODevice* device);
+    /// Whether the line ends in CR LF and holds no other CR.
     static bool endsInCrLf(const QByteArray& line);
-    /// True when no complete line is buffered although more than a line's worth of bytes is:
-    /// such a line can only end past the limit, so it is refused without waiting for its end.
-    static bool lineOverflows(QIODevice* device);
+
+    /// The line being received, taken from the device as its bytes arrive: a line that comes a
+    /// byte per segment is looked through once, not again from its start at every segment.
+    class LineBuffer
+    {
+    public:
+        /// Takes what the device holds up to the line's end: `LimitExceeded` once the line is
+        /// longer than `MaxLineLength` (refused without waiting for its end), else `NoError`,
+        /// whether or not the line is complete.
+        quint8 take(QIODevice* device);
+        bool isComplete() const { return m_bytes.endsWith('\n'); }
+        bool isEmpty() const { return m_bytes.isEmpty(); }
+        /// The complete line, line end included; the buffer is empty for the next one.
+        QByteArray release() { return std::exchange(m_bytes, QByteArray()); }
+
+    private:
+        QByteArray m_bytes;
+    };
 };
 
 } // namespace http_server_core_impl

@@ -28,11 +28,11 @@ quint8 HttpContentHeadersReader::read(QAbstractSocket* socket)
     if (!isReadable(socket)) {
         return Malformed;
     }
-    while (socket->canReadLine()) {
-        const QByteArray line = socket->readLine(MaxLineLength + 2);
-        if (line.size() > MaxLineLength) {
-            return LimitExceeded;
+    for (;;) {
+        if (const quint8 status = m_line.take(socket); status != NoError || !m_line.isComplete()) {
+            return status;
         }
+        const QByteArray line = m_line.release();
         if (!endsInCrLf(line)) {
             return BadLineEnd;
         }
@@ -48,6 +48,9 @@ quint8 HttpContentHeadersReader::read(QAbstractSocket* socket)
         const qsizetype colon = content.indexOf(':');
         if (colon < 0) {
             return Malformed;
+        }
+        if (colon == 0) {
+            return EmptyHeaderName;
         }
         const QByteArray name = content.left(colon);
         // "Content-Length : 5" or " Transfer-Encoding: x" may be read differently by a proxy
@@ -68,7 +71,6 @@ quint8 HttpContentHeadersReader::read(QAbstractSocket* socket)
         const QByteArray value = content.mid(begin, end - begin);
         m_headers.appendWithoutRewrite(QString::fromUtf8(name), QString::fromUtf8(value));
     }
-    return lineOverflows(socket) ? LimitExceeded : NoError;
 }
 
 } // namespace http_server_core_impl

@@ -18,6 +18,7 @@ public:
     qint64 bytesRead() const { return m_total; }
 
 private:
+    LineBuffer m_line;
     bool m_atEnd = false;
     qint64 m_total = 0;
     HttpHeaders m_headers;

@@ -52,13 +52,11 @@ quint8 HttpContentMultipartFormBodyReader::read(QAbstractSocket* socket)
         return NoError;
     }
     if (!m_partReader) {
-        if (!socket->canReadLine()) {
-            return lineOverflows(socket) ? LimitExceeded : NoError;
+        if (const quint8 status = m_openingLine.take(socket);
+            status != NoError || !m_openingLine.isComplete()) {
+            return status;
         }
-        const QByteArray line = socket->readLine(MaxLineLength + 2);
-        if (line.size() > MaxLineLength) {
-            return LimitExceeded;
-        }
+        const QByteArray line = m_openingLine.release();
         if (line != m_body->boundary().openingLine() || !m_budget.consume(line.size())) {
             return Malformed;
         }

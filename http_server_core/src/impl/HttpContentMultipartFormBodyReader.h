@@ -48,6 +48,7 @@ public:
 
 private:
     QPointer<HttpRequestMultipartRawBody> m_body;
+    LineBuffer m_openingLine;
     std::unique_ptr<HttpContentMultipartFormBodyPartReader> m_partReader;
     HttpContentMultipartFormBodyBudget m_budget;
     int m_maxParts;

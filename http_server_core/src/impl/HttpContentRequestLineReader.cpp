@@ -13,13 +13,10 @@ quint8 HttpContentRequestLineReader::read(QAbstractSocket* socket)
     if (!isReadable(socket)) {
         return Malformed;
     }
-    if (!socket->canReadLine()) {
-        return lineOverflows(socket) ? LimitExceeded : NoError;
+    if (const quint8 status = m_line.take(socket); status != NoError || !m_line.isComplete()) {
+        return status;
     }
-    const QByteArray line = socket->readLine(MaxLineLength + 2);
-    if (line.size() > MaxLineLength) {
-        return LimitExceeded;
-    }
+    const QByteArray line = m_line.release();
     if (!endsInCrLf(line)) {
         return BadLineEnd;
     }

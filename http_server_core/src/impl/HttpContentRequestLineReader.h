@@ -17,8 +17,11 @@ public:
     HttpRequestMethod method() const { return m_method; }
     const QString& uri() const { return m_uri; }
     const QString& version() const { return m_version; }
+    /// Whether bytes of the line arrived.
+    bool isBegun() const { return !m_line.isEmpty(); }
 
 private:
+    LineBuffer m_line;
     bool m_atEnd = false;
     HttpRequestMethod m_method = HttpRequestMethod::Get;
     QString m_uri;

@@ -52,7 +52,11 @@ HttpRequestStreamReader::Stage HttpRequestStreamReader::stage() const
     }
     switch (m_reader->type()) {
     case HttpContentAbstractReader::RequestLine:
-        return !m_paused && m_socket->bytesAvailable() > 0 ? Stage::Head : Stage::Waiting;
+        return !m_paused
+                && (m_socket->bytesAvailable() > 0
+                    || static_cast<const HttpContentRequestLineReader*>(m_reader.get())->isBegun())
+            ? Stage::Head
+            : Stage::Waiting;
     case HttpContentAbstractReader::Headers:
         return Stage::Head;
     default:
@@ -125,6 +129,7 @@ void HttpRequestStreamReader::readAvailable()
             // then the client, or a proxy in front of us, learns that they are refused.
             raiseError(m_reader->type() == HttpContentAbstractReader::Body
                         || status == HttpContentAbstractReader::BadLineEnd
+                        || status == HttpContentAbstractReader::EmptyHeaderName
                     ? refusalStatusCodeOf(status)
                     : 0);
             return;

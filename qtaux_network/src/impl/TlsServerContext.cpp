@@ -76,12 +76,19 @@ std::shared_ptr<TlsServerContext> TlsServerContext::create(
     // a client: users authenticate by their login, and a chain a client sent would be verified
     // and kept with its session for nothing.
     SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
-    SSL_CTX_set_options(
-        context, SSL_OP_ALL | SSL_OP_NO_COMPRESSION | SSL_OP_CIPHER_SERVER_PREFERENCE);
+    // No renegotiation: no client of this server needs one, and each attempt would cost a
+    // handshake's work; the socket closes a connection at its first attempt.
+    SSL_CTX_set_options(context,
+        SSL_OP_ALL | SSL_OP_NO_COMPRESSION | SSL_OP_CIPHER_SERVER_PREFERENCE
+            | SSL_OP_NO_RENEGOTIATION);
+    SSL_CTX_clear_options(context, SSL_OP_ALLOW_CLIENT_RENEGOTIATION);
     // Record buffers go back while a connection is idle; a write may resume from a moved buffer.
     SSL_CTX_set_mode(context,
         SSL_MODE_RELEASE_BUFFERS | SSL_MODE_ENABLE_PARTIAL_WRITE
             | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    // A read returns after every record that carries no data (a key update, a refused hello)
+    // instead of reading on inside the same call: the socket's bounds of one turn count them.
+    SSL_CTX_clear_mode(context, SSL_MODE_AUTO_RETRY);
     SSL_CTX_set_verify(context, SSL_VERIFY_NONE, nullptr);
     SSL_CTX_set_max_cert_list(context, kMaxPeerCertificateListBytes);
     SSL_CTX_set_session_id_context(context, kSessionIdContext, sizeof kSessionIdContext - 1);

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the protocol decision as a socket would deliver them, a chunk at a
-// time: short streams wait, and a decision on a prefix never changes as more bytes arrive
-// (only a GET request refused for its size may still find the end of its header block).
+// time: short streams wait, a decision on a prefix never changes as more bytes arrive (only a
+// GET request refused for its size may still find the end of its header block), and the scan
+// that sees each chunk once decides as the look at the whole prefix.
 #include "qtaux_network/src/TcpSocketProtocolResolver.h"
 
 #include <QtGlobal>
@@ -34,9 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool isGet = stream.startsWith("GET");
 
     Resolver::Protocol decided = Resolver::Undetermined;
+    Resolver::Scan scan;
     for (qsizetype fed = 0; fed < stream.size();) {
+        const qsizetype before = fed;
         fed = qMin(fed + chunk, stream.size());
         const Resolver::Protocol protocol = Resolver::resolveBytes(stream.left(fed));
+        // Fed only what came since, the scan decides as a look at the whole prefix does.
+        check(scan.feed(QByteArrayView(stream).sliced(before, fed - before)) == protocol);
         check(protocol >= Resolver::Undetermined && protocol <= Resolver::Unknown);
         if (fed < 8) {
             check(protocol == Resolver::Undetermined);

@@ -4,11 +4,16 @@
 #include <QStringList>
 #include <QtDebug>
 
+// The stretch keeps two SHA-256 states and copies them every round, which only the digest's own
+// state structure allows without an allocation per copy; that interface is marked deprecated.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <openssl/sha.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace {
 
@@ -73,7 +78,100 @@ StretchedHash parseStretchedHash(const QString& value)
     return result;
 }
 
+// HMAC-SHA256 with the key's padded blocks hashed once: every later HMAC under that key starts
+// from copies of the two states, two compressions instead of four and no set-up at all. Whatever
+// it holds is wiped when it goes, as it is derived from the password.
+class PreparedHmacSha256
+{
+public:
+    static constexpr int kBlockSize = SHA256_CBLOCK;
+
+    explicit PreparedHmacSha256(const QByteArray& key)
+    {
+        unsigned char block[kBlockSize] = {};
+        if (key.size() > kBlockSize) {
+            SHA256(
+                reinterpret_cast<const unsigned char*>(key.constData()), size_t(key.size()), block);
+        } else {
+            std::memcpy(block, key.constData(), size_t(key.size()));
+        }
+        unsigned char pad[kBlockSize];
+        for (int i = 0; i < kBlockSize; ++i)
+            pad[i] = block[i] ^ 0x36;
+        SHA256_Init(&m_inner);
+        SHA256_Update(&m_inner, pad, kBlockSize);
+        for (int i = 0; i < kBlockSize; ++i)
+            pad[i] = block[i] ^ 0x5c;
+        SHA256_Init(&m_outer);
+        SHA256_Update(&m_outer, pad, kBlockSize);
+        OPENSSL_cleanse(block, sizeof block);
+        OPENSSL_cleanse(pad, sizeof pad);
+    }
+    ~PreparedHmacSha256()
+    {
+        OPENSSL_cleanse(&m_inner, sizeof m_inner);
+        OPENSSL_cleanse(&m_outer, sizeof m_outer);
+        OPENSSL_cleanse(&m_work, sizeof m_work);
+    }
+    PreparedHmacSha256(const PreparedHmacSha256&) = delete;
+    PreparedHmacSha256& operator=(const PreparedHmacSha256&) = delete;
+
+    /// The MAC of `first` followed by `second` (which may be empty) into `out`, which may be
+    /// either input.
+    void mac(const unsigned char* first, size_t firstSize, const unsigned char* second,
+        size_t secondSize, unsigned char* out)
+    {
+        m_work = m_inner;
+        SHA256_Update(&m_work, first, firstSize);
+        if (secondSize > 0)
+            SHA256_Update(&m_work, second, secondSize);
+        SHA256_Final(out, &m_work);
+        m_work = m_outer;
+        SHA256_Update(&m_work, out, SHA256_DIGEST_LENGTH);
+        SHA256_Final(out, &m_work);
+    }
+
+private:
+    SHA256_CTX m_inner;
+    SHA256_CTX m_outer;
+    SHA256_CTX m_work;
+};
+
 } // namespace
+
+QByteArray PasswordHashing::pbkdf2HmacSha256(
+    const QByteArray& password, const QByteArray& salt, int iterations, int size)
+{
+    if (iterations < 1 || size < 1)
+        return QByteArray();
+    PreparedHmacSha256 hmac(password);
+    QByteArray out(size, Qt::Uninitialized);
+    unsigned char u[SHA256_DIGEST_LENGTH];
+    unsigned char t[SHA256_DIGEST_LENGTH];
+    const auto* saltBytes = reinterpret_cast<const unsigned char*>(salt.constData());
+    for (quint32 block = 1, offset = 0; offset < quint32(size); ++block) {
+        const unsigned char index[4]
+            = { static_cast<unsigned char>(block >> 24), static_cast<unsigned char>(block >> 16),
+                  static_cast<unsigned char>(block >> 8), static_cast<unsigned char>(block) };
+        // An empty salt still has its block index: the first MAC covers both at once.
+        if (salt.isEmpty())
+            hmac.mac(index, sizeof index, nullptr, 0, u);
+        else
+            hmac.mac(saltBytes, size_t(salt.size()), index, sizeof index, u);
+        std::memcpy(t, u, sizeof t);
+        for (int round = 1; round < iterations; ++round) {
+            hmac.mac(u, sizeof u, nullptr, 0, u);
+            for (size_t i = 0; i < sizeof t; ++i)
+                t[i] ^= u[i];
+        }
+        const quint32 taken = std::min<quint32>(sizeof t, quint32(size) - offset);
+        std::memcpy(out.data() + offset, t, taken);
+        offset += taken;
+    }
+    OPENSSL_cleanse(u, sizeof u);
+    OPENSSL_cleanse(t, sizeof t);
+    return out;
+}
 
 bool PasswordHashing::isLegacyHash(const QString& value)
 {
@@ -162,14 +260,5 @@ QByteArray PasswordHashing::digest(const QString& sha1Hex, const QByteArray& sal
 {
     ++t_digestCount;
     s_digestCount.fetch_add(1, std::memory_order_relaxed);
-    const QByteArray password = normalizedSha1Hex(sha1Hex);
-    QByteArray out(kDigestSize, Qt::Uninitialized);
-    const int ok = PKCS5_PBKDF2_HMAC(password.constData(), static_cast<int>(password.size()),
-        reinterpret_cast<const unsigned char*>(salt.constData()), static_cast<int>(salt.size()),
-        iterations, EVP_sha256(), kDigestSize, reinterpret_cast<unsigned char*>(out.data()));
-    if (ok != 1) {
-        qCritical() << "PBKDF2 failed";
-        return QByteArray();
-    }
-    return out;
+    return pbkdf2HmacSha256(normalizedSha1Hex(sha1Hex), salt, iterations, kDigestSize);
 }

@@ -50,6 +50,12 @@ public:
     /// not computed), for an account whose password nobody knows; it costs no stretch.
     static QString unmatchableStoredForm();
 
+    /// PBKDF2-HMAC-SHA256 of `password` and `salt`, `size` bytes: the bytes of the standard
+    /// function, computed with the HMAC's key set up once for all rounds. Empty for fewer than
+    /// one iteration or byte.
+    static QByteArray pbkdf2HmacSha256(
+        const QByteArray& password, const QByteArray& salt, int iterations, int size);
+
     /// How many digests (stretches and checks alike) the calling thread has computed: lets a
     /// test show that a thread, the main one above all, ran none.
     static int digestCountOnThisThread();

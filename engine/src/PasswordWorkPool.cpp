@@ -4,13 +4,19 @@
 #include "foundation/execution_monitor/src/ExecutionMonitor.h"
 #include "foundation/prime/src/ThreadSanitizer.h"
 
+#include <QDebug>
 #include <QMetaObject>
 #include <QSemaphore>
 #include <QThread>
 
 #include <openssl/crypto.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <iterator>
 
 namespace {
 
@@ -24,6 +30,28 @@ const char kJobHandOff = 0;
 // where the process's own exit may already be freeing the library's locks under it.
 void freeThreadCryptoState() { OPENSSL_thread_stop(); }
 
+// Qt's thread priorities mean nothing under Linux's default policy (its range there is the one
+// value 0), so the pool's threads take a niceness of their own; once per thread, as a thread
+// may lower its priority but not raise it back.
+thread_local bool t_isPriorityLowered = false;
+
+int niceness()
+{
+    errno = 0;
+    const int value = getpriority(PRIO_PROCESS, id_t(gettid()));
+    return errno == 0 ? value : 0;
+}
+
+void lowerThisThreadsPriority(int processNiceness)
+{
+    if (t_isPriorityLowered)
+        return;
+    t_isPriorityLowered = true;
+    const int wanted = std::min(processNiceness + PasswordWorkPool::kThreadNiceness, 19);
+    if (setpriority(PRIO_PROCESS, id_t(gettid()), wanted) != 0)
+        qWarning() << "Cannot lower the priority of a password thread";
+}
+
 } // namespace
 
 PasswordWorkPool::PasswordWorkPool(QObject* parent, int threadCount)
@@ -31,6 +59,7 @@ PasswordWorkPool::PasswordWorkPool(QObject* parent, int threadCount)
 {
     m_threads.setMaxThreadCount(threadCount > 0 ? threadCount : defaultThreadCount());
     m_threads.setObjectName(QStringLiteral("PasswordWorkPool"));
+    m_baseNiceness = niceness();
 }
 
 PasswordWorkPool::~PasswordWorkPool()
@@ -42,7 +71,9 @@ PasswordWorkPool::~PasswordWorkPool()
     m_threads.waitForDone();
 }
 
-int PasswordWorkPool::defaultThreadCount() { return std::max(1, QThread::idealThreadCount() / 2); }
+int PasswordWorkPool::defaultThreadCount() { return std::max(1, QThread::idealThreadCount()); }
+
+int PasswordWorkPool::nicenessOfThisThread() { return niceness(); }
 
 void PasswordWorkPool::verify(
     QObject* context, const QString& stored, const QString& sha1Hex, std::function<void(bool)> done)
@@ -67,8 +98,9 @@ QList<QString> PasswordWorkPool::stretchAllAndWait(const QList<QString>& sha1Hex
     QString* out = results.data();
     QSemaphore finished;
     for (qsizetype i = 0; i < sha1Hexes.size(); ++i) {
-        std::function<void()> task = [&sha1Hexes, &finished, out, i] {
+        std::function<void()> task = [&sha1Hexes, &finished, out, i, base = m_baseNiceness] {
             ThreadSanitizer::acquire(&kJobHandOff);
+            lowerThisThreadsPriority(base);
             // A stretch that throws leaves its value empty; the caller must not wait for ever.
             ExecutionMonitor::execute(
                 [&] { out[i] = PasswordHashing::storedForm(sha1Hexes.at(i)); });
@@ -85,58 +117,70 @@ QList<QString> PasswordWorkPool::stretchAllAndWait(const QList<QString>& sha1Hex
 }
 
 void PasswordWorkPool::enqueue(
-    QObject* context, const QByteArray& lane, Work work, std::function<void()> failed)
+    QObject* context, const Lane& lane, Work work, std::function<void()> failed)
 {
-    QQueue<WaitingJob>& jobs = m_lanes[lane];
+    QQueue<WaitingJob>& jobs = m_lanes[lane.key];
     if (jobs.isEmpty()) {
-        m_laneTurns.enqueue(lane);
+        m_laneTurns.enqueue(lane.key);
     }
-    jobs.enqueue(WaitingJob { context, std::move(work), std::move(failed) });
+    jobs.enqueue(WaitingJob { context, lane.width, std::move(work), std::move(failed) });
     ++m_waitingJobCount;
     feed();
 }
 
-bool PasswordWorkPool::takeNext(WaitingJob* job)
+bool PasswordWorkPool::takeNext(WaitingJob* job, QByteArray* laneKey)
 {
-    if (m_laneTurns.isEmpty()) {
-        return false;
+    // A lane at its width keeps its turn for later. Such lanes have a job on the threads each,
+    // so one pass looks at no more than the jobs on the threads besides the one it takes.
+    for (qsizetype looked = m_laneTurns.size(); looked > 0; --looked) {
+        const QByteArray lane = m_laneTurns.dequeue();
+        const auto found = m_lanes.find(lane);
+        const int width = found->head().laneWidth;
+        if (width > 0 && m_onThreadsByLane.value(lane) >= width) {
+            m_laneTurns.enqueue(lane);
+            continue;
+        }
+        *job = found->dequeue();
+        *laneKey = lane;
+        --m_waitingJobCount;
+        if (found->isEmpty()) {
+            m_lanes.erase(found);
+        } else {
+            m_laneTurns.enqueue(lane);
+        }
+        return true;
     }
-    const QByteArray lane = m_laneTurns.dequeue();
-    const auto found = m_lanes.find(lane);
-    *job = found->dequeue();
-    --m_waitingJobCount;
-    if (found->isEmpty()) {
-        m_lanes.erase(found);
-    } else {
-        m_laneTurns.enqueue(lane);
-    }
-    return true;
+    return false;
 }
 
 void PasswordWorkPool::feed()
 {
     WaitingJob job;
-    while (m_queuedJobCount < kMaxQueuedJobs && takeNext(&job)) {
+    QByteArray laneKey;
+    while (m_queuedJobCount < kMaxQueuedJobs && takeNext(&job, &laneKey)) {
         if (!job.context) {
             continue;
         }
         ++m_queuedJobCount;
-        std::function<void()> task = [this, job = std::move(job)]() mutable {
-            ThreadSanitizer::acquire(&kJobHandOff);
-            std::function<void()> deliver;
-            // Like every other thread's work: an exception is logged and this thread goes on,
-            // and the job's place on the threads is given back all the same.
-            if (ExecutionMonitor::execute([&] { deliver = job.work(); }) != 0) {
-                deliver = std::move(job.failed);
-            }
-            freeThreadCryptoState();
-            Finished finished { job.context, std::move(deliver) };
-            {
-                const ThreadSanitizer::LockGuard lock(m_finishedMutex);
-                m_finished.push_back(std::move(finished));
-            }
-            QMetaObject::invokeMethod(this, "takeFinished", Qt::QueuedConnection);
-        };
+        ++m_onThreadsByLane[laneKey];
+        std::function<void()> task
+            = [this, job = std::move(job), laneKey, base = m_baseNiceness]() mutable {
+                  ThreadSanitizer::acquire(&kJobHandOff);
+                  lowerThisThreadsPriority(base);
+                  std::function<void()> deliver;
+                  // Like every other thread's work: an exception is logged and this thread goes
+                  // on, and the job's place on the threads is given back all the same.
+                  if (ExecutionMonitor::execute([&] { deliver = job.work(); }) != 0) {
+                      deliver = std::move(job.failed);
+                  }
+                  freeThreadCryptoState();
+                  Finished finished { job.context, laneKey, std::move(deliver) };
+                  {
+                      const ThreadSanitizer::LockGuard lock(m_finishedMutex);
+                      m_finished.push_back(std::move(finished));
+                  }
+                  QMetaObject::invokeMethod(this, "takeFinished", Qt::QueuedConnection);
+              };
         ThreadSanitizer::release(&kJobHandOff);
         m_threads.start(std::move(task));
     }
@@ -149,10 +193,29 @@ void PasswordWorkPool::takeFinished()
         const ThreadSanitizer::LockGuard lock(m_finishedMutex);
         finished.swap(m_finished);
     }
-    for (Finished& job : finished) {
+    while (!finished.empty()) {
+        Finished job = std::move(finished.front());
+        finished.pop_front();
         --m_queuedJobCount;
-        if (job.context && job.deliver) {
+        if (const auto lane = m_onThreadsByLane.find(job.laneKey); --*lane == 0) {
+            m_onThreadsByLane.erase(lane);
+        }
+        if (!job.context || !job.deliver) {
+            continue;
+        }
+        try {
             job.deliver();
+        } catch (...) {
+            // The caller's failure is its own and goes on to the event loop's net; the results
+            // behind it are still handed over, on a later turn, and the threads are fed.
+            {
+                const ThreadSanitizer::LockGuard lock(m_finishedMutex);
+                m_finished.insert(m_finished.begin(), std::make_move_iterator(finished.begin()),
+                    std::make_move_iterator(finished.end()));
+            }
+            QMetaObject::invokeMethod(this, "takeFinished", Qt::QueuedConnection);
+            feed();
+            throw;
         }
     }
     feed();

@@ -3,9 +3,12 @@
 #include "model/users_rooms/src/User.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <gtest/gtest.h>
+
+#include <openssl/evp.h>
 
 namespace {
 
@@ -22,6 +25,74 @@ TEST(PasswordHashingTest, StretchFollowsTheKnownPbkdf2Vector)
     EXPECT_EQ(stretched,
         QStringLiteral("pbkdf2-sha256$1$c2FsdA==$")
             + QString::fromLatin1(expectedDigest.toBase64()));
+}
+
+struct Pbkdf2Case
+{
+    QByteArray password;
+    QByteArray salt;
+    int iterations;
+    // Empty: no published value; OpenSSL's function is the reference.
+    QByteArray publishedHex;
+    int size;
+};
+
+QByteArray opensslPbkdf2(const Pbkdf2Case& c)
+{
+    QByteArray out(c.size, Qt::Uninitialized);
+    const int ok = PKCS5_PBKDF2_HMAC(c.password.constData(), int(c.password.size()),
+        reinterpret_cast<const unsigned char*>(c.salt.constData()), int(c.salt.size()),
+        c.iterations, EVP_sha256(), c.size, reinterpret_cast<unsigned char*>(out.data()));
+    return ok == 1 ? out : QByteArray();
+}
+
+// The published PBKDF2-HMAC-SHA256 vectors, and the shapes the stored form takes or may meet:
+// keys longer than a block (hashed first), exactly a block, empty; empty salt; output that
+// spans blocks or ends inside one; the work factors of stored values.
+TEST(PasswordHashingTest, Pbkdf2GivesTheBytesOfThePublishedVectorsAndOfOpenSsl)
+{
+    const QByteArray block(64, 'k');
+    const QByteArray sha1Hex = kSecretSha1.toLatin1();
+    const QList<Pbkdf2Case> cases {
+        { "password", "salt", 1, "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b",
+            32 },
+        { "password", "salt", 2, "ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43",
+            32 },
+        { "password", "salt", 4096,
+            "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a", 32 },
+        { "passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096,
+            "348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9",
+            40 },
+        { QByteArray("pass\0word", 9), QByteArray("sa\0lt", 5), 4096,
+            "89b69d0516f829893c696226650a8687", 16 },
+        { "passwd", "salt", 1,
+            "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc49ca9cccf179b645991664"
+            "b39d77ef317c71b845b1e30bd509112041d3a19783",
+            64 },
+        { "Password", "NaCl", 80000,
+            "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56a1d425a1225833549adb84"
+            "1b51c9b3176a272bdebba1d078478f62b397f33c8d",
+            64 },
+        { sha1Hex, QByteArray(16, '\x5a'), PasswordHashing::kIterations, {}, 32 },
+        { block, "salt", 3, {}, 32 },
+        { block + "x", "salt", 3, {}, 32 },
+        { QByteArray(200, 'p'), "salt", 3, {}, 32 },
+        { QByteArray(), "salt", 3, {}, 32 },
+        { sha1Hex, QByteArray(), 3, {}, 32 },
+        { sha1Hex, QByteArray(100, 's'), 3, {}, 33 },
+        { sha1Hex, "salt", 1, {}, 1 },
+    };
+    for (const Pbkdf2Case& c : cases) {
+        const QByteArray ours
+            = PasswordHashing::pbkdf2HmacSha256(c.password, c.salt, c.iterations, c.size);
+        SCOPED_TRACE(QByteArray(c.password.left(24) + " " + QByteArray::number(c.iterations) + " "
+            + QByteArray::number(c.size))
+                         .constData());
+        EXPECT_EQ(ours.toHex(), opensslPbkdf2(c).toHex());
+        if (!c.publishedHex.isEmpty()) {
+            EXPECT_EQ(ours.toHex(), c.publishedHex);
+        }
+    }
 }
 
 TEST(PasswordHashingTest, StoredFormOfALegacyHashIsSaltedAndStretched)

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -239,6 +241,121 @@ TEST(PasswordWorkPoolTest, JobThatThrowsIsLoggedAndReportedAndThePoolGoesOn)
         log.criticalCount(QStringLiteral("stretch broke")), PasswordWorkPool::kMaxQueuedJobs + 2);
     EXPECT_EQ(log.criticalCount(QStringLiteral("Unexpected exception")), 1);
     EXPECT_EQ(pool.queuedJobCount(), 0);
+}
+
+// Stretches may take every core because they take only what the rest of the process leaves:
+// the threads run nicer than the caller, as the kernel sees it (Qt's own priorities do nothing
+// under the default policy), and the caller's priority is left as it was.
+TEST(PasswordWorkPoolTest, ThreadsAreAsManyAsTheCoresAndNicerThanTheCaller)
+{
+    PasswordWorkPool pool;
+    EXPECT_EQ(pool.threadCount(), std::max(1, QThread::idealThreadCount()));
+    QObject context;
+    const int callerNiceness = PasswordWorkPool::nicenessOfThisThread();
+    int jobNiceness = -100;
+    bool isDone = false;
+    pool.submit(
+        &context, [] { return PasswordWorkPool::nicenessOfThisThread(); },
+        [&](int value) {
+            jobNiceness = value;
+            isDone = true;
+        });
+    ASSERT_TRUE(test_support::waitUntil([&] { return isDone; }));
+    EXPECT_EQ(jobNiceness, std::min(callerNiceness + PasswordWorkPool::kThreadNiceness, 19));
+    EXPECT_EQ(PasswordWorkPool::nicenessOfThisThread(), callerNiceness);
+}
+
+// A narrowed lane's pile takes no more threads than its width, however much waits in it, and
+// the other lanes take the rest; every job still runs.
+TEST(PasswordWorkPoolTest, NarrowedLaneTakesNoMoreThreadsThanItsWidth)
+{
+    PasswordWorkPool pool(nullptr, 4);
+    QObject context;
+    QSemaphore gate;
+    QAtomicInt narrowOnThreads = 0;
+    QAtomicInt mostNarrowOnThreads = 0;
+    int finished = 0;
+    const int narrowJobs = 6;
+    const int wideJobs = 3;
+    for (int i = 0; i < narrowJobs; ++i) {
+        pool.submit(
+            &context,
+            [&] {
+                const int now = narrowOnThreads.fetchAndAddRelaxed(1) + 1;
+                int most = mostNarrowOnThreads.loadRelaxed();
+                while (now > most && !mostNarrowOnThreads.testAndSetRelaxed(most, now)) {
+                    most = mostNarrowOnThreads.loadRelaxed();
+                }
+                gate.acquire();
+                narrowOnThreads.fetchAndAddRelaxed(-1);
+                return 0;
+            },
+            [&](int) { ++finished; }, PasswordWorkPool::Lane("narrow", 1));
+    }
+    for (int i = 0; i < wideJobs; ++i) {
+        pool.submit(
+            &context,
+            [&] {
+                gate.acquire();
+                return 0;
+            },
+            [&](int) { ++finished; }, QByteArray("wide"));
+    }
+    EXPECT_EQ(pool.queuedJobCount(), 1 + wideJobs);
+    EXPECT_EQ(pool.waitingJobCount(), narrowJobs - 1);
+    gate.release(narrowJobs + wideJobs);
+    ASSERT_TRUE(test_support::waitUntil([&] { return finished == narrowJobs + wideJobs; }, 20000));
+    EXPECT_EQ(mostNarrowOnThreads.loadRelaxed(), 1);
+    EXPECT_EQ(pool.waitingJobCount(), 0);
+}
+
+// A caller whose `done` throws (a storage failure on the main thread) passes its exception on
+// to the event loop; the results handed back with it still reach their callers, and the jobs
+// that wait still go to the threads.
+TEST(PasswordWorkPoolTest, DoneThatThrowsLeavesTheOtherResultsAndThePoolGoing)
+{
+    constexpr int kJobs = 4;
+    PasswordWorkPool pool(nullptr, kJobs);
+    QObject context;
+    QSemaphore gate;
+    QAtomicInt bodiesDone = 0;
+    bool hasThrown = false;
+    int answers = 0;
+    for (int i = 0; i < kJobs; ++i) {
+        pool.submit(
+            &context,
+            [&] {
+                gate.acquire();
+                bodiesDone.fetchAndAddRelaxed(1);
+                return 0;
+            },
+            [&](int) {
+                if (!hasThrown) {
+                    hasThrown = true;
+                    throw std::runtime_error("caller broke");
+                }
+                ++answers;
+            });
+    }
+    // Waiting behind them: it goes to the threads only once the others are handed back.
+    bool isLaterDone = false;
+    for (int i = 0; i < PasswordWorkPool::kMaxQueuedJobs; ++i) {
+        pool.submit(
+            &context, [] { return 0; }, [&](int) { isLaterDone = true; });
+    }
+    // All four finish before the event loop runs, so that they are handed back together.
+    gate.release(kJobs);
+    while (bodiesDone.loadRelaxed() < kJobs) {
+        QThread::msleep(1);
+    }
+    QThread::msleep(20);
+    int thrown = 0;
+    EXPECT_TRUE(test_support::waitUntilCatching<std::runtime_error>(
+        [&] { return answers == kJobs - 1 && isLaterDone; }, &thrown, 20000));
+    EXPECT_EQ(thrown, 1);
+    EXPECT_TRUE(test_support::waitUntilCatching<std::runtime_error>(
+        [&] { return pool.queuedJobCount() == 0; }, &thrown));
+    EXPECT_EQ(pool.waitingJobCount(), 0);
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 // How logins are let in, through the real processor of a real server: one at a time per
 // connection and in order, all answered past the bound of the password pool, held when a name
-// keeps failing, and a connection that piles up logins is closed.
+// keeps failing, and a connection that piles up logins is closed; an address that others
+// mistyped from holds the answers of failures only, and a login that fails on a later turn is
+// answered and gives its place back.
 
 #include "network_message_processor/handshake_login/src/impl/login/LoginAdmission.h"
 #include "client_server_protocol/src/core/NetworkMessageType.h"
 #include "client_server_protocol/src/handshake_login_logout/LoginRequest.h"
 #include "engine/src/Engine.h"
+#include "engine/src/PasswordHashing.h"
 #include "engine/src/PasswordWorkPool.h"
+#include "foundation/misc/src/DataLayerException.h"
+#include "network_message_processor/handshake_login/src/impl/login/LoginGate.h"
 #include "network_message_processor/handshake_login/src/impl/login/LoginThrottle.h"
 #include "network_message_processor/handshake_login/tests/LoginServerFixture.h"
 #include "serialization/src/ArgList.h"
@@ -29,9 +34,15 @@ using namespace client_server_protocol;
 using network_message_processor_impl::LoginAdmission;
 using network_message_processor_impl::LoginThrottle;
 
-// Guessers and the user come from loopback addresses of their own.
-const QHostAddress kGuessAddress(QStringLiteral("127.0.0.2"));
+// Guessers and the user come from loopback addresses of their own; guessers from a few, as
+// no more than a bound of attempts at one name may wait from one address.
+QHostAddress guessAddress(int i)
+{
+    return QHostAddress(QStringLiteral("127.0.0.%1").arg(10 + i % 4));
+}
 const QHostAddress kUserAddress(QStringLiteral("127.0.0.3"));
+// The gateway of an office, shared by its users.
+const QHostAddress kOfficeAddress(QStringLiteral("127.0.0.4"));
 
 class LoginAdmissionTest : public LoginServerFixture
 {
@@ -42,11 +53,47 @@ protected:
             nextRequestId(), userName, password, ClientType::Windows, QString(), true);
     }
 
+    /// Clients connected from the address and past their handshakes.
+    std::vector<std::unique_ptr<TestProtocolClient>> connectFrom(
+        const QHostAddress& address, int count)
+    {
+        std::vector<std::unique_ptr<TestProtocolClient>> clients;
+        for (int i = 0; i < count; ++i) {
+            clients.push_back(std::make_unique<TestProtocolClient>());
+            clients.back()->startConnectFrom(address, m_port);
+        }
+        EXPECT_TRUE(test_support::waitUntil(
+            [&] {
+                return std::all_of(clients.begin(), clients.end(),
+                    [](const auto& client) { return client->socket()->isEncrypted(); });
+            },
+            30000));
+        for (auto& client : clients) {
+            EXPECT_FALSE(handshake(*client).isNull());
+            client->clearMessages();
+        }
+        return clients;
+    }
+
+    /// Counts `failures` failed logins of as many names from the address, as the admission's
+    /// clock has it now.
+    void recordFailuresFrom(const QHostAddress& address, int failures)
+    {
+        LoginThrottle& throttle = LoginAdmission::instance(server())->throttle();
+        for (int i = 0; i < failures; ++i) {
+            throttle.recordFailure(QStringLiteral("typist-%1").arg(i), address, 0);
+        }
+    }
+
     /// The login responses the client got, in arrival order.
     static QList<QSharedPointer<LoginResponse>> loginResponses(const Client& client)
     {
+        return loginResponsesOf(*client.client);
+    }
+    static QList<QSharedPointer<LoginResponse>> loginResponsesOf(const TestProtocolClient& client)
+    {
         QList<QSharedPointer<LoginResponse>> responses;
-        for (const auto& message : client.client->messages()) {
+        for (const auto& message : client.messages()) {
             if (message->type() == NetworkMessageType::LoginResponse) {
                 responses.append(message.dynamicCast<LoginResponse>());
             }
@@ -160,10 +207,12 @@ TEST_F(LoginAdmissionTest,
     addUserWithPassword(QStringLiteral("ray"), QStringLiteral("pw-ray"));
     constexpr int kGuessers = 12;
     constexpr int kAllowance = LoginThrottle::kFailuresBeforeDelayPerUserName;
+    static_assert(
+        kGuessers / 4 <= network_message_processor_impl::LoginGate::kMaxWaitingAttemptsPerAddress);
     std::vector<std::unique_ptr<TestProtocolClient>> guessers;
     for (int i = 0; i < kGuessers; ++i) {
         guessers.push_back(std::make_unique<TestProtocolClient>());
-        guessers.back()->startConnectFrom(kGuessAddress, m_port);
+        guessers.back()->startConnectFrom(guessAddress(i), m_port);
     }
     ASSERT_TRUE(test_support::waitUntil(
         [&] {
@@ -267,6 +316,147 @@ TEST_F(LoginAdmissionTest, FailingNameIsHeldWithTheSameAnswerAndASuccessClearsIt
     EXPECT_EQ(log.count(QtWarningMsg, QStringLiteral("Failed logins throttled")), 1);
     EXPECT_FALSE(log.contains(QStringLiteral("guess-")));
     EXPECT_FALSE(log.contains(QStringLiteral("pw-tim")));
+}
+
+// The office behind one gateway: 25 of its users mistyped once, which throttles the address
+// at its longest hold; the users who then type their passwords right are checked and answered
+// at once, well within that hold, and the failures were counted and logged as before.
+TEST_F(LoginAdmissionTest, CorrectLoginsFromAThrottledAddressAreAnsweredWithoutItsHold)
+{
+    constexpr int kTypos = 25;
+    constexpr int kUsers = 10;
+    test_support::LogCapture log;
+    recordFailuresFrom(kOfficeAddress, kTypos);
+    LoginThrottle& throttle = LoginAdmission::instance(server())->throttle();
+    ASSERT_EQ(throttle.addressDelayMillis(kOfficeAddress, 0), LoginThrottle::kMaxDelayMillis);
+    for (int i = 0; i < kUsers; ++i) {
+        addUserWithPassword(
+            QStringLiteral("clerk-%1").arg(i), QStringLiteral("pw-clerk-%1").arg(i));
+    }
+    auto clients = connectFrom(kOfficeAddress, kUsers);
+    for (int i = 0; i < kUsers; ++i) {
+        clients[i]->send(
+            loginRequest(QStringLiteral("clerk-%1").arg(i), QStringLiteral("pw-clerk-%1").arg(i)));
+    }
+    // Not a measure of speed: anything held by the address would come only after the hold.
+    ASSERT_TRUE(test_support::waitUntil(
+        [&] {
+            return std::all_of(clients.begin(), clients.end(),
+                [](const auto& client) { return !loginResponsesOf(*client).isEmpty(); });
+        },
+        int(LoginThrottle::kMaxDelayMillis / 2)));
+    for (auto& client : clients) {
+        EXPECT_EQ(loginResponsesOf(*client).constFirst()->status(), LoginResponseStatus::Success);
+    }
+    // The address keeps its count: a success of one account does not clear a gateway.
+    EXPECT_EQ(throttle.addressDelayMillis(kOfficeAddress, 0), LoginThrottle::kMaxDelayMillis);
+    EXPECT_FALSE(log.contains(QStringLiteral("pw-clerk")));
+}
+
+// From a throttled address a wrong password is still answered no sooner than the address's
+// hold, with the usual refusal, while a right one sent with it is answered first.
+TEST_F(LoginAdmissionTest, FailureFromAThrottledAddressIsAnsweredAfterItsHold)
+{
+    recordFailuresFrom(kOfficeAddress, LoginThrottle::kFailuresBeforeDelayPerAddress);
+    ASSERT_EQ(LoginAdmission::instance(server())->throttle().addressDelayMillis(kOfficeAddress, 0),
+        LoginThrottle::kFirstDelayMillis);
+    addUserWithPassword(QStringLiteral("ivy"), QStringLiteral("pw-ivy"));
+    auto clients = connectFrom(kOfficeAddress, 2);
+    QElapsedTimer sinceSent;
+    sinceSent.start();
+    clients[0]->send(loginRequest(QStringLiteral("ivy"), QStringLiteral("typo")));
+    clients[1]->send(loginRequest(QStringLiteral("ivy"), QStringLiteral("pw-ivy")));
+    const auto success = clients[1]->waitFor<LoginResponse>(NetworkMessageType::LoginResponse);
+    ASSERT_FALSE(success.isNull());
+    EXPECT_EQ(success->status(), LoginResponseStatus::Success);
+    const auto refusal = clients[0]->waitFor<LoginResponse>(NetworkMessageType::LoginResponse);
+    ASSERT_FALSE(refusal.isNull());
+    EXPECT_GE(sinceSent.elapsed(), LoginThrottle::kFirstDelayMillis);
+    EXPECT_EQ(refusal->toArgs(),
+        LoginResponse(refusal->requestId(), LoginResponseStatus::InvalidPasswordError, QByteArray(),
+            -1, false)
+            .toArgs());
+}
+
+// A login whose answer raises on a later turn (here binding the session; a storage write
+// would raise the same way) finishes all the same: its connection's next login is answered
+// and its place at the name's gate is given back, so that such faults never pile up into a
+// hold on the name; the exception still reaches the event loop.
+TEST_F(LoginAdmissionTest, LoginThatRaisesOnALaterTurnFinishesAndGivesItsPlaceBack)
+{
+    addUserWithPassword(QStringLiteral("una"), QStringLiteral("pw-una"));
+    bool isFaulty = true;
+    QObject::connect(
+        server()->tcpConnectionPool(), &TcpConnectionPool::userSessionIdSet, server(), [&] {
+            if (isFaulty) {
+                throw DataLayerException(QStringLiteral("test"), QStringLiteral("refused"));
+            }
+        });
+    const LoginAdmission* admission = LoginAdmission::instance(server());
+    int caught = 0;
+    // Each on a connection of its own, as a connection takes one session only.
+    std::vector<Client> clients;
+    constexpr int kFaults = LoginThrottle::kFailuresBeforeDelayPerUserName + 1;
+    for (int i = 0; i < kFaults; ++i) {
+        clients.push_back(connectAndHandshake());
+        const Client& client = clients.back();
+        ASSERT_FALSE(client.connection.isNull());
+        client.client->send(loginRequest(QStringLiteral("una"), QStringLiteral("pw-una")));
+        ASSERT_TRUE(test_support::waitUntilCatching<DataLayerException>(
+            [&] { return caught == i + 1 && !loginResponses(client).isEmpty(); }, &caught, 20000))
+            << i;
+        EXPECT_EQ(admission->gate().nameCount(), 0) << i;
+    }
+    // The faulted connection's next login is let in and answered.
+    clients.front().client->clearMessages();
+    const auto again = login(clients.front(), QStringLiteral("una"), QStringLiteral("pw-una"));
+    ASSERT_FALSE(again.isNull());
+    EXPECT_EQ(again->status(), LoginResponseStatus::Success);
+    EXPECT_EQ(caught, kFaults);
+    isFaulty = false;
+    const Client other = connectAndHandshake();
+    const auto response = login(other, QStringLiteral("una"), QStringLiteral("pw-una"));
+    ASSERT_FALSE(response.isNull());
+    EXPECT_EQ(response->status(), LoginResponseStatus::Success);
+    EXPECT_EQ(admission->gate().nameCount(), 0);
+}
+
+// While a name is held, no more than the bound of its attempts wait from one address: the ones
+// past it are refused at once, in the usual form, and cost no stretch.
+TEST_F(LoginAdmissionTest, AttemptsAtAHeldNamePastTheBoundOfOneAddressAreRefusedAtOnce)
+{
+    using network_message_processor_impl::LoginGate;
+    addUserWithPassword(QStringLiteral("val"), QStringLiteral("pw-val"));
+    // The name at its longest hold, its latest attempt let in just now.
+    LoginThrottle& throttle = LoginAdmission::instance(server())->throttle();
+    for (int i = 0; i < 2 * LoginThrottle::kFailuresBeforeDelayPerUserName; ++i) {
+        throttle.recordFailure(QStringLiteral("val"), kUserAddress, 0, true, 0);
+    }
+    constexpr int kPast = 2;
+    auto clients = connectFrom(kOfficeAddress, LoginGate::kMaxWaitingAttemptsPerAddress + kPast);
+    const int digests = PasswordHashing::digestCount();
+    for (auto& client : clients) {
+        client->send(loginRequest(QStringLiteral("val"), QStringLiteral("guess")));
+    }
+    const QByteArray nameKey = LoginThrottle::userNameKey(QStringLiteral("val"));
+    const LoginAdmission* admission = LoginAdmission::instance(server());
+    ASSERT_TRUE(test_support::waitUntil([&] {
+        return std::count_if(clients.begin(), clients.end(), [](const auto& client) {
+            return !loginResponsesOf(*client).isEmpty();
+        }) == kPast;
+    }));
+    EXPECT_EQ(admission->gate().waitingCount(nameKey), LoginGate::kMaxWaitingAttemptsPerAddress);
+    for (auto& client : clients) {
+        const auto responses = loginResponsesOf(*client);
+        if (responses.isEmpty()) {
+            continue;
+        }
+        EXPECT_EQ(responses.constFirst()->toArgs(),
+            LoginResponse(responses.constFirst()->requestId(),
+                LoginResponseStatus::InvalidPasswordError, QByteArray(), -1, false)
+                .toArgs());
+    }
+    EXPECT_EQ(PasswordHashing::digestCount(), digests);
 }
 
 } // namespace

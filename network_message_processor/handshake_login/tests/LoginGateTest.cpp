@@ -1,7 +1,8 @@
 // The order and pace in which the attempts at one name are let in, on the throttle's counts,
 // with the times given: a name past its allowance is let in one hold apart however many
 // callers guess it, a burst never passes the allowance, the user from a clean address goes
-// first, other addresses take turns, and a caller that left costs no turn.
+// first, other addresses take turns, a caller that left costs no turn, and one address's pile
+// of attempts at a name is bounded, so that a user behind it waits a few holds at most.
 
 #include "network_message_processor/handshake_login/src/impl/login/LoginGate.h"
 #include "network_message_processor/handshake_login/src/impl/login/LoginThrottle.h"
@@ -35,12 +36,16 @@ public:
         : m_checkMillis(checkMillis)
     { }
 
-    void arrive(Ticket ticket, const QHostAddress& address)
+    /// False when the gate refused the attempt (it is then answered at once, unchecked).
+    bool arrive(Ticket ticket, const QHostAddress& address)
     {
         m_addresses.insert(ticket, address);
-        m_gate.enqueue(
-            ticket, LoginThrottle::userNameKey(kName), LoginThrottle::addressKey(address));
+        if (!m_gate.enqueue(
+                ticket, LoginThrottle::userNameKey(kName), LoginThrottle::addressKey(address))) {
+            return false;
+        }
         pump();
+        return true;
     }
     void leave(Ticket ticket) { m_gone.insert(ticket); }
     void succeeds(Ticket ticket) { m_succeeding.insert(ticket); }
@@ -149,16 +154,17 @@ TEST(LoginGateTest, ManyCallersOfOneNameAreLetInOneHoldApartAndABurstNeverPasses
 TEST(LoginGateTest, UserFromACleanAddressGoesNextWhileOthersKeepFailingHisName)
 {
     GateRun run;
-    // One address with 50 connections, and 20 other addresses, keep the name past its cap; all
-    // of them have failed before (an address that never failed goes first once, as he does).
-    for (int i = 0; i <= 20; ++i) {
+    // One address with 50 connections (of which the bound waits), and 30 other addresses, keep
+    // the name past its cap; all of them have failed before (an address that never failed goes
+    // first once, as he does).
+    for (int i = 0; i <= 30; ++i) {
         run.throttle().recordFailure(QStringLiteral("earlier"), guesser(i), run.now());
     }
     Ticket ticket = 0;
     for (int i = 0; i < 50; ++i) {
         run.arrive(++ticket, guesser(0));
     }
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 30; ++i) {
         run.arrive(++ticket, guesser(i + 1));
     }
     run.runUntil(run.now() + 5 * 60 * 1000);
@@ -201,7 +207,9 @@ TEST(LoginGateTest, OtherAddressesTakeTurnsAndALeftCallerCostsNoTurn)
     QList<Ticket> pile;
     for (int i = 0; i < 10; ++i) {
         pile.append(++ticket);
-        run.arrive(ticket, guesser(1));
+        // Past the bound of attempts waiting from one address: refused at once.
+        EXPECT_EQ(run.arrive(ticket, guesser(1)), i < LoginGate::kMaxWaitingAttemptsPerAddress)
+            << i;
     }
     const Ticket second = ++ticket;
     const Ticket third = ++ticket;
@@ -211,10 +219,45 @@ TEST(LoginGateTest, OtherAddressesTakeTurnsAndALeftCallerCostsNoTurn)
     run.leave(pile[1]);
     run.runUntil(run.now() + 30 * 60 * 1000);
     const QList<Ticket> order = run.order().mid(kAllowance);
-    ASSERT_EQ(order.size(), 11);
+    ASSERT_EQ(order.size(), LoginGate::kMaxWaitingAttemptsPerAddress - 1 + 2);
     EXPECT_EQ(order.mid(0, 4), (QList<Ticket> { pile[0], second, pile[2], third }));
     EXPECT_FALSE(order.contains(pile[1]));
     EXPECT_EQ(run.gate().nameCount(), 0) << "nothing kept once nothing waits";
+}
+
+// Guessers of his name behind the user's own address: however many of them, no more than the
+// bound wait from it, the rest are refused at once (and cost no hold), so that the user, once
+// his attempt waits, is let in within that many holds of his address's turns.
+TEST(LoginGateTest, UserBehindGuessersOfHisOwnAddressIsLetInWithinAFewHolds)
+{
+    GateRun run;
+    // The name is at its longest hold, and the shared address has failed before.
+    for (int i = 0; i < kAllowance + 10; ++i) {
+        run.throttle().recordFailure(kName, guesser(i), run.now());
+    }
+    run.throttle().recordFailure(QStringLiteral("other"), kUserAddress, run.now());
+    run.arrive(1, guesser(0));
+    Ticket ticket = 1;
+    int refused = 0;
+    for (int i = 0; i < 100; ++i) {
+        refused += run.arrive(++ticket, kUserAddress) ? 0 : 1;
+    }
+    EXPECT_EQ(refused, 100 - LoginGate::kMaxWaitingAttemptsPerAddress);
+    EXPECT_EQ(run.gate().waitingCount(LoginThrottle::userNameKey(kName)),
+        LoginGate::kMaxWaitingAttemptsPerAddress);
+    // The user tries once a second until his attempt may wait.
+    const Ticket user = 10000;
+    const qint64 firstTry = run.now();
+    run.succeeds(user);
+    while (!run.arrive(user, kUserAddress)) {
+        run.runUntil(run.now() + 1000);
+        ASSERT_LT(run.now() - firstTry, 10 * LoginThrottle::kMaxDelayMillis);
+    }
+    run.runUntil(run.now() + 10 * LoginThrottle::kMaxDelayMillis);
+    ASSERT_GE(run.admittedAt(user), 0);
+    // One hold until a place is free, then one per attempt of his address ahead of him.
+    EXPECT_LE(run.admittedAt(user) - firstTry,
+        (LoginGate::kMaxWaitingAttemptsPerAddress + 1) * LoginThrottle::kMaxDelayMillis);
 }
 
 } // namespace

@@ -8,8 +8,10 @@
 #include "client_server_protocol/src/user_registration/user_self_registration/UserSelfRegistrationRequest.h"
 #include "client_server_protocol/src/user_registration/user_self_registration/UserSelfRegistrationResponse.h"
 #include "engine/src/Engine.h"
+#include "engine/src/EngineEvent.h"
 #include "engine/src/PasswordHashing.h"
 #include "engine/src/PasswordWorkPool.h"
+#include "foundation/misc/src/DataLayerException.h"
 #include "model/users_rooms/src/User.h"
 #include "network_message_processor/registration/src/impl/EmailAddressVerificationDataPool.h"
 #include "network_message_processor/registration/tests/RegistrationServerFixture.h"
@@ -180,6 +182,40 @@ TEST_F(RegistrationSelfRegistrationTest, TheChecksHoldWhenTheStretchIsBack)
     ASSERT_TRUE(response);
     EXPECT_EQ(response->userSelfRegistrationError().value(), Error::UserSelfRegistrationDisabled);
     EXPECT_TRUE(userNamed(QStringLiteral("judy")).isNull());
+}
+
+// A registration whose storing raises once its stretch is back (a later turn) is answered as
+// an account that cannot be created, lets its connection's next request through, and leaves
+// the exception to the event loop's net.
+TEST_F(RegistrationSelfRegistrationTest, AStoreThatRaisesAfterTheStretchIsAnswered)
+{
+    setRegistrationOptions(true, false);
+    const Client client = connectClient();
+    bool isFaulty = true;
+    QObject::connect(engine(), &Engine::engineEvent, server(), [&](const EngineEvent& event) {
+        if (isFaulty && event.type().value() == EngineEventType::UserCreated) {
+            throw DataLayerException(QStringLiteral("test"), QStringLiteral("refused"));
+        }
+    });
+    const int requestId = nextRequestId();
+    client.client->send(UserSelfRegistrationRequest(
+        requestId, QStringLiteral("kim"), QStringLiteral("Tr1cky&Long"), QString(), QString()));
+    int caught = 0;
+    ASSERT_TRUE(test_support::waitUntilCatching<DataLayerException>(
+        [&] {
+            return caught == 1
+                && client.client->countOfType(NetworkMessageType::UserSelfRegistrationResponse) > 0;
+        },
+        &caught, 20000));
+    const auto response = client.client->waitFor<UserSelfRegistrationResponse>(
+        NetworkMessageType::UserSelfRegistrationResponse);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->requestId(), requestId);
+    EXPECT_EQ(response->userSelfRegistrationError().value(), Error::CannotCreateUserInDatabase);
+    isFaulty = false;
+    EXPECT_EQ(registerUser(client, QStringLiteral("lou"), QStringLiteral("Tr1cky&Long"), QString(),
+                  QString()),
+        Error::NoError);
 }
 
 TEST_F(RegistrationSelfRegistrationTest, AnswersTheRequirementsAsStored)

@@ -35,8 +35,22 @@ void UserSelfRegistrationRequestHandler::startAndDeleteLater()
         answer(error);
         return;
     }
-    server()->engine()->passwordWorkPool()->stretch(this, User::passwordHash(m_request.password()),
-        [this](const QString& storedPasswordHash) { answer(registerUser(storedPasswordHash)); });
+    server()->engine()->passwordWorkPool()->stretch(
+        this, User::passwordHash(m_request.password()),
+        [this](const QString& storedPasswordHash) {
+            try {
+                answer(registerUser(storedPasswordHash));
+            } catch (...) {
+                // Nothing of the pass stands: the user was not created. The storage's net
+                // still has to see the failure.
+                if (isHoldingConnection()) {
+                    answer(UserSelfRegistrationError::CannotCreateUserInDatabase);
+                }
+                throw;
+            }
+        },
+        // As a stretch that gives nothing: the user cannot be created.
+        [this] { answer(UserSelfRegistrationError::CannotCreateUserInDatabase); });
 }
 
 void UserSelfRegistrationRequestHandler::answer(UserSelfRegistrationError error)

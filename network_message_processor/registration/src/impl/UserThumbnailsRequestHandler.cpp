@@ -8,6 +8,7 @@
 #include "model/users_rooms/src/User.h"
 #include "model/users_rooms/src/UserPicture.h"
 #include "server/src/OrlimoServer.h"
+#include "server/tcp_connection/src/TcpConnection.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -27,6 +28,22 @@ UserThumbnailsRequestHandler::UserThumbnailsRequestHandler(const UserThumbnailsR
 }
 
 void UserThumbnailsRequestHandler::startAndDeleteLater() { takeNextEntries(); }
+
+template <typename Step> void UserThumbnailsRequestHandler::closeOnFault(Step step)
+{
+    try {
+        step();
+    } catch (...) {
+        if (isHoldingConnection()) {
+            if (TcpConnection* connection = findRequesterConnection()) {
+                connection->closeAfterFlush();
+            }
+            // Gone, it holds the connection no more.
+            deleteLater();
+        }
+        throw;
+    }
+}
 
 void UserThumbnailsRequestHandler::takeNextEntries()
 {
@@ -66,7 +83,7 @@ void UserThumbnailsRequestHandler::takeNextEntries()
         }
         // A long run of ids that need no decoding: the rest on a later turn.
         QMetaObject::invokeMethod(
-            this, [this] { takeNextEntries(); }, Qt::QueuedConnection);
+            this, [this] { closeOnFault([this] { takeNextEntries(); }); }, Qt::QueuedConnection);
         return;
     }
 
@@ -95,7 +112,8 @@ void UserThumbnailsRequestHandler::takeNextEntries()
                     application,
                     [handler, i, thumbnail = std::move(thumbnail)]() mutable {
                         if (handler) {
-                            handler->onThumbnailMade(i, std::move(thumbnail));
+                            handler->closeOnFault(
+                                [&] { handler->onThumbnailMade(i, std::move(thumbnail)); });
                         }
                     },
                     Qt::QueuedConnection);

@@ -14,7 +14,9 @@ namespace network_message_processor_impl {
 /// picture and for an unknown id, from the lowest id for as long as the entries fit one answer
 /// (the client asks again for the ids past the last one). Thumbnails not yet made are made on
 /// the global thread pool, a round of them at a time, while the handler holds its connection;
-/// the answer goes once all of its entries are there.
+/// the answer goes once all of its entries are there. A round that fails on a later turn (a
+/// storage read that raises) closes the connection, as the answer has no error form, and the
+/// exception goes on to the event loop's net.
 class UserThumbnailsRequestHandler : public RequestHandler
 {
 public:
@@ -49,6 +51,9 @@ private:
     /// Adds the gathered entries to the answer in order; false once the answer is full.
     bool addGathered();
     void answer();
+    /// Runs a step entered on a later turn; should it throw, the connection is closed and the
+    /// handler goes before the exception goes on.
+    template <typename Step> void closeOnFault(Step step);
 
     client_server_protocol::UserThumbnailsRequest m_request;
     qsizetype m_next = 0;

@@ -8,6 +8,9 @@
 #include <QDebug>
 #include <QTimer>
 
+#include <algorithm>
+#include <exception>
+
 namespace network_message_processor_impl {
 
 namespace {
@@ -95,28 +98,38 @@ void LoginAdmission::admit(LoginRequestHandler* handler)
 void LoginAdmission::start(LoginRequestHandler* handler)
 {
     m_lines[lineKey(handler)].inProgress = handler;
-    const qint64 hold = m_throttle.addressDelayMillis(handler->peerAddress(), m_clock.elapsed());
-    if (hold <= 0) {
-        enterGate(handler);
-        return;
-    }
-    // Held before the check: a throttled guess costs a timer, not a stretch, and the hold is the
-    // same whether the password is right or not. Gone with the handler.
-    QTimer::singleShot(
-        int(hold), Qt::PreciseTimer, handler, [this, handler] { enterGate(handler); });
+    // Checked at once, whatever the address's failures: the hold falls on the answer of a
+    // failure only, so that a user behind a gateway that others mistyped from waits for nothing.
+    enterGate(handler, m_throttle.addressDelayMillis(handler->peerAddress(), m_clock.elapsed()));
 }
 
-void LoginAdmission::enterGate(LoginRequestHandler* handler)
+void LoginAdmission::enterGate(LoginRequestHandler* handler, qint64 addressHoldMillis)
 {
     const LoginGate::Ticket ticket = ++m_lastTicket;
+    const qint64 now = m_clock.elapsed();
     Attempt attempt { handler, handler, LoginThrottle::userNameKey(handler->request().userName()),
-        LoginThrottle::addressKey(handler->peerAddress()) };
+        LoginThrottle::addressKey(handler->peerAddress()), -1, now + addressHoldMillis,
+        addressHoldMillis > 0 };
     const QByteArray userNameKey = attempt.userNameKey;
-    m_gate.enqueue(ticket, userNameKey, attempt.addressKey);
+    if (!m_gate.enqueue(ticket, userNameKey, attempt.addressKey)) {
+        // Past the attempts at this name that may wait from this address: a failed login, at
+        // once and without a check, as it would have been one hold later for a guess.
+        handler->answerUnchecked(LoginResponseStatus::InvalidPasswordError);
+        return;
+    }
     m_attempts.insert(ticket, attempt);
     m_ticketOfHandler.insert(handler, ticket);
     connect(handler, &QObject::destroyed, this, [this, ticket] { endAttempt(ticket); });
     pumpGate(userNameKey);
+}
+
+PasswordWorkPool::Lane LoginAdmission::passwordWorkLane(LoginRequestHandler* handler) const
+{
+    const QByteArray key = LoginThrottle::addressKey(handler->peerAddress());
+    const auto ticket = m_ticketOfHandler.constFind(handler);
+    const bool isThrottled
+        = ticket != m_ticketOfHandler.cend() && m_attempts.value(*ticket).isAddressThrottled;
+    return PasswordWorkPool::Lane(key, isThrottled ? kPasswordThreadsOfAThrottledAddress : 0);
 }
 
 void LoginAdmission::pumpGate(const QByteArray& userNameKey)
@@ -145,6 +158,9 @@ void LoginAdmission::pumpGate(const QByteArray& userNameKey)
         }
         timer->start(int(std::max<qint64>(wakeMillis - now, 0)));
     }
+    // A start that throws has answered its own login; the others let in here still start, and
+    // the exception goes on afterwards.
+    std::exception_ptr fault;
     for (const LoginGate::Ticket ticket : std::as_const(admitted)) {
         // Each start may answer at once and so come back here: the list is this call's own.
         const auto found = m_attempts.find(ticket);
@@ -152,7 +168,16 @@ void LoginAdmission::pumpGate(const QByteArray& userNameKey)
             continue;
         }
         found->admittedMillis = now;
-        found->handler->doStartLoginRoutine();
+        try {
+            found->handler->doStartLoginRoutine();
+        } catch (...) {
+            if (!fault) {
+                fault = std::current_exception();
+            }
+        }
+    }
+    if (fault) {
+        std::rethrow_exception(fault);
     }
 }
 
@@ -173,29 +198,36 @@ void LoginAdmission::endAttempt(LoginGate::Ticket ticket)
     pumpGate(attempt.userNameKey);
 }
 
-void LoginAdmission::recordOutcome(LoginRequestHandler* handler, LoginResponseStatus status)
+qint64 LoginAdmission::recordOutcome(LoginRequestHandler* handler, LoginResponseStatus status)
 {
+    const auto ticket = m_ticketOfHandler.constFind(handler);
+    const Attempt attempt
+        = ticket == m_ticketOfHandler.cend() ? Attempt() : m_attempts.value(*ticket);
+    const qint64 now = m_clock.elapsed();
     const QString& userName = handler->request().userName();
     if (status == LoginResponseStatus::Success) {
         m_throttle.recordSuccess(userName);
-        return;
+    } else if (isCountedFailure(status)) {
+        const QHostAddress& address = handler->peerAddress();
+        const LoginThrottle::Reached reached = m_throttle.recordFailure(userName, address, now,
+            status != LoginResponseStatus::NoSuchUserError, attempt.admittedMillis);
+        if (reached.userName) {
+            qWarning().noquote() << "Failed logins throttled for the user name"
+                                 << BoundedText::cut(userName);
+        }
+        if (reached.address) {
+            qWarning().noquote() << "Failed logins throttled from the address"
+                                 << address.toString();
+        }
     }
-    if (!isCountedFailure(status)) {
-        return;
+    const qint64 hold
+        = isCountedFailure(status) ? std::max<qint64>(attempt.failureAnswerMillis - now, 0) : 0;
+    // Counted: the name's next attempt may be let in while this answer waits. An answer that
+    // goes now gives its place back once it is sent.
+    if (hold > 0 && ticket != m_ticketOfHandler.cend()) {
+        endAttempt(*ticket);
     }
-    const QHostAddress& address = handler->peerAddress();
-    const auto ticket = m_ticketOfHandler.constFind(handler);
-    const qint64 admittedMillis
-        = ticket == m_ticketOfHandler.cend() ? -1 : m_attempts.value(*ticket).admittedMillis;
-    const LoginThrottle::Reached reached = m_throttle.recordFailure(userName, address,
-        m_clock.elapsed(), status != LoginResponseStatus::NoSuchUserError, admittedMillis);
-    if (reached.userName) {
-        qWarning().noquote() << "Failed logins throttled for the user name"
-                             << BoundedText::cut(userName);
-    }
-    if (reached.address) {
-        qWarning().noquote() << "Failed logins throttled from the address" << address.toString();
-    }
+    return hold;
 }
 
 void LoginAdmission::finish(LoginRequestHandler* handler)

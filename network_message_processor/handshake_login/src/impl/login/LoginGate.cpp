@@ -6,11 +6,26 @@
 
 namespace network_message_processor_impl {
 
-void LoginGate::enqueue(Ticket ticket, const QByteArray& userNameKey, const QByteArray& addressKey)
+bool LoginGate::enqueue(Ticket ticket, const QByteArray& userNameKey, const QByteArray& addressKey)
 {
     Name& name = m_names[userNameKey];
+    int& fromAddress = name.waitingByAddress[addressKey];
+    if (fromAddress >= kMaxWaitingAttemptsPerAddress) {
+        return false;
+    }
+    ++fromAddress;
     name.clean.enqueue(Waiting { ticket, addressKey });
     ++name.waitingCount;
+    return true;
+}
+
+void LoginGate::leaveWaiting(Name& name, const QByteArray& addressKey)
+{
+    --name.waitingCount;
+    const auto found = name.waitingByAddress.find(addressKey);
+    if (--*found == 0) {
+        name.waitingByAddress.erase(found);
+    }
 }
 
 int LoginGate::waitingCount(const QByteArray& userNameKey) const
@@ -41,11 +56,11 @@ bool LoginGate::takeNext(
     while (!name.clean.isEmpty()) {
         const Waiting waiting = name.clean.dequeue();
         if (!isLive(waiting.ticket)) {
-            --name.waitingCount;
+            leaveWaiting(name, waiting.addressKey);
             continue;
         }
         if (isClean(name, waiting.addressKey, nowMillis)) {
-            --name.waitingCount;
+            leaveWaiting(name, waiting.addressKey);
             *next = waiting;
             return true;
         }
@@ -56,7 +71,7 @@ bool LoginGate::takeNext(
         const QByteArray addressKey = name.addressTurns.dequeue();
         const auto found = name.byAddress.find(addressKey);
         const Ticket ticket = found->dequeue();
-        --name.waitingCount;
+        leaveWaiting(name, addressKey);
         if (found->isEmpty()) {
             name.byAddress.erase(found);
         } else {

@@ -20,7 +20,10 @@ class LoginThrottle;
 /// one from an address with no recent failure and no attempt at the name under way goes first,
 /// so that the user, from his own address, waits about one hold while others keep failing his
 /// name; the others take turns by address, so that one address's pile of attempts holds another
-/// address back by one attempt a turn. The waiting attempts are the caller's tickets; nothing
+/// address back by one attempt a turn. At most `kMaxWaitingAttemptsPerAddress` attempts at a
+/// name wait from one address: a user who shares his address with guessers of his name finds
+/// at most that many of theirs ahead of him in his address's turns, whatever their number. The
+/// waiting attempts are the caller's tickets; nothing
 /// is kept for a name without attempts waiting or under way (its latest admission is then kept
 /// with its count by the throttle). Times are the caller's milliseconds. Main thread only.
 class LoginGate
@@ -28,13 +31,20 @@ class LoginGate
 public:
     using Ticket = quint64;
 
+    // Attempts at one name that wait from one address (an attempt whose caller went counts
+    // until its turn comes, at most one hold): room for the few devices of one user or of a
+    // shared account behind one office gateway, while a guesser's pile never puts more than
+    // this many holds between the user and his turn.
+    static constexpr int kMaxWaitingAttemptsPerAddress = 3;
+
     explicit LoginGate(LoginThrottle* throttle)
         : m_throttle(throttle)
     { }
 
     /// Queues an attempt at the name (by `LoginThrottle::userNameKey`) from the address (by
-    /// `LoginThrottle::addressKey`; empty for none, which never counts as clean).
-    void enqueue(Ticket ticket, const QByteArray& userNameKey, const QByteArray& addressKey);
+    /// `LoginThrottle::addressKey`; empty for none, which never counts as clean). False, and
+    /// nothing queued, when `kMaxWaitingAttemptsPerAddress` of the address wait already.
+    bool enqueue(Ticket ticket, const QByteArray& userNameKey, const QByteArray& addressKey);
     /// Lets in, in `admitted`, the attempts at the name that may go now, and returns when to
     /// ask again: -1 when none waits. `isLive` tells the tickets whose caller still waits; the
     /// others are dropped as they come up.
@@ -64,12 +74,16 @@ private:
         QHash<QByteArray, QQueue<Ticket>> byAddress;
         QQueue<QByteArray> addressTurns;
         int waitingCount = 0;
+        /// Waiting attempts, live or not yet dropped, by address.
+        QHash<QByteArray, int> waitingByAddress;
         /// Attempts let in and not finished, by address.
         QHash<QByteArray, int> underWayByAddress;
         int underWayCount = 0;
         qint64 latestAdmissionMillis = -1;
     };
 
+    /// The attempt from the address leaves the waiting ones.
+    static void leaveWaiting(Name& name, const QByteArray& addressKey);
     bool isClean(const Name& name, const QByteArray& addressKey, qint64 nowMillis);
     void addToTurns(Name& name, Ticket ticket, const QByteArray& addressKey);
     /// The next live ticket in order, or false when none waits.

@@ -2,6 +2,7 @@
 
 #include "client_server_protocol/src/UdpCryptKeyChangedEvent.h"
 #include "engine/src/Engine.h"
+#include "engine/src/PasswordWorkPool.h"
 #include "engine/src/ServerPropertyEngine.h"
 #include "engine/src/UserEngine.h"
 #include "model/permissions_options/src/DirectoryServerOptions.h"
@@ -23,6 +24,22 @@ namespace network_message_processor_impl {
 
 using namespace client_server_protocol;
 
+template <typename Step> void LoginRequestHandler::finishOnFault(Step step)
+{
+    try {
+        step();
+    } catch (...) {
+        m_isAnswered = true;
+        // Still holding its connection: not answered yet.
+        if (isHoldingConnection()) {
+            finalize(new LoginResponse(LoginViaLocalDatabaseRoutine::errorResponse(
+                m_request, LoginResponseStatus::UnknownError, server())));
+        }
+        LoginAdmission::instance(server())->finish(this);
+        throw;
+    }
+}
+
 LoginRequestHandler::LoginRequestHandler(const LoginRequest& request)
     : m_request(request)
 {
@@ -36,10 +53,12 @@ void LoginRequestHandler::startAndDeleteLater()
 
 void LoginRequestHandler::askForAdmission()
 {
-    if (TcpConnection* connection = findRequesterConnection()) {
-        m_peerAddress = connection->peerAddress();
-    }
-    LoginAdmission::instance(server())->admit(this);
+    finishOnFault([this] {
+        if (TcpConnection* connection = findRequesterConnection()) {
+            m_peerAddress = connection->peerAddress();
+        }
+        LoginAdmission::instance(server())->admit(this);
+    });
 }
 
 bool LoginRequestHandler::isDirectoryLogin(Engine* engine, const QString& userName)
@@ -59,8 +78,14 @@ bool LoginRequestHandler::isDirectoryLogin(Engine* engine, const QString& userNa
 
 void LoginRequestHandler::doStartLoginRoutine()
 {
-    // One address's pile of checks does not hold up another's.
-    const QByteArray lane = LoginThrottle::addressKey(m_peerAddress);
+    finishOnFault([this] { startLoginRoutine(); });
+}
+
+void LoginRequestHandler::startLoginRoutine()
+{
+    // One address's pile of checks does not hold up another's, and a throttled address's pile
+    // takes few threads.
+    const PasswordWorkPool::Lane lane = LoginAdmission::instance(server())->passwordWorkLane(this);
     if (isDirectoryLogin(server()->engine(), m_request.userName())) {
         auto* routine = new LoginViaDirectoryServerRoutine(m_request, server());
         routine->setParent(this);
@@ -85,11 +110,33 @@ void LoginRequestHandler::onLoginRoutineDone(
         return;
     }
     m_isAnswered = true;
-    LoginAdmission* admission = LoginAdmission::instance(server());
-    admission->recordOutcome(this, response.status());
+    finishOnFault([&] {
+        const qint64 hold
+            = LoginAdmission::instance(server())->recordOutcome(this, response.status());
+        if (hold <= 0) {
+            answer(response, userSession);
+            return;
+        }
+        // A failure from a throttled address: the guesser hears of it no sooner than the hold
+        // after his attempt came. Gone with the handler, should its connection close meanwhile.
+        QTimer::singleShot(int(hold), Qt::PreciseTimer, this,
+            [this, response] { finishOnFault([&] { answer(response, nullptr); }); });
+    });
+}
+
+void LoginRequestHandler::answerUnchecked(LoginResponseStatus status)
+{
+    m_isAnswered = true;
+    finishOnFault([&] {
+        answer(LoginViaLocalDatabaseRoutine::errorResponse(m_request, status, server()), nullptr);
+    });
+}
+
+void LoginRequestHandler::answer(const LoginResponse& response, UserSession* userSession)
+{
     finalize(new LoginResponse(response));
     bindConnection(userSession);
-    admission->finish(this);
+    LoginAdmission::instance(server())->finish(this);
 }
 
 void LoginRequestHandler::bindConnection(UserSession* userSession)

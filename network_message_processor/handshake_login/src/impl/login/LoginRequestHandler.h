@@ -16,7 +16,9 @@ namespace network_message_processor_impl {
 /// clients and the web API alike (the latter has no connection to bind). The server's
 /// `LoginAdmission` lets it in: after its connection's earlier login has answered and when the
 /// failed-login throttle allows; it owns the routine it runs. Holds its connection meanwhile:
-/// what the client sends behind it is served after the answer, with the session it bound.
+/// what the client sends behind it is served after the answer, with the session it bound. It
+/// answers and gives its place back to the admission on every path: a fault on a later turn
+/// is answered as an unknown error (a lost pass then goes on to the event loop's net).
 class LoginRequestHandler : public RequestHandler
 {
     Q_OBJECT
@@ -35,6 +37,8 @@ public:
     const QHostAddress& peerAddress() const { return m_peerAddress; }
     /// Called by the admission: starts the routine.
     void doStartLoginRoutine();
+    /// Called by the admission: answers a failure of that status without any check.
+    void answerUnchecked(LoginResponseStatus status);
 
 private slots:
     void askForAdmission();
@@ -42,6 +46,12 @@ private slots:
         const client_server_protocol::LoginResponse& response, UserSession* userSession);
 
 private:
+    void startLoginRoutine();
+    /// Sends the answer, binds the session and lets the connection's next login in.
+    void answer(const client_server_protocol::LoginResponse& response, UserSession* userSession);
+    /// Runs a step of the handler; should it throw, the login is answered (when it was not)
+    /// and finished before the exception goes on.
+    template <typename Step> void finishOnFault(Step step);
     /// Binds the requester's connection to the session of a successful login.
     void bindConnection(UserSession* userSession);
 

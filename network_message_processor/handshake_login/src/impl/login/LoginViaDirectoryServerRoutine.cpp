@@ -164,7 +164,20 @@ void LoginViaDirectoryServerRoutine::onDirectoryServerUserSessionStateChanged()
             m_userSession->client(), LoginResponseStatus::DirectoryServerInvalidCredentialsError)) {
         return;
     }
-    preparePasswordValue();
+    replyOnFault([this] { preparePasswordValue(); });
+}
+
+template <typename Step> void LoginViaDirectoryServerRoutine::replyOnFault(Step step)
+{
+    try {
+        step();
+    } catch (...) {
+        if (!m_isDone) {
+            m_isAnswered = false;
+            replyWithError(LoginResponseStatus::UnknownError);
+        }
+        throw;
+    }
 }
 
 User LoginViaDirectoryServerRoutine::findLocalAccount()
@@ -199,11 +212,13 @@ void LoginViaDirectoryServerRoutine::preparePasswordValue()
                 prepared.value = sent;
             return prepared;
         },
-        [this](const PreparedPassword& prepared) { onPasswordPrepared(prepared); },
+        [this](const PreparedPassword& prepared) {
+            replyOnFault([&] { onPasswordPrepared(prepared); });
+        },
         m_passwordWorkLane,
         [this, sent = User::passwordHash(m_request.password())] {
             // As for a failed stretch: the engine is given the hash to stretch itself.
-            onPasswordPrepared(PreparedPassword { false, sent });
+            replyOnFault([&] { onPasswordPrepared(PreparedPassword { false, sent }); });
         });
 }
 
@@ -247,6 +262,7 @@ void LoginViaDirectoryServerRoutine::onPasswordPrepared(const PreparedPassword& 
 void LoginViaDirectoryServerRoutine::onLocalLoginDone(
     const LoginResponse& response, UserSession* userSession)
 {
+    m_isDone = true;
     deleteLater();
     emit done(response, userSession);
 }
@@ -276,6 +292,7 @@ void LoginViaDirectoryServerRoutine::replyWithError(LoginResponseStatus status)
         return;
     }
     m_isAnswered = true;
+    m_isDone = true;
     emit done(LoginViaLocalDatabaseRoutine::errorResponse(m_request, status, m_server), nullptr);
     deleteLater();
 }

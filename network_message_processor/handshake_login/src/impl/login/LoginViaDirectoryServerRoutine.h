@@ -3,6 +3,7 @@
 #include "client_server_protocol/src/handshake_login_logout/LoginRequest.h"
 #include "client_server_protocol/src/handshake_login_logout/LoginResponse.h"
 #include "client_server_protocol/src/handshake_login_logout/LoginResponseStatus.h"
+#include "engine/src/PasswordWorkPool.h"
 #include "model/users_rooms/src/User.h"
 
 #include <QObject>
@@ -36,7 +37,7 @@ public:
 
     void startAndDeleteLater();
     /// The password pool's lane of this login's work (its peer's address); call before starting.
-    void setPasswordWorkLane(const QByteArray& lane) { m_passwordWorkLane = lane; }
+    void setPasswordWorkLane(const PasswordWorkPool::Lane& lane) { m_passwordWorkLane = lane; }
 
 signals:
     /// Emitted once; the session is null on failure.
@@ -67,6 +68,9 @@ private:
     /// given status) or, while the bind is under way, waits.
     bool isBound(LdapClient* client, LoginResponseStatus bindRefused);
     void replyWithError(LoginResponseStatus status);
+    /// Runs a step entered on a later turn; should it throw before the routine answered, the
+    /// answer is an unknown error, and the exception goes on.
+    template <typename Step> void replyOnFault(Step step);
     QString searchQueryText() const;
 
     client_server_protocol::LoginRequest m_request;
@@ -76,8 +80,10 @@ private:
     QPointer<LdapSearchResults> m_searchResults;
     QString m_attrNameForUserAuth;
     QString m_checkedPasswordHash;
-    QByteArray m_passwordWorkLane;
+    PasswordWorkPool::Lane m_passwordWorkLane;
     bool m_isAnswered = false;
+    /// Whether done() was emitted, by this routine or the local one it handed over to.
+    bool m_isDone = false;
 };
 
 } // namespace network_message_processor_impl

@@ -63,9 +63,21 @@ void LoginViaLocalDatabaseRoutine::startAndDeleteLater()
         [stored = m_checkedPasswordHash, sent = m_request.password()] {
             return isPasswordAccepted(stored, sent);
         },
-        [this](bool isAccepted) { onPasswordChecked(isAccepted); }, m_passwordWorkLane,
+        [this](bool isAccepted) { onPasswordCheckedOrFault(isAccepted); }, m_passwordWorkLane,
         // A check that could not be made proves nothing.
-        [this] { onPasswordChecked(false); });
+        [this] { onPasswordCheckedOrFault(false); });
+}
+
+void LoginViaLocalDatabaseRoutine::onPasswordCheckedOrFault(bool isAccepted)
+{
+    try {
+        onPasswordChecked(isAccepted);
+    } catch (...) {
+        if (!m_isDone) {
+            replyWithError(LoginResponseStatus::UnknownError);
+        }
+        throw;
+    }
 }
 
 void LoginViaLocalDatabaseRoutine::onPasswordChecked(bool isAccepted)
@@ -92,6 +104,7 @@ void LoginViaLocalDatabaseRoutine::onPasswordChecked(bool isAccepted)
             m_request.clientDeviceToken(), QString(), QByteArray(),
             m_request.isClientSignedByProductionCertificate());
     }
+    m_isDone = true;
     deleteLater();
     emit done(
         LoginResponse(m_request.requestId(), LoginResponseStatus::Success,
@@ -130,6 +143,7 @@ bool LoginViaLocalDatabaseRoutine::isRefusedAsMissingOrInactive(const User& user
 
 void LoginViaLocalDatabaseRoutine::replyWithError(LoginResponseStatus status)
 {
+    m_isDone = true;
     deleteLater();
     emit done(errorResponse(m_request, status, m_server), nullptr);
 }

@@ -3,6 +3,7 @@
 #include "client_server_protocol/src/handshake_login_logout/LoginRequest.h"
 #include "client_server_protocol/src/handshake_login_logout/LoginResponse.h"
 #include "client_server_protocol/src/handshake_login_logout/LoginResponseStatus.h"
+#include "engine/src/PasswordWorkPool.h"
 #include "model/users_rooms/src/ClientType.h"
 
 #include <QObject>
@@ -38,7 +39,7 @@ public:
     void setProvenPasswordHash(const QString& storedValue) { m_provenPasswordHash = storedValue; }
     /// The password pool's lane of this login's check (its peer's address); call before
     /// starting.
-    void setPasswordWorkLane(const QByteArray& lane) { m_passwordWorkLane = lane; }
+    void setPasswordWorkLane(const PasswordWorkPool::Lane& lane) { m_passwordWorkLane = lane; }
 
     /// A mobile device's session of that user with exactly that device token; null for other
     /// client types or when there is none.
@@ -60,6 +61,9 @@ signals:
 
 private:
     void onPasswordChecked(bool isAccepted);
+    /// onPasswordChecked() on the later turn the check comes back on: should it throw before
+    /// the routine answered, the answer is an unknown error, and the exception goes on.
+    void onPasswordCheckedOrFault(bool isAccepted);
     /// Answers the refusal for a missing or inactive user; false when the user may go on.
     bool isRefusedAsMissingOrInactive(const User& user);
     void replyWithError(LoginResponseStatus status);
@@ -71,7 +75,8 @@ private:
     QString m_checkedPasswordHash;
     bool m_isSessionReuseAllowed = true;
     QString m_provenPasswordHash;
-    QByteArray m_passwordWorkLane;
+    PasswordWorkPool::Lane m_passwordWorkLane;
+    bool m_isDone = false;
 };
 
 } // namespace network_message_processor_impl

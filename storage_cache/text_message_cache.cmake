@@ -26,6 +26,7 @@ set(STORAGE_CACHE_TEXT_TEST_SOURCES
     tests/AttachmentCacheTest.cpp
     tests/CacheOverStorage.h
     tests/ExpiringCacheTest.cpp
+    tests/IdRangeInStepsTest.cpp
     tests/SummaryChecksumContentionTest.cpp
     tests/SummaryChecksumMemoTest.cpp
     tests/SummaryChecksumPagesTest.cpp

@@ -63,5 +63,11 @@ public:
     /// The lowest `limit` entries of the range; what it costs follows them, not the range.
     virtual EntityIdToLastModifiedMap attachmentIdToLastModifiedMapFirst(
         qint64 roomId, const EntityIdRange& attachmentIdRange, qint64 limit) const = 0;
+    /// attachmentIdToLastModifiedMapFirst(), given to `ready` like the page lists: the storage
+    /// may read it in bounded steps over later turns of the event loop.
+    virtual void attachmentIdToLastModifiedMapInSteps(qint64 roomId,
+        const EntityIdRange& attachmentIdRange, qint64 limit, QObject* context,
+        std::function<void(EntityIdToLastModifiedMap map)> ready,
+        std::function<void()> failed) const = 0;
     virtual qint64 attachmentCount() const = 0;
 };

@@ -70,6 +70,12 @@ public:
     /// The lowest `limit` entries of the range; what it costs follows them, not the range.
     virtual EntityIdToLastModifiedMap textMessageIdToLastModifiedMapFirst(
         qint64 roomId, const EntityIdRange& textMessageIdRange, qint64 limit) const = 0;
+    /// textMessageIdToLastModifiedMapFirst(), given to `ready` like the page lists: the storage
+    /// may read it in bounded steps over later turns of the event loop.
+    virtual void textMessageIdToLastModifiedMapInSteps(qint64 roomId,
+        const EntityIdRange& textMessageIdRange, qint64 limit, QObject* context,
+        std::function<void(EntityIdToLastModifiedMap map)> ready,
+        std::function<void()> failed) const = 0;
     virtual DiscussionChart discussionChartByRoomId(qint64 roomId) const = 0;
     /// The number of comments of each of the room's given messages, 0 for one without any (or
     /// not in the room); what it costs follows these messages' discussions, not the room.

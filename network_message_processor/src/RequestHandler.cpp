@@ -78,6 +78,17 @@ void RequestHandler::finalize(client_server_protocol::Response* response)
     deleteLater();
 }
 
+void RequestHandler::endWhenRequesterGoes()
+{
+    TcpConnection* connection = findRequesterConnection();
+    if (!connection)
+        return;
+    connect(connection, &TcpConnection::isAboutToBeDestroyed, this, [this] {
+        if (!m_isFinalized)
+            deleteLater();
+    });
+}
+
 void RequestHandler::finalizeByClosing()
 {
     if (m_isFinalized) {

@@ -77,6 +77,10 @@ protected:
     void setHoldsConnection() { m_holdsConnection = true; }
     /// Tells the processor that a holding handler is still getting on with its work.
     void noteProgress() { emit progressed(); }
+    /// For a handler whose work is of use to its requester alone: should the requester's
+    /// connection go before the answer, the handler is deleted unanswered, so that nothing keeps
+    /// working or waiting for it. Nothing for a request without a connection.
+    void endWhenRequesterGoes();
 
 public slots:
     /// Emits a non-null response (a null one logs "response == nullptr") and deletes the

@@ -69,5 +69,13 @@ public:
     /// reads the range and cuts it.
     virtual EntityIdToLastModifiedMap attachmentIdToLastModifiedMapFirst(
         qint64 roomId, const EntityIdRange& range, qint64 limit);
+    /// Calls `ready` with what attachmentIdToLastModifiedMapFirst() gives, as it is when it is
+    /// called, on the main thread, unless `context` is gone by then. The default reads it at
+    /// once, before it returns, and raises as a read does; a cache may read it in bounded steps
+    /// over later turns of the event loop, and calls `failed` instead of `ready` when a read of
+    /// a later turn raised.
+    virtual void attachmentIdToLastModifiedMapInSteps(qint64 roomId, const EntityIdRange& range,
+        qint64 limit, QObject* context, std::function<void(EntityIdToLastModifiedMap map)> ready,
+        std::function<void()> failed);
     virtual qint64 attachmentCount() = 0;
 };

@@ -40,6 +40,13 @@ EntityIdToLastModifiedMap TextMessageDao::textMessageIdToLastModifiedMapFirst(
     return firstEntries(textMessageIdToLastModifiedMap(roomId, textMessageIdRange), limit);
 }
 
+void TextMessageDao::textMessageIdToLastModifiedMapInSteps(qint64 roomId,
+    const EntityIdRange& textMessageIdRange, qint64 limit, QObject*,
+    std::function<void(EntityIdToLastModifiedMap)> ready, std::function<void()>)
+{
+    ready(textMessageIdToLastModifiedMapFirst(roomId, textMessageIdRange, limit));
+}
+
 void TextMessageDao::textMessageSummaryChecksums(const QList<qint64>& roomIds,
     int textMessagesPerPage, QObject*, std::function<void(const QHash<qint64, QByteArray>&)> ready,
     std::function<void()>)
@@ -83,6 +90,13 @@ EntityIdToLastModifiedMap AttachmentDao::attachmentIdToLastModifiedMapFirst(
     qint64 roomId, const EntityIdRange& range, qint64 limit)
 {
     return firstEntries(attachmentIdToLastModifiedMap(roomId, range), limit);
+}
+
+void AttachmentDao::attachmentIdToLastModifiedMapInSteps(qint64 roomId, const EntityIdRange& range,
+    qint64 limit, QObject*, std::function<void(EntityIdToLastModifiedMap)> ready,
+    std::function<void()>)
+{
+    ready(attachmentIdToLastModifiedMapFirst(roomId, range, limit));
 }
 
 Storage::Storage(QObject* parent)

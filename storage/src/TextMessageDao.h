@@ -69,6 +69,14 @@ public:
     /// cuts it.
     virtual EntityIdToLastModifiedMap textMessageIdToLastModifiedMapFirst(
         qint64 roomId, const EntityIdRange& textMessageIdRange, qint64 limit);
+    /// Calls `ready` with what textMessageIdToLastModifiedMapFirst() gives, as it is when it is
+    /// called, on the main thread, unless `context` is gone by then. The default reads it at
+    /// once, before it returns, and raises as a read does; a cache may read it in bounded steps
+    /// over later turns of the event loop, and calls `failed` instead of `ready` when a read of
+    /// a later turn raised.
+    virtual void textMessageIdToLastModifiedMapInSteps(qint64 roomId,
+        const EntityIdRange& textMessageIdRange, qint64 limit, QObject* context,
+        std::function<void(EntityIdToLastModifiedMap map)> ready, std::function<void()> failed);
     /// The 20-byte SHA-1 over the page digests of the room's id-to-last-modified map.
     virtual QByteArray textMessageSummaryChecksum(qint64 roomId, int textMessagesPerPage) = 0;
     /// Calls `ready` with the rooms' summary checksums as they are when it is called, on the main

@@ -239,6 +239,14 @@ EntityIdToLastModifiedMap AttachmentEngineImpl::attachmentIdToLastModifiedMapFir
     return attachmentDao()->attachmentIdToLastModifiedMapFirst(roomId, attachmentIdRange, limit);
 }
 
+void AttachmentEngineImpl::attachmentIdToLastModifiedMapInSteps(qint64 roomId,
+    const EntityIdRange& attachmentIdRange, qint64 limit, QObject* context,
+    std::function<void(EntityIdToLastModifiedMap)> ready, std::function<void()> failed) const
+{
+    attachmentDao()->attachmentIdToLastModifiedMapInSteps(
+        roomId, attachmentIdRange, limit, context, std::move(ready), std::move(failed));
+}
+
 qint64 AttachmentEngineImpl::attachmentCount() const { return attachmentDao()->attachmentCount(); }
 
 } // namespace engine_impl

@@ -45,6 +45,9 @@ public:
         qint64 roomId, const EntityIdRange& attachmentIdRange) const override;
     EntityIdToLastModifiedMap attachmentIdToLastModifiedMapFirst(
         qint64 roomId, const EntityIdRange& attachmentIdRange, qint64 limit) const override;
+    void attachmentIdToLastModifiedMapInSteps(qint64 roomId, const EntityIdRange& attachmentIdRange,
+        qint64 limit, QObject* context, std::function<void(EntityIdToLastModifiedMap)> ready,
+        std::function<void()> failed) const override;
     qint64 attachmentCount() const override;
 
 signals:

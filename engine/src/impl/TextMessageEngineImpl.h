@@ -53,6 +53,10 @@ public:
         qint64 roomId, const EntityIdRange& textMessageIdRange) const override;
     EntityIdToLastModifiedMap textMessageIdToLastModifiedMapFirst(
         qint64 roomId, const EntityIdRange& textMessageIdRange, qint64 limit) const override;
+    void textMessageIdToLastModifiedMapInSteps(qint64 roomId,
+        const EntityIdRange& textMessageIdRange, qint64 limit, QObject* context,
+        std::function<void(EntityIdToLastModifiedMap)> ready,
+        std::function<void()> failed) const override;
     DiscussionChart discussionChartByRoomId(qint64 roomId) const override;
     QMap<qint64, qint32> commentCountsByTextMessageIds(
         qint64 roomId, const FlatSet<qint64>& textMessageIds) const override;

@@ -160,6 +160,14 @@ EntityIdToLastModifiedMap TextMessageEngineImpl::textMessageIdToLastModifiedMapF
     return textMessageDao()->textMessageIdToLastModifiedMapFirst(roomId, textMessageIdRange, limit);
 }
 
+void TextMessageEngineImpl::textMessageIdToLastModifiedMapInSteps(qint64 roomId,
+    const EntityIdRange& textMessageIdRange, qint64 limit, QObject* context,
+    std::function<void(EntityIdToLastModifiedMap)> ready, std::function<void()> failed) const
+{
+    textMessageDao()->textMessageIdToLastModifiedMapInSteps(
+        roomId, textMessageIdRange, limit, context, std::move(ready), std::move(failed));
+}
+
 DiscussionChart TextMessageEngineImpl::discussionChartByRoomId(qint64 roomId) const
 {
     return textMessageDao()->discussionChartByRoomId(roomId);

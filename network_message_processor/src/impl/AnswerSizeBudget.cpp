@@ -78,13 +78,23 @@ void cropToAnswerSize(EntityIdToLastModifiedMap* map, EntityIdRange* range)
     if (map->size() <= AnswerSizeLimits::MaxIdToLastModifiedEntries) {
         return;
     }
-    QMap<qint64, qint64> kept;
-    auto it = map->cbegin();
-    for (qint64 i = 0; i < AnswerSizeLimits::MaxIdToLastModifiedEntries; ++i, ++it) {
-        kept.insert(kept.cend(), it.key(), it.value());
+    // From the end: a map read one entry past the bound loses that one alone, and a map held
+    // by nobody else is not copied.
+    while (map->size() > AnswerSizeLimits::MaxIdToLastModifiedEntries) {
+        map->erase(std::prev(map->end()));
     }
-    *range = EntityIdRange(range->minEntityId(), kept.lastKey());
-    *map = EntityIdToLastModifiedMap(kept);
+    *range = EntityIdRange(range->minEntityId(), map->lastKey());
+}
+
+void idMapWithinAnswer(const EntityIdRange& range, IdMapSource source,
+    std::function<void(const EntityIdToLastModifiedMap&, const EntityIdRange&)> done)
+{
+    source(AnswerSizeLimits::MaxIdToLastModifiedEntries + 1,
+        [range, done = std::move(done)](EntityIdToLastModifiedMap map) {
+            EntityIdRange answered = range;
+            cropToAnswerSize(&map, &answered);
+            done(map, answered);
+        });
 }
 
 qint64 pageSizeWithinAnswer(qint32 requestedPageSize, qint64 entityCount)

@@ -124,6 +124,15 @@ QMap<qint64, QByteArray> checksumsInRoomOrder(
 /// the answer covers and asks again from there.
 void cropToAnswerSize(EntityIdToLastModifiedMap* map, EntityIdRange* range);
 
+/// How an id-to-last-modified map is asked for: the most entries to take from the range's start,
+/// and what gets them, handed over.
+using IdMapSource
+    = std::function<void(qint64 limit, std::function<void(EntityIdToLastModifiedMap map)> ready)>;
+/// Asks `source` for one entry more than one answer holds, which tells the crop that the range
+/// goes on, and gives `done` the map and the range cropped as cropToAnswerSize() does.
+void idMapWithinAnswer(const EntityIdRange& range, IdMapSource source,
+    std::function<void(const EntityIdToLastModifiedMap& map, const EntityIdRange& range)> done);
+
 /// The page size a page list of entityCount entities is cut with: the requested one, raised only
 /// as far as needed for the pages to fit one answer (AnswerSizeLimits::MaxPages).
 qint64 pageSizeWithinAnswer(qint32 requestedPageSize, qint64 entityCount);

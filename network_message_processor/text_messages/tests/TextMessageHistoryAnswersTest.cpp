@@ -2,7 +2,8 @@
 // range, a bundle, the users-to-rooms chart) compared byte for byte with what the whole room's
 // chart, map and messages give, over a room with comments, reactions, read times, issues and
 // meetings, before and after each kind of change. The references are computed here the way the
-// answers were computed from the whole room.
+// answers were computed from the whole room. Id ranges are read a few rows a turn, so that a
+// wide one crosses many steps.
 
 #include "client_server_protocol/src/text_message/pagination/TextMessagesInRoomRequest.h"
 #include "client_server_protocol/src/text_message/pagination/TextMessagesInRoomResponse.h"
@@ -29,6 +30,8 @@
 #include "model/users_rooms/src/UserToRoomRelationSet.h"
 #include "model/users_rooms/src/UsersToRoomsChart.h"
 #include "network_message_processor/text_messages/tests/TextMessagesServerFixture.h"
+#include "storage/src/TextMessageDao.h"
+#include "storage_cache/src/impl/text_message_cache/TextMessageCache.h"
 
 #include <functional>
 #include <limits>
@@ -50,6 +53,9 @@ protected:
     void SetUp() override
     {
         TextMessagesServerFixture::SetUp();
+        static_cast<storage_cache_impl::TextMessageCache*>(storage()->textMessageDao())
+            ->textMessageIdToLastModifiedCache()
+            .setStepSize(2, 1);
         m_otherRoomId = addPublicRoom({ m_alice, m_bob });
         for (int i = 0; i < 12; ++i) {
             m_topLevelIds.append(addTextMessage(i % 3 == 0 ? m_bob : m_alice, m_roomId));
@@ -197,8 +203,11 @@ protected:
                       m_alice),
             referencePage(m_roomId, last, 4))
             << "page before the last top-level message";
-        for (const EntityIdRange& range : { EntityIdRange(m_topLevelIds[2], m_topLevelIds[8]),
-                 EntityIdRange(0, kNoUpperBoundary), EntityIdRange(last + 1000, last + 2000) }) {
+        for (const EntityIdRange& range :
+            { EntityIdRange(m_topLevelIds[2], m_topLevelIds[8]), EntityIdRange(0, kNoUpperBoundary),
+                EntityIdRange(std::numeric_limits<qint64>::min(), kNoUpperBoundary),
+                EntityIdRange(m_topLevelIds[1], last), EntityIdRange(last, last),
+                EntityIdRange(last + 1000, last + 2000), EntityIdRange(last, m_topLevelIds[0]) }) {
             EXPECT_EQ(answer(TextMessageIdToLastModifiedRequest(1, m_roomId, range), m_alice),
                 referenceRange(m_roomId, range))
                 << "range " << range.minEntityId() << ".." << range.maxEntityId();

@@ -4,7 +4,17 @@
 #include "model/users_rooms/src/EntityIdToLastModifiedMap.h"
 #include "storage_cache/src/impl/LruCache.h"
 
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
 #include <QtGlobal>
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <utility>
 
 namespace storage_cache_impl {
 
@@ -17,14 +27,38 @@ namespace storage_cache_impl {
 ///
 /// The invariant (a loaded room's map holds exactly the room's stored entities) holds as long as
 /// every write to the table goes through the owner.
+///
+/// It also answers the lowest entries of an id range in bounded steps over turns of the event
+/// loop (firstInSteps()), from a loaded room's map where there is one and from the storage
+/// otherwise, so that a wide range of a large room never holds the thread: each read takes a
+/// bounded number of rows, each turn a few milliseconds. What a read already took follows the
+/// change notices, so the answer is the range as it is when it is given.
 template <typename Entity, qint64 (Entity::*entityIdOf)() const> class EntityIdToLastModifiedIndex
 {
 public:
+    /// The entries of a range, handed over to the callee.
+    using RangeReady = std::function<void(EntityIdToLastModifiedMap entries)>;
+    /// Called instead of the answer when a storage read for the request raised.
+    using Failed = std::function<void()>;
+
+    /// Rows of one read of a range, 256: a few hundred microseconds of SQLite, so that a turn
+    /// ends close to its time.
+    static constexpr qint64 RowsPerRead = 256;
+    /// Work of one turn of the event loop on the ranges before it yields, 8 ms, as for the
+    /// summary checksums: the other connections' messages wait no longer than that.
+    static constexpr qint64 MillisPerTurn = 8;
+
     EntityIdToLastModifiedIndex(const EntityIdToLastModifiedIndex&) = delete;
     EntityIdToLastModifiedIndex& operator=(const EntityIdToLastModifiedIndex&) = delete;
     virtual ~EntityIdToLastModifiedIndex() = default;
 
-    void clear() { m_roomIdToEntityIdToLastModifiedMap.clear(); }
+    /// Forgets every loaded room; the ranges being read are read again from their start.
+    void clear()
+    {
+        m_roomIdToEntityIdToLastModifiedMap.clear();
+        for (const std::shared_ptr<RangeJob>& job : m_jobs)
+            job->restart();
+    }
     /// The number of loaded rooms.
     qint64 size() const { return m_roomIdToEntityIdToLastModifiedMap.size(); }
     qint64 bytes() const { return m_roomIdToEntityIdToLastModifiedMap.bytes(); }
@@ -32,11 +66,61 @@ public:
     {
         m_roomIdToEntityIdToLastModifiedMap.setBound(bound);
     }
+    /// Range requests not answered yet.
+    qsizetype pendingRequestCount() const { return m_jobs.size(); }
+    /// The rows of one read, and the reads of one turn of the event loop (within its time either
+    /// way): smaller steps let a test cross many of them, or change a room in the middle of one.
+    void setStepSize(qint64 rowsPerRead, qint64 readsPerTurn)
+    {
+        m_rowsPerRead = qMax<qint64>(rowsPerRead, 1);
+        m_readsPerTurn = qMax<qint64>(readsPerTurn, 1);
+    }
+    /// One turn's work on the waiting range requests, a read for each in turn; the event loop
+    /// runs it while any wait. A read that raises fails its request (from the next turn) and
+    /// raises on to the caller, as does an answer's callback that raises; the next turn is
+    /// scheduled on every way out while requests wait.
+    void takeSteps()
+    {
+        const NextTurn nextTurn(this);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        qint64 reads = 0;
+        while (!m_jobs.isEmpty() && elapsed.elapsed() < MillisPerTurn && reads < m_readsPerTurn) {
+            const std::shared_ptr<RangeJob> job = m_jobs.takeFirst();
+            if (!job->context)
+                continue;
+            if (job->hasFailed) {
+                if (job->failed)
+                    job->failed();
+                continue;
+            }
+            if (!job->isComplete()) {
+                ++reads;
+                try {
+                    readStep(job.get());
+                } catch (...) {
+                    job->hasFailed = true;
+                    m_jobs.append(job);
+                    throw;
+                }
+            }
+            if (job->isComplete()) {
+                job->ready(std::move(job->entries));
+                continue;
+            }
+            // The others' turn: a wide range does not hold back a narrow one.
+            m_jobs.append(job);
+        }
+    }
 
 protected:
     EntityIdToLastModifiedIndex()
         : m_roomIdToEntityIdToLastModifiedMap(StorageCacheBound {})
-    { }
+    {
+        m_turnTimer.setSingleShot(true);
+        m_turnTimer.setInterval(0);
+        QObject::connect(&m_turnTimer, &QTimer::timeout, &m_turnTimer, [this] { takeSteps(); });
+    }
 
     /// The room's map as the storage holds it.
     virtual EntityIdToLastModifiedMap loadRoom(qint64 roomId) = 0;
@@ -62,10 +146,39 @@ protected:
         return getOrCreateMap(roomId)->submap(range);
     }
 
+    /// Up to `limit` of the room's entries within the range (both bounds included), the lowest
+    /// of them, as the storage holds them now.
+    virtual EntityIdToLastModifiedMap loadFirst(
+        qint64 roomId, const EntityIdRange& range, qint64 limit)
+        = 0;
+
+    /// `ready` gets the lowest `limit` entries of the room within the range (both bounds
+    /// included; a negative limit takes them all) as they are at that moment, from a later turn
+    /// of the event loop however little there is to read; `failed` is called instead when a
+    /// storage read for it raised; both are dropped when `context` goes first.
+    void firstInSteps(qint64 roomId, const EntityIdRange& range, qint64 limit, QObject* context,
+        RangeReady ready, Failed failed)
+    {
+        auto job = std::make_shared<RangeJob>();
+        job->context = context;
+        job->roomId = roomId;
+        job->minId = range.minEntityId();
+        job->maxId = range.maxEntityId();
+        job->limit = limit < 0 ? std::numeric_limits<qint64>::max() : limit;
+        job->ready = std::move(ready);
+        job->failed = std::move(failed);
+        job->restart();
+        m_jobs.append(std::move(job));
+        m_turnTimer.start();
+    }
+
     /// A room that is not loaded stays so: the storage already holds the new row and a later
     /// load reads it.
     void onInserted(const Entity& entity)
     {
+        for (const std::shared_ptr<RangeJob>& job : m_jobs)
+            job->onInserted(
+                entity.roomId(), (entity.*entityIdOf)(), entity.lastModifiedUtcMillis());
         EntityIdToLastModifiedMap* map = loadedMap(entity.roomId());
         if (map) {
             map->insert((entity.*entityIdOf)(), entity.lastModifiedUtcMillis());
@@ -76,6 +189,8 @@ protected:
     /// A room whose map becomes empty stays loaded.
     void onDeleted(const Entity& entity)
     {
+        for (const std::shared_ptr<RangeJob>& job : m_jobs)
+            job->onDeleted(entity.roomId(), (entity.*entityIdOf)());
         EntityIdToLastModifiedMap* map = loadedMap(entity.roomId());
         if (map) {
             map->remove((entity.*entityIdOf)());
@@ -91,6 +206,102 @@ protected:
     }
 
 private:
+    /// One range request. `entries` holds exactly the room's entries from `minId` up to below
+    /// `nextId` (all of the range once `pastEnd`), at most `limit` of them.
+    struct RangeJob
+    {
+        QPointer<QObject> context;
+        qint64 roomId = 0;
+        qint64 minId = 0;
+        qint64 maxId = 0;
+        qint64 limit = 0;
+        RangeReady ready;
+        Failed failed;
+        EntityIdToLastModifiedMap entries;
+        qint64 nextId = 0;
+        bool pastEnd = false;
+        /// A read for it raised: it gets `failed` in its next turn.
+        bool hasFailed = false;
+
+        bool isComplete() const { return pastEnd || entries.size() >= limit; }
+        void restart()
+        {
+            entries.clear();
+            nextId = minId;
+            pastEnd = minId > maxId;
+        }
+        bool covers(qint64 roomId_, qint64 id) const
+        {
+            return roomId_ == roomId && minId <= id && id <= maxId && (pastEnd || id < nextId);
+        }
+        void onInserted(qint64 roomId_, qint64 id, qint64 lastModifiedUtcMillis)
+        {
+            if (!covers(roomId_, id))
+                return;
+            entries.insert(id, lastModifiedUtcMillis);
+            if (entries.size() > limit) {
+                // The highest entry leaves the answer; the read resumes there should one of the
+                // others go before it is given.
+                const auto last = std::prev(entries.end());
+                nextId = last.key();
+                pastEnd = false;
+                entries.erase(last);
+            }
+        }
+        void onDeleted(qint64 roomId_, qint64 id)
+        {
+            if (covers(roomId_, id))
+                entries.remove(id);
+        }
+    };
+
+    /// Reads the job's next rows into it, from the room's map where it is loaded.
+    void readStep(RangeJob* job)
+    {
+        const qint64 wanted = qMin(m_rowsPerRead, job->limit - job->entries.size());
+        qint64 taken = 0;
+        qint64 lastId = job->nextId;
+        if (const EntityIdToLastModifiedMap* kept = loadedMap(job->roomId)) {
+            for (auto it = kept->lowerBound(job->nextId);
+                 it != kept->cend() && it.key() <= job->maxId && taken < wanted; ++it, ++taken) {
+                job->entries.insert(job->entries.cend(), it.key(), it.value());
+                lastId = it.key();
+            }
+        } else {
+            const EntityIdToLastModifiedMap read
+                = loadFirst(job->roomId, EntityIdRange(job->nextId, job->maxId), wanted);
+            for (auto it = read.cbegin(); it != read.cend(); ++it, ++taken) {
+                job->entries.insert(job->entries.cend(), it.key(), it.value());
+                lastId = it.key();
+            }
+        }
+        if (taken < wanted || lastId >= job->maxId) {
+            job->pastEnd = true;
+            return;
+        }
+        job->nextId = lastId + 1;
+    }
+
+    /// Schedules the next turn on every way out of takeSteps(), a raising one included, while
+    /// requests wait.
+    class NextTurn
+    {
+    public:
+        explicit NextTurn(EntityIdToLastModifiedIndex* index)
+            : m_index(index)
+        { }
+        NextTurn(const NextTurn&) = delete;
+        NextTurn& operator=(const NextTurn&) = delete;
+        ~NextTurn()
+        {
+            if (!m_index->m_jobs.isEmpty())
+                m_index->m_turnTimer.start();
+        }
+
+    private:
+        EntityIdToLastModifiedIndex* const m_index;
+    };
+
     EntityIdToLastModifiedMap* loadedMap(qint64 roomId)
     {
         return m_roomIdToEntityIdToLastModifiedMap.peek(roomId);
@@ -100,6 +311,10 @@ private:
     static qint64 bytesOf(const EntityIdToLastModifiedMap& map) { return 128 + 64 * map.size(); }
 
     LruCache<qint64, EntityIdToLastModifiedMap> m_roomIdToEntityIdToLastModifiedMap;
+    QList<std::shared_ptr<RangeJob>> m_jobs;
+    qint64 m_rowsPerRead = RowsPerRead;
+    qint64 m_readsPerTurn = std::numeric_limits<qint64>::max();
+    QTimer m_turnTimer;
 };
 
 } // namespace storage_cache_impl

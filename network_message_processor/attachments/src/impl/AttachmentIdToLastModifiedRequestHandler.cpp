@@ -16,25 +16,36 @@ using namespace client_server_protocol;
 AttachmentIdToLastModifiedRequestHandler::AttachmentIdToLastModifiedRequestHandler(
     const AttachmentIdToLastModifiedRequest& request)
     : m_request(request)
-{ }
+{
+    setHoldsConnection();
+}
 
-Response* AttachmentIdToLastModifiedRequestHandler::handle()
+void AttachmentIdToLastModifiedRequestHandler::startAndDeleteLater()
 {
     Engine* const engine = server()->engine();
     // Every logged-in user passes the permission rules here, yet the map names a room's files
     // and when they changed: only those who may read the room learn it.
-    EntityIdRange range = m_request.attachmentIdRange();
-    EntityIdToLastModifiedMap map;
-    if (ReadRoomContentPermissionWatcher(m_request.roomId(), userId(), engine)
-            .permission()
-            .isGranted()) {
-        // One entry past the bound tells the crop that the range goes on.
-        map = engine->attachmentEngine()->attachmentIdToLastModifiedMapFirst(
-            m_request.roomId(), range, AnswerSizeLimits::MaxIdToLastModifiedEntries + 1);
-        cropToAnswerSize(&map, &range);
+    if (!ReadRoomContentPermissionWatcher(m_request.roomId(), userId(), engine)
+             .permission()
+             .isGranted()) {
+        finalize(new AttachmentIdToLastModifiedResponse(m_request.requestId(), m_request.roomId(),
+            m_request.attachmentIdRange(), EntityIdToLastModifiedMap()));
+        return;
     }
-    return new AttachmentIdToLastModifiedResponse(
-        m_request.requestId(), m_request.roomId(), range, map);
+    endWhenRequesterGoes();
+    AttachmentEngine* const attachments = engine->attachmentEngine();
+    const qint64 roomId = m_request.roomId();
+    const EntityIdRange range = m_request.attachmentIdRange();
+    idMapWithinAnswer(
+        range,
+        [this, attachments, roomId, range](qint64 limit, auto ready) {
+            attachments->attachmentIdToLastModifiedMapInSteps(
+                roomId, range, limit, this, std::move(ready), [this] { finalizeByClosing(); });
+        },
+        [this](const EntityIdToLastModifiedMap& map, const EntityIdRange& answered) {
+            finalize(new AttachmentIdToLastModifiedResponse(
+                m_request.requestId(), m_request.roomId(), answered, map));
+        });
 }
 
 } // namespace network_message_processor_impl

@@ -6,14 +6,15 @@
 namespace network_message_processor_impl {
 
 /// The ids and last-modified times of a room's attachments within an id range; empty for a
-/// requester who may not read the room, as its pages are.
+/// requester who may not read the room, as its pages are. Read in bounded steps like the text
+/// messages' map (TextMessageIdToLastModifiedRequestHandler), holding the connection.
 class AttachmentIdToLastModifiedRequestHandler : public RequestHandler
 {
 public:
     explicit AttachmentIdToLastModifiedRequestHandler(
         const client_server_protocol::AttachmentIdToLastModifiedRequest& request);
 
-    client_server_protocol::Response* handle() override;
+    void startAndDeleteLater() override;
 
 private:
     client_server_protocol::AttachmentIdToLastModifiedRequest m_request;

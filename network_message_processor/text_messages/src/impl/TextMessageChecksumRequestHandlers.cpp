@@ -18,20 +18,31 @@ using namespace client_server_protocol;
 TextMessageIdToLastModifiedRequestHandler::TextMessageIdToLastModifiedRequestHandler(
     const TextMessageIdToLastModifiedRequest& request)
     : m_request(request)
-{ }
-
-Response* TextMessageIdToLastModifiedRequestHandler::handle()
 {
-    EntityIdRange range = m_request.textMessageIdRange();
-    EntityIdToLastModifiedMap map;
-    if (isRoomMember(server()->engine(), userId(), m_request.roomId())) {
-        // One entry past the bound tells the crop that the range goes on.
-        map = server()->engine()->textMessageEngine()->textMessageIdToLastModifiedMapFirst(
-            m_request.roomId(), range, AnswerSizeLimits::MaxIdToLastModifiedEntries + 1);
-        cropToAnswerSize(&map, &range);
+    setHoldsConnection();
+}
+
+void TextMessageIdToLastModifiedRequestHandler::startAndDeleteLater()
+{
+    if (!isRoomMember(server()->engine(), userId(), m_request.roomId())) {
+        finalize(new TextMessageIdToLastModifiedResponse(m_request.requestId(), m_request.roomId(),
+            m_request.textMessageIdRange(), EntityIdToLastModifiedMap()));
+        return;
     }
-    return new TextMessageIdToLastModifiedResponse(
-        m_request.requestId(), m_request.roomId(), range, map);
+    endWhenRequesterGoes();
+    TextMessageEngine* const textMessages = server()->engine()->textMessageEngine();
+    const qint64 roomId = m_request.roomId();
+    const EntityIdRange range = m_request.textMessageIdRange();
+    idMapWithinAnswer(
+        range,
+        [this, textMessages, roomId, range](qint64 limit, auto ready) {
+            textMessages->textMessageIdToLastModifiedMapInSteps(
+                roomId, range, limit, this, std::move(ready), [this] { finalizeByClosing(); });
+        },
+        [this](const EntityIdToLastModifiedMap& map, const EntityIdRange& answered) {
+            finalize(new TextMessageIdToLastModifiedResponse(
+                m_request.requestId(), m_request.roomId(), answered, map));
+        });
 }
 
 TextMessageSummaryChecksumsRequestHandler::TextMessageSummaryChecksumsRequestHandler(

@@ -7,14 +7,16 @@
 namespace network_message_processor_impl {
 
 /// The id-to-last-modified map of a range of a room's messages; empty for a requester who is
-/// not a member of the room.
+/// not a member of the room. The storage cache reads a wide range in bounded steps across turns
+/// of the event loop; the connection is held until it is answered, and the read is given up
+/// when the connection goes.
 class TextMessageIdToLastModifiedRequestHandler : public RequestHandler
 {
 public:
     explicit TextMessageIdToLastModifiedRequestHandler(
         const client_server_protocol::TextMessageIdToLastModifiedRequest& request);
 
-    client_server_protocol::Response* handle() override;
+    void startAndDeleteLater() override;
 
 private:
     client_server_protocol::TextMessageIdToLastModifiedRequest m_request;

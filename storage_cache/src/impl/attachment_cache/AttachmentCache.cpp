@@ -139,6 +139,14 @@ EntityIdToLastModifiedMap AttachmentCache::attachmentIdToLastModifiedMapFirst(
     return m_attachmentDao->attachmentIdToLastModifiedMapFirst(roomId, range, limit);
 }
 
+void AttachmentCache::attachmentIdToLastModifiedMapInSteps(qint64 roomId,
+    const EntityIdRange& range, qint64 limit, QObject* context,
+    std::function<void(EntityIdToLastModifiedMap)> ready, std::function<void()> failed)
+{
+    m_attachmentIdToLastModifiedCache.attachmentIdToLastModifiedMapInSteps(
+        roomId, range, limit, context, std::move(ready), std::move(failed));
+}
+
 EntityIdToLastModifiedMap AttachmentCache::attachmentIdToLastModifiedMapAfter(
     qint64 roomId, qint64 afterId, qint64 limit)
 {

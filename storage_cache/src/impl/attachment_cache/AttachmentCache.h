@@ -58,6 +58,10 @@ public:
     /// Straight from the storage: the room index leads to the range alone.
     EntityIdToLastModifiedMap attachmentIdToLastModifiedMapFirst(
         qint64 roomId, const EntityIdRange& range, qint64 limit) override;
+    /// Read in bounded steps over later turns of the event loop.
+    void attachmentIdToLastModifiedMapInSteps(qint64 roomId, const EntityIdRange& range,
+        qint64 limit, QObject* context, std::function<void(EntityIdToLastModifiedMap)> ready,
+        std::function<void()> failed) override;
     qint64 attachmentCount() override;
 
     /// Empties the three member caches; they fill again on demand.
@@ -65,6 +69,10 @@ public:
     QString toString() const;
 
     const AttachmentHash& attachmentHash() const { return m_attachmentHash; }
+    AttachmentIdToLastModifiedCache& attachmentIdToLastModifiedCache()
+    {
+        return m_attachmentIdToLastModifiedCache;
+    }
 
 private:
     /// Visits the member caches in the one order in which every change notice reaches them.

@@ -15,4 +15,10 @@ EntityIdToLastModifiedMap AttachmentIdToLastModifiedCache::loadRoom(qint64 roomI
     return m_attachmentDao->attachmentIdToLastModifiedMap(roomId);
 }
 
+EntityIdToLastModifiedMap AttachmentIdToLastModifiedCache::loadFirst(
+    qint64 roomId, const EntityIdRange& range, qint64 limit)
+{
+    return m_attachmentDao->attachmentIdToLastModifiedMapFirst(roomId, range, limit);
+}
+
 } // namespace storage_cache_impl

@@ -33,6 +33,14 @@ public:
         return getOrCreateMap(roomId);
     }
 
+    /// The lowest `limit` entries of the room within the range, given to `ready` from a later
+    /// turn of the event loop; see EntityIdToLastModifiedIndex::firstInSteps().
+    void attachmentIdToLastModifiedMapInSteps(qint64 roomId, const EntityIdRange& range,
+        qint64 limit, QObject* context, RangeReady ready, Failed failed)
+    {
+        firstInSteps(roomId, range, limit, context, std::move(ready), std::move(failed));
+    }
+
     void onAttachmentInserted(const Attachment& attachment) { onInserted(attachment); }
     void onAttachmentDeleted(const Attachment& attachment) { onDeleted(attachment); }
     void onAttachmentUpdated(const Attachment& newAttachment, const Attachment& oldAttachment)
@@ -42,6 +50,8 @@ public:
 
 private:
     EntityIdToLastModifiedMap loadRoom(qint64 roomId) override;
+    EntityIdToLastModifiedMap loadFirst(
+        qint64 roomId, const EntityIdRange& range, qint64 limit) override;
 
     AttachmentDao* const m_attachmentDao;
 };

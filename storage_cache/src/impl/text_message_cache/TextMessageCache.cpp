@@ -206,6 +206,14 @@ EntityIdToLastModifiedMap TextMessageCache::textMessageIdToLastModifiedMapFirst(
     return m_textMessageDao->textMessageIdToLastModifiedMapFirst(roomId, textMessageIdRange, limit);
 }
 
+void TextMessageCache::textMessageIdToLastModifiedMapInSteps(qint64 roomId,
+    const EntityIdRange& textMessageIdRange, qint64 limit, QObject* context,
+    std::function<void(EntityIdToLastModifiedMap)> ready, std::function<void()> failed)
+{
+    m_textMessageIdToLastModifiedCache.textMessageIdToLastModifiedMapInSteps(
+        roomId, textMessageIdRange, limit, context, std::move(ready), std::move(failed));
+}
+
 void TextMessageCache::textMessageSummaryChecksums(const QList<qint64>& roomIds,
     int textMessagesPerPage, QObject* context,
     std::function<void(const QHash<qint64, QByteArray>&)> ready, std::function<void()> failed)

@@ -66,6 +66,11 @@ public:
     /// Straight from the storage.
     EntityIdToLastModifiedMap textMessageIdToLastModifiedMapFirst(
         qint64 roomId, const EntityIdRange& textMessageIdRange, qint64 limit) override;
+    /// Read in bounded steps over later turns of the event loop.
+    void textMessageIdToLastModifiedMapInSteps(qint64 roomId,
+        const EntityIdRange& textMessageIdRange, qint64 limit, QObject* context,
+        std::function<void(EntityIdToLastModifiedMap)> ready,
+        std::function<void()> failed) override;
     QByteArray textMessageSummaryChecksum(qint64 roomId, int textMessagesPerPage) override;
     /// Computed in bounded steps over later turns of the event loop where not known.
     void textMessageSummaryChecksums(const QList<qint64>& roomIds, int textMessagesPerPage,
@@ -116,6 +121,10 @@ public:
     TextMessageSummaryChecksumCache& textMessageSummaryChecksumCache()
     {
         return m_textMessageSummaryChecksumCache;
+    }
+    TextMessageIdToLastModifiedCache& textMessageIdToLastModifiedCache()
+    {
+        return m_textMessageIdToLastModifiedCache;
     }
 
 private:

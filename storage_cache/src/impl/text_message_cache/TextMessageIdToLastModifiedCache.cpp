@@ -15,4 +15,10 @@ EntityIdToLastModifiedMap TextMessageIdToLastModifiedCache::loadRoom(qint64 room
     return m_textMessageDao->textMessageIdToLastModifiedMap(roomId);
 }
 
+EntityIdToLastModifiedMap TextMessageIdToLastModifiedCache::loadFirst(
+    qint64 roomId, const EntityIdRange& range, qint64 limit)
+{
+    return m_textMessageDao->textMessageIdToLastModifiedMapFirst(roomId, range, limit);
+}
+
 } // namespace storage_cache_impl

@@ -24,6 +24,14 @@ public:
         return wholeMap(roomId);
     }
 
+    /// The lowest `limit` entries of the room within the range, given to `ready` from a later
+    /// turn of the event loop; see EntityIdToLastModifiedIndex::firstInSteps().
+    void textMessageIdToLastModifiedMapInSteps(qint64 roomId, const EntityIdRange& range,
+        qint64 limit, QObject* context, RangeReady ready, Failed failed)
+    {
+        firstInSteps(roomId, range, limit, context, std::move(ready), std::move(failed));
+    }
+
     void onTextMessageInserted(const TextMessage& textMessage) { onInserted(textMessage); }
     void onTextMessageDeleted(const TextMessage& textMessage) { onDeleted(textMessage); }
     void onTextMessageUpdated(const TextMessage& newTextMessage, const TextMessage& oldTextMessage)
@@ -33,6 +41,8 @@ public:
 
 private:
     EntityIdToLastModifiedMap loadRoom(qint64 roomId) override;
+    EntityIdToLastModifiedMap loadFirst(
+        qint64 roomId, const EntityIdRange& range, qint64 limit) override;
 
     TextMessageDao* const m_textMessageDao;
 };

@@ -154,7 +154,8 @@ TEST_F(IdRangeInStepsTest, AChangeBetweenStepsIsInTheAnswerWhereverItFalls)
             [](IdRangeInSteps* t) { t->cache()->insertTextMessage(message(84, 1, kRoomId)); } },
         { "update of an early message",
             [](IdRangeInSteps* t) {
-                t->cache()->updateTextMessage(modified(t->cache()->findTextMessageByTextMessageId(2), 77));
+                t->cache()->updateTextMessage(
+                    modified(t->cache()->findTextMessageByTextMessageId(2), 77));
             } },
         { "update of a late message",
             [](IdRangeInSteps* t) {
@@ -183,9 +184,9 @@ TEST_F(IdRangeInStepsTest, AChangeBetweenStepsIsInTheAnswerWhereverItFalls)
         for (const auto& c : changes) {
             for (const auto& r : reads) {
                 for (const int atTurn : { 0, 3 }) {
-                    SCOPED_TRACE(testing::Message() << c.name << " kept=" << kept << " range="
-                                                    << r.minId << ".." << r.maxId << " limit="
-                                                    << r.limit << " turn=" << atTurn);
+                    SCOPED_TRACE(testing::Message()
+                        << c.name << " kept=" << kept << " range=" << r.minId << ".." << r.maxId
+                        << " limit=" << r.limit << " turn=" << atTurn);
                     IdRangeInSteps fresh;
                     if (kept)
                         fresh.cache()->textMessageIdToLastModifiedMap(kRoomId);
@@ -264,8 +265,8 @@ TEST_F(IdRangeInStepsTest, AttachmentsAreReadInStepsAsTheStorageReadsThem)
     for (const EntityIdRange& range :
         { EntityIdRange(kMin, kMax), EntityIdRange(7, 31), EntityIdRange(41, kMax) }) {
         for (const qint64 limit : { qint64(-1), qint64(4), qint64(26), qint64(27) }) {
-            SCOPED_TRACE(testing::Message() << range.minEntityId() << ".." << range.maxEntityId()
-                                            << " limit=" << limit);
+            SCOPED_TRACE(testing::Message()
+                << range.minEntityId() << ".." << range.maxEntityId() << " limit=" << limit);
             QObject context;
             std::optional<EntityIdToLastModifiedMap> answer;
             facade()->attachmentDao()->attachmentIdToLastModifiedMapInSteps(

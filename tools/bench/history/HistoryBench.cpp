@@ -195,23 +195,51 @@ void roomAuthors(benchmark::State& state)
 }
 
 // An id range as wide as the large room, as a client asks on its first synchronisation of it:
-// the answer's bound of entries (one past it, to see that the range goes on), or the whole range
-// read and then cut, as before.
-void roomWideRange(benchmark::State& state, bool wholeRange)
+// the answer's bound of entries (one past it, to see that the range goes on) read in bounded
+// steps over turns of the event loop as the handlers read it, or in one go as before, or the
+// whole range read and then cut, as before that. The longest turn is what the main thread was
+// kept from everyone else.
+enum class WideRange { Stepped, OneGo, Whole };
+
+void roomWideRange(benchmark::State& state, WideRange read)
 {
     TextMessageEngine* textMessages = history().engine->textMessageEngine();
     const qint64 roomId = history().largeRoomId;
     const EntityIdRange range(0, std::numeric_limits<qint64>::max());
     constexpr qint64 kAnswerBound = 200000;
     qint64 entries = 0;
+    qint64 longestTurnNanos = 0;
     for (auto _ : state) {
-        const EntityIdToLastModifiedMap map = wholeRange
-            ? textMessages->textMessageIdToLastModifiedMap(roomId, range)
-            : textMessages->textMessageIdToLastModifiedMapFirst(roomId, range, kAnswerBound + 1);
-        entries = map.size();
-        benchmark::DoNotOptimize(map);
+        if (read != WideRange::Stepped) {
+            QElapsedTimer turn;
+            turn.start();
+            const EntityIdToLastModifiedMap map = read == WideRange::Whole
+                ? textMessages->textMessageIdToLastModifiedMap(roomId, range)
+                : textMessages->textMessageIdToLastModifiedMapFirst(
+                    roomId, range, kAnswerBound + 1);
+            entries = map.size();
+            benchmark::DoNotOptimize(map);
+            longestTurnNanos = std::max(longestTurnNanos, turn.nsecsElapsed());
+            continue;
+        }
+        QObject context;
+        bool isAnswered = false;
+        textMessages->textMessageIdToLastModifiedMapInSteps(
+            roomId, range, kAnswerBound + 1, &context,
+            [&](EntityIdToLastModifiedMap map) {
+                entries = map.size();
+                isAnswered = true;
+            },
+            [&] { isAnswered = true; });
+        while (!isAnswered) {
+            QElapsedTimer turn;
+            turn.start();
+            QCoreApplication::processEvents();
+            longestTurnNanos = std::max(longestTurnNanos, turn.nsecsElapsed());
+        }
     }
     state.counters["entries"] = double(entries);
+    state.counters["longest_turn_ms"] = double(longestTurnNanos) / 1e6;
 }
 
 // The page list of the large room: the whole map cut as before, or the pages read in bounded
@@ -283,8 +311,10 @@ void BM_Bundle50WholeRoomFirst(benchmark::State& state) { bundle(state, true); }
 void BM_Bundle50WholeRoomAgain(benchmark::State& state) { bundle(state, true); }
 void BM_RoomAuthorsFirst(benchmark::State& state) { roomAuthors(state); }
 void BM_RoomAuthorsAgain(benchmark::State& state) { roomAuthors(state); }
-void BM_RoomWideRangeFirst(benchmark::State& state) { roomWideRange(state, false); }
-void BM_RoomWideRangeWholeFirst(benchmark::State& state) { roomWideRange(state, true); }
+void BM_RoomWideRangeFirst(benchmark::State& state) { roomWideRange(state, WideRange::Stepped); }
+void BM_RoomWideRangeAgain(benchmark::State& state) { roomWideRange(state, WideRange::Stepped); }
+void BM_RoomWideRangeOneGoFirst(benchmark::State& state) { roomWideRange(state, WideRange::OneGo); }
+void BM_RoomWideRangeWholeFirst(benchmark::State& state) { roomWideRange(state, WideRange::Whole); }
 void BM_PageListFirst(benchmark::State& state) { pageList(state, false); }
 void BM_PageListAgain(benchmark::State& state) { pageList(state, false); }
 void BM_PageListWholeRoomFirst(benchmark::State& state) { pageList(state, true); }
@@ -318,4 +348,6 @@ BENCHMARK(BM_PageListAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageListWholeRoomFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageListAnswerEncoding)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomWideRangeFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomWideRangeAgain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomWideRangeOneGoFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomWideRangeWholeFirst)->Iterations(1)->Unit(benchmark::kMillisecond);

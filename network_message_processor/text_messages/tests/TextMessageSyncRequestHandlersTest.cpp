@@ -14,14 +14,20 @@
 #include "network_message_processor/src/impl/AnswerSizeBudget.h"
 #include "network_message_processor/tests/FrameDataSize.h"
 #include "network_message_processor/text_messages/tests/TextMessagesServerFixture.h"
+#include "server/tcp_connection/src/TcpConnection.h"
 #include "storage/src/SQLiteDatabase.h"
+#include "storage/src/TextMessageDao.h"
+#include "storage_cache/src/impl/text_message_cache/TextMessageCache.h"
 #include "test_support/src/EscapedExceptions.h"
 
 #include "test_support/src/WaitUntil.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QPointer>
 #include <QtEndian>
 
+#include <memory>
 #include <optional>
 
 using namespace client_server_protocol;
@@ -205,6 +211,76 @@ TEST_F(TextMessageHandlersSyncTest, APageListWhoseReadFailsClosesItsConnectionAn
     const auto pageList = pages(m_bobClient, m_roomId, 5);
     ASSERT_TRUE(pageList);
     expectPages(pageList->textMessagePages(), expectedPages(m_roomId, ids, 5));
+}
+
+TEST_F(TextMessageHandlersSyncTest, AnIdRangeWhoseReadFailsOnALaterTurnClosesItsConnection)
+{
+    const QList<qint64> ids = addHistory(m_roomId);
+    const EntityIdRange range(ids.first(), ids.last());
+    const auto before = ask<TextMessageIdToLastModifiedResponse>(m_bobClient,
+        TextMessageIdToLastModifiedRequest(97, m_roomId, range),
+        NetworkMessageType::TextMessageIdToLastModifiedResponse);
+    ASSERT_TRUE(before);
+    SQLiteDatabase other(storage()->databaseFilePathName());
+    other.exec(QStringLiteral("ALTER TABLE TEXT_MESSAGE RENAME TO TEXT_MESSAGE_AWAY"));
+    const test_support::EscapedExceptions escaped;
+
+    // The range is read from the turn after the request's: the failure reaches no caller, and
+    // the request held behind it would otherwise wait for ever.
+    m_aliceClient.client->clearMessages();
+    const TextMessageIdToLastModifiedRequest failing(98, m_roomId, range);
+    const TextMessageSummaryChecksumsRequest behind(99, 5);
+    m_aliceClient.client->sendInOneWrite({ &failing, &behind });
+    EXPECT_TRUE(m_aliceClient.client->waitForDisconnected(20'000));
+    EXPECT_TRUE(m_aliceClient.client->messages().isEmpty());
+    EXPECT_FALSE(escaped.texts().isEmpty());
+
+    other.exec(QStringLiteral("ALTER TABLE TEXT_MESSAGE_AWAY RENAME TO TEXT_MESSAGE"));
+    const auto answer = ask<TextMessageIdToLastModifiedResponse>(m_bobClient,
+        TextMessageIdToLastModifiedRequest(100, m_roomId, range),
+        NetworkMessageType::TextMessageIdToLastModifiedResponse);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->textMessageIdToLastModifiedMap().keys(), ids);
+    EXPECT_EQ(answer->textMessageIdToLastModifiedMap(), before->textMessageIdToLastModifiedMap());
+}
+
+TEST_F(TextMessageHandlersSyncTest, AnIdRangeWhoseClientGoesMidReadLeavesNothingWaiting)
+{
+    for (int i = 0; i < 1000; ++i)
+        addTextMessage(m_alice, m_roomId, 0, 1000 + i);
+    auto& index = static_cast<storage_cache_impl::TextMessageCache*>(storage()->textMessageDao())
+                      ->textMessageIdToLastModifiedCache();
+    // A row a turn for all the reads together, shared with reads of the test's own: the
+    // request's read outlasts the way of the disconnection to the main thread many times over.
+    index.setStepSize(1, 1);
+    const EntityIdRange whole(0, std::numeric_limits<qint64>::max());
+    auto others = std::make_unique<QObject>();
+    constexpr int kOtherReads = 20;
+    for (int i = 0; i < kOtherReads; ++i) {
+        storage()->textMessageDao()->textMessageIdToLastModifiedMapInSteps(
+            m_roomId, whole, -1, others.get(), [](EntityIdToLastModifiedMap) {}, [] {});
+    }
+    Client leaving = connectLoggedIn(m_alice);
+    const QPointer<TcpConnection> serverSide = leaving.connection;
+    leaving.client->send(TextMessageIdToLastModifiedRequest(101, m_roomId, whole));
+    ASSERT_TRUE(
+        test_support::waitUntil([&] { return index.pendingRequestCount() == kOtherReads + 1; }));
+    leaving.client->disconnectFromServer();
+    ASSERT_TRUE(test_support::waitUntil([&] { return !serverSide; }));
+
+    // Its handler is gone with the connection, and with it the read.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    index.takeSteps();
+    EXPECT_EQ(index.pendingRequestCount(), kOtherReads);
+    others.reset();
+    index.takeSteps();
+    EXPECT_EQ(index.pendingRequestCount(), 0);
+    index.setStepSize(storage_cache_impl::TextMessageIdToLastModifiedCache::RowsPerRead, 1'000);
+    const auto answer = ask<TextMessageIdToLastModifiedResponse>(m_bobClient,
+        TextMessageIdToLastModifiedRequest(102, m_roomId, EntityIdRange(0, 0)),
+        NetworkMessageType::TextMessageIdToLastModifiedResponse);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->requestId(), 102);
 }
 
 TEST_F(TextMessageHandlersSyncTest, RoomsWithoutMessagesOrMembershipAnswerEmpty)

@@ -8,10 +8,7 @@
 
 namespace {
 
-QByteArray network(int i)
-{
-    return QByteArray::number(i);
-}
+QByteArray network(int i) { return QByteArray::number(i); }
 
 // A full bound of silent holders over 16 networks: every admission closes one and counts the
 // newcomer, who falls silent in turn.

@@ -8,8 +8,10 @@
 
 namespace {
 
-/// Catches what leaves an event handler, as the server's application does, instead of letting
-/// it cross the event loop.
+/// While a test collects them (test_support::EscapedExceptions), catches what leaves an event
+/// handler, as the server's application does, instead of letting it cross the event loop.
+/// Otherwise it goes on as it would without this class: to the thread's execution monitor, or to
+/// a test that waits for it (test_support::waitUntilCatching).
 class TestApplication : public QCoreApplication
 {
 public:
@@ -20,7 +22,8 @@ public:
         try {
             return QCoreApplication::notify(receiver, event);
         } catch (const std::exception& exception) {
-            test_support::EscapedExceptions::onEscaped(exception.what());
+            if (!test_support::EscapedExceptions::collect(exception.what()))
+                throw;
             return false;
         }
     }

@@ -1,6 +1,7 @@
 #include "test_support/src/EscapedExceptions.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,8 @@
 
 namespace {
 
-/// Catches what leaves an event handler, as the server's application does, instead of letting
-/// it cross the event loop.
+/// Catches what leaves an event handler on the main thread, as the server's application does,
+/// instead of letting it cross the event loop.
 class TestApplication : public QCoreApplication
 {
 public:
@@ -20,6 +21,9 @@ public:
         try {
             return QCoreApplication::notify(receiver, event);
         } catch (const std::exception& exception) {
+            // Another thread ends its loop its own way, as the server's threads do.
+            if (QThread::currentThread() != thread())
+                throw;
             test_support::EscapedExceptions::onEscaped(exception.what());
             return false;
         }

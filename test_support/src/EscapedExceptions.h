@@ -4,10 +4,11 @@
 
 namespace test_support {
 
-/// The exceptions that left an event handler, which the shared test main's application catches
-/// where the server's own does (its notify()), so that a test can show what a failure raised
-/// from a later turn of the event loop leaves behind. While one of these lives, it keeps their
-/// texts; without one, they go on as if the test main caught nothing. One at a time; any thread.
+/// The exceptions that left an event handler of the main thread, which the shared test main's
+/// application catches where the server's own does (its notify()), so that a test can show what
+/// a failure raised from a later turn of the event loop leaves behind. While one of these lives,
+/// it keeps their texts; without one, they go on as if the test main caught nothing. One at a
+/// time.
 class EscapedExceptions
 {
 public:

@@ -204,8 +204,8 @@ public:
     {
         if (!m_client.connectAndHandshake(port))
             return false;
-        m_client.client().send(LoginRequest(kLoginRequestId, name, password, ClientType::Windows,
-            QString(), true));
+        m_client.client().send(
+            LoginRequest(kLoginRequestId, name, password, ClientType::Windows, QString(), true));
         Pending login;
         login.kind = Kind::Login;
         login.sentAt.start();
@@ -219,12 +219,12 @@ public:
     /// connection, never the client's silence.
     void keepAlive(Ledger* ledger)
     {
-        if (!m_isOpen || !m_isLoggedIn || (m_pingClock.isValid() && m_pingClock.elapsed() < kPingMillis))
+        if (!m_isOpen || !m_isLoggedIn
+            || (m_pingClock.isValid() && m_pingClock.elapsed() < kPingMillis))
             return;
         m_pingClock.start();
         const int requestId = ++m_lastRequestId;
-        m_client.client().send(
-            TcpPingRequest(requestId, QDateTime::currentMSecsSinceEpoch(), 0));
+        m_client.client().send(TcpPingRequest(requestId, QDateTime::currentMSecsSinceEpoch(), 0));
         Pending ping;
         ping.kind = Kind::Ping;
         ping.sentAt.start();
@@ -259,7 +259,8 @@ public:
             } else if (const auto byId = message.dynamicCast<TextMessagesResponse>()) {
                 for (const TextMessage& textMessage : byId->textMessages().list())
                     serve(ledger, textMessage);
-            } else if (const auto latest = message.dynamicCast<LatestTextMessagesInRoomResponse>()) {
+            } else if (const auto latest
+                = message.dynamicCast<LatestTextMessagesInRoomResponse>()) {
                 for (const TextMessage& textMessage : latest->textMessages().list())
                     serve(ledger, textMessage);
             }
@@ -314,8 +315,7 @@ public:
             } else if (roll < 88) {
                 pending.kind = Kind::Send;
                 pending.text = sendText(random, requestId, ledger);
-                const qint64 roomId
-                    = random.bounded(5) == 0 ? rooms.paged : rooms.own.at(m_index);
+                const qint64 roomId = random.bounded(5) == 0 ? rooms.paged : rooms.own.at(m_index);
                 burst.push_back(std::make_unique<CreateTextMessageRequest>(requestId, roomId, 0,
                     TextMessageType::Regular, TextMarkupType::TextPlain, pending.text,
                     QByteArray()));
@@ -479,8 +479,8 @@ TEST(LivenessTest, EveryRequestEndsInAnAnswerOrACloseWhileTheStorageFails)
         ASSERT_TRUE(admin.connectAndHandshake(port));
         ASSERT_EQ(
             admin.login(QStringLiteral("admin"), password)->status(), LoginResponseStatus::Success);
-        ASSERT_EQ(seedRoom(admin, QStringLiteral("paged"), kPagedMessages, 20, 10, &rooms.paged)
-                      .size(),
+        ASSERT_EQ(
+            seedRoom(admin, QStringLiteral("paged"), kPagedMessages, 20, 10, &rooms.paged).size(),
             kPagedMessages);
         const QList<qint64> longIds = seedRoom(admin, QStringLiteral("long texts"), kLongMessages,
             kLongMessageSize, 100000, &rooms.longTexts);
@@ -493,10 +493,10 @@ TEST(LivenessTest, EveryRequestEndsInAnAnswerOrACloseWhileTheStorageFails)
             return admin.client().waitForMessage(type, 30000).dynamicCast<Response>();
         };
         for (int i = 0; i < kClients; ++i) {
-            const auto user = ask(CreateUserRequest(++requestId, userName(i), kUserPassword,
-                                      UserProperties()),
-                NetworkMessageType::CreateUserResponse)
-                                  .dynamicCast<CreateUserResponse>();
+            const auto user
+                = ask(CreateUserRequest(++requestId, userName(i), kUserPassword, UserProperties()),
+                    NetworkMessageType::CreateUserResponse)
+                      .dynamicCast<CreateUserResponse>();
             ASSERT_TRUE(user && !user->error().hasError());
             const auto room = ask(CreatePublicRoomRequest(++requestId, userName(i)),
                 NetworkMessageType::CreatePublicRoomResponse)
@@ -592,17 +592,16 @@ TEST(LivenessTest, EveryRequestEndsInAnAnswerOrACloseWhileTheStorageFails)
               << " ms; requests=" << ledger.requests << " answers=" << ledger.answers
               << " closes by the server=" << ledger.closesByServer
               << " leaves mid-request=" << ledger.leavesMidRequest
-              << " slow reads=" << ledger.slowReads << " faults: poison sends="
-              << ledger.poisonSends << " dangle sends=" << ledger.dangleSends
+              << " slow reads=" << ledger.slowReads
+              << " faults: poison sends=" << ledger.poisonSends
+              << " dangle sends=" << ledger.dangleSends
               << " refusing windows=" << ledger.refusingWindows
               << " acknowledged=" << ledger.acknowledged.size()
               << " served=" << ledger.served.size() << " hanging=" << ledger.hangs.size()
-              << " server cores busy=" << runCoreShare
-              << std::endl;
+              << " server cores busy=" << runCoreShare << std::endl;
     EXPECT_TRUE(settled);
-    EXPECT_EQ(ledger.hangs, QStringList())
-        << "seed " << seed << "; the server's latest lines:\n"
-        << server.output().right(6000).toStdString();
+    EXPECT_EQ(ledger.hangs, QStringList()) << "seed " << seed << "; the server's latest lines:\n"
+                                           << server.output().right(6000).toStdString();
     EXPECT_GT(ledger.acknowledged.size(), 0);
 
     // Back to idle: no loop goes on without the clients.
@@ -627,8 +626,7 @@ TEST(LivenessTest, EveryRequestEndsInAnAnswerOrACloseWhileTheStorageFails)
     for (auto it = ledger.acknowledged.cbegin(); it != ledger.acknowledged.cend(); ++it) {
         if (stored.value(it.key()) != it.value()) {
             ++lost;
-            ADD_FAILURE() << "acknowledged message " << it.key() << " is not stored; seed "
-                          << seed;
+            ADD_FAILURE() << "acknowledged message " << it.key() << " is not stored; seed " << seed;
         }
     }
     for (auto it = ledger.served.cbegin(); it != ledger.served.cend(); ++it) {

@@ -35,6 +35,9 @@ struct LoadOptions
     // A scenario run while a probe pings the server (import, logins, pin, thumbnails); empty
     // for the other modes.
     QString stallScenario;
+    // The stall scenario of logins: how many loopback addresses the users' connections leave
+    // from (127.0.1.1 on), 0 for the system's choice.
+    int loginSources = 0;
 
     int threads = 4;
     int connectWindow = 32;

@@ -568,21 +568,28 @@ void LoadRun::runStallScenario(std::function<void(const QString& outcome)> done)
         const auto arrived = gatherOnThisThread(int(m_workers.size()), [this, failed, done] {
             done(QStringLiteral("%1 logged in, %2 failed").arg(m_report.loggedIn).arg(*failed));
         });
+        QList<QHostAddress> sources;
+        for (int i = 1; i <= m_options.loginSources; ++i) {
+            sources.append(QHostAddress(QStringLiteral("127.0.1.%1").arg(i)));
+        }
         for (size_t w = 0; w < m_workers.size(); ++w) {
             // All at once: the window is every account of the thread.
-            m_workers[w]->logIn(accounts.at(qsizetype(w)), m_options.userPassword,
+            m_workers[w]->logIn(
+                accounts.at(qsizetype(w)), m_options.userPassword,
                 int(qMax<qsizetype>(1, accounts.at(qsizetype(w)).size())),
                 [this, arrived, failed](const QList<LoadWorker::LoginResult>& results) {
                     arrived([this, results, failed] {
                         for (const LoadWorker::LoginResult& result : results) {
                             if (result.userId > 0) {
                                 ++m_report.loggedIn;
+                                m_report.stallLogins.append(result.login);
                             } else {
                                 ++*failed;
                             }
                         }
                     });
-                });
+                },
+                sources);
         }
     } else if (scenario == QLatin1String("pin")) {
         m_admin->sendRequest(CreatePublicRoomRequest(Request::nextRequestId(),

@@ -113,6 +113,11 @@ bool LoadOptions::parse(const QStringList& arguments, QString* errorText)
                        "loopback addresses, 127.0.1.1 on, in turn (default 0: the system's "
                        "choice, one address)."),
         QStringLiteral("N"));
+    option(QStringLiteral("typos"),
+        QStringLiteral("Stall scenario logins: before the storm, this many other names "
+                       "(<prefix>-N on) fail one login each with a wrong password, from the same "
+                       "addresses (default 0)."),
+        QStringLiteral("N"));
     option(QStringLiteral("threads"), QStringLiteral("Client threads (default 4)."),
         QStringLiteral("N"));
     option(QStringLiteral("connect-window"),
@@ -181,6 +186,7 @@ bool LoadOptions::parse(const QStringList& arguments, QString* errorText)
     number(QStringLiteral("hold"), &holdSeconds, 0);
     number(QStringLiteral("flood-connections"), &floodConnections, 0);
     number(QStringLiteral("login-sources"), &loginSources, 0);
+    number(QStringLiteral("typos"), &typos, 0);
     number(QStringLiteral("threads"), &threads, 1);
     number(QStringLiteral("connect-window"), &connectWindow, 1);
     number(QStringLiteral("server-pid"), &serverPid, 1);
@@ -216,8 +222,8 @@ bool LoadOptions::parse(const QStringList& arguments, QString* errorText)
         *errorText = QStringLiteral("--stall excludes --idle and --relogin");
         return false;
     }
-    if (loginSources > 0 && stallScenario != QLatin1String("logins")) {
-        *errorText = QStringLiteral("--login-sources needs --stall logins");
+    if ((loginSources > 0 || typos > 0) && stallScenario != QLatin1String("logins")) {
+        *errorText = QStringLiteral("--login-sources and --typos need --stall logins");
         return false;
     }
     if (loginSources > 254) {

@@ -38,6 +38,9 @@ struct LoadOptions
     // The stall scenario of logins: how many loopback addresses the users' connections leave
     // from (127.0.1.1 on), 0 for the system's choice.
     int loginSources = 0;
+    // The stall scenario of logins: this many other names fail once each with a wrong password
+    // from the same addresses before the storm (an office whose users mistyped).
+    int typos = 0;
 
     int threads = 4;
     int connectWindow = 32;

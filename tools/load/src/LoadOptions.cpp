@@ -121,7 +121,8 @@ bool LoadOptions::parse(const QStringList& arguments, QString* errorText)
     option(QStringLiteral("threads"), QStringLiteral("Client threads (default 4)."),
         QStringLiteral("N"));
     option(QStringLiteral("connect-window"),
-        QStringLiteral("Connections being opened at once per thread (default 32)."),
+        QStringLiteral("Connections being opened at once per thread (default 32; for the stall "
+                       "scenario logins, all unless given)."),
         QStringLiteral("N"));
     option(QStringLiteral("server-pid"),
         QStringLiteral("Server process for memory and CPU figures (default: the process that "
@@ -189,6 +190,7 @@ bool LoadOptions::parse(const QStringList& arguments, QString* errorText)
     number(QStringLiteral("typos"), &typos, 0);
     number(QStringLiteral("threads"), &threads, 1);
     number(QStringLiteral("connect-window"), &connectWindow, 1);
+    isConnectWindowGiven = parser.isSet(QStringLiteral("connect-window"));
     number(QStringLiteral("server-pid"), &serverPid, 1);
     if (!ok) {
         return false;

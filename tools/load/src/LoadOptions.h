@@ -44,6 +44,9 @@ struct LoadOptions
 
     int threads = 4;
     int connectWindow = 32;
+    // Given on the command line: the stall scenario of logins then keeps this many connecting
+    // at once per thread instead of all.
+    bool isConnectWindowGiven = false;
     qint64 serverPid = 0;
     QString jsonFile;
 

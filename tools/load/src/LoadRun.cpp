@@ -595,10 +595,12 @@ void LoadRun::runStallScenario(std::function<void(const QString& outcome)> done)
         });
         const QList<QHostAddress> sources = loginSourceAddresses();
         for (size_t w = 0; w < m_workers.size(); ++w) {
-            // All at once: the window is every account of the thread.
+            // All at once, unless a window was given: the window is every account of the
+            // thread.
+            const int all = int(qMax<qsizetype>(1, accounts.at(qsizetype(w)).size()));
             m_workers[w]->logIn(
                 accounts.at(qsizetype(w)), m_options.userPassword,
-                int(qMax<qsizetype>(1, accounts.at(qsizetype(w)).size())),
+                m_options.isConnectWindowGiven ? qMin(all, m_options.connectWindow) : all,
                 [this, arrived, failed](const QList<LoadWorker::LoginResult>& results) {
                     arrived([this, results, failed] {
                         for (const LoadWorker::LoginResult& result : results) {

@@ -111,7 +111,7 @@ void LoginAdmission::enterGate(LoginRequestHandler* handler, qint64 addressHoldM
         LoginThrottle::addressKey(handler->peerAddress()), -1, now + addressHoldMillis,
         addressHoldMillis > 0 };
     const QByteArray userNameKey = attempt.userNameKey;
-    if (!m_gate.enqueue(ticket, userNameKey, attempt.addressKey)) {
+    if (!m_gate.enqueue(ticket, userNameKey, attempt.addressKey, now)) {
         // Past the attempts at this name that may wait from this address: a failed login,
         // without a check. It counts for the address, and is held as any failure of it is, so
         // that connections which ask again at once do not spin the server.

@@ -3,6 +3,7 @@ list(APPEND HTTP_SERVER_CORE_SOURCES
     src/HttpServer.cpp
     src/HttpSession.cpp
     src/impl/HttpRange.cpp
+    src/impl/HttpRefusalLog.cpp
     src/impl/HttpResponseBodyReader.cpp
     src/impl/HttpResponseHeadersReader.cpp
     src/impl/HttpResponsePartitionReader.cpp

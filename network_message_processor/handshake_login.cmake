@@ -38,6 +38,7 @@ list(APPEND NMP_TEST_SOURCES
     handshake_login/tests/LoginAdmissionTest.cpp
     handshake_login/tests/LoginGateTest.cpp
     handshake_login/tests/LoginThrottleTest.cpp
+    handshake_login/tests/LoginCrowdTest.cpp
 )
 # A flood of failed logins beside other users' work, for half a minute.
 list(APPEND NMP_SLOW_TEST_SOURCES

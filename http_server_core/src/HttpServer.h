@@ -35,8 +35,9 @@ public:
     /// that answers without reading one would otherwise still cost the whole of it.
     static constexpr qint64 DefaultMaxBodySize = 65536;
     /// Memory that the bodies of all connections of the process hold together (64 MiB): a body
-    /// of known size as announced, a multipart body its streaming buffers. A body past it is
-    /// refused with 503 before any of it is read.
+    /// of known size the memory its bytes received so far take (a size announced and not sent
+    /// costs nothing), a multipart body its streaming buffers. A body whose bytes would pass it
+    /// is refused with 503 when they arrive, a multipart body before any of it is read.
     static constexpr qint64 DefaultBodyMemoryLimit = Q_INT64_C(67108864);
     /// A request's head, from its first byte to the end of its header block (20 s): a few
     /// packets for any client, so a peer trickling header lines holds its socket no longer.
@@ -50,6 +51,17 @@ public:
     /// browser to reuse it for the next request, and the same bound for a peer that was
     /// classified as HTTP and then went silent.
     static constexpr qint64 DefaultIdleDeadlineMs = 60000;
+    /// A response whose bytes the peer takes none of for this long (30 s) ends its connection:
+    /// a peer that reads takes some every round trip, and the kernel's retransmissions to a
+    /// live peer that lost packets are all sent within it; only a peer that stopped reading
+    /// holds its response, its socket and the requests behind them this long.
+    static constexpr qint64 DefaultWriteStallMs = 30000;
+    /// Time the bodies of one connection's requests may take to arrive, all together (60 s):
+    /// past it the answer then being written is the connection's last. A body holds its share
+    /// of the memory while it arrives; without this a peer sending bodies at the lowest rate
+    /// would hold one on a kept-alive connection for ever. A client whose bodies come with
+    /// their requests spends milliseconds of it per request.
+    static constexpr qint64 DefaultBodyHoldMs = 60000;
 
     /// Connections of one server at once (1,024): each holds a descriptor, its buffers and what
     /// its requests hold; as many as the sockets that may wait for their classification.
@@ -71,14 +83,17 @@ public:
     };
 
     /// The deadlines of every connection of a server; a peer that misses one is disconnected
-    /// without an answer. None runs while the server holds things up: an unanswered request, a
-    /// response being written, a connection paused for its pending responses.
+    /// without an answer. None of the peer's runs while the server holds things up: an
+    /// unanswered request, a connection paused for its pending responses; while a response is
+    /// being written, the write's own runs.
     struct Deadlines
     {
         qint64 headerMs = DefaultHeaderDeadlineMs;
         qint64 bodyMs = DefaultBodyDeadlineMs;
         qint64 bodyMinBytesPerSecond = DefaultBodyMinBytesPerSecond;
         qint64 idleMs = DefaultIdleDeadlineMs;
+        qint64 writeStallMs = DefaultWriteStallMs;
+        qint64 bodyHoldMs = DefaultBodyHoldMs;
     };
 
     /// `expectContinue` set: "Expect" headers are answered and a request reaches the application

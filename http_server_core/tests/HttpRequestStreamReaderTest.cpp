@@ -195,8 +195,11 @@ INSTANTIATE_TEST_SUITE_P(Values, RefusedRequestTest,
         RefusedCase { "TypeWithoutLength", "POST / HTTP/1.1\r\nContent-Type: text/plain\r\n\r\n" }),
     [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
-TEST_F(ReaderTest, AnnouncedBodyTakesItsShareOfTheBudgetAndMemoryOnlyWithItsFirstByte)
+// The announced size is only the client's word: nothing of it is allocated or counted. The
+// memory grows with the bytes that arrive, however they are split, and the budget counts it.
+TEST_F(ReaderTest, AnnouncedBodyIsChargedWithTheMemoryOfWhatArrivedOnly)
 {
+    using http_server_core_impl::HttpRequestRawBody;
     constexpr qint64 size = http_server_core_impl::HttpContentAbstractBodyReader::MaxBodySize;
     m_reader->setMaxBodySize(size);
     HttpServer::setBodyMemoryLimit(size);
@@ -204,11 +207,21 @@ TEST_F(ReaderTest, AnnouncedBodyTakesItsShareOfTheBudgetAndMemoryOnlyWithItsFirs
     send("POST / HTTP/1.1\r\nContent-Length: " + QByteArray::number(size) + "\r\n\r\n");
     ASSERT_TRUE(waitForRequests(1));
     EXPECT_FALSE(request(0)->body()->isReadyRead());
-    auto* raw = qobject_cast<http_server_core_impl::HttpRequestRawBody*>(request(0)->body());
+    auto* raw = qobject_cast<HttpRequestRawBody*>(request(0)->body());
     ASSERT_NE(raw, nullptr);
-    // The announced size is only the client's word: it is counted, but not yet allocated.
     EXPECT_EQ(raw->reservedBytes(), 0);
-    EXPECT_EQ(HttpServer::bodyMemoryInUse() - inUseBefore, size);
+    EXPECT_EQ(HttpServer::bodyMemoryInUse(), inUseBefore);
+
+    // One growth step holds the first bytes; the next steps come as the bytes need them.
+    const qint64 charges[][2] = { { 1, HttpRequestRawBody::MinGrowth },
+        { HttpRequestRawBody::MinGrowth, HttpRequestRawBody::MinGrowth },
+        { HttpRequestRawBody::MinGrowth + 1, HttpRequestRawBody::MinGrowth * 3 / 2 } };
+    for (const auto& [received, charged] : charges) {
+        send(QByteArray(received - raw->size(), 'a'));
+        ASSERT_TRUE(test_support::waitUntil([&]() { return raw->size() == received; }));
+        EXPECT_EQ(HttpServer::bodyMemoryInUse() - inUseBefore, charged) << received;
+        EXPECT_LE(raw->reservedBytes(), charged) << received;
+    }
     delete request(0);
     EXPECT_EQ(HttpServer::bodyMemoryInUse(), inUseBefore);
     HttpServer::setBodyMemoryLimit(HttpServer::DefaultBodyMemoryLimit);

@@ -7,6 +7,9 @@
 #include "http_server_core/src/HttpRequestBody.h"
 #include "http_server_core/src/HttpRequestContext.h"
 #include "http_server_core/src/HttpResponse.h"
+#include "http_server_core/src/impl/HttpRefusalLog.h"
+#include "http_server_core/src/impl/HttpRequestRawBody.h"
+#include "http_server_core/src/impl/ServerSocketHandler.h"
 #include "http_server_core/tests/HttpServerFixture.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/WaitUntil.h"
@@ -16,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -104,6 +108,9 @@ protected:
     {
         ++m_requestCount;
         HttpRequest* request = context->request();
+        m_connection = request->tcpSocket()->parent();
+        if (auto* handler = qobject_cast<http_server_core_impl::ServerSocketHandler*>(m_connection))
+            m_maxPending = std::max(m_maxPending, handler->pendingResponseCount());
         QString const path = request->path();
         if (path == QLatin1String("/hello"))
             context->response()->send(QByteArrayLiteral("hello"));
@@ -114,6 +121,10 @@ protected:
                 request->headers().headerValue(QStringLiteral("X-Echo")).toUtf8());
         else if (path == QLatin1String("/later"))
             m_held.append(context);
+        else if (path == QLatin1String("/big"))
+            context->response()->send(QByteArray(16 * 1024 * 1024, 'b'));
+        else if (path == QLatin1String("/pad"))
+            context->response()->send(QByteArray(4096, 'p'));
         else
             context->response()->send(HttpResponseStatusCode::NotFound);
     }
@@ -129,6 +140,9 @@ protected:
     quint16 m_port = 0;
     int m_requestCount = 0;
     QList<QPointer<HttpRequestContext>> m_held;
+    // The connection of the last request, and the most responses it held when a request came.
+    QPointer<QObject> m_connection;
+    qsizetype m_maxPending = 0;
 };
 
 TEST_F(HttpServerBoundsTest, WellBehavedRequestsAreAnsweredAsBefore)
@@ -223,6 +237,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, HttpServerSilentPeerTest,
             "AfterAnAnsweredRequest", get("/hello", kKeepAlive), 1, "no complete next request" }),
     [](::testing::TestParamInfo<SilentCase> const& info) { return info.param.name; });
 
+struct NonReaderCase
+{
+    const char* name;
+    QByteArray requests;
+};
+
+class HttpServerNonReaderTest : public HttpServerBoundsTest,
+                                public ::testing::WithParamInterface<NonReaderCase>
+{
+};
+
+// A peer that stops reading holds the response being written, and its requests behind it, only
+// for as long as the write may go without progress; the peer's own deadlines do not run
+// meanwhile, so this one must.
+TEST_P(HttpServerNonReaderTest, IsClosedOnceItsResponseStopsMoving)
+{
+    test_support::LogCapture log;
+    HttpServer::Deadlines bounds = deadlines(kLongMs, kLongMs, kLongMs);
+    bounds.writeStallMs = kShortMs;
+    m_server->setDeadlines(bounds);
+    QTcpSocket client;
+    client.setReadBufferSize(4096);
+    client.connectToHost(QStringLiteral("127.0.0.1"), m_port);
+    ASSERT_TRUE(test_support::waitUntil(
+        [&client]() { return client.state() == QAbstractSocket::ConnectedState; }));
+    client.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    client.write(GetParam().requests);
+    ASSERT_TRUE(test_support::waitUntil([this]() { return m_connection != nullptr; }));
+    EXPECT_TRUE(test_support::waitUntil([this]() { return m_connection.isNull(); }, 30000));
+    EXPECT_EQ(log.count(QtDebugMsg, QStringLiteral("the peer took no response bytes for")), 1);
+    // No request was read while an answer was still unsent: each came to an empty queue.
+    EXPECT_EQ(m_maxPending, 1);
+}
+
+QByteArray pipelined(QByteArray const& path, int count)
+{
+    QByteArray requests;
+    for (int i = 0; i < count; ++i)
+        requests += get(path, kKeepAlive);
+    return requests;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HttpServerNonReaderTest,
+    ::testing::Values(NonReaderCase { "OneLargeResponse", get("/big", kKeepAlive) },
+        NonReaderCase { "PipelinedRequests", pipelined("/pad", 10000) },
+        NonReaderCase { "ResponseThatEndsTheConnection", get("/big") }),
+    [](::testing::TestParamInfo<NonReaderCase> const& info) { return info.param.name; });
+
 TEST_F(HttpServerBoundsTest, NoDeadlineRunsWhileTheApplicationHoldsARequest)
 {
     m_server->setDeadlines(deadlines(kShortMs, kShortMs, kShortMs));
@@ -252,40 +314,111 @@ TEST_F(HttpServerBoundsTest, BodiesOfAllPeersStayWithinTheMemoryBudget)
     }
     EXPECT_EQ(HttpServer::bodyMemoryInUse(), 0);
 
-    constexpr qint64 kBody = 10000;
+    // A body is charged with the memory of what arrived, not with what it announced: peers that
+    // announce much and send little hold little.
+    using http_server_core_impl::HttpRequestRawBody;
+    constexpr qint64 kBody = 262144;
+    constexpr qint64 kSent = 4096;
+    constexpr qint64 kLeft = 20000;
     m_server->setMaxBodySize(kBody);
-    HttpServer::setBodyMemoryLimit(3 * kBody);
+    HttpServer::setBodyMemoryLimit(3 * HttpRequestRawBody::MinGrowth + kLeft);
     QByteArray const body = http_server_core_test::patternBytes(kBody);
     std::vector<std::unique_ptr<RawClient>> peers;
     for (int i = 0; i < 3; ++i) {
         peers.push_back(connect());
-        peers.back()->send(post("/echo", kBody) + body.left(kBody / 2));
-        ASSERT_TRUE(test_support::waitUntil(
-            [i]() { return HttpServer::bodyMemoryInUse() == (i + 1) * kBody; }));
+        peers.back()->send(post("/echo", kBody) + body.left(kSent));
+        ASSERT_TRUE(test_support::waitUntil([i]() {
+            return HttpServer::bodyMemoryInUse() == (i + 1) * HttpRequestRawBody::MinGrowth;
+        }));
     }
-    // A fourth body would pass the budget: refused before any of it is read.
+    // A fourth body whose bytes pass what is left is refused once they arrive.
     {
         auto fourth = connect();
-        fourth->send(post("/echo", kBody) + body);
+        fourth->send(post("/echo", kBody) + body.left(kLeft));
         ASSERT_TRUE(fourth->waitForDisconnect());
         EXPECT_EQ(fourth->received(), closingAnswer("503 Service Unavailable"));
     }
-    EXPECT_EQ(HttpServer::bodyMemoryInUse(), 3 * kBody);
+    EXPECT_EQ(HttpServer::bodyMemoryInUse(), 3 * HttpRequestRawBody::MinGrowth);
 
-    // An answered body gives its share back, and the next peer gets it.
-    peers.front()->send(body.mid(kBody / 2));
+    // With room for it, the first body arrives whole and is answered.
+    HttpServer::setBodyMemoryLimit(kBody + 2 * HttpRequestRawBody::MinGrowth);
+    peers.front()->send(body.mid(kSent));
     ASSERT_TRUE(peers.front()->waitForResponses(1));
     EXPECT_EQ(peers.front()->splitResponses().at(0).second, body);
-    ASSERT_TRUE(
-        test_support::waitUntil([]() { return HttpServer::bodyMemoryInUse() == 2 * kBody; }));
-    auto next = connect();
-    next->send(post("/echo", kBody) + body);
-    ASSERT_TRUE(next->waitForResponses(1));
-    EXPECT_EQ(next->splitResponses().at(0).second, body);
-
-    // Peers that leave mid-body give their shares back too.
+    // An answered body gives its share back, and peers that leave mid-body give theirs.
+    ASSERT_TRUE(test_support::waitUntil(
+        []() { return HttpServer::bodyMemoryInUse() == 2 * HttpRequestRawBody::MinGrowth; }));
     peers.clear();
     EXPECT_TRUE(test_support::waitUntil([]() { return HttpServer::bodyMemoryInUse() == 0; }));
+}
+
+// Bodies hold their share while they arrive: a connection that chains requests whose bodies come
+// slowly holds one for as long as their time allows in all, then its answer is its last. Bodies
+// that come with their requests are never near it.
+TEST_F(HttpServerBoundsTest, SlowBodiesOfOneConnectionHoldTheirShareForABoundedTime)
+{
+    test_support::LogCapture log;
+    HttpServer::Deadlines bounds = deadlines(kLongMs, kLongMs, kLongMs);
+    bounds.bodyHoldMs = kShortMs;
+    m_server->setDeadlines(bounds);
+    QByteArray const body = http_server_core_test::patternBytes(600);
+
+    auto prompt = connect();
+    for (int i = 0; i < 5; ++i) {
+        prompt->send(post("/echo", body.size()) + body);
+        ASSERT_TRUE(prompt->waitForResponses(i + 1));
+    }
+    EXPECT_EQ(prompt->socket()->state(), QAbstractSocket::ConnectedState);
+
+    auto slow = connect();
+    slow->send(post("/echo", body.size()));
+    // Twice the bound, whatever the machine's speed: the bytes take this long to be sent.
+    Trickle trickle(*slow, body, 20, 2 * kShortMs * 20 / body.size());
+    ASSERT_TRUE(slow->waitForDisconnect());
+    auto const responses = slow->splitResponses();
+    ASSERT_EQ(responses.size(), 1);
+    EXPECT_TRUE(responses.at(0).first.contains("Connection: close"));
+    EXPECT_EQ(responses.at(0).second, body);
+    EXPECT_EQ(log.count(QtDebugMsg, QStringLiteral("its bodies took")), 1);
+}
+
+// Refused requests are logged at a bounded rate, and what was not logged is counted in the next
+// line that is.
+TEST_F(HttpServerBoundsTest, RefusalsAreLoggedAtABoundedRateWithACountOfTheRest)
+{
+    using http_server_core_impl::HttpRefusalLog;
+    constexpr int kRefusals = 5 * HttpRefusalLog::MaxLoggedPerWindow;
+    test_support::LogCapture log;
+    for (int i = 0; i < kRefusals; ++i) {
+        auto client = connect();
+        client->send("POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n");
+        ASSERT_TRUE(client->waitForDisconnect());
+        EXPECT_EQ(client->received(), closingAnswer("400 Bad Request"));
+    }
+    int const logged = log.criticalCount(QStringLiteral("HttpRequestStreamReader error occurred."));
+    EXPECT_GE(logged, 1);
+    // Unless the refusals took longer than four windows, most of them went unlogged.
+    EXPECT_LT(logged, kRefusals);
+    EXPECT_EQ(log.count(QtWarningMsg, QStringLiteral("Refused a request with Transfer-Encoding")),
+        logged);
+}
+
+TEST(HttpRefusalLogTest, WritesABoundedNumberPerWindowAndCountsTheRest)
+{
+    using http_server_core_impl::HttpRefusalLog;
+    HttpRefusalLog log;
+    qint64 notLogged = -1;
+    qint64 const start = 1000;
+    for (int i = 0; i < HttpRefusalLog::MaxLoggedPerWindow; ++i) {
+        ASSERT_TRUE(log.admit(start + i, &notLogged));
+        EXPECT_EQ(notLogged, 0);
+    }
+    for (int i = 0; i < 7; ++i)
+        EXPECT_FALSE(log.admit(start + HttpRefusalLog::WindowMs - 1, &notLogged));
+    ASSERT_TRUE(log.admit(start + HttpRefusalLog::WindowMs, &notLogged));
+    EXPECT_EQ(notLogged, 7);
+    ASSERT_TRUE(log.admit(start + HttpRefusalLog::WindowMs + 1, &notLogged));
+    EXPECT_EQ(notLogged, 0);
 }
 
 TEST_F(HttpServerBoundsTest, LengthWithoutASpaceIsReadWholeSoARequestGetsOneAnswer)

@@ -19,7 +19,8 @@ class NetworkMessageProcessorImpl;
 
 /// The single entry of every message a binary-protocol client sends: session lookup, expiry,
 /// permission check, then the request's handler or the message's static handler; every refusal
-/// is answered. Also creates handlers for the web API. Main thread only.
+/// is answered, and a message whose handling raises closes its connection. Also creates
+/// handlers for the web API. Main thread only.
 ///
 /// The implementation is created with the same parent, which owns it; the facade does not.
 class NetworkMessageProcessor : public QObject

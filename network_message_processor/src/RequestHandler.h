@@ -21,7 +21,9 @@ class Response;
 /// deletion. The response passes to the receiver of responseCreated.
 ///
 /// Synchronous handlers override handle(); handlers that wait for something override
-/// startAndDeleteLater() and call finalize() once when the answer is known.
+/// startAndDeleteLater() and call finalize() once when the answer is known. One that raises
+/// from startAndDeleteLater() (a storage failure) is deleted by the processor, which closes its
+/// connection.
 ///
 /// A handler that waits for password work calls setHoldsConnection() in its constructor: while
 /// it has not answered, the processor keeps the later requests of its connection waiting, so

@@ -52,6 +52,12 @@ namespace network_message_processor_test {
 
 namespace {
 
+// Every new text message is refused by the storage, as a full disk would refuse it.
+const QString kRefuseTextMessages
+    = QStringLiteral("CREATE TRIGGER REFUSE BEFORE INSERT ON TEXT_MESSAGE BEGIN SELECT "
+                     "RAISE(ABORT, 'refused'); END");
+const QString kAllowTextMessages = QStringLiteral("DROP TRIGGER REFUSE");
+
 class NetworkMessageProcessorTest : public ProcessorServerFixture
 {
 protected:
@@ -469,10 +475,7 @@ TEST_F(NetworkMessageProcessorTest, ARequestWhoseStorageFailsClosesItsConnection
     };
     const QList<Case> cases {
         // A write: the pass has begun its transaction, so the close waits for its end.
-        { "a refused write",
-            QStringLiteral("CREATE TRIGGER REFUSE BEFORE INSERT ON TEXT_MESSAGE BEGIN SELECT "
-                           "RAISE(ABORT, 'refused'); END"),
-            QStringLiteral("DROP TRIGGER REFUSE"),
+        { "a refused write", kRefuseTextMessages, kAllowTextMessages,
             [&](int requestId) {
                 return std::make_shared<CreateTextMessageRequest>(textMessage(requestId, roomId));
             } },
@@ -515,9 +518,7 @@ TEST_F(NetworkMessageProcessorTest, AFailureBehindAHeldRequestClosesTheConnectio
     const qint64 roomId = addPublicRoom({ m_user });
     StorageFailureCatcher catcher(m_stack.databaseStorage());
     Client client = connectLoggedIn(m_user);
-    execBehindTheBack(
-        QStringLiteral("CREATE TRIGGER REFUSE BEFORE INSERT ON TEXT_MESSAGE BEGIN SELECT "
-                       "RAISE(ABORT, 'refused'); END"));
+    execBehindTheBack(kRefuseTextMessages);
     PasswordPoolGate gate(engine()->passwordWorkPool());
     ASSERT_TRUE(gate.isClosed());
 
@@ -535,7 +536,7 @@ TEST_F(NetworkMessageProcessorTest, AFailureBehindAHeldRequestClosesTheConnectio
     EXPECT_TRUE(test_support::waitUntil([&] { return processorImpl()->heldMessageCount() == 0; }));
 
     // Once the cause is gone, the same requests on a new connection are all answered.
-    execBehindTheBack(QStringLiteral("DROP TRIGGER REFUSE"));
+    execBehindTheBack(kAllowTextMessages);
     Client again = connectLoggedIn(m_user);
     again.client->sendInOneWrite({ &held, &refused, &behind });
     ASSERT_TRUE(test_support::waitUntil([&] { return answeredIds(again).size() >= 3; }, 20000))

@@ -410,9 +410,11 @@ bool TlsSocket::receive()
         ERR_clear_error();
         if (m_refusal != nullptr)
             break;
-        // A record without data (a key update, a ticket) ends the call; the next one may
-        // already be held by the library.
-        if (error == SSL_ERROR_WANT_READ && SSL_has_pending(m_ssl) == 1)
+        // A record without data (a key update, a ticket) ends the call too. The library reads
+        // no record ahead, so what follows is still in the kernel, and the read notifier
+        // brings it; only bytes held here or data decrypted already are read on at once (a
+        // part of a record the library holds is no reason: the rest has to arrive first).
+        if (error == SSL_ERROR_WANT_READ && (SSL_pending(m_ssl) > 0 || !m_prefix.isEmpty()))
             continue;
         if (error == SSL_ERROR_ZERO_RETURN) {
             // The peer's close notice: like its FIN, the end of what it sends.

@@ -1061,6 +1061,10 @@ TEST_F(TcpListenerTest, ANormalClientGetsInBesideItsAddresssSilentSockets)
     const QByteArray hello = recordedClientHello();
     ASSERT_GT(hello.size(), 64);
     Harness harness;
+    LogCapture log;
+    const auto madeRoom = [&] {
+        return log.count(QtDebugMsg, "Closed a silent unclassified connection to admit one of ");
+    };
     std::vector<std::unique_ptr<QTcpSocket>> silent;
     std::vector<std::unique_ptr<QTcpSocket>> midHandshake;
     for (int i = 0; i < SilentPerKind; ++i) {
@@ -1069,21 +1073,18 @@ TEST_F(TcpListenerTest, ANormalClientGetsInBesideItsAddresssSilentSockets)
         auto& whole = midHandshake.emplace_back(std::make_unique<QTcpSocket>());
         whole->connectToHost("127.0.0.1", harness.port());
         whole->write(hello);
-        // In steps that the listen backlog holds: the server answered this step's hellos.
+        // In steps that the listen backlog holds: every one so far taken, held or closed to
+        // make room for a later one.
         if (i % 10 == 9) {
-            ASSERT_TRUE(waitUntil(
-                [&] {
-                    return std::all_of(
-                        midHandshake.cend() - 10, midHandshake.cend(), [](const auto& socket) {
-                            return socket->bytesAvailable() > 0
-                                || socket->state() != QAbstractSocket::ConnectedState;
-                        });
-                },
-                10000));
+            ASSERT_TRUE(
+                waitUntil([&] { return harness.resolvers() + madeRoom() == 2 * (i + 1); }, 10000))
+                << harness.resolvers() << " " << madeRoom();
         }
     }
+    // Each mid-handshake peer still held has the server's answer and never replies.
     waitUntil([] { return false; }, SilentHolderBound::DefaultSilenceMillis + 200);
     const int heldBefore = harness.resolvers();
+    const int closedBefore = madeRoom();
 
     QElapsedTimer elapsed;
     elapsed.start();
@@ -1094,6 +1095,14 @@ TEST_F(TcpListenerTest, ANormalClientGetsInBesideItsAddresssSilentSockets)
     client.write(QByteArray("QLNARDF:\x00\x00\x00\x05login", 17));
     EXPECT_TRUE(waitUntil([&] { return harness.dataFrame.size() == 1; }));
     EXPECT_EQ(client.state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(madeRoom(), closedBefore + 1);
+    // The address holds no more silent ones than its share, and those it made room for are
+    // closed.
+    EXPECT_LE(harness.resolvers(), heldBefore);
+    EXPECT_TRUE(waitUntil([&] {
+        return stillConnected(silent) + stillConnected(midHandshake)
+            == 2 * SilentPerKind - madeRoom();
+    }));
     RecordProperty("heldBefore", std::to_string(heldBefore));
     RecordProperty("servedMs", std::to_string(elapsed.elapsed()));
     RecordProperty("silentStillConnected", std::to_string(stillConnected(silent)));

@@ -4,8 +4,6 @@
 #include <QMutexLocker>
 #include <QString>
 
-#include <gtest/gtest.h>
-
 namespace test_support {
 
 namespace {
@@ -36,16 +34,13 @@ QStringList EscapedExceptions::texts() const
     return g_texts;
 }
 
-void EscapedExceptions::onEscaped(const char* what)
+bool EscapedExceptions::collect(const char* what)
 {
-    {
-        const QMutexLocker lock(&g_mutex);
-        if (g_isCollecting) {
-            g_texts.append(QString::fromUtf8(what));
-            return;
-        }
-    }
-    ADD_FAILURE() << "An exception left an event handler: " << what;
+    const QMutexLocker lock(&g_mutex);
+    if (!g_isCollecting)
+        return false;
+    g_texts.append(QString::fromUtf8(what));
+    return true;
 }
 
 } // namespace test_support

@@ -1,6 +1,7 @@
 #include "test_support/src/EscapedExceptions.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,11 @@
 
 namespace {
 
-/// Catches what leaves an event handler, as the server's application does, instead of letting
-/// it cross the event loop.
+/// While a test collects them (test_support::EscapedExceptions), catches what leaves an event
+/// handler on the main thread, as the server's application does, instead of letting it cross the
+/// event loop. Otherwise it goes on as it would without this class: to a test that waits for it
+/// (test_support::waitUntilCatching); another thread ends its loop its own way, as the server's
+/// threads do.
 class TestApplication : public QCoreApplication
 {
 public:
@@ -20,7 +24,9 @@ public:
         try {
             return QCoreApplication::notify(receiver, event);
         } catch (const std::exception& exception) {
-            test_support::EscapedExceptions::onEscaped(exception.what());
+            if (QThread::currentThread() != thread()
+                || !test_support::EscapedExceptions::collect(exception.what()))
+                throw;
             return false;
         }
     }

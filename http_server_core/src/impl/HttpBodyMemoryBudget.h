@@ -5,8 +5,9 @@
 namespace http_server_core_impl {
 
 /// Memory that request bodies of every connection of the process may hold together: what a
-/// body of known size keeps in memory, and the buffers a multipart body streams through. A
-/// share is taken before the first byte of a body is read and given back when its holder goes.
+/// body of known size keeps in memory, taken as its bytes arrive, and the buffers a multipart
+/// body streams through, taken before its first byte. A share is given back when its holder
+/// goes.
 class HttpBodyMemoryBudget
 {
 public:

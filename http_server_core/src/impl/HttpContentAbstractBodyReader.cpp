@@ -9,7 +9,6 @@
 #include "http_server_core/src/impl/HttpRequestRawBody.h"
 #include "http_server_core/src/impl/HttpRequestStreamReader.h"
 
-#include <QDebug>
 #include <QTcpSocket>
 
 namespace http_server_core_impl {
@@ -57,30 +56,33 @@ HttpContentAbstractBodyReader* HttpContentAbstractBodyReader::createFrom(
     // Where this server and a proxy in front of it could disagree on where the body ends,
     // the request is refused: no transfer codings, exactly one plain decimal length.
     if (headers.contains(QStringLiteral("Transfer-Encoding"))) {
-        qWarning() << "Refused a request with Transfer-Encoding";
+        reader->setRefusalReason(QStringLiteral("Refused a request with Transfer-Encoding"));
         return nullptr;
     }
     const int lengthCount = headers.count(QStringLiteral("Content-Length"));
     if (lengthCount > 1) {
-        qWarning() << "Refused a request with repeated Content-Length";
+        reader->setRefusalReason(QStringLiteral("Refused a request with repeated Content-Length"));
         return nullptr;
     }
     qint64 length = -1;
     if (lengthCount == 1) {
         const QString text = headers.headerValue(QStringLiteral("Content-Length"));
         if (!isDecimalDigits(text)) {
-            qWarning() << "Refused a request with an invalid Content-Length";
+            reader->setRefusalReason(
+                QStringLiteral("Refused a request with an invalid Content-Length"));
             return nullptr;
         }
         length = headers.contentLength();
         if (length < 0) {
-            qWarning() << "Refused a request with a Content-Length of" << text;
+            reader->setRefusalReason(
+                QStringLiteral("Refused a request with a Content-Length of ") + text.left(32));
             return nullptr;
         }
         const qint64 bound = headers.isMultipart() ? reader->maxBodySize()
                                                    : qMin(reader->maxBodySize(), MaxBodySize);
         if (length > bound) {
-            qWarning() << "Refused a request with a Content-Length of" << text;
+            reader->setRefusalReason(
+                QStringLiteral("Refused a request with a Content-Length of ") + text.left(32));
             *refusal = LimitExceeded;
             return nullptr;
         }
@@ -95,12 +97,14 @@ HttpContentAbstractBodyReader* HttpContentAbstractBodyReader::createFrom(
 
     if (headers.isMultipart()) {
         if (lengthCount != 1) {
-            qWarning() << "Refused a multipart request without Content-Length";
+            reader->setRefusalReason(
+                QStringLiteral("Refused a multipart request without Content-Length"));
             return nullptr;
         }
         auto share = std::make_unique<HttpBodyMemoryBudget::Share>();
         if (!share->take(HttpContentMultipartFormBodyReader::StreamingMemory)) {
-            qWarning() << "Refused a multipart body: the memory for bodies is spent";
+            reader->setRefusalReason(
+                QStringLiteral("Refused a multipart body: the memory for bodies is spent"));
             *refusal = OverBudget;
             return nullptr;
         }
@@ -111,13 +115,8 @@ HttpContentAbstractBodyReader* HttpContentAbstractBodyReader::createFrom(
         return new HttpContentMultipartFormBodyReader(body, length, std::move(share));
     }
     if (length >= 0) {
-        auto share = std::make_unique<HttpBodyMemoryBudget::Share>();
-        if (!share->take(length)) {
-            qWarning() << "Refused a body of" << length << "bytes: the memory for bodies is spent";
-            *refusal = OverBudget;
-            return nullptr;
-        }
-        auto* body = new HttpRequestRawBody(length, nullptr, std::move(share));
+        auto* body = new HttpRequestRawBody(
+            length, nullptr, std::make_unique<HttpBodyMemoryBudget::Share>());
         request->setBody(body);
         return new HttpContentDefinedSizeBodyReader(body);
     }

@@ -47,7 +47,9 @@ quint8 HttpContentDefinedSizeBodyReader::read(QAbstractSocket* socket)
         if (bytes.isEmpty()) {
             break;
         }
-        m_body->append(bytes);
+        if (!m_body->append(bytes)) {
+            return OverBudget;
+        }
     }
     return NoError;
 }

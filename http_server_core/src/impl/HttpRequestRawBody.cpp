@@ -11,15 +11,25 @@ HttpRequestRawBody::HttpRequestRawBody(
 
 HttpRequestRawBody::~HttpRequestRawBody() = default;
 
-// Nothing is set aside before the first byte: a client that announces a body and sends
-// nothing costs only its share of the budget. Then the whole size at once, which is what the
-// budget counts, where growing by doubling could hold nearly twice as much.
-void HttpRequestRawBody::append(const QByteArray& bytes)
+// The announced size is only the client's word: nothing is set aside or counted for it. The
+// memory grows with what arrived, by half each time, to no more than the announced size, and
+// is what the budget counts; how the bytes were split into reads changes nothing of it.
+bool HttpRequestRawBody::append(const QByteArray& bytes)
 {
-    if (m_data.isEmpty() && m_expectedSize > 0) {
-        m_data.reserve(m_expectedSize);
+    const qint64 needed = m_data.size() + bytes.size();
+    if (needed > m_data.capacity()) {
+        qint64 capacity = MinGrowth;
+        while (capacity < needed) {
+            capacity += capacity / 2;
+        }
+        capacity = qMax(qMin(capacity, m_expectedSize), needed);
+        if (m_share && !m_share->take(capacity - m_share->bytes())) {
+            return false;
+        }
+        m_data.reserve(capacity);
     }
     m_data.append(bytes);
+    return true;
 }
 
 bool HttpRequestRawBody::isReadyRead() const { return m_data.size() == m_expectedSize; }

@@ -12,7 +12,11 @@ class HttpRequestRawBody : public HttpRequestBody
 {
     Q_OBJECT
 public:
-    /// `share`: the body's part of the memory budget, its whole size, given back with it.
+    /// The memory a body holds at first, and what it grows by at least: a few reads' worth.
+    static constexpr qint64 MinGrowth = 16384;
+
+    /// `share`: the body's part of the memory budget, charged with the memory the body holds as
+    /// its bytes arrive, and given back with it. Without one the body holds what it receives.
     HttpRequestRawBody(
         qint64 size, QObject* parent, std::unique_ptr<HttpBodyMemoryBudget::Share> share = nullptr);
     ~HttpRequestRawBody() override;
@@ -21,7 +25,8 @@ public:
     qint64 expectedSize() const { return m_expectedSize; }
     /// Memory held for the data, for checking that nothing was set aside in advance.
     qint64 reservedBytes() const { return m_data.capacity(); }
-    void append(const QByteArray& bytes);
+    /// False, and nothing appended, when the budget cannot hold the memory these bytes need.
+    bool append(const QByteArray& bytes);
 
     bool isReadyRead() const override;
     QByteArray data() const override;

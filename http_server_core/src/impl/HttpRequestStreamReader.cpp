@@ -72,6 +72,11 @@ qint64 HttpRequestStreamReader::bodyBytesRead() const
     return static_cast<const HttpContentAbstractBodyReader*>(m_reader.get())->bytesRead();
 }
 
+qint64 HttpRequestStreamReader::bodyHoldMs() const
+{
+    return m_bodyHoldMs + (m_bodyClock.isValid() ? m_bodyClock.elapsed() : 0);
+}
+
 void HttpRequestStreamReader::scheduleRead()
 {
     if (m_readScheduled) {
@@ -125,6 +130,9 @@ void HttpRequestStreamReader::readAvailable()
         }
         if (const quint8 status = m_reader->read(m_socket);
             status != HttpContentAbstractReader::NoError) {
+            if (status == HttpContentAbstractReader::OverBudget) {
+                setRefusalReason(QStringLiteral("Refused a body: the memory for bodies is spent"));
+            }
             // A head that cannot be read gets no answer, unless its line ends are what failed:
             // then the client, or a proxy in front of us, learns that they are refused.
             raiseError(m_reader->type() == HttpContentAbstractReader::Body
@@ -159,6 +167,7 @@ void HttpRequestStreamReader::readAvailable()
                 raiseError(refusalStatusCodeOf(refusal));
                 return;
             }
+            m_bodyClock.start();
             // A body that is already buffered is read before the request is announced; the
             // guarded pointer tells whether the request survived that.
             QPointer<HttpRequestImpl> announced = m_request;
@@ -171,6 +180,8 @@ void HttpRequestStreamReader::readAvailable()
         }
         case HttpContentAbstractReader::Body:
         default: {
+            m_bodyHoldMs += m_bodyClock.elapsed();
+            m_bodyClock.invalidate();
             QPointer<HttpRequestImpl> finished = m_request;
             m_request.clear();
             reset();
@@ -208,6 +219,10 @@ void HttpRequestStreamReader::cleanup()
 void HttpRequestStreamReader::raiseError(int refusalStatusCode)
 {
     ++m_errorCount;
+    if (m_bodyClock.isValid()) {
+        m_bodyHoldMs += m_bodyClock.elapsed();
+        m_bodyClock.invalidate();
+    }
     m_refusalStatusCode = refusalStatusCode;
     m_socket->skip(m_socket->bytesAvailable());
     reset();

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <memory>
+#include <utility>
 
 class HttpRequest;
 class QTcpSocket;
@@ -43,6 +46,10 @@ public:
     /// The answer that the last failure deserves: 400 or 413 when a request's body was refused
     /// (its framing, or a bound of the server), 0 when the request's head was not even readable.
     int refusalStatusCode() const { return m_refusalStatusCode; }
+    /// Why the last request was refused, for the log, once; empty when its head was not
+    /// readable.
+    QString takeRefusalReason() { return std::exchange(m_refusalReason, QString()); }
+    void setRefusalReason(const QString& reason) { m_refusalReason = reason; }
 
     /// The largest body a request may announce; a larger one is refused with 413.
     void setMaxBodySize(qint64 bytes) { m_maxBodySize = bytes; }
@@ -53,6 +60,9 @@ public:
     quint64 requestNumber() const { return m_requestNumber; }
     /// Bytes of the current body taken from the socket so far; 0 outside a body.
     qint64 bodyBytesRead() const;
+    /// Time the bodies of this connection's requests took to arrive, all together, the one
+    /// being read included.
+    qint64 bodyHoldMs() const;
 
 signals:
     void httpRequestReady(HttpRequest* request);
@@ -78,6 +88,9 @@ private:
     bool m_stopped = false;
     qint64 m_readBufferSizeBeforePause = 0;
     int m_refusalStatusCode = 0;
+    QString m_refusalReason;
+    qint64 m_bodyHoldMs = 0; // of the bodies that ended
+    QElapsedTimer m_bodyClock; // valid while a body is read
     quint64 m_errorCount = 0;
     quint64 m_requestNumber = 0;
     qint64 m_maxBodySize;

@@ -3,8 +3,10 @@
 #include "http_server_core/src/HttpRequest.h"
 #include "http_server_core/src/HttpRequestBody.h"
 #include "http_server_core/src/HttpRequestContext.h"
+#include "http_server_core/src/HttpResponse.h"
 #include "http_server_core/src/HttpResponseStatusCode.h"
 #include "http_server_core/src/HttpServer.h"
+#include "http_server_core/src/impl/HttpRefusalLog.h"
 #include "http_server_core/src/impl/HttpRequestStreamReader.h"
 #include "http_server_core/src/impl/HttpResponseStreamWriter.h"
 
@@ -26,6 +28,7 @@ ServerSocketHandler::ServerSocketHandler(QTcpSocket* socket, HttpServer* server)
     socket->setParent(this);
 
     connect(socket, &QTcpSocket::disconnected, this, &ServerSocketHandler::onTcpSocketDisconnected);
+    connect(socket, &QTcpSocket::bytesWritten, this, &ServerSocketHandler::onBytesWritten);
     connect(m_reader, &HttpRequestStreamReader::httpRequestReady, this,
         &ServerSocketHandler::onHttpRequestStreamReaderHttpRequestReady);
     connect(m_writer, &HttpResponseStreamWriter::finished, this,
@@ -124,8 +127,18 @@ void ServerSocketHandler::startNextResponse()
         if (!m_pending.first().isReady)
             break;
         HttpRequestContext* context = m_pending.takeFirst().context;
-        updateReading();
         m_isWriting = true;
+        if (const qint64 held = m_reader != nullptr ? m_reader->bodyHoldMs() : 0;
+            m_deadlines.bodyHoldMs > 0 && held > m_deadlines.bodyHoldMs) {
+            // Its bodies have held their share of the memory long enough: this answer is the
+            // connection's last, and what the peer sends after it is not read.
+            qDebug().noquote() << "HTTP connection closed after this answer: its bodies took"
+                               << held << "ms";
+            context->response()->headers().append(
+                QStringLiteral("Connection"), QStringLiteral("close"));
+            m_reader->stop();
+        }
+        updateReading();
         if (!m_writer->start(context)) {
             qCritical().noquote() << "HttpResponseStreamWriter error occured.";
             closeSocket();
@@ -135,10 +148,26 @@ void ServerSocketHandler::startNextResponse()
     updateDeadline();
 }
 
+bool ServerSocketHandler::isSending() const
+{
+    return m_isWriting || (m_socket != nullptr && m_socket->bytesToWrite() > 0);
+}
+
+void ServerSocketHandler::onBytesWritten()
+{
+    if (m_deadline == Deadline::Write)
+        m_deadlineClock.restart();
+    updateDeadline();
+}
+
 void ServerSocketHandler::updateDeadline()
 {
     Deadline deadline = Deadline::None;
-    if (!m_isClosing && m_reader != nullptr) {
+    if (m_reader != nullptr && isSending()) {
+        // Also while the connection closes: a last answer the peer does not take holds the
+        // socket as long as a response does.
+        deadline = Deadline::Write;
+    } else if (!m_isClosing && m_reader != nullptr) {
         switch (m_reader->stage()) {
         case HttpRequestStreamReader::Stage::Body:
             deadline = Deadline::Body;
@@ -170,6 +199,9 @@ void ServerSocketHandler::updateDeadline()
     case Deadline::Idle:
         ms = m_deadlines.idleMs;
         break;
+    case Deadline::Write:
+        ms = m_deadlines.writeStallMs;
+        break;
     case Deadline::None:
         break;
     }
@@ -183,10 +215,21 @@ void ServerSocketHandler::updateDeadline()
 
 void ServerSocketHandler::onDeadline()
 {
-    if (m_isClosing || m_reader == nullptr) {
+    if ((m_isClosing && m_deadline != Deadline::Write) || m_reader == nullptr) {
         return;
     }
     const qint64 elapsed = m_deadlineClock.elapsed();
+    if (m_deadline == Deadline::Write) {
+        if (elapsed < m_deadlines.writeStallMs) {
+            m_deadlineTimer->start(m_deadlines.writeStallMs - elapsed);
+            return;
+        }
+        qDebug().noquote() << "HTTP connection closed: the peer took no response bytes for"
+                           << elapsed << "ms";
+        m_isClosing = true;
+        m_socket->abort();
+        return;
+    }
     if (m_deadline == Deadline::Body && m_deadlines.bodyMinBytesPerSecond > 0) {
         // Every byte that arrived bought its time; only a peer below the rate runs out.
         const qint64 allowed = m_deadlines.bodyMs
@@ -208,8 +251,10 @@ void ServerSocketHandler::onDeadline()
 
 void ServerSocketHandler::updateReading()
 {
+    // A peer that pipelines requests and reads no answers gets one answer in the socket at a
+    // time, not as many as the kernel's buffers hold.
     if (m_reader != nullptr)
-        m_reader->setPaused(m_pending.size() >= MaxPendingResponses);
+        m_reader->setPaused(m_pending.size() >= MaxPendingResponses || m_isWriting);
 }
 
 void ServerSocketHandler::refuse(int statusCode)
@@ -237,11 +282,13 @@ void ServerSocketHandler::writeClosingResponse(int statusCode)
         + code.reasonPhrase().toLatin1() + "\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
     m_isClosing = true;
     m_socket->disconnectFromHost();
+    updateDeadline();
 }
 
 void ServerSocketHandler::onHttpResponseStreamWriterFinished(bool keepAlive)
 {
     m_isWriting = false;
+    updateReading();
     if (!keepAlive) {
         m_isClosing = true;
         QPointer<QTcpSocket> socket = m_socket;
@@ -256,7 +303,15 @@ void ServerSocketHandler::onHttpResponseStreamWriterFinished(bool keepAlive)
 
 void ServerSocketHandler::onHttpRequestStreamReaderError()
 {
-    qCritical().noquote() << "HttpRequestStreamReader error occurred.";
+    const QString reason = m_reader->takeRefusalReason();
+    qint64 notLogged = 0;
+    if (HttpRefusalLog::instance().admit(HttpRefusalLog::nowMs(), &notLogged)) {
+        qCritical().noquote() << "HttpRequestStreamReader error occurred.";
+        if (!reason.isEmpty())
+            qWarning().noquote() << reason;
+        if (notLogged > 0)
+            qWarning().noquote() << notLogged << "refused requests before this one were not logged";
+    }
     // A refused body is answered, after the responses before it, so that the client learns
     // why; a request whose head could not be read gets no answer.
     if (int const refusal = m_reader->refusalStatusCode(); refusal != 0 && !m_isClosing) {

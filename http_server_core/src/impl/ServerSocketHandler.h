@@ -28,6 +28,7 @@ class ServerSocketHandler : public QObject
 public:
     /// Responses of one connection that may wait to be written; past it the connection is not
     /// read, so a peer that sends requests without reading answers holds no more than these.
+    /// No further request is begun either while a response is still being written.
     static constexpr int MaxPendingResponses = 4;
 
     ServerSocketHandler(QTcpSocket* socket, HttpServer* server);
@@ -48,6 +49,7 @@ private slots:
     void onHttpRequestStreamReaderError();
     void onHttpResponseStreamWriterError();
     void onDeadline();
+    void onBytesWritten();
 
 private:
     struct PendingResponse
@@ -77,10 +79,13 @@ private:
     bool m_isWriting = false;
     bool m_isClosing = false;
 
-    enum class Deadline { None, Head, Body, Idle };
+    /// Whether bytes wait to go to the peer: a response being written, or a last answer.
+    bool isSending() const;
+
+    enum class Deadline { None, Head, Body, Idle, Write };
     HttpServer::Deadlines m_deadlines;
     GreenTimer* m_deadlineTimer = nullptr;
-    QElapsedTimer m_deadlineClock;
+    QElapsedTimer m_deadlineClock; // restarted, for the write, by every byte the peer takes
     Deadline m_deadline = Deadline::None;
     quint64 m_deadlineRequest = 0;
 };

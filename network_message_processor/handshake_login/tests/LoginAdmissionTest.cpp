@@ -422,7 +422,8 @@ TEST_F(LoginAdmissionTest, LoginThatRaisesOnALaterTurnFinishesAndGivesItsPlaceBa
 }
 
 // While a name is held, no more than the bound of its attempts wait from one address: the ones
-// past it are refused at once, in the usual form, and cost no stretch.
+// past it are refused, in the usual form, at once while the address is not throttled, cost no
+// stretch, and count for the address, so that a flood asking again at once is held soon.
 TEST_F(LoginAdmissionTest, AttemptsAtAHeldNamePastTheBoundOfOneAddressAreRefusedAtOnce)
 {
     using network_message_processor_impl::LoginGate;
@@ -457,6 +458,7 @@ TEST_F(LoginAdmissionTest, AttemptsAtAHeldNamePastTheBoundOfOneAddressAreRefused
                 .toArgs());
     }
     EXPECT_EQ(PasswordHashing::digestCount(), digests);
+    EXPECT_EQ(throttle.addressFailures(LoginThrottle::addressKey(kOfficeAddress), 0), kPast);
 }
 
 } // namespace

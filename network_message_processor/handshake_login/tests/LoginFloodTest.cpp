@@ -8,6 +8,7 @@
 #include "client_server_protocol/src/handshake_login_logout/LoginRequest.h"
 #include "client_server_protocol/src/text_message/sync/TextMessagePagesRequest.h"
 #include "client_server_protocol/src/text_message/sync/TextMessagePagesResponse.h"
+#include "engine/src/PasswordHashing.h"
 #include "network_message_processor/handshake_login/src/impl/login/LoginAdmission.h"
 #include "network_message_processor/handshake_login/src/impl/login/LoginThrottle.h"
 #include "network_message_processor/handshake_login/tests/LoginServerFixture.h"
@@ -170,6 +171,10 @@ TEST_F(LoginFloodTest, FloodOfOneNameLeavesOthersServedAndLetsTheUserInAfterOneH
     keepAlive.start(10000);
     QElapsedTimer flood;
     flood.start();
+    // Every check here costs one digest: the guesses let in, the other user's logins and the
+    // real user's. The guesses past the few that may wait from the flood's address are refused
+    // unchecked.
+    const int digestsBefore = PasswordHashing::digestCount();
     startFlood();
     ASSERT_FALSE(HasFatalFailure());
     QList<qint64> floodLogins;
@@ -201,6 +206,8 @@ TEST_F(LoginFloodTest, FloodOfOneNameLeavesOthersServedAndLetsTheUserInAfterOneH
     EXPECT_EQ(response->status(), LoginResponseStatus::Success);
     const qint64 floodMillis = flood.elapsed();
     const int floodAnswers = m_floodAnswers;
+    const int checkedGuesses
+        = PasswordHashing::digestCount() - digestsBefore - int(floodLogins.size()) - 1;
     keepAlive.stop();
     const int stillConnected = int(std::count_if(m_flooders.begin(), m_flooders.end(),
         [](const Flooder& flooder) { return flooder.client->isConnected(); }));
@@ -214,12 +221,12 @@ TEST_F(LoginFloodTest, FloodOfOneNameLeavesOthersServedAndLetsTheUserInAfterOneH
     // However many connections guess: the allowance, then at most one guess a second (the
     // first hold; later ones are longer), and the allowance again once the user got in.
     EXPECT_LE(
-        floodAnswers, 2 * kAllowance + 1 + int(floodMillis / LoginThrottle::kFirstDelayMillis));
+        checkedGuesses, 2 * kAllowance + 1 + int(floodMillis / LoginThrottle::kFirstDelayMillis));
 
     std::cout << "flood of " << kFlooders << " connections: " << rampAnswers
               << " guesses answered in the " << rampMillis << " ms until the hold reached the cap, "
-              << floodAnswers << " in " << floodMillis << " ms in all, " << stillConnected
-              << " still connected\n"
+              << floodAnswers << " (" << checkedGuesses << " checked) in " << floodMillis
+              << " ms in all, " << stillConnected << " still connected\n"
               << "other login: quiet " << quietLogin << " ms, flood max "
               << *std::max_element(floodLogins.begin(), floodLogins.end()) << " ms\n"
               << "page list: quiet " << quietPageList << " ms, flood max "

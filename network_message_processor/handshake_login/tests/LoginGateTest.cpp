@@ -40,8 +40,8 @@ public:
     bool arrive(Ticket ticket, const QHostAddress& address)
     {
         m_addresses.insert(ticket, address);
-        if (!m_gate.enqueue(
-                ticket, LoginThrottle::userNameKey(kName), LoginThrottle::addressKey(address))) {
+        if (!m_gate.enqueue(ticket, LoginThrottle::userNameKey(kName),
+                LoginThrottle::addressKey(address), m_now)) {
             return false;
         }
         pump();

@@ -33,6 +33,8 @@
 #include "network_message_processor/tests/ProcessorServerFixture.h"
 #include "network_message_processor/users/tests/RunWithoutPermissionCheck.h"
 #include "permissions/src/UsersToRoomsChartBuilder.h"
+#include "storage/src/SQLiteDatabase.h"
+#include "test_support/src/EscapedExceptions.h"
 #include "test_support/src/LogCapture.h"
 
 using namespace client_server_protocol;
@@ -348,6 +350,31 @@ TEST_F(MembershipsRequestHandlersTest, ChartIsSentWholeUnlessTheClientsCopyIsCur
     ASSERT_FALSE(changed->chart().isNull());
     EXPECT_NE(changed->chart().checksum(), serverChecksum);
     EXPECT_EQ(changed->chart().checksum(),
+        UsersToRoomsChartBuilder(m_bobId, engine()).buildMasterChart().checksum());
+}
+
+TEST_F(MembershipsRequestHandlersTest, AChartWhoseAuthorsCannotBeReadClosesItsConnectionOnly)
+{
+    addPublicRoom({ m_adminId, m_bobId }, { m_adminId });
+    const Client bob = connectQuiet(m_bobId);
+    // Another connection to the file takes the messages away, so that the server's read of the
+    // room's authors fails as it would on a damaged file.
+    SQLiteDatabase other(storage()->databaseFilePathName());
+    other.exec(QStringLiteral("ALTER TABLE TEXT_MESSAGE RENAME TO TEXT_MESSAGE_AWAY"));
+    const test_support::EscapedExceptions escaped;
+
+    bob.client->send(UsersToRoomsChartRequest(30, QByteArray()));
+    EXPECT_TRUE(bob.client->waitForDisconnected(20'000));
+    EXPECT_EQ(bob.client->countOfType(NetworkMessageType::UsersToRoomsChartResponse), 0);
+    EXPECT_FALSE(escaped.texts().isEmpty());
+
+    other.exec(QStringLiteral("ALTER TABLE TEXT_MESSAGE_AWAY RENAME TO TEXT_MESSAGE"));
+    const Client again = connectQuiet(m_bobId);
+    again.client->send(UsersToRoomsChartRequest(31, QByteArray()));
+    const auto chart
+        = next<UsersToRoomsChartResponse>(again, NetworkMessageType::UsersToRoomsChartResponse);
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->chart().checksum(),
         UsersToRoomsChartBuilder(m_bobId, engine()).buildMasterChart().checksum());
 }
 

@@ -9,16 +9,21 @@
 #include "client_server_protocol/src/user_session/UserSessionInfosRequest.h"
 #include "client_server_protocol/src/user_session/UserSessionInfosResponse.h"
 #include "engine/src/UserPictureEngine.h"
+#include "foundation/misc/src/DataLayerException.h"
 #include "model/users_rooms/src/UserPicture.h"
 #include "model/users_rooms/src/UserPictureProperties.h"
+#include "network_message_processor/registration/src/impl/UserThumbnailsRequestHandler.h"
 #include "network_message_processor/tests/ProcessorServerFixture.h"
 #include "server/src/UserSession.h"
 #include "server/src/UserSessionPool.h"
 #include "test_support/src/WaitUntil.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPointer>
+
+#include <sqlite3.h>
 
 using namespace client_server_protocol;
 
@@ -253,6 +258,40 @@ TEST_F(RegistrationUserPicturesTest, GivesOneThumbnailEntryPerIdAskedFor)
     EXPECT_FALSE(answer.value(alsoWithPicture).isEmpty());
     EXPECT_TRUE(answer.value(without).isEmpty());
     EXPECT_TRUE(answer.value(555555).isEmpty());
+}
+
+// A later round whose picture read raises (the table gone under the storage) closes the
+// connection, as the answer has no error form, instead of holding it for ever; the exception
+// still reaches the event loop.
+TEST_F(RegistrationUserPicturesTest, ALaterRoundThatRaisesClosesTheConnection)
+{
+    const qint64 withPicture = addUser(QStringLiteral("yan"));
+    engine()->userPictureEngine()->createOrUpdateUserPicture(
+        withPicture, pngImage(), UserPictureProperties());
+    const Client client = connectLoggedIn(withPicture);
+    // The first turn looks at as many unknown ids as it may, none of which needs a read, so that
+    // the picture is read on a later turn.
+    QList<qint64> ids;
+    for (int i = 0; i < network_message_processor_impl::UserThumbnailsRequestHandler::MaxIdsPerTurn;
+         ++i) {
+        ids.append(-1 - i);
+    }
+    ids.append(withPicture);
+    // Another connection of the file takes the table away once the storage's writes of this
+    // turn are committed, on the next.
+    QCoreApplication::processEvents();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(m_stack.databaseFilePathName().toUtf8().constData(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, 5000);
+    ASSERT_EQ(sqlite3_exec(other, "ALTER TABLE USER_PICTURE RENAME TO USER_PICTURE_GONE", nullptr,
+                  nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(other);
+    client.client->send(UserThumbnailsRequest(++m_lastRequestId, FlatSet<qint64>(ids)));
+    int caught = 0;
+    EXPECT_TRUE(test_support::waitUntilCatching<DataLayerException>(
+        [&] { return caught > 0 && client.client->wasDisconnected(); }, &caught, 20000));
+    EXPECT_EQ(client.client->countOfType(NetworkMessageType::UserThumbnailsResponse), 0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "client_server_protocol/src/text_message/sync/TextMessagePagesResponse.h"
 #include "client_server_protocol/src/text_message/sync/TextMessageSummaryChecksumsRequest.h"
 #include "client_server_protocol/src/text_message/sync/TextMessageSummaryChecksumsResponse.h"
+#include "foundation/misc/src/DataLayerException.h"
 #include "model/users_rooms/src/EntityIdRange.h"
 #include "model/users_rooms/src/EntityIdToLastModifiedMap.h"
 #include "model/users_rooms/src/EntityPage.h"
@@ -193,9 +194,24 @@ TEST_F(TextMessageHandlersSyncTest, APageListWhoseReadFailsClosesItsConnectionAn
     const QList<qint64> ids = addHistory(m_roomId);
     ASSERT_TRUE(pages(m_aliceClient, m_roomId, 3));
     // Another connection to the file takes the table away, so that the server's next read of it
-    // fails as it would on a damaged file.
+    // fails as it would on a damaged file. The server's pass may hold the file a moment: this
+    // connection does not wait for it, but lets the event loop run and asks again.
     SQLiteDatabase other(storage()->databaseFilePathName());
-    other.exec(QStringLiteral("ALTER TABLE TEXT_MESSAGE RENAME TO TEXT_MESSAGE_AWAY"));
+    other.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+    const auto execWhenFree = [&other](const QString& sql) {
+        return test_support::waitUntil(
+            [&] {
+                try {
+                    other.exec(sql);
+                    return true;
+                } catch (const DataLayerException&) {
+                    return false;
+                }
+            },
+            20'000);
+    };
+    ASSERT_TRUE(
+        execWhenFree(QStringLiteral("ALTER TABLE TEXT_MESSAGE RENAME TO TEXT_MESSAGE_AWAY")));
     const test_support::EscapedExceptions escaped;
 
     // A page size not read yet, and a request held behind it.
@@ -207,7 +223,8 @@ TEST_F(TextMessageHandlersSyncTest, APageListWhoseReadFailsClosesItsConnectionAn
     EXPECT_TRUE(m_aliceClient.client->messages().isEmpty());
     EXPECT_FALSE(escaped.texts().isEmpty());
 
-    other.exec(QStringLiteral("ALTER TABLE TEXT_MESSAGE_AWAY RENAME TO TEXT_MESSAGE"));
+    ASSERT_TRUE(
+        execWhenFree(QStringLiteral("ALTER TABLE TEXT_MESSAGE_AWAY RENAME TO TEXT_MESSAGE")));
     const auto pageList = pages(m_bobClient, m_roomId, 5);
     ASSERT_TRUE(pageList);
     expectPages(pageList->textMessagePages(), expectedPages(m_roomId, ids, 5));

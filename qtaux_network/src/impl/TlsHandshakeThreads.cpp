@@ -10,48 +10,12 @@
 #include <QEvent>
 #include <QHash>
 #include <QMetaObject>
+#include <QSet>
 #include <QThread>
 
 #include <algorithm>
 #include <mutex>
 #include <utility>
-
-namespace qtaux_network_impl {
-
-namespace {
-
-// A socket on its way to its gate. The queued start that carries it may never run: its thread
-// ended first, and the call was dropped with the gate. The socket then goes with the call, on
-// the thread that drops it, and gives its place back.
-class PendingStart
-{
-public:
-    explicit PendingStart(TlsSocket* socket)
-        : m_socket(socket)
-    { }
-    ~PendingStart()
-    {
-        if (m_socket) {
-            ThreadSanitizer::acquire(m_socket);
-            delete m_socket;
-        }
-    }
-    PendingStart(const PendingStart&) = delete;
-    PendingStart& operator=(const PendingStart&) = delete;
-
-    TlsSocket* take() { return std::exchange(m_socket, nullptr); }
-
-private:
-    TlsSocket* m_socket;
-};
-
-using PendingStartHandle = std::shared_ptr<PendingStart>;
-
-} // namespace
-
-} // namespace qtaux_network_impl
-
-Q_DECLARE_METATYPE(qtaux_network_impl::PendingStartHandle)
 
 namespace qtaux_network_impl {
 
@@ -64,8 +28,12 @@ class HandshakeGate : public QObject
     Q_OBJECT
 
 public:
-    explicit HandshakeGate(std::shared_ptr<TlsHandshakeThreads::Shared> shared)
+    /// `takePending` tells whether a socket posted to the gate is still to be started, and
+    /// takes it off the thread's list of those.
+    HandshakeGate(std::shared_ptr<TlsHandshakeThreads::Shared> shared,
+        std::function<bool(QObject*)> takePending)
         : m_shared(std::move(shared))
+        , m_takePending(std::move(takePending))
     { }
     // The resolvers go while the gate is whole, so that each leaves its table.
     ~HandshakeGate() override
@@ -73,16 +41,19 @@ public:
         qDeleteAll(findChildren<TcpSocketProtocolResolver*>(Qt::FindDirectChildrenOnly));
     }
 
-    Q_INVOKABLE void start(qtaux_network_impl::PendingStartHandle pending)
+    Q_INVOKABLE void start(QObject* object)
     {
-        TlsSocket* socket = pending->take();
-        if (!socket)
+        if (!m_takePending(object))
             return;
-        ThreadSanitizer::acquire(socket);
+        ThreadSanitizer::acquire(object);
+        auto* socket = static_cast<TlsSocket*>(object);
         BoundTicket* ticket = BoundTicket::of(socket);
         socket->startServerEncryption();
         auto* resolver = new TcpSocketProtocolResolver(socket, this);
         if (ticket) {
+            // Its silence counts from here: a start delayed behind other handshakes is the
+            // server's wait, not the peer's.
+            ticket->touch();
             const quint64 id = ticket->id();
             m_resolvers.insert(id, resolver);
             connect(resolver, &QObject::destroyed, this, [this, id] { m_resolvers.remove(id); });
@@ -126,6 +97,7 @@ private:
     }
 
     std::shared_ptr<TlsHandshakeThreads::Shared> m_shared;
+    std::function<bool(QObject*)> m_takePending;
     // The resolvers in their handshake, by their place in the bound.
     QHash<quint64, TcpSocketProtocolResolver*> m_resolvers;
 };
@@ -162,9 +134,10 @@ public:
             return false;
         socket->moveToThread(this);
         ThreadSanitizer::release(socket);
+        m_pending.insert(socket);
         // By name: a call by member pointer allocates its slot object here and frees it there.
-        QMetaObject::invokeMethod(m_gate, "start", Qt::QueuedConnection,
-            Q_ARG(qtaux_network_impl::PendingStartHandle, std::make_shared<PendingStart>(socket)));
+        QMetaObject::invokeMethod(
+            m_gate, "start", Qt::QueuedConnection, Q_ARG(QObject*, static_cast<QObject*>(socket)));
         return true;
     }
 
@@ -190,7 +163,29 @@ private:
     void runGate()
     {
         {
-            HandshakeGate gate(m_shared);
+            // A queued start may never run: the loop ended by an exception first, and the call
+            // went with the gate. Its socket goes after the gate, on this thread, whichever way
+            // the loop ended, and so gives its place back.
+            struct PendingCloser
+            {
+                TlsHandshakeThread* thread;
+                ~PendingCloser()
+                {
+                    QSet<QObject*> left;
+                    {
+                        const ThreadSanitizer::LockGuard lock(thread->m_gateMutex);
+                        left.swap(thread->m_pending);
+                    }
+                    for (QObject* socket : std::as_const(left)) {
+                        ThreadSanitizer::acquire(socket);
+                        delete socket;
+                    }
+                }
+            } pendingCloser { this };
+            HandshakeGate gate(m_shared, [this](QObject* socket) {
+                const ThreadSanitizer::LockGuard lock(m_gateMutex);
+                return m_pending.remove(socket);
+            });
             // Gone before the gate, whether the loop ends or an exception leaves it: nothing is
             // posted to a gate that no longer is.
             struct GateCloser
@@ -222,13 +217,14 @@ private:
     std::mutex m_gateMutex;
     // Lives on this thread while it runs; set before m_isRunning, null once it ended.
     QObject* m_gate = nullptr;
+    // Posted to the gate and not started yet; under m_gateMutex.
+    QSet<QObject*> m_pending;
 };
 
 TlsHandshakeThreads::TlsHandshakeThreads(
     ResolvedHandler onResolved, std::shared_ptr<SilentHolderBound> bound)
     : m_shared(std::make_shared<Shared>())
 {
-    qRegisterMetaType<PendingStartHandle>();
     m_shared->onResolved = std::move(onResolved);
     m_shared->bound = std::move(bound);
     m_shared->ownerThread = QThread::currentThread();

@@ -76,8 +76,9 @@ public:
     int connectionCount() const { return int(m_connectionsByConnectionId.size()); }
 
     /// Messages the clients of this thread's connections sent that wait to be handled (not those
-    /// held, see ReceivedMessageHold); and the bound on those of one connection, held ones
-    /// among them, at which its reading pauses.
+    /// held, see ReceivedMessageHold, nor those that wait for their connection's answers to go
+    /// out); and the bound on those of one connection, those among them, at which its reading
+    /// pauses.
     static int waitingReceivedMessageCount();
     static int maxWaitingReceivedMessagesPerConnection();
 

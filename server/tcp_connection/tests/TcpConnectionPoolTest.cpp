@@ -538,9 +538,12 @@ TEST_F(ConnectionInboxTest, AConnectionPausedWithoutProgressIsClosedWithALineOfW
     sendInOneWrite(stuck.get(), pings(1, 20));
     EXPECT_TRUE(stuck->waitForDisconnected(30000));
     EXPECT_EQ(int(holds.size()), bounds.messagesPerConnection);
-    EXPECT_EQ(log.criticalCount(QStringLiteral("Closing a connection whose reading has been "
-                                               "paused for 1 s without progress; it waited for "
-                                               "its own messages to be handled (4 messages, ")),
+    // However late a loaded machine runs the time-out, one line tells what the wait was for.
+    EXPECT_EQ(log.criticalCount(
+                  QStringLiteral("Closing a connection whose reading has been paused for ")),
+        1);
+    EXPECT_EQ(log.criticalCount(QStringLiteral(" s without progress; it waited for its own "
+                                               "messages to be handled (4 messages, ")),
         1);
     EXPECT_EQ(log.criticalCount(QStringLiteral("4 of them held by their handlers")), 1);
 

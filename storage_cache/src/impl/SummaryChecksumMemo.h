@@ -42,8 +42,8 @@ namespace storage_cache_impl {
 /// reading again what was given up would let requests that contend for the bounds restart one
 /// another for ever. The bounds then hold again once those reads have answered. Above the byte
 /// bound only the oldest waiting request reads on (the others take only what is known), so the
-/// memory stays within the bound plus the pages of the rooms that were being read when it was
-/// reached and of the one room read on. Main thread only.
+/// memory stays within the bound plus the pages of the one room read on past it (the reads
+/// begun before are counted within the bound). Main thread only.
 template <typename Entity, qint64 (Entity::*entityIdOf)() const> class SummaryChecksumMemo
 {
 public:

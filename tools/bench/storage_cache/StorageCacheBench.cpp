@@ -262,6 +262,29 @@ BENCHMARK(idToLastModifiedMaps)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
+/// What a lost pass costs afterwards: the cache forgets everything it holds, and the whole
+/// tables and the newest messages of every room with messages are read again.
+void rereadAfterALostPass(benchmark::State& state)
+{
+    StorageCache* cache = data()->cache.get();
+    const auto readAll = [cache] {
+        return cache->userDao()->selectAllUsers().users().size()
+            + cache->roomDao()->selectAllRooms().rooms().size()
+            + cache->userToRoomRelationDao()->selectAllUserToRoomRelations().size()
+            + newestOfEveryRoom(cache->textMessageDao());
+    };
+    const qint64 expected = readAll();
+    for (auto _ : state) {
+        cache->clearCache();
+        if (readAll() != expected) {
+            state.SkipWithError("wrong row count");
+            break;
+        }
+    }
+    state.counters["rows"] = double(expected);
+}
+BENCHMARK(rereadAfterALostPass)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 /// Resident bytes of the process, from the kernel's own count of pages.
 qint64 residentBytes()
 {

@@ -108,10 +108,21 @@ bool LoadOptions::parse(const QStringList& arguments, QString* errorText)
                        "thumbnails (the thumbnails of user ids 1 to --users, asked again past the "
                        "end of each answer)."),
         QStringLiteral("SCENARIO"));
+    option(QStringLiteral("login-sources"),
+        QStringLiteral("Stall scenario logins: the users' connections leave from this many "
+                       "loopback addresses, 127.0.1.1 on, in turn (default 0: the system's "
+                       "choice, one address)."),
+        QStringLiteral("N"));
+    option(QStringLiteral("typos"),
+        QStringLiteral("Stall scenario logins: before the storm, this many other names "
+                       "(<prefix>-N on) fail one login each with a wrong password, from the same "
+                       "addresses (default 0)."),
+        QStringLiteral("N"));
     option(QStringLiteral("threads"), QStringLiteral("Client threads (default 4)."),
         QStringLiteral("N"));
     option(QStringLiteral("connect-window"),
-        QStringLiteral("Connections being opened at once per thread (default 32)."),
+        QStringLiteral("Connections being opened at once per thread (default 32; for the stall "
+                       "scenario logins, all unless given)."),
         QStringLiteral("N"));
     option(QStringLiteral("server-pid"),
         QStringLiteral("Server process for memory and CPU figures (default: the process that "
@@ -175,8 +186,11 @@ bool LoadOptions::parse(const QStringList& arguments, QString* errorText)
     number(QStringLiteral("drain"), &drainSeconds, 0);
     number(QStringLiteral("hold"), &holdSeconds, 0);
     number(QStringLiteral("flood-connections"), &floodConnections, 0);
+    number(QStringLiteral("login-sources"), &loginSources, 0);
+    number(QStringLiteral("typos"), &typos, 0);
     number(QStringLiteral("threads"), &threads, 1);
     number(QStringLiteral("connect-window"), &connectWindow, 1);
+    isConnectWindowGiven = parser.isSet(QStringLiteral("connect-window"));
     number(QStringLiteral("server-pid"), &serverPid, 1);
     if (!ok) {
         return false;
@@ -208,6 +222,15 @@ bool LoadOptions::parse(const QStringList& arguments, QString* errorText)
     }
     if (!stallScenario.isEmpty() && (isIdleMode || isReloginMode)) {
         *errorText = QStringLiteral("--stall excludes --idle and --relogin");
+        return false;
+    }
+    if ((loginSources > 0 || typos > 0) && stallScenario != QLatin1String("logins")) {
+        *errorText = QStringLiteral("--login-sources and --typos need --stall logins");
+        return false;
+    }
+    if (loginSources > 254) {
+        *errorText = QStringLiteral("Invalid value of --login-sources (at most 254): ")
+            + QString::number(loginSources);
         return false;
     }
     if (isIdleMode && isReloginMode) {

@@ -35,9 +35,18 @@ struct LoadOptions
     // A scenario run while a probe pings the server (import, logins, pin, thumbnails); empty
     // for the other modes.
     QString stallScenario;
+    // The stall scenario of logins: how many loopback addresses the users' connections leave
+    // from (127.0.1.1 on), 0 for the system's choice.
+    int loginSources = 0;
+    // The stall scenario of logins: this many other names fail once each with a wrong password
+    // from the same addresses before the storm (an office whose users mistyped).
+    int typos = 0;
 
     int threads = 4;
     int connectWindow = 32;
+    // Given on the command line: the stall scenario of logins then keeps this many connecting
+    // at once per thread instead of all.
+    bool isConnectWindowGiven = false;
     qint64 serverPid = 0;
     QString jsonFile;
 

@@ -277,6 +277,15 @@ QString LoadReport::stallTable() const
         QStringLiteral("%1: %2 in %3 s")
             .arg(options.stallScenario, stallOutcome)
             .arg(stallScenarioSeconds, 0, 'f', 2));
+    if (!stallLogins.isEmpty()) {
+        table += line(QStringLiteral("logins per second / sources"),
+            QStringLiteral("%1 / %2")
+                .arg(rateOf(stallLogins.size(), stallScenarioSeconds), 0, 'f', 1)
+                .arg(options.loginSources > 0 ? QString::number(options.loginSources)
+                                              : QStringLiteral("one address")));
+        table += line(
+            QStringLiteral("connect to login answer"), ms(percentilesOf(durationsOf(stallLogins))));
+    }
     table += pingAndServerTable(QStringLiteral("the scenario"));
     return table;
 }
@@ -422,6 +431,12 @@ QJsonObject LoadReport::toJson() const
         result.insert(QStringLiteral("stall"),
             QJsonObject { { QStringLiteral("seconds"), stallScenarioSeconds },
                 { QStringLiteral("outcome"), stallOutcome },
+                { QStringLiteral("login_sources"), options.loginSources },
+                { QStringLiteral("logins"), double(stallLogins.size()) },
+                { QStringLiteral("logins_per_second"),
+                    rateOf(stallLogins.size(), stallScenarioSeconds) },
+                { QStringLiteral("connect_to_login_answer"),
+                    load_tool::toJson(percentilesOf(durationsOf(stallLogins))) },
                 { QStringLiteral("server_cpu_cores"), serverCpuCoresWhileSending } });
         result.insert(QStringLiteral("tcp_ping"), pingJson());
     } else if (!options.isIdleMode) {

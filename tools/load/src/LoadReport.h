@@ -89,6 +89,8 @@ struct LoadReport
     // The stall scenario: how long it took and how it ended.
     double stallScenarioSeconds = 0;
     QString stallOutcome;
+    // The stall scenario of logins: each login's time from its connect to its answer.
+    QList<TimedEvent> stallLogins;
     QList<ServerSample> serverSamples;
 
     double rssPerSessionKb() const;

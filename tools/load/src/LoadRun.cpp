@@ -321,6 +321,15 @@ void LoadRun::continueAfterUsers()
     }
 }
 
+QList<QHostAddress> LoadRun::loginSourceAddresses() const
+{
+    QList<QHostAddress> sources;
+    for (int i = 1; i <= m_options.loginSources; ++i) {
+        sources.append(QHostAddress(QStringLiteral("127.0.1.%1").arg(i)));
+    }
+    return sources;
+}
+
 QList<QList<LoadWorker::Account>> LoadRun::accountsByWorker() const
 {
     QList<QList<LoadWorker::Account>> accounts(qsizetype(m_workers.size()));
@@ -507,6 +516,22 @@ void LoadRun::startStall()
         });
         return;
     }
+    if (m_options.typos > 0 && !m_typosMade) {
+        printProgress(QStringLiteral("%1 names fail one login each").arg(m_options.typos));
+        QList<LoadWorker::Account> typists;
+        for (int i = 0; i < m_options.typos; ++i) {
+            typists.append({ m_options.users + i, userName(m_options.users + i) });
+        }
+        const auto arrived = gatherOnThisThread(1, [this] {
+            m_typosMade = true;
+            startStall();
+        });
+        m_workers.front()->logIn(
+            typists, m_options.userPassword + QStringLiteral("-typo"), int(typists.size()),
+            [arrived](const QList<LoadWorker::LoginResult>&) { arrived([] {}); },
+            loginSourceAddresses());
+        return;
+    }
     printProgress(QStringLiteral("Stall scenario %1 under a TCP ping every %2 ms")
                       .arg(m_options.stallScenario)
                       .arg(LoadReport::PingFigures::kStallIntervalMs));
@@ -568,21 +593,27 @@ void LoadRun::runStallScenario(std::function<void(const QString& outcome)> done)
         const auto arrived = gatherOnThisThread(int(m_workers.size()), [this, failed, done] {
             done(QStringLiteral("%1 logged in, %2 failed").arg(m_report.loggedIn).arg(*failed));
         });
+        const QList<QHostAddress> sources = loginSourceAddresses();
         for (size_t w = 0; w < m_workers.size(); ++w) {
-            // All at once: the window is every account of the thread.
-            m_workers[w]->logIn(accounts.at(qsizetype(w)), m_options.userPassword,
-                int(qMax<qsizetype>(1, accounts.at(qsizetype(w)).size())),
+            // All at once, unless a window was given: the window is every account of the
+            // thread.
+            const int all = int(qMax<qsizetype>(1, accounts.at(qsizetype(w)).size()));
+            m_workers[w]->logIn(
+                accounts.at(qsizetype(w)), m_options.userPassword,
+                m_options.isConnectWindowGiven ? qMin(all, m_options.connectWindow) : all,
                 [this, arrived, failed](const QList<LoadWorker::LoginResult>& results) {
                     arrived([this, results, failed] {
                         for (const LoadWorker::LoginResult& result : results) {
                             if (result.userId > 0) {
                                 ++m_report.loggedIn;
+                                m_report.stallLogins.append(result.login);
                             } else {
                                 ++*failed;
                             }
                         }
                     });
-                });
+                },
+                sources);
         }
     } else if (scenario == QLatin1String("pin")) {
         m_admin->sendRequest(CreatePublicRoomRequest(Request::nextRequestId(),

@@ -82,6 +82,8 @@ private:
     void pump(const std::shared_ptr<PipelineState>& state);
     void afterSeconds(double seconds, std::function<void()> call);
     /// The users' accounts, spread over the workers.
+    /// The addresses of --login-sources; empty for the system's choice.
+    QList<QHostAddress> loginSourceAddresses() const;
     QList<QList<LoadWorker::Account>> accountsByWorker() const;
     /// For count answers that arrive on other threads: each passes its gather, which runs on
     /// this thread, and done follows the last one.
@@ -109,6 +111,7 @@ private:
     int m_exitCode = 0;
     bool m_isFinished = false;
     bool m_picturesSet = false;
+    bool m_typosMade = false;
     // The start of the measured phase: the sending, or the relogins.
     double m_measureStartedAt = 0;
     double m_serverCpuAtMeasureStart = 0;

@@ -53,10 +53,11 @@ void LoadWorker::post(std::function<void()> call)
 }
 
 void LoadWorker::logIn(const QList<Account>& accounts, const QString& password, int connectWindow,
-    std::function<void(QList<LoginResult>)> done)
+    std::function<void(QList<LoginResult>)> done, const QList<QHostAddress>& sources)
 {
-    post([this, accounts, password, connectWindow, done = std::move(done)]() mutable {
+    post([this, accounts, password, connectWindow, done = std::move(done), sources]() mutable {
         m_accounts = accounts;
+        m_loginSources = sources;
         m_password = password;
         m_connectWindow = qMax(1, connectWindow);
         m_nextAccount = 0;
@@ -71,14 +72,20 @@ void LoadWorker::startNextLogins()
 {
     while (m_loginsInFlight < m_connectWindow && m_nextAccount < m_accounts.size()) {
         const Account account = m_accounts.at(m_nextAccount++);
-        auto client = std::make_unique<LoadClient>(m_settings, m_tracker, m_context);
+        ConnectionSettings settings = m_settings;
+        if (!m_loginSources.isEmpty()) {
+            settings.sourceAddress = m_loginSources.at(account.index % m_loginSources.size());
+        }
+        auto client = std::make_unique<LoadClient>(settings, m_tracker, m_context);
         LoadClient* raw = client.get();
         m_clients.push_back(std::move(client));
         m_clientsByIndex.insert(account.index, raw);
         ++m_loginsInFlight;
+        const qint64 startNs = LatencyTracker::nowNs();
         raw->connectAndLogin(account.userName, m_password,
-            [this, index = account.index](qint64 userId, const QString& errorText) {
-                m_loginResults.append({ index, userId, errorText });
+            [this, index = account.index, startNs](qint64 userId, const QString& errorText) {
+                m_loginResults.append({ index, userId, errorText,
+                    TimedEvent { startNs, LatencyTracker::nowNs() - startNs } });
                 --m_loginsInFlight;
                 // Not from inside the client's own signal: the next connection starts on the
                 // next turn of the loop.

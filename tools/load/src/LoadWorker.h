@@ -34,6 +34,7 @@ public:
         int index = 0;
         qint64 userId = -1;
         QString errorText;
+        TimedEvent login; // from the connect to the login's answer
     };
     struct Sender
     {
@@ -45,9 +46,10 @@ public:
     LoadWorker(int number, const ConnectionSettings& settings, LatencyTracker* tracker);
     ~LoadWorker();
 
-    /// Logs the accounts in, at most connectWindow of them connecting at once.
+    /// Logs the accounts in, at most connectWindow of them connecting at once; account i's
+    /// connection leaves from sources[i % size] unless sources is empty.
     void logIn(const QList<Account>& accounts, const QString& password, int connectWindow,
-        std::function<void(QList<LoginResult>)> done);
+        std::function<void(QList<LoginResult>)> done, const QList<QHostAddress>& sources = {});
     /// Spreads ratePerSecond text messages over the senders for the duration, then calls done.
     void send(const QList<Sender>& senders, double ratePerSecond, double durationSeconds,
         std::function<void()> done);
@@ -89,6 +91,7 @@ private:
     QList<Account> m_accounts;
     QString m_password;
     int m_connectWindow = 1;
+    QList<QHostAddress> m_loginSources;
     qsizetype m_nextAccount = 0;
     int m_loginsInFlight = 0;
     QList<LoginResult> m_loginResults;

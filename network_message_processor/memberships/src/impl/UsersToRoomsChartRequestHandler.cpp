@@ -9,7 +9,6 @@
 #include "network_message_processor/memberships/src/impl/CreateUsersToRoomsChartResponseTask.h"
 #include "permissions/src/UsersToRoomsChartBuilder.h"
 #include "server/src/OrlimoServer.h"
-#include "server/tcp_connection/src/TcpConnection.h"
 
 #include <QElapsedTimer>
 #include <QMetaType>
@@ -52,10 +51,9 @@ void UsersToRoomsChartRequestHandler::readAuthorsThenAnswer()
         answer();
     } catch (...) {
         // A storage failure on a later turn reaches no caller that could answer: the client
-        // learns of it by the close and asks again once connected.
-        if (TcpConnection* connection = findRequesterConnection())
-            connection->closeAfterFlush();
-        deleteLater();
+        // learns of it by the close and asks again once connected. The failure goes on, so that
+        // the pass is lost.
+        finalizeByClosing();
         throw;
     }
 }

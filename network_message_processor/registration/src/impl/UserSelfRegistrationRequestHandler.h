@@ -12,7 +12,8 @@ namespace network_message_processor_impl {
 /// not log the new user in. Every refusal is an error value; validator texts are not sent.
 ///
 /// The password is stretched on the engine's password pool; the refusals are checked again
-/// when it is back. Holds its connection meanwhile.
+/// when it is back. Holds its connection meanwhile. A stretch that fails, or a store that raises
+/// once it is back, is answered as an account that cannot be created.
 class UserSelfRegistrationRequestHandler : public RequestHandler
 {
 public:

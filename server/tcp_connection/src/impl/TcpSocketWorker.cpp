@@ -381,9 +381,13 @@ void TcpSocketWorker::onBytesWritten()
     }
 }
 
-void TcpSocketWorker::publishOutput()
+void TcpSocketWorker::publishOutput(int framesTaken)
 {
     m_backlog->unsentBytes.store(pendingOutBytes());
+    // Counted as taken once its bytes are in the count: the main thread never misses both.
+    if (framesTaken > 0) {
+        m_backlog->framesTaken.fetch_add(framesTaken);
+    }
     if (m_backlog->isAwaitingOutput.load() && !m_backlog->isOutputFull()
         && m_backlog->isAwaitingOutput.exchange(false) && m_inbox) {
         m_inbox->postOutputDrained(m_connection, m_backlog);
@@ -403,10 +407,9 @@ qsizetype TcpSocketWorker::outBufferPauseSize() const
 
 void TcpSocketWorker::send(const OutgoingFrame& frame)
 {
-    m_backlog->framesTaken.fetch_add(1);
     m_backlog->lastProgressMillis.store(steadyMillis(), std::memory_order_relaxed);
     // Whatever becomes of the frame, the main thread learns what is held for the peer now.
-    const auto published = qScopeGuard([this] { publishOutput(); });
+    const auto published = qScopeGuard([this] { publishOutput(1); });
     if (!m_socket || m_isCloseAfterFlushRequested
         || m_socket->state() != QAbstractSocket::ConnectedState) {
         // Nothing written now would reach the peer: the connection is closing or gone.

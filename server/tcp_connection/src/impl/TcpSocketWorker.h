@@ -165,9 +165,9 @@ private:
     void updatePauseTimers();
     /// The socket wrote: the peer reads; may read again when nothing holds the reading any more.
     void onBytesWritten();
-    /// Tells the connection's backlog what is held for the peer, and the inbox, when messages
-    /// wait for it, that they may go.
-    void publishOutput();
+    /// Tells the connection's backlog what is held for the peer and how many more frames the
+    /// worker took, and the inbox, when messages wait for the output, that they may go.
+    void publishOutput(int framesTaken = 0);
     bool isPausedForBacklog() const;
     qsizetype outBufferLimit() const;
     qsizetype outBufferPauseSize() const;

@@ -111,10 +111,14 @@ void LoginAdmission::enterGate(LoginRequestHandler* handler, qint64 addressHoldM
         LoginThrottle::addressKey(handler->peerAddress()), -1, now + addressHoldMillis,
         addressHoldMillis > 0 };
     const QByteArray userNameKey = attempt.userNameKey;
-    if (!m_gate.enqueue(ticket, userNameKey, attempt.addressKey)) {
-        // Past the attempts at this name that may wait from this address: a failed login, at
-        // once and without a check, as it would have been one hold later for a guess.
-        handler->answerUnchecked(LoginResponseStatus::InvalidPasswordError);
+    if (!m_gate.enqueue(ticket, userNameKey, attempt.addressKey, now)) {
+        // Past the attempts at this name that may wait from this address: a failed login,
+        // without a check. It counts for the address, and is held as any failure of it is, so
+        // that connections which ask again at once do not spin the server.
+        if (m_throttle.recordAddressFailure(handler->peerAddress(), now)) {
+            logAddressThrottled(handler->peerAddress());
+        }
+        handler->answerUnchecked(LoginResponseStatus::InvalidPasswordError, addressHoldMillis);
         return;
     }
     m_attempts.insert(ticket, attempt);
@@ -216,8 +220,7 @@ qint64 LoginAdmission::recordOutcome(LoginRequestHandler* handler, LoginResponse
                                  << BoundedText::cut(userName);
         }
         if (reached.address) {
-            qWarning().noquote() << "Failed logins throttled from the address"
-                                 << address.toString();
+            logAddressThrottled(address);
         }
     }
     const qint64 hold
@@ -228,6 +231,11 @@ qint64 LoginAdmission::recordOutcome(LoginRequestHandler* handler, LoginResponse
         endAttempt(*ticket);
     }
     return hold;
+}
+
+void LoginAdmission::logAddressThrottled(const QHostAddress& address)
+{
+    qWarning().noquote() << "Failed logins throttled from the address" << address.toString();
 }
 
 void LoginAdmission::finish(LoginRequestHandler* handler)

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QHostAddress>
 #include <QObject>
 #include <QPointer>
 #include <QQueue>
@@ -26,10 +27,12 @@ class LoginRequestHandler;
 /// past their allowance slows what a guesser needs, not the user who knows his password: its
 /// checks take at most `kPasswordThreadsOfAThrottledAddress` of the password pool's threads,
 /// and its failed attempts are answered no sooner than its hold after they came, while a
-/// correct password is answered as soon as it is checked. It counts every outcome when the
-/// check is done, logs once when a name or an address starts to be throttled, and drops the
-/// logins of a connection that closed. It owns the handlers it has let in or keeps waiting, so
-/// that none outlives the server. One per server, a child of it; main thread only.
+/// correct password is answered as soon as it is checked. An attempt its name's gate refuses
+/// (past the attempts that may wait from one address) is a failure of its address, unchecked. It
+/// counts every outcome when the check is done, logs once when a name or an address starts to be
+/// throttled, and drops the logins of a connection that closed. It owns the handlers it has let in
+/// or keeps waiting, so that none outlives the server. One per server, a child of it; main thread
+/// only.
 class LoginAdmission : public QObject
 {
 public:
@@ -94,6 +97,7 @@ private:
     /// Starts the line's next waiting login, or forgets the line when none waits.
     void startNext(const QByteArray& key);
     void dropLine(const QByteArray& key);
+    static void logAddressThrottled(const QHostAddress& address);
 
     OrlimoServer* m_server;
     LoginThrottle m_throttle;

@@ -6,11 +6,14 @@
 
 namespace network_message_processor_impl {
 
-bool LoginGate::enqueue(Ticket ticket, const QByteArray& userNameKey, const QByteArray& addressKey)
+bool LoginGate::enqueue(
+    Ticket ticket, const QByteArray& userNameKey, const QByteArray& addressKey, qint64 nowMillis)
 {
     Name& name = m_names[userNameKey];
     int& fromAddress = name.waitingByAddress[addressKey];
-    if (fromAddress >= kMaxWaitingAttemptsPerAddress) {
+    if (fromAddress >= kMaxWaitingAttemptsPerAddress
+        && m_throttle->userNameFailures(userNameKey, nowMillis)
+            >= LoginThrottle::kFailuresBeforeDelayPerUserName) {
         return false;
     }
     ++fromAddress;

@@ -43,8 +43,11 @@ public:
 
     /// Queues an attempt at the name (by `LoginThrottle::userNameKey`) from the address (by
     /// `LoginThrottle::addressKey`; empty for none, which never counts as clean). False, and
-    /// nothing queued, when `kMaxWaitingAttemptsPerAddress` of the address wait already.
-    bool enqueue(Ticket ticket, const QByteArray& userNameKey, const QByteArray& addressKey);
+    /// nothing queued, when the name is held for its failures and
+    /// `kMaxWaitingAttemptsPerAddress` of the address wait already: a burst of correct logins of
+    /// one shared name, with no failures, waits its turns whatever its number.
+    bool enqueue(Ticket ticket, const QByteArray& userNameKey, const QByteArray& addressKey,
+        qint64 nowMillis);
     /// Lets in, in `admitted`, the attempts at the name that may go now, and returns when to
     /// ask again: -1 when none waits. `isLive` tells the tickets whose caller still waits; the
     /// others are dropped as they come up.

@@ -117,19 +117,29 @@ void LoginRequestHandler::onLoginRoutineDone(
             answer(response, userSession);
             return;
         }
-        // A failure from a throttled address: the guesser hears of it no sooner than the hold
-        // after his attempt came. Gone with the handler, should its connection close meanwhile.
-        QTimer::singleShot(int(hold), Qt::PreciseTimer, this,
-            [this, response] { finishOnFault([&] { answer(response, nullptr); }); });
+        answerFailureAfter(response, hold);
     });
 }
 
-void LoginRequestHandler::answerUnchecked(LoginResponseStatus status)
+void LoginRequestHandler::answerUnchecked(LoginResponseStatus status, qint64 holdMillis)
 {
     m_isAnswered = true;
     finishOnFault([&] {
-        answer(LoginViaLocalDatabaseRoutine::errorResponse(m_request, status, server()), nullptr);
+        answerFailureAfter(
+            LoginViaLocalDatabaseRoutine::errorResponse(m_request, status, server()), holdMillis);
     });
+}
+
+void LoginRequestHandler::answerFailureAfter(const LoginResponse& response, qint64 holdMillis)
+{
+    if (holdMillis <= 0) {
+        answer(response, nullptr);
+        return;
+    }
+    // A failure from a throttled address: the guesser hears of it no sooner than the hold after
+    // his attempt came. Gone with the handler, should its connection close meanwhile.
+    QTimer::singleShot(int(holdMillis), Qt::PreciseTimer, this,
+        [this, response] { finishOnFault([&] { answer(response, nullptr); }); });
 }
 
 void LoginRequestHandler::answer(const LoginResponse& response, UserSession* userSession)

@@ -37,8 +37,9 @@ public:
     const QHostAddress& peerAddress() const { return m_peerAddress; }
     /// Called by the admission: starts the routine.
     void doStartLoginRoutine();
-    /// Called by the admission: answers a failure of that status without any check.
-    void answerUnchecked(LoginResponseStatus status);
+    /// Called by the admission: answers a failure of that status without any check, after
+    /// `holdMillis`.
+    void answerUnchecked(LoginResponseStatus status, qint64 holdMillis);
 
 private slots:
     void askForAdmission();
@@ -49,6 +50,9 @@ private:
     void startLoginRoutine();
     /// Sends the answer, binds the session and lets the connection's next login in.
     void answer(const client_server_protocol::LoginResponse& response, UserSession* userSession);
+    /// answer() of a failure after `holdMillis`, or at once.
+    void answerFailureAfter(
+        const client_server_protocol::LoginResponse& response, qint64 holdMillis);
     /// Runs a step of the handler; should it throw, the login is answered (when it was not)
     /// and finished before the exception goes on.
     template <typename Step> void finishOnFault(Step step);

@@ -93,11 +93,14 @@ LoginThrottle::Reached LoginThrottle::recordFailure(const QString& userName,
     names.addFailure(nameKey, nowMillis, admittedMillis);
     Reached reached;
     reached.userName = before + 1 == kFailuresBeforeDelayPerUserName;
-    if (!address.isNull()) {
-        reached.address = m_addresses.addFailure(addressKey(address), nowMillis)
-            == kFailuresBeforeDelayPerAddress;
-    }
+    reached.address = recordAddressFailure(address, nowMillis);
     return reached;
+}
+
+bool LoginThrottle::recordAddressFailure(const QHostAddress& address, qint64 nowMillis)
+{
+    return !address.isNull()
+        && m_addresses.addFailure(addressKey(address), nowMillis) == kFailuresBeforeDelayPerAddress;
 }
 
 void LoginThrottle::recordSuccess(const QString& userName)

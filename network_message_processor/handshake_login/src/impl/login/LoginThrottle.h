@@ -65,6 +65,9 @@ public:
     /// user's (any failure but an unknown name).
     Reached recordFailure(const QString& userName, const QHostAddress& address, qint64 nowMillis,
         bool isUserName = true, qint64 admittedMillis = -1);
+    /// Counts a failure of the address alone (an attempt refused without a check); true when
+    /// the address has just reached its allowance.
+    bool recordAddressFailure(const QHostAddress& address, qint64 nowMillis);
     /// Forgets the name's failures; the address keeps its count, or one account of its own
     /// would let a guesser reset it between guesses.
     void recordSuccess(const QString& userName);

@@ -41,6 +41,22 @@ namespace {
 using network_message_processor_test::frameDataSize;
 using network_message_processor_test::MaxFrameDataSize;
 
+/// Runs the statement on the other connection once the server's pass no longer holds the file,
+/// letting the event loop run meanwhile; false when it never got its turn.
+bool execWhenFileFree(SQLiteDatabase* other, const QString& sql)
+{
+    return test_support::waitUntil(
+        [&] {
+            try {
+                other->exec(sql);
+                return true;
+            } catch (const DataLayerException&) {
+                return false;
+            }
+        },
+        20'000);
+}
+
 struct ExpectedPage
 {
     qint64 firstId;
@@ -198,18 +214,8 @@ TEST_F(TextMessageHandlersSyncTest, APageListWhoseReadFailsClosesItsConnectionAn
     // connection does not wait for it, but lets the event loop run and asks again.
     SQLiteDatabase other(storage()->databaseFilePathName());
     other.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
-    const auto execWhenFree = [&other](const QString& sql) {
-        return test_support::waitUntil(
-            [&] {
-                try {
-                    other.exec(sql);
-                    return true;
-                } catch (const DataLayerException&) {
-                    return false;
-                }
-            },
-            20'000);
-    };
+    const auto execWhenFree
+        = [&other](const QString& sql) { return execWhenFileFree(&other, sql); };
     ASSERT_TRUE(
         execWhenFree(QStringLiteral("ALTER TABLE TEXT_MESSAGE RENAME TO TEXT_MESSAGE_AWAY")));
     const test_support::EscapedExceptions escaped;
@@ -239,7 +245,9 @@ TEST_F(TextMessageHandlersSyncTest, AnIdRangeWhoseReadFailsOnALaterTurnClosesIts
         NetworkMessageType::TextMessageIdToLastModifiedResponse);
     ASSERT_TRUE(before);
     SQLiteDatabase other(storage()->databaseFilePathName());
-    other.exec(QStringLiteral("ALTER TABLE TEXT_MESSAGE RENAME TO TEXT_MESSAGE_AWAY"));
+    other.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+    ASSERT_TRUE(execWhenFileFree(
+        &other, QStringLiteral("ALTER TABLE TEXT_MESSAGE RENAME TO TEXT_MESSAGE_AWAY")));
     const test_support::EscapedExceptions escaped;
 
     // The range is read from the turn after the request's: the failure reaches no caller, and
@@ -252,7 +260,8 @@ TEST_F(TextMessageHandlersSyncTest, AnIdRangeWhoseReadFailsOnALaterTurnClosesIts
     EXPECT_TRUE(m_aliceClient.client->messages().isEmpty());
     EXPECT_FALSE(escaped.texts().isEmpty());
 
-    other.exec(QStringLiteral("ALTER TABLE TEXT_MESSAGE_AWAY RENAME TO TEXT_MESSAGE"));
+    ASSERT_TRUE(execWhenFileFree(
+        &other, QStringLiteral("ALTER TABLE TEXT_MESSAGE_AWAY RENAME TO TEXT_MESSAGE")));
     const auto answer = ask<TextMessageIdToLastModifiedResponse>(m_bobClient,
         TextMessageIdToLastModifiedRequest(100, m_roomId, range),
         NetworkMessageType::TextMessageIdToLastModifiedResponse);

@@ -113,8 +113,12 @@ bool PinnedClient::handshake(quint16 port)
              NetworkMessageType::LogoutResponse, NetworkMessageType::ServerErrorEvent })
         types.insert(short(type));
     m_client.send(HandshakeRequest(1, 21, HostPort(QStringLiteral("127.0.0.1"), port), types));
+    // As long as a login may take: on a loaded machine the server's main thread shares its
+    // cores with the password threads of the logins just before.
     const auto response
-        = m_client.waitFor<HandshakeResponse>(NetworkMessageType::HandshakeResponse);
+        = m_client.waitFor<HandshakeResponse>(NetworkMessageType::HandshakeResponse, 20000);
+    if (!response)
+        ADD_FAILURE() << "No handshake answer in 20 s";
     return response && !response->error().hasError();
 }
 

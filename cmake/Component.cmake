@@ -46,8 +46,10 @@ function(orlimo_unity_build target)
             endif()
         endforeach()
         # A test fixture in an anonymous namespace is a type of that file alone, also when the
-        # file is compiled as part of a batch.
-        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+        # file is compiled as part of a batch (GCC takes the batch's sources for headers).
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+        endif()
     endif()
 endfunction()
 

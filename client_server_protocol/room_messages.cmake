@@ -212,3 +212,4 @@ set(CSP_ROOM_MESSAGES_TEST_SOURCES
 add_component_test(client_server_protocol_room_messages_tests
     SOURCES ${CSP_ROOM_MESSAGES_TEST_SOURCES}
     DEPS client_server_protocol_room_messages)
+csp_family_message_types(client_server_protocol_room_messages_tests ${CSP_ROOM_MESSAGES_SOURCES})

@@ -166,3 +166,4 @@ set(CSP_SESSION_MESSAGES_TEST_SOURCES
 add_component_test(client_server_protocol_session_messages_tests
     SOURCES ${CSP_SESSION_MESSAGES_TEST_SOURCES}
     DEPS client_server_protocol_session_messages)
+csp_family_message_types(client_server_protocol_session_messages_tests ${CSP_SESSION_MESSAGES_SOURCES})

@@ -178,3 +178,4 @@ set(CSP_USER_MESSAGES_TEST_SOURCES
 add_component_test(client_server_protocol_user_messages_tests
     SOURCES ${CSP_USER_MESSAGES_TEST_SOURCES}
     DEPS client_server_protocol_user_messages)
+csp_family_message_types(client_server_protocol_user_messages_tests ${CSP_USER_MESSAGES_SOURCES})

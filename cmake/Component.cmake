@@ -22,6 +22,37 @@ endif()
 
 find_program(ORLIMO_LLD ld.lld)
 
+# Unity builds: each library and test executable compiles its sources in batches of
+# ORLIMO_UNITY_BATCH_SIZE, so that the headers every file of a target includes (the test
+# framework, Qt, the message type list) are parsed once per batch instead of once per file. This
+# roughly halves the cold build on two cores. A .cpp whose file-scope names cannot share a
+# batch with the others is excluded with the source property SKIP_UNITY_BUILD_INCLUSION.
+option(ORLIMO_UNITY_BUILD "Compile each target's sources in batches" ON)
+set(ORLIMO_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
+
+include(${CMAKE_CURRENT_LIST_DIR}/unity_excluded.cmake)
+
+function(orlimo_unity_build target)
+    if(ORLIMO_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES
+            UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORLIMO_UNITY_BATCH_SIZE})
+        get_target_property(sources ${target} SOURCES)
+        foreach(source IN LISTS sources)
+            cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+                OUTPUT_VARIABLE absolute)
+            file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${absolute})
+            if(relative IN_LIST ORLIMO_UNITY_EXCLUDED)
+                set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+            endif()
+        endforeach()
+        # A test fixture in an anonymous namespace is a type of that file alone, also when the
+        # file is compiled as part of a batch (GCC takes the batch's sources for headers).
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+        endif()
+    endif()
+endfunction()
+
 add_library(orlimo_options INTERFACE)
 target_include_directories(orlimo_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_options(orlimo_options INTERFACE -Wall -Wextra)
@@ -75,6 +106,7 @@ function(add_component name)
     add_library(orlimo::${name} ALIAS ${name})
     target_link_libraries(${name} PUBLIC orlimo_options ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
     target_precompile_headers(${name} REUSE_FROM orlimo_pch)
+    orlimo_unity_build(${name})
 endfunction()
 
 if(ORLIMO_BUILD_TESTS)
@@ -89,6 +121,7 @@ function(add_component_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE orlimo_options test_support ${ARG_DEPS})
     target_precompile_headers(${name} REUSE_FROM orlimo_pch)
+    orlimo_unity_build(${name})
     if(NOT ARG_LABELS)
         set(ARG_LABELS unit)
     endif()

@@ -22,6 +22,7 @@
 #include "client_server_protocol/src/user/update/SetUserAdminRoleRequest.h"
 #include "client_server_protocol/src/user/update/SetUserPasswordRequest.h"
 #include "client_server_protocol/src/user/update/SetUserPasswordResponse.h"
+#include "client_server_protocol/src/user_picture/SetUserPictureRequest.h"
 #include "engine/src/Engine.h"
 #include "network_message_processor/src/RequestHandler.h"
 #include "network_message_processor/src/impl/NetworkMessageProcessorImpl.h"
@@ -157,10 +158,17 @@ TEST_F(NetworkMessageProcessorTest, TheLoginFirstEventShowsALargeMessageCutToThe
     client.client->send(large);
     const QString text = nextServerError(client);
     const QString opening = QStringLiteral("You need to login first to perform this action: ");
-    EXPECT_TRUE(text.startsWith(opening + QStringLiteral("ServerErrorEvent[ArgList[String[eee")))
+    EXPECT_TRUE(text.startsWith(opening + QStringLiteral("ServerErrorEvent[m_explanation=eee")))
         << text.left(120).toStdString();
     EXPECT_EQ(text.size(), opening.size() + BoundedText::DefaultMaxLength);
     EXPECT_TRUE(text.endsWith(QStringLiteral("eee...")));
+    // A message of more than 16 KiB with a short form of its own shows that form whole.
+    const SetUserPictureRequest picture(7, 3, QByteArray(16400, '\x01'), UserPictureProperties());
+    client.client->send(picture);
+    EXPECT_EQ(nextServerError(client),
+        opening
+            + QStringLiteral("SetUserPictureRequest[m_userId=3, m_userPictureData.size()=16400, "
+                             "m_userPictureProperties=QString UserPictureProperties[]]"));
 
     // A compressed frame that would inflate to 60 MiB is refused before it is inflated, and the
     // connection goes on being served.

@@ -1,6 +1,7 @@
 #include "client_server_protocol/src/core/NetworkMessage.h"
 
 #include "client_server_protocol/src/core/NetworkMessageFrame.h"
+#include "foundation/prime/src/ToStringHelper.h"
 #include "serialization/src/ArgList.h"
 
 #include <QCryptographicHash>
@@ -25,18 +26,10 @@ QByteArray NetworkMessage::toByteArray(bool isCompressionAllowed) const
 
 QString NetworkMessage::toStringBounded(qsizetype maxLength) const
 {
-    const ArgList args = toArgs();
-    if (args.data().size() <= MaxBodyShownInFull) {
-        return BoundedText::cut(toString(), maxLength);
-    }
-    // The class's own text shows every byte in hexadecimal and every id of a list: for a body
-    // of megabytes it would run to hundreds of megabytes before the cut.
-    BoundedText text(maxLength);
-    text.append(QStringView(m_networkMessageType.name()));
-    text.append(QLatin1Char('['));
-    text.append(QStringView(args.toStringBounded(maxLength)));
-    text.append(QLatin1Char(']'));
-    return text.toString();
+    // The class's own form, whose byte arrays, id lists and texts stop rendering past the
+    // bound: a body of megabytes does not become a text of megabytes only to be cut.
+    const ToStringHelper::RenderBound bound(maxLength);
+    return BoundedText::cut(toString(), maxLength);
 }
 
 NetworkMessageType NetworkMessage::type(const QByteArray& serializedNetworkMessage)

@@ -35,14 +35,10 @@ public:
     virtual ArgList toArgs() const = 0;
     virtual QString toString() const = 0;
     /// The text form for log lines and answers that show a peer's message: toString() itself
-    /// when it is no longer than maxLength, else its beginning cut with BoundedText::CutMark.
-    /// A message whose body exceeds MaxBodyShownInFull is not rendered whole: its text is the
-    /// class name, "[", the body's argument-list text, "]", rendered no further than the bound.
+    /// when it is no longer than maxLength, else its beginning cut with BoundedText::CutMark,
+    /// whatever the size of the body. The form is rendered under a ToStringHelper::RenderBound,
+    /// so that what lies past the bound is not made only to be cut.
     QString toStringBounded(qsizetype maxLength = BoundedText::DefaultMaxLength) const;
-
-    /// The largest body whose message toStringBounded() renders in its own form: its text stays
-    /// within a few hundred kilobytes whatever the fields hold.
-    static constexpr qsizetype MaxBodyShownInFull = 16384;
 
     NetworkMessageType type() const { return m_networkMessageType; }
     bool isNull() const { return m_isNull; }

@@ -4,7 +4,7 @@
 #include "model/media_attachments/src/Attachment.h"
 #include "model/media_attachments/src/AttachmentSet.h"
 
-namespace client_server_protocol {
+namespace client_server_protocol_impl {
 
 using client_server_protocol_impl::EntitySerializer;
 
@@ -61,4 +61,4 @@ bool AttachmentSerializer::fromByteArray(
         serializedAttachments, attachments, Q_FUNC_INFO, &AttachmentSerializer::fromByteArray);
 }
 
-} // namespace client_server_protocol
+} // namespace client_server_protocol_impl

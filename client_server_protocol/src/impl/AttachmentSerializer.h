@@ -5,7 +5,7 @@
 class Attachment;
 class AttachmentSet;
 
-namespace client_server_protocol {
+namespace client_server_protocol_impl {
 
 /// Writes attachments into the bytes of an argument list and reads them back. A null
 /// attachment is zero bytes. A reader returns false, logging the reader's error text, and
@@ -21,4 +21,4 @@ public:
     static bool fromByteArray(const QByteArray& serializedAttachments, AttachmentSet* attachments);
 };
 
-} // namespace client_server_protocol
+} // namespace client_server_protocol_impl

@@ -4,7 +4,7 @@
 #include "serialization/src/ArgList.h"
 #include "serialization/src/ArgReader.h"
 
-namespace client_server_protocol {
+namespace client_server_protocol_impl {
 
 QByteArray ServerHealthSerializer::toByteArray(const OrlimoServerHealth& serverHealth)
 {
@@ -65,4 +65,4 @@ bool ServerHealthSerializer::fromByteArray(
     return true;
 }
 
-} // namespace client_server_protocol
+} // namespace client_server_protocol_impl

@@ -4,7 +4,7 @@
 
 class OrlimoServerHealth;
 
-namespace client_server_protocol {
+namespace client_server_protocol_impl {
 
 /// The byte form of a server health sample: 16 elements, the free disk space last. A null
 /// sample is written with its values like any other. The reader logs nothing, takes -1 for a
@@ -17,4 +17,4 @@ public:
         const QByteArray& serializedServerHealth, OrlimoServerHealth* serverHealth);
 };
 
-} // namespace client_server_protocol
+} // namespace client_server_protocol_impl

@@ -4,7 +4,7 @@
 #include "model/text_messages/src/TextMessage.h"
 #include "model/text_messages/src/TextMessageSet.h"
 
-namespace client_server_protocol {
+namespace client_server_protocol_impl {
 
 using client_server_protocol_impl::EntitySerializer;
 
@@ -98,4 +98,4 @@ void TextMessageSerializer::cropByMaxSerializedSize(int maxSize, TextMessageSet*
     }
 }
 
-} // namespace client_server_protocol
+} // namespace client_server_protocol_impl

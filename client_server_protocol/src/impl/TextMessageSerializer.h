@@ -5,7 +5,7 @@
 class TextMessage;
 class TextMessageSet;
 
-namespace client_server_protocol {
+namespace client_server_protocol_impl {
 
 /// Writes text messages into the bytes of an argument list and reads them back; writes a set
 /// under a byte budget. A null message is zero bytes. A reader returns false, logging the
@@ -28,4 +28,4 @@ public:
     static void cropByMaxSerializedSize(int maxSize, TextMessageSet* textMessages);
 };
 
-} // namespace client_server_protocol
+} // namespace client_server_protocol_impl

@@ -60,12 +60,12 @@ UserIntercomSummariesResponse UserIntercomSummariesResponse::fromArgs(const ArgL
 
 QString UserIntercomSummariesResponse::toString() const
 {
-    QStringList summaryTexts;
-    for (const UserIntercomSummary& summary : m_userIntercomSummaries)
-        summaryTexts.append(summary.toString());
     ToStringHelper helper(ToStringHelper::classNameOf(Q_FUNC_INFO), Response::toString());
     helper.append(QStringLiteral("m_userIntercomSummaries"),
-        QStringLiteral("{") + summaryTexts.join(QStringLiteral(", ")) + QStringLiteral("}"));
+        QStringLiteral("{")
+            + ToStringHelper::joinBounded(m_userIntercomSummaries, QLatin1String(", "),
+                [](const UserIntercomSummary& summary) { return summary.toString(); })
+            + QStringLiteral("}"));
     return helper.toString();
 }
 

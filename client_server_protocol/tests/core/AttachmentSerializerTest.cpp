@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-using client_server_protocol::AttachmentSerializer;
+using client_server_protocol_impl::AttachmentSerializer;
 
 namespace {
 

@@ -24,7 +24,6 @@
 
 #include <functional>
 
-using namespace client_server_protocol;
 using namespace client_server_protocol_impl;
 
 namespace {

@@ -18,8 +18,8 @@
 
 #include <gtest/gtest.h>
 
-using client_server_protocol::ServerHealthSerializer;
 using client_server_protocol_impl::AudioFrameSerializer;
+using client_server_protocol_impl::ServerHealthSerializer;
 using client_server_protocol_impl::SvcVideoFrameSerializer;
 using client_server_protocol_impl::UserSessionInfoSerializer;
 using client_server_protocol_impl::VideoFrameSerializer;

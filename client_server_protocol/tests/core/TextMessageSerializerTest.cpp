@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-using client_server_protocol::TextMessageSerializer;
+using client_server_protocol_impl::TextMessageSerializer;
 
 namespace {
 

@@ -4,12 +4,15 @@
 #include "client_server_protocol/src/core/NetworkMessageFrame.h"
 #include "client_server_protocol/src/impl/NetworkMessageTypeList.h"
 #include "client_server_protocol/tests/core/WireTypeTable.h"
+#include "client_server_protocol/tests/factory/MessageSeeds.h"
 #include "serialization/src/ArgList.h"
 #include "serialization/src/FlatSet.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -170,3 +173,18 @@ INSTANTIATE_TEST_SUITE_P(AllTypes, MessageRegistryTest, ::testing::ValuesIn(regi
             .arg(info.param.className)
             .toStdString();
     });
+
+// Every type has its fuzz seed, as the seed writer (target message_decoder_fuzzer_seeds) writes
+// it: the frame of the null message.
+TEST(MessageRegistry, EveryTypeHasItsFuzzSeed)
+{
+    const QDir folder(QStringLiteral(CSP_MESSAGE_SEED_DIR));
+    ASSERT_TRUE(folder.exists()) << CSP_MESSAGE_SEED_DIR;
+    for (const protocol_test::MessageSeed& seed : protocol_test::messageDecoderSeeds()) {
+        SCOPED_TRACE(seed.fileName.toStdString());
+        QFile file(folder.filePath(seed.fileName));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly))
+            << "no seed; build message_decoder_fuzzer_seeds";
+        EXPECT_EQ(file.readAll(), seed.frame) << "a stale seed; build message_decoder_fuzzer_seeds";
+    }
+}

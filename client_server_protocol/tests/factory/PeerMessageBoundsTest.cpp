@@ -4,6 +4,8 @@
 #include "client_server_protocol/src/core/NetworkMessage.h"
 #include "client_server_protocol/src/core/NetworkMessageFrame.h"
 #include "client_server_protocol/src/room/DeleteRoomRequest.h"
+#include "client_server_protocol/src/user_picture/SetUserPictureRequest.h"
+#include "client_server_protocol/src/user_to_room_relation/UsersToRoomsChartRequest.h"
 #include "serialization/src/ArgList.h"
 #include "test_support/src/LogCapture.h"
 #include "test_support/src/Printers.h"
@@ -115,22 +117,54 @@ TEST(PeerMessageBounds, ASmallFrameBeforeLoginInflatesNoFurtherThanThePreLoginBo
 
 TEST(PeerMessageBounds, BoundedTextOfAHugeMessageStopsAtTheBound)
 {
-    const std::unique_ptr<NetworkMessage> message(
-        NetworkMessage::createFromByteArray(sixtyMebibyteEventFrame()));
-    ASSERT_TRUE(message);
-    QString text;
-    resetPeakResidentSet();
-    const qint64 growth = peakGrowth([&] { text = message->toStringBounded(); });
-    resetPeakResidentSet();
-    const qint64 fullGrowth = peakGrowth([&] { (void)message->toString().size(); });
-    EXPECT_EQ(text.size(), BoundedText::DefaultMaxLength);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("ServerErrorEvent[ArgList[String[aaaaaaaa")))
-        << text.left(200).toStdString();
-    EXPECT_TRUE(text.endsWith(QStringLiteral("...")));
-    // The body encoded once more at most, where the class's own text is 120 MB of UTF-16 made
-    // twice over.
-    EXPECT_LT(growth, 160 * kMiB);
-    EXPECT_LT(growth * 2, fullGrowth);
+    struct Case
+    {
+        const char* name;
+        QByteArray frame;
+        QString opening;
+    };
+    // A text of 60 MiB, and a checksum of 8 MiB whose own form is 16 Mi hexadecimal digits.
+    const UsersToRoomsChartRequest chart(3, QByteArray(8 * kMiB - 64, '\x5a'));
+    const Case cases[] = {
+        { "text", sixtyMebibyteEventFrame(),
+            QStringLiteral("ServerErrorEvent[m_explanation=aaaaaaaa") },
+        { "bytes", NetworkMessageFrame::write(chart.type(), chart.toArgs().data(), false),
+            QStringLiteral(
+                "UsersToRoomsChartRequest[requestId()=3, m_slaveChartChecksum=5a5a5a5a") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<NetworkMessage> message(
+            NetworkMessage::createFromByteArray(QByteArray(c.frame)));
+        ASSERT_TRUE(message);
+        QString text;
+        resetPeakResidentSet();
+        const qint64 growth = peakGrowth([&] { text = message->toStringBounded(); });
+        resetPeakResidentSet();
+        const QString full = message->toString();
+        const qint64 fullGrowth = peakGrowth([&] { (void)message->toString().size(); });
+        // The beginning of the class's own form, cut at the bound.
+        EXPECT_EQ(text, full.left(BoundedText::DefaultMaxLength - 3) + QStringLiteral("..."));
+        EXPECT_TRUE(text.startsWith(c.opening)) << text.left(200).toStdString();
+        // What lies past the bound is not rendered: a fraction of the own form's memory.
+        EXPECT_LT(growth * 4, fullGrowth);
+    }
+}
+
+TEST(PeerMessageBounds, AMessageOfMoreThanSixteenKibibytesShowsItsOwnForm)
+{
+    // A picture of just under and just over 16 KiB, sent as a peer sends it.
+    for (const qsizetype size : { 16300, 16400 }) {
+        SCOPED_TRACE(size);
+        const SetUserPictureRequest sent(7, 3, QByteArray(size, '\x01'), UserPictureProperties());
+        const std::unique_ptr<NetworkMessage> message(
+            NetworkMessage::createFromByteArray(sent.toByteArray(false)));
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->toStringBounded(),
+            QStringLiteral("SetUserPictureRequest[m_userId=3, m_userPictureData.size()=%1, "
+                           "m_userPictureProperties=QString UserPictureProperties[]]")
+                .arg(size));
+    }
 }
 
 TEST(PeerMessageBounds, BoundedTextIsTheMessagesOwnTextOrItsBeginningCut)

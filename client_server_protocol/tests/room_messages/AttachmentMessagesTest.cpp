@@ -33,6 +33,8 @@
 
 #include <optional>
 
+using client_server_protocol_impl::AttachmentSerializer;
+
 namespace {
 
 using namespace client_server_protocol;

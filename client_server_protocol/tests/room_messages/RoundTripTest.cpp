@@ -1,3 +1,4 @@
+#include "client_server_protocol/tests/core/FamilyMessageTypes.h"
 #include "client_server_protocol/tests/room_messages/MessageFixtures.h"
 
 #include "client_server_protocol/src/TypingStateBroadcast.h"
@@ -478,12 +479,12 @@ INSTANTIATE_TEST_SUITE_P(AllRoomMessages, MessageRoundTripTest, testing::ValuesI
 
 TEST(MessageRoundTripCoverageTest, EveryMessageTypeHasARow)
 {
-    std::set<int> types;
-    for (const MessageCase& c : allCases())
-        types.insert(c.type);
     // The message classes of rooms, memberships, invitations, pictures, attachments and text
-    // messages.
-    EXPECT_EQ(types.size(), 127u);
+    // messages, as the family's headers declare them.
+    QSet<QString> types;
+    for (const MessageCase& c : allCases())
+        types.insert(NetworkMessageType(c.type).name());
+    protocol_test::expectARowOfEveryFamilyType(types);
 }
 
 } // namespace

@@ -37,6 +37,8 @@
 #include <limits>
 #include <optional>
 
+using client_server_protocol_impl::TextMessageSerializer;
+
 namespace {
 
 using namespace client_server_protocol;

@@ -72,6 +72,7 @@
 #include "client_server_protocol/src/voip/SetVoIPDeviceTokenRequest.h"
 #include "client_server_protocol/src/voip/TransmitAudioFrameCommand.h"
 #include "client_server_protocol/src/voip/TransmitOpusFrameCommand.h"
+#include "client_server_protocol/tests/core/FamilyMessageTypes.h"
 #include "model/media_attachments/src/video_frame/SvcVideoFrameLayer.h"
 #include "serialization/src/ArgList.h"
 #include "test_support/src/LogCapture.h"
@@ -352,3 +353,11 @@ TEST_P(SessionMessageTest, FrameStartsWithTheTypeNumber)
 
 INSTANTIATE_TEST_SUITE_P(AllClasses, SessionMessageTest, testing::ValuesIn(allMessages()),
     [](const testing::TestParamInfo<MessageCase>& info) { return info.param.name; });
+
+TEST(SessionMessageCoverageTest, EveryMessageTypeHasARow)
+{
+    QSet<QString> types;
+    for (const MessageCase& c : allMessages())
+        types.insert(c.make()->type().name());
+    protocol_test::expectARowOfEveryFamilyType(types);
+}

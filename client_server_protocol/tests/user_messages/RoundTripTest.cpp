@@ -1,5 +1,6 @@
 // Every message class of users, permissions and server settings: its type number, a lossless
 // round trip of a filled message, and the null message that an empty list decodes to.
+#include "client_server_protocol/tests/core/FamilyMessageTypes.h"
 #include "client_server_protocol/tests/user_messages/UserMessageFixtures.h"
 
 #include "client_server_protocol/src/permissions/SetPersonalGlobalPermissionsRequest.h"
@@ -363,5 +364,13 @@ TEST_P(UserMessageRoundTrip, EmptyListGivesNullMessageWithOneWrongArgsLog)
 
 INSTANTIATE_TEST_SUITE_P(AllClasses, UserMessageRoundTrip, ::testing::ValuesIn(allCases()),
     [](const ::testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
+
+TEST(UserMessageCoverageTest, EveryMessageTypeHasARow)
+{
+    QSet<QString> types;
+    for (const RoundTripCase& c : allCases())
+        types.insert(NetworkMessageType(NetworkMessageType::Value(c.nullType())).name());
+    protocol_test::expectARowOfEveryFamilyType(types);
+}
 
 } // namespace

@@ -13,7 +13,24 @@ bool isNullFlagName(const QString& name)
     return name == QLatin1String("m_isNull") || name == QLatin1String("isNull()");
 }
 
+// The bound of the innermost RenderBound of this thread; -1 without one.
+thread_local qsizetype t_renderBound = -1;
+
 } // namespace
+
+ToStringHelper::RenderBound::RenderBound(qsizetype maxLength)
+    : m_previous(t_renderBound)
+{
+    if (maxLength >= 0 && (t_renderBound < 0 || maxLength < t_renderBound))
+        t_renderBound = maxLength;
+}
+
+ToStringHelper::RenderBound::~RenderBound() { t_renderBound = m_previous; }
+
+qsizetype ToStringHelper::renderLimit()
+{
+    return t_renderBound < 0 ? -1 : t_renderBound + RenderMargin;
+}
 
 ToStringHelper::ToStringHelper(const QString& className, const QString& baseText)
     : m_className(className)
@@ -32,6 +49,10 @@ QString ToStringHelper::extractToStringBody(const QString& text)
     const qsizetype open = text.indexOf(QLatin1Char('['));
     if (open > 0 && text.endsWith(QLatin1Char(']')))
         return text.mid(open + 1, text.size() - open - 2);
+    // A form that a RenderBound cut before its closing bracket.
+    const qsizetype limit = renderLimit();
+    if (open > 0 && limit >= 0 && text.size() > limit)
+        return text.mid(open + 1);
     return text;
 }
 
@@ -41,12 +62,18 @@ void ToStringHelper::append(const QString& name, const QString& value)
         m_entries.append(name.left(name.size() - kToStringSuffix.size()));
     else
         m_entries.append(name);
-    m_entries.append(value);
+    const qsizetype limit = renderLimit();
+    m_entries.append(limit >= 0 && value.size() > limit ? value.left(limit + 1) : value);
 }
 
 void ToStringHelper::append(const QString& name, const QByteArray& value)
 {
-    append(name, QString::fromLatin1(value.toHex()));
+    // Two digits a byte: the bytes past the limit would only be cut away again.
+    const qsizetype limit = renderLimit();
+    append(name,
+        QString::fromLatin1(
+            (limit >= 0 && value.size() > limit / 2 + 1 ? value.left(limit / 2 + 1) : value)
+                .toHex()));
 }
 
 void ToStringHelper::append(const QString& name, const char* value)
@@ -61,9 +88,14 @@ void ToStringHelper::append(const QString& name, bool value)
 
 void ToStringHelper::append(const QString& name, const QMap<QString, QString>& value)
 {
+    const qsizetype limit = renderLimit();
     QString text = QStringLiteral("{");
     bool first = true;
     for (auto it = value.cbegin(); it != value.cend(); ++it) {
+        if (limit >= 0 && text.size() > limit) {
+            append(name, text);
+            return;
+        }
         if (!first)
             text += QStringLiteral(", ");
         first = false;
@@ -138,8 +170,11 @@ QString ToStringHelper::toString() const
             return m_className + QStringLiteral("[Null]");
         first = 2;
     }
+    const qsizetype limit = renderLimit();
     QString body;
     for (qsizetype i = first; i + 1 < m_entries.size(); i += 2) {
+        if (limit >= 0 && m_className.size() + 1 + body.size() > limit)
+            return m_className + QLatin1Char('[') + body;
         if (!body.isEmpty())
             body += QStringLiteral(", ");
         const QString& name = m_entries.at(i);

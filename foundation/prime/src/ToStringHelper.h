@@ -19,6 +19,29 @@ template <typename T> class FlatSet;
 class ToStringHelper
 {
 public:
+    /// While one lives on a thread, every log form built there stops rendering a little past
+    /// `maxLength` characters: a byte array, a list of ids, a text value or the list of entries
+    /// that would run past it is rendered only as far as that. Whoever cuts the form at
+    /// `maxLength` anyway gets the same beginning, and that it was cut, without the megabytes
+    /// of the rest being made. The innermost of nested ones with the smallest bound wins; a
+    /// negative `maxLength` leaves the bound as it is.
+    class RenderBound
+    {
+    public:
+        explicit RenderBound(qsizetype maxLength);
+        ~RenderBound();
+        RenderBound(const RenderBound&) = delete;
+        RenderBound& operator=(const RenderBound&) = delete;
+
+    private:
+        qsizetype m_previous;
+    };
+
+    /// How many characters past its bound a RenderBound still renders: more than the longest
+    /// class name, so that a base class's form cut at the bound and put under a derived class's
+    /// shorter name still reaches past the bound.
+    static constexpr qsizetype RenderMargin = 256;
+
     /// A non-empty `baseText` (a base class's log form) becomes a first, unnamed entry: its body
     /// between the first "[" and the final "]", or the whole text when it has no such brackets.
     ToStringHelper(const QString& className, const QString& baseText);
@@ -69,12 +92,39 @@ public:
 
     QString toString() const;
 
+    /// The texts that `textOf` gives for the elements of `values`, in their order, joined with
+    /// `separator`: the body of a list's log form. Under a RenderBound it stops once the text
+    /// runs past the bound, so that a list of many thousands renders only its head.
+    template <typename Range, typename TextOf>
+    static QString joinBounded(const Range& values, QLatin1String separator, TextOf textOf)
+    {
+        const qsizetype limit = renderLimit();
+        QString text;
+        bool first = true;
+        for (const auto& value : values) {
+            if (limit >= 0 && text.size() > limit)
+                break;
+            if (!first)
+                text += separator;
+            first = false;
+            text += textOf(value);
+        }
+        return text;
+    }
+
 private:
+    /// How many characters a text built now needs at most (the bound of the innermost
+    /// RenderBound and its margin); -1 without a RenderBound.
+    static qsizetype renderLimit();
+
     template <typename T> static QString integersText(const QList<T>& values)
     {
         static_assert(!std::is_same_v<T, bool>, "a list of bool has no numeric log form");
+        const qsizetype limit = renderLimit();
         QString text = QStringLiteral("{");
         for (qsizetype i = 0; i < values.size(); ++i) {
+            if (limit >= 0 && text.size() > limit)
+                return text;
             if (i > 0)
                 text += QLatin1Char(',');
             if constexpr (std::is_signed_v<T>)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 // Value classes written the way the system writes its own, so the class names come from this
@@ -305,3 +306,88 @@ TEST(ToStringHelperTest, SuffixRuleAppliesToTypedOverloads)
 }
 
 } // namespace
+
+// Under a RenderBound every kind of long entry, a long list of entries and a long list body
+// render no further than a little past the bound, and what they render is the beginning of the
+// unbounded form: a cut at the bound cannot tell them apart.
+TEST(ToStringHelperTest, RenderBoundStopsEachLongEntryWithTheSameBeginning)
+{
+    constexpr qsizetype kBound = 100;
+    constexpr qsizetype kMost = kBound + ToStringHelper::RenderMargin + 64;
+    const QList<qint64> ids(100000, 123456789);
+    QMap<QString, QString> map;
+    for (int i = 0; i < 10000; ++i)
+        map.insert(QString::number(i), QStringLiteral("value"));
+    struct Case
+    {
+        const char* name;
+        std::function<QString()> form;
+    };
+    const Case cases[] = {
+        { "bytes",
+            [] {
+                ToStringHelper helper(QStringLiteral("Probe"), QString());
+                helper.append(QStringLiteral("m_data"), QByteArray(1000000, '\x5a'));
+                return helper.toString();
+            } },
+        { "text",
+            [] {
+                ToStringHelper helper(QStringLiteral("Probe"), QString());
+                helper.append(QStringLiteral("m_text"), QString(1000000, QLatin1Char('t')));
+                return helper.toString();
+            } },
+        { "ids",
+            [&ids] {
+                ToStringHelper helper(QStringLiteral("Probe"), QString());
+                helper.append(QStringLiteral("m_ids"), ids);
+                return helper.toString();
+            } },
+        { "map",
+            [&map] {
+                ToStringHelper helper(QStringLiteral("Probe"), QString());
+                helper.append(QStringLiteral("m_map"), map);
+                return helper.toString();
+            } },
+        { "many entries",
+            [] {
+                ToStringHelper helper(QStringLiteral("Probe"), QString());
+                for (int i = 0; i < 10000; ++i)
+                    helper.append(QStringLiteral("m_field"), i);
+                return helper.toString();
+            } },
+        { "list body",
+            [&ids] {
+                return QStringLiteral("ProbeList[")
+                    + ToStringHelper::joinBounded(
+                        ids, QLatin1String(", "), [](qint64 id) { return QString::number(id); })
+                    + QLatin1Char(']');
+            } },
+        { "cut base under a shorter name",
+            [] {
+                ToStringHelper base(
+                    QStringLiteral("AVeryLongBaseClassNameOfSomeResponse"), QString());
+                base.append(QStringLiteral("m_text"), QString(1000000, QLatin1Char('b')));
+                ToStringHelper derived(QStringLiteral("D"), base.toString());
+                derived.append(QStringLiteral("m_last"), 1);
+                return derived.toString();
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString full = c.form();
+        QString bounded;
+        {
+            const ToStringHelper::RenderBound bound(kBound);
+            bounded = c.form();
+        }
+        ASSERT_GT(full.size(), kMost);
+        EXPECT_GT(bounded.size(), kBound);
+        EXPECT_LE(bounded.size(), kMost);
+        EXPECT_TRUE(full.startsWith(bounded.left(kBound + 1)))
+            << bounded.left(kBound + 1).toStdString();
+    }
+    // Without a bound, and after the bound's end, the whole form is rendered again.
+    ToStringHelper helper(QStringLiteral("Probe"), QString());
+    helper.append(QStringLiteral("m_data"), QByteArray(1000, '\x01'));
+    EXPECT_EQ(helper.toString().size(), QStringLiteral("Probe[m_data=]").size() + 2000);
+}

@@ -26,10 +26,8 @@ void UserSessionInfoList::removeAllByUserSessionIdHash(const QByteArray& userSes
 
 QString UserSessionInfoList::toString() const
 {
-    QStringList texts;
-    texts.reserve(m_userSessionInfos.size());
-    for (const UserSessionInfo& info : m_userSessionInfos)
-        texts.append(info.toString());
     return ToStringHelper::classNameOf(Q_FUNC_INFO) + QLatin1Char('[')
-        + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
+        + ToStringHelper::joinBounded(m_userSessionInfos, QLatin1String(", "),
+            [](const UserSessionInfo& info) { return info.toString(); })
+        + QLatin1Char(']');
 }

@@ -62,11 +62,8 @@ TextMessageSet TextMessageSet::mid(qint64 position, qint64 length) const
 
 QString TextMessageSet::toString() const
 {
-    QStringList texts;
-    texts.reserve(m_textMessages.size());
-    for (const TextMessage& textMessage : m_textMessages) {
-        texts.append(textMessage.toString());
-    }
     return ToStringHelper::classNameOf(Q_FUNC_INFO) + QLatin1Char('[')
-        + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
+        + ToStringHelper::joinBounded(m_textMessages, QLatin1String(", "),
+            [](const TextMessage& textMessage) { return textMessage.toString(); })
+        + QLatin1Char(']');
 }

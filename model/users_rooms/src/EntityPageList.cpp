@@ -1,5 +1,7 @@
 #include "model/users_rooms/src/EntityPageList.h"
 
+#include "foundation/prime/src/ToStringHelper.h"
+
 #include <QCryptographicHash>
 #include <QStringList>
 
@@ -17,12 +19,12 @@ QByteArray EntityPageList::calculateChecksum() const
 
 QString EntityPageList::toString() const
 {
-    QStringList texts;
-    texts.reserve(size());
-    for (const EntityPage& page : *this) {
-        texts.append(QLatin1Char('{') + QString::number(page.minEntityId()) + QLatin1Char('-')
-            + QString::number(page.maxEntityId()) + QLatin1Char(':')
-            + QString::fromLatin1(page.checksum().toHex()) + QLatin1Char('}'));
-    }
-    return QStringLiteral("EntityPageList[") + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
+    return QStringLiteral("EntityPageList[")
+        + ToStringHelper::joinBounded(*this, QLatin1String(", "),
+            [](const EntityPage& page) {
+                return QLatin1Char('{') + QString::number(page.minEntityId()) + QLatin1Char('-')
+                    + QString::number(page.maxEntityId()) + QLatin1Char(':')
+                    + QString::fromLatin1(page.checksum().toHex()) + QLatin1Char('}');
+            })
+        + QLatin1Char(']');
 }

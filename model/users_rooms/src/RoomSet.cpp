@@ -65,10 +65,8 @@ RoomSet RoomSet::roomsByRoomTypes(const FlatSet<RoomType>& roomTypes) const
 
 QString RoomSet::toString() const
 {
-    QStringList texts;
-    texts.reserve(m_rooms.size());
-    for (const Room& room : m_rooms)
-        texts.append(room.toString());
     return ToStringHelper::classNameOf(Q_FUNC_INFO) + QLatin1Char('[')
-        + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
+        + ToStringHelper::joinBounded(
+            m_rooms, QLatin1String(", "), [](const Room& room) { return room.toString(); })
+        + QLatin1Char(']');
 }

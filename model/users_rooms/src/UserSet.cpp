@@ -55,10 +55,8 @@ UserSet UserSet::usersByAdminRole(bool isAdmin) const
 
 QString UserSet::toString() const
 {
-    QStringList ids;
-    ids.reserve(m_users.size());
-    for (const User& user : m_users)
-        ids.append(QString::number(user.userId()));
     return ToStringHelper::classNameOf(Q_FUNC_INFO) + QLatin1Char('[')
-        + ids.join(QStringLiteral(", ")) + QLatin1Char(']');
+        + ToStringHelper::joinBounded(m_users, QLatin1String(", "),
+            [](const User& user) { return QString::number(user.userId()); })
+        + QLatin1Char(']');
 }

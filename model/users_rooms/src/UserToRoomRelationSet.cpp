@@ -83,13 +83,12 @@ UserToRoomRelationSet UserToRoomRelationSet::selectByRoomId(qint64 roomId) const
 
 QString UserToRoomRelationSet::toString() const
 {
-    QStringList texts;
-    texts.reserve(m_relations.size());
-    for (const UserToRoomRelation& relation : m_relations) {
-        texts.append(QString::number(relation.userId()) + QLatin1Char(':')
-            + QString::number(relation.roomId()) + QLatin1Char(':')
-            + relation.properties().toString());
-    }
     return ToStringHelper::classNameOf(Q_FUNC_INFO) + QLatin1Char('[')
-        + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
+        + ToStringHelper::joinBounded(m_relations, QLatin1String(", "),
+            [](const UserToRoomRelation& relation) {
+                return QString::number(relation.userId()) + QLatin1Char(':')
+                    + QString::number(relation.roomId()) + QLatin1Char(':')
+                    + relation.properties().toString();
+            })
+        + QLatin1Char(']');
 }

@@ -25,7 +25,8 @@ int AnswerSizeLimits::clampTextMessageCount(qint32 requested)
 
 qint64 EncodedSize::of(const Attachment& attachment)
 {
-    return byteArray(client_server_protocol::AttachmentSerializer::toByteArray(attachment).size());
+    return byteArray(
+        client_server_protocol_impl::AttachmentSerializer::toByteArray(attachment).size());
 }
 
 qint64 EncodedSize::of(const Room& room)
@@ -36,7 +37,7 @@ qint64 EncodedSize::of(const Room& room)
 qint64 EncodedSize::of(const TextMessage& textMessage)
 {
     return byteArray(
-        client_server_protocol::TextMessageSerializer::toByteArray(textMessage).size());
+        client_server_protocol_impl::TextMessageSerializer::toByteArray(textMessage).size());
 }
 
 qint64 EncodedSize::of(const User& user)

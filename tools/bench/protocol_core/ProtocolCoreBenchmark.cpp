@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+using client_server_protocol_impl::TextMessageSerializer;
+
 using namespace client_server_protocol;
 using client_server_protocol_impl::UserSerializer;
 

@@ -7,6 +7,8 @@
 
 #include <QDebug>
 
+using client_server_protocol_impl::ServerHealthSerializer;
+
 namespace client_server_protocol {
 
 ServerHealthResponse::ServerHealthResponse()

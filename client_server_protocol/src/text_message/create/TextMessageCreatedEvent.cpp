@@ -6,6 +6,8 @@
 
 #include <QDebug>
 
+using client_server_protocol_impl::TextMessageSerializer;
+
 namespace client_server_protocol {
 
 TextMessageCreatedEvent::TextMessageCreatedEvent()

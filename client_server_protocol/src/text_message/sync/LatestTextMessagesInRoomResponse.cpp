@@ -8,6 +8,10 @@
 #include <QDebug>
 #include <limits>
 
+using client_server_protocol_impl::TextMessageSerializer;
+
+using client_server_protocol_impl::AttachmentSerializer;
+
 namespace client_server_protocol {
 
 LatestTextMessagesInRoomResponse::LatestTextMessagesInRoomResponse()

@@ -9,6 +9,10 @@
 #include <QDebug>
 #include <limits>
 
+using client_server_protocol_impl::TextMessageSerializer;
+
+using client_server_protocol_impl::AttachmentSerializer;
+
 namespace client_server_protocol {
 
 TextMessageBundleResponse::TextMessageBundleResponse()

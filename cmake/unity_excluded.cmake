@@ -1,0 +1,78 @@
+# Sources that a unity build compiles on their own: a name at their file scope (a helper or a
+# test fixture in an anonymous namespace, a file-local constant) is also defined by another
+# source of the same target, or they rely on what another source would define before them.
+# Renaming such a name lets the file join its target's batches again; a new clash fails the
+# build and is mended the same way, or with a line here.
+set(ORLIMO_UNITY_EXCLUDED
+    app/tests/V8BlobDecodingTest.cpp
+    client_server_protocol/src/handshake_login_logout/LoginRequest.cpp
+    client_server_protocol/src/handshake_login_logout/LoginResponse.cpp
+    client_server_protocol/src/handshake_login_logout/RenewWebApiAccessTokenResponse.cpp
+    client_server_protocol/src/push_notifications/FirebaseOptionsChangedEvent.cpp
+    client_server_protocol/src/push_notifications/FirebaseOptionsResponse.cpp
+    client_server_protocol/src/push_notifications/SetClientDeviceTokenRequest.cpp
+    client_server_protocol/src/push_notifications/SetPushNotificationEncryptionKeyRequest.cpp
+    client_server_protocol/src/screen_sharing_and_remote_control/SetRemoteControlEnabledRequest.cpp
+    client_server_protocol/src/voip/SetVoIPDeviceTokenRequest.cpp
+    client_server_protocol/tests/room_messages/RoomMessagesTest.cpp
+    client_server_protocol/tests/room_messages/TextMessageMessagesTest.cpp
+    directory_sync/tests/DirectoryServerSynchronizerTest.cpp
+    foundation/input_validators/src/PasswordInputValidator.cpp
+    foundation/input_validators/src/UserNameInputValidator.cpp
+    http_server_core/src/HttpResponse.cpp
+    http_server_core/tests/HttpServerTest.cpp
+    ldap/tests/LdapOperationsTest.cpp
+    model/permissions_options/tests/RoomPermissionsTest.cpp
+    model/text_messages/src/DiscussionChart.cpp
+    model/text_messages/src/IssueStatus.cpp
+    model/text_messages/src/LocalDataItemDataType.cpp
+    model/text_messages/src/TextMessagePriority.cpp
+    model/text_messages/tests/DiscussionChartTest.cpp
+    model/text_messages/tests/IssueTest.cpp
+    model/text_messages/tests/UnreadTextMessagesSummaryTest.cpp
+    model/users_rooms/tests/UserSearchFilterTest.cpp
+    network_message_processor/handshake_login/src/impl/login/LoginAdmission.cpp
+    network_message_processor/handshake_login/tests/LoginGateTest.cpp
+    network_message_processor/registration/src/impl/EmailAddressVerificationDataPool.cpp
+    network_message_processor/registration/tests/SelfRegistrationTest.cpp
+    network_message_processor/registration/tests/UserSessionsAndPicturesTest.cpp
+    network_message_processor/rooms/tests/MembershipFlagRequestHandlersTest.cpp
+    network_message_processor/rooms/tests/RoomRequestHandlersTest.cpp
+    network_message_processor/rooms/tests/RoomsServerFixture.cpp
+    network_message_processor/server_settings/tests/ServerSettingsRequestHandlersTest.cpp
+    network_message_processor/text_messages/tests/TextMessageChangeRequestHandlersTest.cpp
+    network_message_processor/text_messages/tests/TextMessageHistoryAnswersTest.cpp
+    network_message_processor/text_messages/tests/TextMessagePagingRequestHandlersTest.cpp
+    network_message_processor/text_messages/tests/TextMessageSyncRequestHandlersTest.cpp
+    network_message_processor/text_messages/tests/TextMessagesServerFixture.cpp
+    network_message_processor/users/tests/UserManagementRequestHandlersTest.cpp
+    permissions/tests/AttachmentPermissionRulesTest.cpp
+    permissions/tests/CallAndIntercomPermissionRulesTest.cpp
+    permissions/tests/UserAdministrationPermissionRulesTest.cpp
+    push_notification_sender/src/impl/FcmClient.cpp
+    push_token_provider/tests/JsonWebTokenTest.cpp
+    qtaux_network/tests/CaCertificateLoaderTest.cpp
+    qtaux_network/tests/SslCertificateTest.cpp
+    qtaux_network/tests/TlsSocketTest.cpp
+    serialization/src/ArgMapWriter.cpp
+    serialization/src/DataFrame.cpp
+    serialization/tests/ArgMapTest.cpp
+    server/tcp_connection/tests/TcpSocketWorkerTest.cpp
+    server/tests/SslCertificateManagerTest.cpp
+    storage/src/impl/AttachmentUploadTaskDaoImpl.cpp
+    storage/src/impl/UserPictureDaoImpl.cpp
+    storage/src/impl/UserToRoomRelationDaoImpl.cpp
+    storage/tests/AttachmentUploadTaskDaoTest.cpp
+    storage_cache/tests/AttachmentCacheTest.cpp
+    storage_cache/tests/DiscussionChartCacheTest.cpp
+    storage_cache/tests/IssueChartCacheTest.cpp
+    storage_cache/tests/RoomCacheBoundsTest.cpp
+    storage_cache/tests/StorageCacheUtilTest.cpp
+    storage_cache/tests/SummaryChecksumMemoTest.cpp
+    storage_cache/tests/SummaryChecksumPagesTest.cpp
+    storage_cache/tests/TextMessageCacheTest.cpp
+    storage_cache/tests/UnreadSummaryAndMembershipTest.cpp
+    storage_cache/tests/UnreadTextMessagesSummaryCacheTest.cpp
+    storage_cache/tests/UserIdsByRoomIdCacheTest.cpp
+    storage_cache/tests/WholeTableCacheContractTest.cpp
+)

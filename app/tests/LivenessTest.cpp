@@ -53,7 +53,7 @@ using namespace client_server_protocol;
 using app_test::PinnedClient;
 using app_test::ServerProcess;
 
-constexpr int kClients = 16;
+constexpr int kLiveClients = 16;
 constexpr int kPagedMessages = 3000;
 constexpr int kLongMessages = 12;
 constexpr int kLongMessageSize = 60 * 1000;
@@ -179,7 +179,7 @@ struct Rooms
     QList<qint64> own;
 };
 
-const QString kUserPassword = QStringLiteral("Liveness-Horse-42");
+const QString kLiveUserPassword = QStringLiteral("Liveness-Horse-42");
 
 QString userName(int index) { return QStringLiteral("liveness%1").arg(index); }
 
@@ -492,11 +492,11 @@ TEST(LivenessTest, EveryRequestEndsInAnAnswerOrACloseWhileTheStorageFails)
             admin.client().send(request);
             return admin.client().waitForMessage(type, 30000).dynamicCast<Response>();
         };
-        for (int i = 0; i < kClients; ++i) {
-            const auto user
-                = ask(CreateUserRequest(++requestId, userName(i), kUserPassword, UserProperties()),
-                    NetworkMessageType::CreateUserResponse)
-                      .dynamicCast<CreateUserResponse>();
+        for (int i = 0; i < kLiveClients; ++i) {
+            const auto user = ask(
+                CreateUserRequest(++requestId, userName(i), kLiveUserPassword, UserProperties()),
+                NetworkMessageType::CreateUserResponse)
+                                  .dynamicCast<CreateUserResponse>();
             ASSERT_TRUE(user && !user->error().hasError());
             const auto room = ask(CreatePublicRoomRequest(++requestId, userName(i)),
                 NetworkMessageType::CreatePublicRoomResponse)
@@ -518,12 +518,12 @@ TEST(LivenessTest, EveryRequestEndsInAnAnswerOrACloseWhileTheStorageFails)
     int generation = 0;
     const auto newClient = [&](int index) {
         auto client = std::make_unique<LiveClient>(&pinned, index, ++generation);
-        EXPECT_TRUE(client->start(port, userName(index), kUserPassword))
+        EXPECT_TRUE(client->start(port, userName(index), kLiveUserPassword))
             << server.output().right(4000).toStdString();
         return client;
     };
     std::vector<std::unique_ptr<LiveClient>> active;
-    for (int i = 0; i < kClients; ++i)
+    for (int i = 0; i < kLiveClients; ++i)
         active.push_back(newClient(i));
 
     std::cout << "liveness set up in " << setup.elapsed() << " ms" << std::endl;

@@ -84,8 +84,9 @@ TcpSocketWorker::~TcpSocketWorker()
         if (lingeringParent && m_socket->state() == QAbstractSocket::ConnectedState) {
             // Answers queued just before the connection went (a logout, a deleted session) still
             // reach the peer, and the TLS session ends with its close notice instead of a reset;
-            // a peer that does not read them is cut off after the linger time. Only a thread
-            // that stops leaves frames waiting for their encoding here: a release waits for them.
+            // a peer that does not read them is cut off after the linger time. A release waits
+            // for the frames it finds waiting for their encoding; only one that came after it (a
+            // fan-out's, sent on a kept route) can still wait here, and is encoded here, once.
             for (const QSharedPointer<const OutgoingFrame>& frame :
                 std::as_const(m_waitingFrames)) {
                 m_outBuffer.append(frame->bytes(m_isCompressionAllowed));

@@ -1,10 +1,14 @@
 // Ping round trips through the real transport: TLS clients on threads of their own, the
 // listener and the connection pool on the main thread answering every TcpPingRequest with a
 // TcpPingResponse, the sockets served by the TCP worker threads. And the memory an idle TLS
-// connection costs the server, with the clients in a separate process.
+// connection costs the server, with the clients in a separate process. And the round trips of
+// a client whose worker thread also serves a client that keeps asking for a large answer.
 
 #include "client_server_protocol/src/diagnostics/ping/TcpPingRequest.h"
 #include "client_server_protocol/src/diagnostics/ping/TcpPingResponse.h"
+#include "client_server_protocol/src/handshake_login_logout/HandshakeRequest.h"
+#include "client_server_protocol/src/text_message/sync/TextMessagePagesResponse.h"
+#include "model/users_rooms/src/EntityPageList.h"
 #include "qtaux_network/src/TcpListener.h"
 #include "serialization/src/DataFrame.h"
 #include "server/tcp_connection/src/TcpConnection.h"
@@ -17,17 +21,21 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <functional>
 #include <malloc.h>
 #include <memory>
+#include <mutex>
 #include <vector>
 
+using client_server_protocol::HandshakeRequest;
 using client_server_protocol::NetworkMessage;
 using client_server_protocol::TcpPingRequest;
 using client_server_protocol::TcpPingResponse;
@@ -93,6 +101,7 @@ public:
     }
     quint16 port() const { return m_listener->serverPort(); }
     int connectionCount() const { return m_pool->connectionCount(); }
+    TcpConnectionPool* pool() const { return m_pool.get(); }
 
 private:
     std::unique_ptr<TcpListener> m_listener;
@@ -179,6 +188,175 @@ private:
     const QByteArray m_idleFrame
         = DataFrame(TcpPingResponse(1, 1, 1).toByteArray(false)).toByteArray();
 };
+
+// The request id of the ping that the large-answer benchmark answers with a page list too.
+constexpr int kLargeAnswerPingId = 2;
+
+// One client on a thread of its own: either it asks for the large answer again each time it has
+// one, or it keeps one ping in flight while the other asks, and records every round trip.
+class LargeAnswerNeighbour : public QObject
+{
+public:
+    LargeAnswerNeighbour(quint16 port, bool isAskingForLargeAnswers, std::atomic<int>* largeAnswers)
+        : m_port(port)
+        , m_isAskingForLargeAnswers(isAskingForLargeAnswers)
+        , m_largeAnswers(largeAnswers)
+    { }
+
+    void connectToServer()
+    {
+        m_socket = new QSslSocket(this);
+        QSslConfiguration configuration = m_socket->sslConfiguration();
+        configuration.setCaCertificates({ test_support::TestCertificate::instance().certificate });
+        m_socket->setSslConfiguration(configuration);
+        connect(m_socket, &QSslSocket::encrypted, this, [this] {
+            if (m_isAskingForLargeAnswers) {
+                const HandshakeRequest handshake(1, 5,
+                    HostPort(QStringLiteral("127.0.0.1"), m_port),
+                    FlatSet<short> { short(client_server_protocol::NetworkMessageType::
+                            NetworkMessageWithCompressedArgsDataMark) });
+                m_socket->write(DataFrame(handshake.toByteArray(false)).toByteArray());
+            }
+            m_socket->write(m_idleFrame);
+        });
+        connect(m_socket, &QIODevice::readyRead, this, [this] { onReadyRead(); });
+        m_socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), m_port);
+    }
+
+    void startRound(int wantedLargeAnswers)
+    {
+        m_wantedLargeAnswers = wantedLargeAnswers;
+        send();
+    }
+
+    std::mutex mutex;
+    // Guarded by mutex.
+    std::vector<qint64> roundTripNanos;
+
+private:
+    void send()
+    {
+        m_sentAt.start();
+        m_socket->write(m_isAskingForLargeAnswers ? m_largeRequestFrame : m_pingFrame);
+    }
+
+    void onReadyRead()
+    {
+        m_buffer.append(m_socket->readAll());
+        for (;;) {
+            const DataFrame frame = DataFrame::readFrom(&m_buffer, DataFrame::MaxDataSize);
+            if (frame.isNull()) {
+                break;
+            }
+            if (m_isAskingForLargeAnswers) {
+                if (frame.data().size() > (1 << 20)
+                    && m_largeAnswers->fetch_add(1) + 1 < m_wantedLargeAnswers) {
+                    send();
+                }
+                continue;
+            }
+            {
+                const std::lock_guard lock(mutex);
+                roundTripNanos.push_back(m_sentAt.nsecsElapsed());
+            }
+            if (m_largeAnswers->load() < m_wantedLargeAnswers) {
+                send();
+            }
+        }
+    }
+
+    quint16 m_port;
+    bool m_isAskingForLargeAnswers;
+    std::atomic<int>* m_largeAnswers;
+    int m_wantedLargeAnswers = 0;
+    QSslSocket* m_socket = nullptr;
+    QByteArray m_buffer;
+    QElapsedTimer m_sentAt;
+    const QByteArray m_pingFrame
+        = DataFrame(TcpPingRequest(1, 1, 0).toByteArray(false)).toByteArray();
+    const QByteArray m_largeRequestFrame
+        = DataFrame(TcpPingRequest(kLargeAnswerPingId, 1, 0).toByteArray(false)).toByteArray();
+    const QByteArray m_idleFrame
+        = DataFrame(TcpPingResponse(1, 1, 1).toByteArray(false)).toByteArray();
+};
+
+// What a client waits for its pings while a neighbour on its worker thread is sent the page list
+// of a room with 10 million messages (49,981 pages of random digests, 2.4 MB, 1.4 MB compressed)
+// again and again: the encoding of each must not hold the thread.
+void BM_PingBesideLargeAnswers(benchmark::State& state)
+{
+    TcpConnectionPool::stopWorkerThreads();
+    TcpConnectionPool::setWorkerThreadCount(1);
+    QList<EntityPage> pages;
+    QRandomGenerator random(65);
+    for (qint64 page = 0; page < 49981; ++page) {
+        QByteArray digest(20, Qt::Uninitialized);
+        random.fillRange(reinterpret_cast<quint32*>(digest.data()), 5);
+        pages.append(EntityPage(page * 200 + 1, page * 200 + 200, digest));
+    }
+    const EntityPageList pageList(pages);
+    {
+        PingServer server;
+        QObject::connect(server.pool(), &TcpConnectionPool::networkMessage, server.pool(),
+            [&pageList](const NetworkMessage& message, TcpConnection* connection) {
+                const auto* ping = dynamic_cast<const TcpPingRequest*>(&message);
+                if (ping && ping->requestId() == kLargeAnswerPingId) {
+                    if (connection->userSessionId().isEmpty()) {
+                        connection->setUserSessionId(QByteArray(32, 's'));
+                    }
+                    connection->sendToClientWithDeletion(
+                        new client_server_protocol::TextMessagePagesResponse(1, 7, pageList));
+                }
+            });
+        constexpr int kLargeAnswersPerIteration = 20;
+        std::atomic<int> largeAnswers { 0 };
+        QThread threads[2];
+        LargeAnswerNeighbour* neighbours[2];
+        for (int n = 0; n < 2; ++n) {
+            neighbours[n] = new LargeAnswerNeighbour(server.port(), n == 0, &largeAnswers);
+            neighbours[n]->moveToThread(&threads[n]);
+            QObject::connect(&threads[n], &QThread::finished, neighbours[n], &QObject::deleteLater);
+            threads[n].start();
+            LargeAnswerNeighbour* neighbour = neighbours[n];
+            QMetaObject::invokeMethod(neighbour, [neighbour] { neighbour->connectToServer(); });
+        }
+        if (!spinUntil([&] { return server.connectionCount() == 2; }, 60000)) {
+            state.SkipWithError("the clients did not connect");
+        }
+        for (auto _ : state) {
+            largeAnswers = 0;
+            for (LargeAnswerNeighbour* neighbour : neighbours) {
+                QMetaObject::invokeMethod(
+                    neighbour, [neighbour] { neighbour->startRound(kLargeAnswersPerIteration); });
+            }
+            if (!spinUntil(
+                    [&] { return largeAnswers.load() >= kLargeAnswersPerIteration; }, 120000)) {
+                state.SkipWithError("the large answers did not come");
+                break;
+            }
+        }
+        std::vector<qint64> all;
+        {
+            const std::lock_guard lock(neighbours[1]->mutex);
+            all = neighbours[1]->roundTripNanos;
+        }
+        for (QThread& thread : threads) {
+            thread.quit();
+            thread.wait();
+        }
+        std::sort(all.begin(), all.end());
+        if (!all.empty()) {
+            state.counters["pings"] = double(all.size());
+            state.counters["ping_p99_ms"] = double(all[all.size() * 99 / 100]) / 1e6;
+            state.counters["ping_max_ms"] = double(all.back()) / 1e6;
+            // One per large answer would stand out here, however short the rest.
+            state.counters["ping_top20_ms"]
+                = double(all[all.size() - std::min<size_t>(all.size(), 20)]) / 1e6;
+        }
+    }
+}
+
+BENCHMARK(BM_PingBesideLargeAnswers)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_TcpPingRoundTrips(benchmark::State& state)
 {

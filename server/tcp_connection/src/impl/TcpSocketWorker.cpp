@@ -15,6 +15,7 @@
 #include <QDebug>
 #include <QScopeGuard>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 
 using client_server_protocol::InitConnectionResponse;
@@ -59,6 +60,7 @@ TcpSocketWorker::TcpSocketWorker(QTcpSocket* socket)
     , m_stats(socket->peerAddress())
     , m_inBuffer(MaxDataFrameSize)
     , m_backlog(std::make_shared<ReceiveBacklog>())
+    , m_encodingHandoff(std::make_shared<EncodingHandoff>())
     , m_maxOutBufferSize(s_maxOutBufferSize.load())
     , m_maxOutBufferSizeBeforeLogin(s_maxOutBufferSizeBeforeLogin.load())
 {
@@ -71,13 +73,25 @@ TcpSocketWorker::~TcpSocketWorker()
 {
     ThreadSanitizer::acquire(this);
     TcpSocketWorkerThread::unregisterWorkerOfCurrentThread(this);
+    {
+        // An encoding that ends from now on wakes nobody.
+        const ThreadSanitizer::LockGuard lock(m_encodingHandoff->mutex);
+        m_encodingHandoff->thread = nullptr;
+    }
     if (m_socket) {
         m_socket->disconnect(this);
         QObject* lingeringParent = TcpSocketWorkerThread::lingeringSocketParentOfCurrentThread();
         if (lingeringParent && m_socket->state() == QAbstractSocket::ConnectedState) {
             // Answers queued just before the connection went (a logout, a deleted session) still
             // reach the peer, and the TLS session ends with its close notice instead of a reset;
-            // a peer that does not read them is cut off after the linger time.
+            // a peer that does not read them is cut off after the linger time. A release waits
+            // for the frames it finds waiting for their encoding; only one that came after it (a
+            // fan-out's, sent on a kept route) can still wait here, and is encoded here, once.
+            for (const QSharedPointer<const OutgoingFrame>& frame :
+                std::as_const(m_waitingFrames)) {
+                m_outBuffer.append(frame->bytes(m_isCompressionAllowed));
+            }
+            m_waitingFrames.clear();
             flushOutBuffer();
             QTcpSocket* socket = m_socket;
             socket->setParent(lingeringParent);
@@ -133,6 +147,11 @@ qint64 TcpSocketWorker::preLoginHeldBytes()
 void TcpSocketWorker::init()
 {
     TcpSocketWorkerThread::registerWorkerOfCurrentThread(this);
+    {
+        const ThreadSanitizer::LockGuard lock(m_encodingHandoff->mutex);
+        m_encodingHandoff->thread = qobject_cast<TcpSocketWorkerThread*>(QThread::currentThread());
+        m_encodingHandoff->worker = this;
+    }
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     if (!m_isUserSessionBound && !m_isReadingPaused) {
         m_socket->setReadBufferSize(PreLoginReadBufferSize);
@@ -405,14 +424,85 @@ qsizetype TcpSocketWorker::outBufferPauseSize() const
     return m_maxOutBufferSize / (MaxOutBufferSize / OutBufferPauseSize);
 }
 
-void TcpSocketWorker::send(const OutgoingFrame& frame)
+void TcpSocketWorker::send(const QSharedPointer<const OutgoingFrame>& frame)
 {
     m_backlog->lastProgressMillis.store(steadyMillis(), std::memory_order_relaxed);
-    // Whatever becomes of the frame, the main thread learns what is held for the peer now.
-    const auto published = qScopeGuard([this] { publishOutput(1); });
     if (!m_socket || m_isCloseAfterFlushRequested
         || m_socket->state() != QAbstractSocket::ConnectedState) {
         // Nothing written now would reach the peer: the connection is closing or gone.
+        publishOutput(1);
+        return;
+    }
+    m_waitingFrames.append(frame);
+    writeWaitingFrames();
+}
+
+void TcpSocketWorker::writeWaitingFrames()
+{
+    while (!m_waitingFrames.isEmpty()) {
+        const QSharedPointer<const OutgoingFrame>& next = m_waitingFrames.first();
+        const bool isWritable = m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+        if (isWritable && next->needsPooledEncoding(m_isCompressionAllowed)) {
+            if (!m_isEncodingElsewhere && startEncodingElsewhere(next)) {
+                return;
+            }
+            if (m_isEncodingElsewhere) {
+                // The encoding under way wakes this worker when it ends.
+                return;
+            }
+        }
+        const QSharedPointer<const OutgoingFrame> frame = m_waitingFrames.takeFirst();
+        writeFrame(*frame);
+    }
+    if (m_isReleaseRequested) {
+        m_isReleaseRequested = false;
+        deleteLater();
+        return;
+    }
+    closeIfFlushed();
+}
+
+bool TcpSocketWorker::startEncodingElsewhere(const QSharedPointer<const OutgoingFrame>& frame)
+{
+    {
+        const ThreadSanitizer::LockGuard lock(m_encodingHandoff->mutex);
+        if (!m_encodingHandoff->thread) {
+            // Not on a worker thread that could be woken: encoded here.
+            return false;
+        }
+    }
+    m_isEncodingElsewhere = true;
+    OutgoingFrame::encodeInPool(frame, m_isCompressionAllowed, [handoff = m_encodingHandoff] {
+        const ThreadSanitizer::LockGuard lock(handoff->mutex);
+        // Under the lock the worker, and so its thread, cannot go.
+        if (handoff->thread) {
+            handoff->thread->deliverEncoded(handoff->worker);
+        }
+    });
+    return true;
+}
+
+void TcpSocketWorker::onFrameEncoded()
+{
+    m_isEncodingElsewhere = false;
+    writeWaitingFrames();
+}
+
+void TcpSocketWorker::release()
+{
+    if (m_waitingFrames.isEmpty() || !m_socket
+        || m_socket->state() != QAbstractSocket::ConnectedState) {
+        deleteLater();
+        return;
+    }
+    m_isReleaseRequested = true;
+}
+
+void TcpSocketWorker::writeFrame(const OutgoingFrame& frame)
+{
+    // Whatever becomes of the frame, the main thread learns what is held for the peer now.
+    const auto published = qScopeGuard([this] { publishOutput(1); });
+    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState) {
         return;
     }
     if (!m_isUserSessionBound && announcesBoundSession(frame.message())) {
@@ -521,7 +611,8 @@ void TcpSocketWorker::flushOutBuffer()
 
 void TcpSocketWorker::closeIfFlushed()
 {
-    if (m_isCloseAfterFlushRequested && m_socket && m_outBufferOffset == m_outBuffer.size()
+    if (m_isCloseAfterFlushRequested && m_socket && m_waitingFrames.isEmpty()
+        && m_outBufferOffset == m_outBuffer.size()
         && m_socket->state() == QAbstractSocket::ConnectedState) {
         // A graceful close: the socket writes what it still holds before it closes.
         m_socket->disconnectFromHost();
@@ -544,8 +635,14 @@ void TcpSocketWorker::dropPeer()
     m_inBuffer.clear();
     m_outBuffer.clear();
     m_outBufferOffset = 0;
+    const int dropped = int(m_waitingFrames.size());
+    m_waitingFrames.clear();
     holdBeforeLogin(0);
-    publishOutput();
+    publishOutput(dropped);
+    if (m_isReleaseRequested) {
+        m_isReleaseRequested = false;
+        deleteLater();
+    }
 }
 
 bool TcpSocketWorker::holdBeforeLogin(qint64 heldBytes)

@@ -4,6 +4,7 @@
 #include "server/tcp_connection/src/impl/TcpSocketWorkerStats.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QSharedPointer>
 
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class GreenTimer;
 class TcpConnection;
@@ -24,7 +26,19 @@ namespace tcp_connection_impl {
 
 class ConnectionInbox;
 class OutgoingFrame;
+class TcpSocketWorker;
+class TcpSocketWorkerThread;
 struct ReceiveBacklog;
+
+/// What an encoding on another thread needs to wake its worker: the worker's thread while the
+/// worker lives, null once it is gone. Shared by the worker and its encodings.
+struct EncodingHandoff
+{
+    std::mutex mutex;
+    // Guarded by mutex.
+    TcpSocketWorkerThread* thread = nullptr;
+    QPointer<TcpSocketWorker> worker;
+};
 
 /// Does everything with one connection's socket: reads and cuts frames, decodes and encodes
 /// messages, buffers and writes, enforces the ping time-out. Constructed on the main thread,
@@ -130,8 +144,13 @@ public:
 
     /// Runs once on the worker thread, before anything else there.
     void init();
-    /// Writes the frame in the form this connection speaks (compressed or not).
-    void send(const OutgoingFrame& frame);
+    /// Writes the frame in the form this connection speaks (compressed or not), behind the
+    /// frames still waiting for their encoding on another thread.
+    void send(const QSharedPointer<const OutgoingFrame>& frame);
+    /// The frame at the head of those waiting has been encoded on another thread.
+    void onFrameEncoded();
+    /// Deletes the worker once the frames it took have been written (at once when none waits).
+    void release();
     /// Closes the socket once everything queued so far is written.
     void closeAfterFlush();
     /// Closes the socket at once, dropping what is held for the peer.
@@ -154,6 +173,12 @@ private slots:
     void onSocketDisconnectedFromHost();
 
 private:
+    /// Writes the waiting frames in order up to the first one that must be encoded elsewhere,
+    /// whose encoding it starts.
+    void writeWaitingFrames();
+    /// False when no thread could wake this worker once the frame is encoded.
+    bool startEncodingElsewhere(const QSharedPointer<const OutgoingFrame>& frame);
+    void writeFrame(const OutgoingFrame& frame);
     void closeIfFlushed();
     /// Cuts frames again after a login frame, on a later turn (send() may be inside a delivery).
     void resumeAfterLogin();
@@ -187,6 +212,11 @@ private:
     TcpFrameReader m_inBuffer;
     QByteArray m_outBuffer;
     qsizetype m_outBufferOffset = 0;
+    // Frames taken but not written yet: the head's encoding runs on another thread, and the
+    // ones behind it wait so that the peer gets them in order.
+    QList<QSharedPointer<const OutgoingFrame>> m_waitingFrames;
+    bool m_isEncodingElsewhere = false;
+    bool m_isReleaseRequested = false;
     GreenTimer* m_pingTimeoutTimer = nullptr;
     GreenTimer* m_stallTimer = nullptr;
     qint64 m_lastReadyReadUtcMillis = 0;
@@ -200,6 +230,7 @@ private:
     ConnectionInbox* m_inbox = nullptr;
     QPointer<TcpConnection> m_connection;
     std::shared_ptr<ReceiveBacklog> m_backlog;
+    std::shared_ptr<EncodingHandoff> m_encodingHandoff;
     qsizetype m_maxOutBufferSize;
     qsizetype m_maxOutBufferSizeBeforeLogin;
     bool m_isReadingPaused = false;

@@ -131,6 +131,11 @@ void TcpSocketWorkerThread::deliverAbort(const QPointer<TcpSocketWorker>& worker
     deliverOne(Delivery { worker, nullptr, DeliveryKind::Abort });
 }
 
+void TcpSocketWorkerThread::deliverEncoded(const QPointer<TcpSocketWorker>& worker)
+{
+    deliverOne(Delivery { worker, nullptr, DeliveryKind::Encoded });
+}
+
 void TcpSocketWorkerThread::deliverOne(Delivery&& delivery)
 {
     CommitGate& gate = CommitGate::ofThisThread();
@@ -224,19 +229,22 @@ void TcpSocketWorkerThread::runDeliveries()
         }
         switch (delivery.kind) {
         case DeliveryKind::Frame:
-            delivery.worker->send(*delivery.frame);
+            delivery.worker->send(delivery.frame);
             break;
         case DeliveryKind::Close:
             delivery.worker->closeAfterFlush();
             break;
         case DeliveryKind::Release:
-            delivery.worker->deleteLater();
+            delivery.worker->release();
             break;
         case DeliveryKind::Resume:
             delivery.worker->resumeReading();
             break;
         case DeliveryKind::Abort:
             delivery.worker->abortConnection();
+            break;
+        case DeliveryKind::Encoded:
+            delivery.worker->onFrameEncoded();
             break;
         }
     }

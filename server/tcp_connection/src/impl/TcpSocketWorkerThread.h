@@ -47,6 +47,8 @@ public:
     void deliverResume(const QPointer<TcpSocketWorker>& worker);
     /// As deliver(): aborts the worker's connection, dropping what it still holds.
     void deliverAbort(const QPointer<TcpSocketWorker>& worker);
+    /// As deliver(), from the thread that encoded the frame the worker waits for.
+    void deliverEncoded(const QPointer<TcpSocketWorker>& worker);
     /// On this thread: hands what was delivered to its workers.
     void runDeliveries();
     /// Wake-ups of worker threads by deliveries so far, in the whole process: lets a test count
@@ -70,6 +72,7 @@ private:
         Release,
         Resume,
         Abort,
+        Encoded,
     };
     struct Delivery
     {

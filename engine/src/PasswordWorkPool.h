@@ -56,14 +56,18 @@ public:
     /// 0 for no bound; the job at the head of the lane says it.
     struct Lane
     {
-        Lane() = default;
+        // No member initializers: the pool's own declarations take a default lane before the
+        // pool's class is complete, where a compiler may not use them yet.
+        Lane()
+            : width(0)
+        { }
         // Implicit: most callers name a lane by its key alone.
         Lane(const QByteArray& key, int width = 0)
             : key(key)
             , width(width)
         { }
         QByteArray key;
-        int width = 0;
+        int width;
     };
 
     /// `threadCount` 0 takes `defaultThreadCount()`.

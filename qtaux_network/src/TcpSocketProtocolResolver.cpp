@@ -166,7 +166,9 @@ TcpSocketProtocolResolver::Protocol TcpSocketProtocolResolver::Scan::feed(QByteA
             std::memchr(bytes.data() + at, '\n', size_t(bytes.size() - at)));
         const qsizetype stop = end ? end - bytes.data() + 1 : bytes.size();
         const qsizetype kept = std::clamp<qsizetype>(MaxKeptLine - m_lineSize, 0, stop - at);
-        std::memcpy(m_line + m_lineSize, bytes.data() + at, size_t(kept));
+        // Past the kept start of a long line nothing is copied, and no place past it is named.
+        if (kept > 0)
+            std::memcpy(m_line + m_lineSize, bytes.data() + at, size_t(kept));
         m_lineSize += stop - at;
         at = stop;
         if (!end)

@@ -141,15 +141,19 @@ TEST_F(AttachmentDaoTest, SchemaTextsAreExactAndSurviveASecondConstruction)
             "CREATE INDEX IDX_ATTACHMENT_TEXT_MESSAGE_ID ON ATTACHMENT(TEXT_MESSAGE_ID)"));
     EXPECT_EQ(schemaText(QStringLiteral("IDX_ATTACHMENT_ROOM_ID")),
         QStringLiteral("CREATE INDEX IDX_ATTACHMENT_ROOM_ID ON ATTACHMENT(ROOM_ID)"));
+    EXPECT_EQ(schemaText(QStringLiteral(
+                  "IDX_ATTACHMENT_ROOM_ID_ATTACHMENT_ID_LAST_MODIFIED_UTC_MILLIS")),
+        QStringLiteral("CREATE INDEX IDX_ATTACHMENT_ROOM_ID_ATTACHMENT_ID_LAST_MODIFIED_UTC_MILLIS "
+                       "ON ATTACHMENT(ROOM_ID, ATTACHMENT_ID, LAST_MODIFIED_UTC_MILLIS)"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE tbl_name = "
                                     "'ATTACHMENT'")),
-        3);
+        4);
 
     m_dao.insertAttachment(makeAttachment(1, 10, 1));
     AttachmentDaoImpl again(m_db.needs());
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE tbl_name = "
                                     "'ATTACHMENT'")),
-        3);
+        4);
     expectSameAttachment(again.findAttachmentByAttachmentId(1), makeAttachment(1, 10, 1));
 }
 
@@ -539,6 +543,9 @@ struct QueryPlanCase
 
 void PrintTo(const QueryPlanCase& testCase, std::ostream* os) { *os << testCase.name; }
 
+const QString kByRoomWithTimes = QStringLiteral(
+    "USING COVERING INDEX IDX_ATTACHMENT_ROOM_ID_ATTACHMENT_ID_LAST_MODIFIED_UTC_MILLIS ");
+
 class AttachmentQueryPlanTest : public AttachmentDaoTest,
                                 public ::testing::WithParamInterface<QueryPlanCase>
 {
@@ -572,19 +579,20 @@ INSTANTIATE_TEST_SUITE_P(Attachments, AttachmentQueryPlanTest,
         QueryPlanCase { "SelectByTextMessage",
             AttachmentDaoImpl::kSelectAttachmentsByTextMessageIdSql,
             { QStringLiteral("USING INDEX IDX_ATTACHMENT_TEXT_MESSAGE_ID (TEXT_MESSAGE_ID=?)") } },
+        // The id-to-last-modified reads never touch the table.
         QueryPlanCase { "MapByRoom", AttachmentDaoImpl::kSelectIdToLastModifiedByRoomIdSql,
-            { QStringLiteral("USING INDEX IDX_ATTACHMENT_ROOM_ID (ROOM_ID=?)") } },
+            { kByRoomWithTimes + QStringLiteral("(ROOM_ID=?)") } },
         QueryPlanCase { "MapByRoomAndRange",
             AttachmentDaoImpl::kSelectIdToLastModifiedByRoomIdAndRangeSql,
-            { QStringLiteral(
-                "USING INDEX IDX_ATTACHMENT_ROOM_ID (ROOM_ID=? AND rowid>? AND rowid<?)") } },
+            { kByRoomWithTimes
+                + QStringLiteral("(ROOM_ID=? AND ATTACHMENT_ID>? AND ATTACHMENT_ID<?)") } },
         QueryPlanCase { "FirstOfMapByRoomAndRange",
             AttachmentDaoImpl::kSelectFirstIdToLastModifiedByRoomIdAndRangeSql,
-            { QStringLiteral(
-                "USING INDEX IDX_ATTACHMENT_ROOM_ID (ROOM_ID=? AND rowid>? AND rowid<?)") } },
+            { kByRoomWithTimes
+                + QStringLiteral("(ROOM_ID=? AND ATTACHMENT_ID>? AND ATTACHMENT_ID<?)") } },
         QueryPlanCase { "MapByRoomAfterId",
             AttachmentDaoImpl::kSelectIdToLastModifiedByRoomIdAfterIdSql,
-            { QStringLiteral("USING INDEX IDX_ATTACHMENT_ROOM_ID (ROOM_ID=? AND rowid>?)") } },
+            { kByRoomWithTimes + QStringLiteral("(ROOM_ID=? AND ATTACHMENT_ID>?)") } },
         QueryPlanCase { "IdsByAuthor", AttachmentDaoImpl::kSelectAttachmentIdsByUserIdSql,
             { QStringLiteral("IDX_ATTACHMENT_TEXT_MESSAGE_ID (TEXT_MESSAGE_ID=?)"),
                 QStringLiteral("IDX_TEXT_MESSAGE_USER_ID (USER_ID=?)") } },

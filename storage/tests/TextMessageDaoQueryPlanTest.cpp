@@ -12,6 +12,7 @@
 #include "model/users_rooms/src/EntityIdToLastModifiedMap.h"
 #include "test_support/src/Printers.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <functional>
@@ -75,7 +76,13 @@ struct QueryCase
 void PrintTo(const QueryCase& c, std::ostream* os) { *os << c.name; }
 
 const QString kById = QStringLiteral("INTEGER PRIMARY KEY");
-const QString kByRoom = QStringLiteral("IDX_TEXT_MESSAGE_ROOM_ID ");
+// Patterns: either index that leads by room and hands the rows over in id order, and the one
+// that also holds the times, which the id-to-last-modified reads must take so that they never
+// read the table.
+const QString kByRoom
+    = QStringLiteral("IDX_TEXT_MESSAGE_ROOM_ID(_TEXT_MESSAGE_ID_LAST_MODIFIED_UTC_MILLIS)? ");
+const QString kByRoomWithTimes = QStringLiteral(
+    "COVERING INDEX IDX_TEXT_MESSAGE_ROOM_ID_TEXT_MESSAGE_ID_LAST_MODIFIED_UTC_MILLIS ");
 const QString kByUser = QStringLiteral("IDX_TEXT_MESSAGE_USER_ID ");
 const QString kByThread = QStringLiteral("IDX_TEXT_MESSAGE_PARENT_TEXT_MESSAGE_ID_ROOM_ID ");
 const QString kByRoomAndUser = QStringLiteral("IDX_TEXT_MESSAGE_ROOM_ID_USER_ID ");
@@ -150,7 +157,7 @@ TEST_P(TextMessageDaoQueryPlanTest, RunsItsTextsThroughAnIndex)
             EXPECT_FALSE(detail.startsWith(QLatin1String("SCAN TEXT_MESSAGE")))
                 << joined.toStdString();
             if (detail.startsWith(QLatin1String("SEARCH TEXT_MESSAGE "))
-                && detail.contains(c.index)) {
+                && detail.contains(QRegularExpression(c.index))) {
                 usesIndex = true;
             }
         }
@@ -269,18 +276,18 @@ INSTANTIATE_TEST_SUITE_P(Operations, TextMessageDaoQueryPlanTest,
             { "SELECT TEXT_MESSAGE_ID, LAST_MODIFIED_UTC_MILLIS FROM TEXT_MESSAGE WHERE ROOM_ID = "
               "? "
               "AND ? <= TEXT_MESSAGE_ID AND TEXT_MESSAGE_ID <= ? ORDER BY TEXT_MESSAGE_ID ASC" },
-            Plan::Indexed, kByRoom },
+            Plan::Indexed, kByRoomWithTimes },
         QueryCase { "textMessageIdToLastModifiedMapOfARoom",
             [](TextMessageDao* dao) { dao->textMessageIdToLastModifiedMap(100); },
             { "SELECT TEXT_MESSAGE_ID, LAST_MODIFIED_UTC_MILLIS FROM TEXT_MESSAGE WHERE ROOM_ID = "
               "? "
               "ORDER BY TEXT_MESSAGE_ID DESC" },
-            Plan::Indexed, kByRoom },
+            Plan::Indexed, kByRoomWithTimes },
         QueryCase { "textMessageIdToLastModifiedMapAfter",
             [](TextMessageDao* dao) { dao->textMessageIdToLastModifiedMapAfter(100, 3, 2048); },
             { "SELECT TEXT_MESSAGE_ID, LAST_MODIFIED_UTC_MILLIS FROM TEXT_MESSAGE WHERE ROOM_ID = "
               "? AND TEXT_MESSAGE_ID > ? ORDER BY TEXT_MESSAGE_ID ASC LIMIT ?" },
-            Plan::Indexed, kByRoom },
+            Plan::Indexed, kByRoomWithTimes },
         QueryCase { "textMessageIdToLastModifiedMapFirst",
             [](TextMessageDao* dao) {
                 dao->textMessageIdToLastModifiedMapFirst(100, EntityIdRange(3, 9), 2);
@@ -288,13 +295,13 @@ INSTANTIATE_TEST_SUITE_P(Operations, TextMessageDaoQueryPlanTest,
             { "SELECT TEXT_MESSAGE_ID, LAST_MODIFIED_UTC_MILLIS FROM TEXT_MESSAGE WHERE ROOM_ID = "
               "? AND ? <= TEXT_MESSAGE_ID AND TEXT_MESSAGE_ID <= ? ORDER BY TEXT_MESSAGE_ID ASC "
               "LIMIT ?" },
-            Plan::Indexed, kByRoom },
+            Plan::Indexed, kByRoomWithTimes },
         QueryCase { "textMessageSummaryChecksum",
             [](TextMessageDao* dao) { dao->textMessageSummaryChecksum(100, 10); },
             { "SELECT TEXT_MESSAGE_ID, LAST_MODIFIED_UTC_MILLIS FROM TEXT_MESSAGE WHERE ROOM_ID = "
               "? "
               "ORDER BY TEXT_MESSAGE_ID DESC" },
-            Plan::Indexed, kByRoom },
+            Plan::Indexed, kByRoomWithTimes },
         QueryCase { "selectLatestTextMessagesInRoom",
             [](TextMessageDao* dao) { dao->selectLatestTextMessagesInRoom(100, 0, 5); },
             { "SELECT * FROM TEXT_MESSAGE WHERE ROOM_ID = ? AND TEXT_MESSAGE_ID > ? ORDER BY "

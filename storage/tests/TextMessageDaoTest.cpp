@@ -73,6 +73,10 @@ TEST_F(TextMessageDaoTest, ConstructorKeepsSchemaTextsAndRowsWhenRunTwice)
         { QStringLiteral("IDX_TEXT_MESSAGE_ROOM_ID_USER_ID"),
             QStringLiteral("CREATE INDEX IDX_TEXT_MESSAGE_ROOM_ID_USER_ID ON TEXT_MESSAGE(ROOM_ID, "
                            "USER_ID)") },
+        { QStringLiteral("IDX_TEXT_MESSAGE_ROOM_ID_TEXT_MESSAGE_ID_LAST_MODIFIED_UTC_MILLIS"),
+            QStringLiteral(
+                "CREATE INDEX IDX_TEXT_MESSAGE_ROOM_ID_TEXT_MESSAGE_ID_LAST_MODIFIED_UTC_MILLIS ON "
+                "TEXT_MESSAGE(ROOM_ID, TEXT_MESSAGE_ID, LAST_MODIFIED_UTC_MILLIS)") },
         { QStringLiteral("IDX_TEXT_MESSAGE_ISSUE_ROOM_ID"),
             QStringLiteral(
                 "CREATE INDEX IDX_TEXT_MESSAGE_ISSUE_ROOM_ID ON "

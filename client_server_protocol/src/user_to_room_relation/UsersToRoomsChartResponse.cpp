@@ -15,6 +15,9 @@ UsersToRoomsChartResponse::UsersToRoomsChartResponse()
 UsersToRoomsChartResponse::UsersToRoomsChartResponse(int requestId, const UsersToRoomsChart& chart)
     : Response(NetworkMessageType::UsersToRoomsChartResponse, requestId, ResponseError())
     , m_chart(chart)
+    , m_chartBytes(chart.isNull()
+              ? QByteArray()
+              : client_server_protocol_impl::NetworkMessageUtil::toByteArray(chart))
 { }
 
 UsersToRoomsChartResponse::~UsersToRoomsChartResponse() = default;
@@ -23,9 +26,7 @@ ArgList UsersToRoomsChartResponse::toArgs() const
 {
     ArgList args;
     args.appendInt32(requestId());
-    args.appendByteArray(m_chart.isNull()
-            ? QByteArray()
-            : client_server_protocol_impl::NetworkMessageUtil::toByteArray(m_chart));
+    args.appendByteArray(m_chartBytes);
     return args;
 }
 

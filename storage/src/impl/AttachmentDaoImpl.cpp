@@ -53,6 +53,11 @@ AttachmentDaoImpl::AttachmentDaoImpl(DaoImplNeeds* needs)
     m_needs->execSqlQuery(QByteArray(kCreateTableSql));
     m_needs->createIndexesIfNotExists(QStringLiteral("ATTACHMENT"),
         { QStringLiteral("TEXT_MESSAGE_ID"), QStringLiteral("ROOM_ID") });
+    // A room's ids with their times in id order, read from the index alone, as the message
+    // table's twin index does for its rows: through the room index each is a random table page.
+    m_needs->execSqlQuery(QByteArrayLiteral(
+        "CREATE INDEX IF NOT EXISTS IDX_ATTACHMENT_ROOM_ID_ATTACHMENT_ID_LAST_MODIFIED_UTC_MILLIS "
+        "ON ATTACHMENT(ROOM_ID, ATTACHMENT_ID, LAST_MODIFIED_UTC_MILLIS)"));
 }
 
 qint64 AttachmentDaoImpl::nextAttachmentId()

@@ -5,7 +5,9 @@
 // started on the directory; its "Again" twin then runs on the warm caches. The "WholeRoom" cases
 // compute the same values from the room's whole chart and map, as the answers were computed
 // before. Run each First case in a process of its own (--benchmark_filter) for a start each.
+#include "client_server_protocol/src/text_message/sync/TextMessageIdToLastModifiedResponse.h"
 #include "client_server_protocol/src/text_message/sync/TextMessagePagesResponse.h"
+#include "client_server_protocol/src/user_to_room_relation/UsersToRoomsChartResponse.h"
 #include "engine/src/AttachmentEngine.h"
 #include "engine/src/Engine.h"
 #include "engine/src/RoomEngine.h"
@@ -25,6 +27,7 @@
 #include "model/users_rooms/src/UserSet.h"
 #include "model/users_rooms/src/UsersToRoomsChart.h"
 #include "permissions/src/UsersToRoomsChartBuilder.h"
+#include "serialization/src/ArgList.h"
 #include "serialization/src/DataFrame.h"
 #include "serialization/src/FlatSet.h"
 #include "storage/src/StorageImpl.h"
@@ -276,6 +279,56 @@ void pageList(benchmark::State& state, bool wholeRoom)
     state.counters["longest_turn_ms"] = double(longestTurnNanos) / 1e6;
 }
 
+// The summary checksums of all the first user's rooms at the clients' page size, as its first
+// synchronisation after a start asks for them: read in bounded steps over turns of the event
+// loop, or the same entries read with one plain query a room (the storage's own floor for what
+// the steps read). The longest turn is what the main thread was kept from everyone else.
+void summaryAllRooms(benchmark::State& state, bool floor)
+{
+    Engine* engine = history().engine;
+    TextMessageEngine* textMessages = engine->textMessageEngine();
+    const FlatSet<qint64> roomIdSet
+        = engine->userToRoomRelationEngine()->roomIdsByUserId(history().firstUserId);
+    const QList<qint64> roomIds(roomIdSet.cbegin(), roomIdSet.cend());
+    constexpr int kClientPageSize = 10;
+    qint64 entries = 0;
+    qint64 longestTurnNanos = 0;
+    qint64 turns = 0;
+    for (auto _ : state) {
+        if (floor) {
+            for (const qint64 roomId : roomIds) {
+                QElapsedTimer turn;
+                turn.start();
+                entries += textMessages->textMessageIdToLastModifiedMapFirst(roomId,
+                    EntityIdRange(0, std::numeric_limits<qint64>::max()),
+                    std::numeric_limits<qint64>::max()).size();
+                longestTurnNanos = std::max(longestTurnNanos, turn.nsecsElapsed());
+            }
+            continue;
+        }
+        QObject context;
+        bool isAnswered = false;
+        textMessages->textMessageSummaryChecksums(
+            roomIds, kClientPageSize, &context,
+            [&](const QHash<qint64, QByteArray>& checksums) {
+                entries = checksums.size();
+                isAnswered = true;
+            },
+            [&] { isAnswered = true; });
+        while (!isAnswered) {
+            QElapsedTimer turn;
+            turn.start();
+            QCoreApplication::processEvents();
+            longestTurnNanos = std::max(longestTurnNanos, turn.nsecsElapsed());
+            ++turns;
+        }
+    }
+    state.counters["rooms"] = double(roomIds.size());
+    state.counters[floor ? "entries" : "checksums"] = double(entries);
+    state.counters["turns"] = double(turns);
+    state.counters["longest_turn_ms"] = double(longestTurnNanos) / 1e6;
+}
+
 // What a worker thread spends on the large room's page list at the clients' page size, the
 // largest answer a member may ask for: the message's frame as it goes on the wire.
 void pageListAnswerEncoding(benchmark::State& state)
@@ -297,6 +350,60 @@ void pageListAnswerEncoding(benchmark::State& state)
 }
 
 void BM_PageListAnswerEncoding(benchmark::State& state) { pageListAnswerEncoding(state); }
+// What a worker thread spends on a large answer: the message's arguments alone (argument 0:
+// what the worker writes before it knows the size that decides where the compression runs), or
+// the whole compressed frame (1). The answers: the first user's users-to-rooms chart, and the
+// largest id-to-last-modified answer of the large room (200,001 entries).
+void answerEncoding(benchmark::State& state, const client_server_protocol::NetworkMessage& answer)
+{
+    const bool isWholeFrame = state.range(0) != 0;
+    qint64 argsBytes = 0;
+    qint64 frameBytes = 0;
+    for (auto _ : state) {
+        const QByteArray args = answer.toArgs().data();
+        argsBytes = args.size();
+        if (isWholeFrame) {
+            const QByteArray frame = DataFrame(answer.toByteArray(true)).toByteArray();
+            frameBytes = frame.size();
+            benchmark::DoNotOptimize(frame);
+        }
+        benchmark::DoNotOptimize(args);
+    }
+    state.counters["args_bytes"] = double(argsBytes);
+    state.counters["frame_bytes"] = double(frameBytes);
+}
+
+void usersToRoomsChartAnswerEncoding(benchmark::State& state)
+{
+    const UsersToRoomsChart chart
+        = UsersToRoomsChartBuilder(history().firstUserId, history().engine).buildMasterChart();
+    QElapsedTimer made;
+    made.start();
+    const client_server_protocol::UsersToRoomsChartResponse response(1, chart);
+    state.counters["made_ms"] = double(made.nsecsElapsed()) / 1e6;
+    state.counters["users"] = double(chart.userIdToLastModifiedPairs().size());
+    answerEncoding(state, response);
+}
+
+void idToLastModifiedAnswerEncoding(benchmark::State& state)
+{
+    const qint64 roomId = history().largeRoomId;
+    const EntityIdRange range(0, std::numeric_limits<qint64>::max());
+    const client_server_protocol::TextMessageIdToLastModifiedResponse response(1, roomId, range,
+        history().engine->textMessageEngine()->textMessageIdToLastModifiedMapFirst(
+            roomId, range, 200001));
+    answerEncoding(state, response);
+}
+
+void BM_UsersToRoomsChartAnswerEncoding(benchmark::State& state)
+{
+    usersToRoomsChartAnswerEncoding(state);
+}
+void BM_IdToLastModifiedAnswerEncoding(benchmark::State& state)
+{
+    idToLastModifiedAnswerEncoding(state);
+}
+
 void BM_FirstPageFirst(benchmark::State& state) { firstPage(state, false); }
 void BM_FirstPageAgain(benchmark::State& state) { firstPage(state, false); }
 void BM_FirstPageWholeRoomFirst(benchmark::State& state) { firstPage(state, true); }
@@ -319,6 +426,9 @@ void BM_PageListFirst(benchmark::State& state) { pageList(state, false); }
 void BM_PageListAgain(benchmark::State& state) { pageList(state, false); }
 void BM_PageListWholeRoomFirst(benchmark::State& state) { pageList(state, true); }
 void BM_UsersToRoomsChartFirst(benchmark::State& state) { usersToRoomsChart(state); }
+void BM_SummaryAllRoomsFirst(benchmark::State& state) { summaryAllRooms(state, false); }
+void BM_SummaryAllRoomsAgain(benchmark::State& state) { summaryAllRooms(state, false); }
+void BM_SummaryAllRoomsFloorFirst(benchmark::State& state) { summaryAllRooms(state, true); }
 void BM_UsersToRoomsChartAgain(benchmark::State& state) { usersToRoomsChart(state); }
 
 } // namespace
@@ -351,3 +461,8 @@ BENCHMARK(BM_RoomWideRangeFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomWideRangeAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomWideRangeOneGoFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomWideRangeWholeFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryAllRoomsFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryAllRoomsAgain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryAllRoomsFloorFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UsersToRoomsChartAnswerEncoding)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdToLastModifiedAnswerEncoding)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

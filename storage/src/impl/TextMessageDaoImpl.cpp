@@ -130,9 +130,10 @@ TextMessageDaoImpl::TextMessageDaoImpl(DaoImplNeeds* needs)
     //   more table page, read at random: on years of history a user's first checksums over
     //   all rooms took 30 s of such reads, against under a second from this index. On a file
     //   written before, the first start builds it once (about 15 s for 10 million messages).
-    m_needs->execSqlQuery(QByteArrayLiteral(
-        "CREATE INDEX IF NOT EXISTS IDX_TEXT_MESSAGE_ROOM_ID_TEXT_MESSAGE_ID_LAST_MODIFIED_UTC_MILLIS "
-        "ON TEXT_MESSAGE(ROOM_ID, TEXT_MESSAGE_ID, LAST_MODIFIED_UTC_MILLIS)"));
+    m_needs->execSqlQuery(
+        QByteArrayLiteral("CREATE INDEX IF NOT EXISTS "
+                          "IDX_TEXT_MESSAGE_ROOM_ID_TEXT_MESSAGE_ID_LAST_MODIFIED_UTC_MILLIS "
+                          "ON TEXT_MESSAGE(ROOM_ID, TEXT_MESSAGE_ID, LAST_MODIFIED_UTC_MILLIS)"));
     // Every index a message enters costs a commit one more leaf written twice and synced, and
     // regular messages, the bulk of every pass, are spread over the rooms. The queries of a type
     // name it as a number in their text, so an index of that type's rows alone serves them and

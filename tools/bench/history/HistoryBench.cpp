@@ -197,6 +197,21 @@ void roomAuthors(benchmark::State& state)
     state.counters["authors"] = double(authors);
 }
 
+// Runs turns of the event loop until the flag is set; the longest turn is what the main thread
+// was kept from everyone else. Returns the number of turns.
+qint64 runTurnsUntil(const bool& isAnswered, qint64* longestTurnNanos)
+{
+    qint64 turns = 0;
+    while (!isAnswered) {
+        QElapsedTimer turn;
+        turn.start();
+        QCoreApplication::processEvents();
+        *longestTurnNanos = std::max(*longestTurnNanos, turn.nsecsElapsed());
+        ++turns;
+    }
+    return turns;
+}
+
 // An id range as wide as the large room, as a client asks on its first synchronisation of it:
 // the answer's bound of entries (one past it, to see that the range goes on) read in bounded
 // steps over turns of the event loop as the handlers read it, or in one go as before, or the
@@ -234,12 +249,7 @@ void roomWideRange(benchmark::State& state, WideRange read)
                 isAnswered = true;
             },
             [&] { isAnswered = true; });
-        while (!isAnswered) {
-            QElapsedTimer turn;
-            turn.start();
-            QCoreApplication::processEvents();
-            longestTurnNanos = std::max(longestTurnNanos, turn.nsecsElapsed());
-        }
+        runTurnsUntil(isAnswered, &longestTurnNanos);
     }
     state.counters["entries"] = double(entries);
     state.counters["longest_turn_ms"] = double(longestTurnNanos) / 1e6;
@@ -268,12 +278,7 @@ void pageList(benchmark::State& state, bool wholeRoom)
                 isAnswered = true;
             },
             [&] { isAnswered = true; });
-        while (!isAnswered) {
-            QElapsedTimer turn;
-            turn.start();
-            QCoreApplication::processEvents();
-            longestTurnNanos = std::max(longestTurnNanos, turn.nsecsElapsed());
-        }
+        runTurnsUntil(isAnswered, &longestTurnNanos);
     }
     state.counters["pages"] = double(pages);
     state.counters["longest_turn_ms"] = double(longestTurnNanos) / 1e6;
@@ -299,9 +304,11 @@ void summaryAllRooms(benchmark::State& state, bool floor)
             for (const qint64 roomId : roomIds) {
                 QElapsedTimer turn;
                 turn.start();
-                entries += textMessages->textMessageIdToLastModifiedMapFirst(roomId,
-                    EntityIdRange(0, std::numeric_limits<qint64>::max()),
-                    std::numeric_limits<qint64>::max()).size();
+                entries += textMessages
+                               ->textMessageIdToLastModifiedMapFirst(roomId,
+                                   EntityIdRange(0, std::numeric_limits<qint64>::max()),
+                                   std::numeric_limits<qint64>::max())
+                               .size();
                 longestTurnNanos = std::max(longestTurnNanos, turn.nsecsElapsed());
             }
             continue;
@@ -315,13 +322,7 @@ void summaryAllRooms(benchmark::State& state, bool floor)
                 isAnswered = true;
             },
             [&] { isAnswered = true; });
-        while (!isAnswered) {
-            QElapsedTimer turn;
-            turn.start();
-            QCoreApplication::processEvents();
-            longestTurnNanos = std::max(longestTurnNanos, turn.nsecsElapsed());
-            ++turns;
-        }
+        turns += runTurnsUntil(isAnswered, &longestTurnNanos);
     }
     state.counters["rooms"] = double(roomIds.size());
     state.counters[floor ? "entries" : "checksums"] = double(entries);

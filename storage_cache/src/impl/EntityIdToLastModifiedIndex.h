@@ -3,12 +3,11 @@
 #include "model/users_rooms/src/EntityIdRange.h"
 #include "model/users_rooms/src/EntityIdToLastModifiedMap.h"
 #include "storage_cache/src/impl/LruCache.h"
+#include "storage_cache/src/impl/StepScheduler.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <QtGlobal>
 
 #include <functional>
@@ -33,7 +32,8 @@ namespace storage_cache_impl {
 /// otherwise, so that a wide range of a large room never holds the thread: each read takes a
 /// bounded number of rows, each turn a few milliseconds. What a read already took follows the
 /// change notices, so the answer is the range as it is when it is given.
-template <typename Entity, qint64 (Entity::*entityIdOf)() const> class EntityIdToLastModifiedIndex
+template <typename Entity, qint64 (Entity::*entityIdOf)() const>
+class EntityIdToLastModifiedIndex : public StepScheduler
 {
 public:
     /// The entries of a range, handed over to the callee.
@@ -44,9 +44,6 @@ public:
     /// Rows of one read of a range, 256: a few hundred microseconds of SQLite, so that a turn
     /// ends close to its time.
     static constexpr qint64 RowsPerRead = 256;
-    /// Work of one turn of the event loop on the ranges before it yields, 8 ms, as for the
-    /// summary checksums: the other connections' messages wait no longer than that.
-    static constexpr qint64 MillisPerTurn = 8;
 
     EntityIdToLastModifiedIndex(const EntityIdToLastModifiedIndex&) = delete;
     EntityIdToLastModifiedIndex& operator=(const EntityIdToLastModifiedIndex&) = delete;
@@ -68,59 +65,12 @@ public:
     }
     /// Range requests not answered yet.
     qsizetype pendingRequestCount() const { return m_jobs.size(); }
-    /// The rows of one read, and the reads of one turn of the event loop (within its time either
-    /// way): smaller steps let a test cross many of them, or change a room in the middle of one.
-    void setStepSize(qint64 rowsPerRead, qint64 readsPerTurn)
-    {
-        m_rowsPerRead = qMax<qint64>(rowsPerRead, 1);
-        m_readsPerTurn = qMax<qint64>(readsPerTurn, 1);
-    }
-    /// One turn's work on the waiting range requests, a read for each in turn; the event loop
-    /// runs it while any wait. A read that raises fails its request (from the next turn) and
-    /// raises on to the caller, as does an answer's callback that raises; the next turn is
-    /// scheduled on every way out while requests wait.
-    void takeSteps()
-    {
-        const NextTurn nextTurn(this);
-        QElapsedTimer elapsed;
-        elapsed.start();
-        qint64 reads = 0;
-        while (!m_jobs.isEmpty() && elapsed.elapsed() < MillisPerTurn && reads < m_readsPerTurn) {
-            const std::shared_ptr<RangeJob> job = m_jobs.takeFirst();
-            if (!job->context)
-                continue;
-            if (job->hasFailed) {
-                if (job->failed)
-                    job->failed();
-                continue;
-            }
-            if (!job->isComplete()) {
-                ++reads;
-                try {
-                    readStep(job.get());
-                } catch (...) {
-                    job->hasFailed = true;
-                    m_jobs.append(job);
-                    throw;
-                }
-            }
-            if (job->isComplete()) {
-                job->ready(std::move(job->entries));
-                continue;
-            }
-            // The others' turn: a wide range does not hold back a narrow one.
-            m_jobs.append(job);
-        }
-    }
 
 protected:
     EntityIdToLastModifiedIndex()
-        : m_roomIdToEntityIdToLastModifiedMap(StorageCacheBound {})
-    {
-        m_turnTimer.setSingleShot(true);
-        m_turnTimer.setInterval(0);
-        QObject::connect(&m_turnTimer, &QTimer::timeout, &m_turnTimer, [this] { takeSteps(); });
-    }
+        : StepScheduler(RowsPerRead)
+        , m_roomIdToEntityIdToLastModifiedMap(StorageCacheBound {})
+    { }
 
     /// The room's map as the storage holds it.
     virtual EntityIdToLastModifiedMap loadRoom(qint64 roomId) = 0;
@@ -169,7 +119,7 @@ protected:
         job->failed = std::move(failed);
         job->restart();
         m_jobs.append(std::move(job));
-        m_turnTimer.start();
+        scheduleTurn();
     }
 
     /// A room that is not loaded stays so: the storage already holds the new row and a later
@@ -206,6 +156,39 @@ protected:
     }
 
 private:
+    bool hasWaitingRequests() const override { return !m_jobs.isEmpty(); }
+
+    /// A read for the first waiting request, then the others' turn: a wide range does not hold
+    /// back a narrow one. A read that raises fails its request (from the next turn) and raises
+    /// on, as does an answer's callback that raises.
+    bool takeStep() override
+    {
+        const std::shared_ptr<RangeJob> job = m_jobs.takeFirst();
+        if (!job->context)
+            return false;
+        if (job->hasFailed) {
+            if (job->failed)
+                job->failed();
+            return false;
+        }
+        const bool reads = !job->isComplete();
+        if (reads) {
+            try {
+                readStep(job.get());
+            } catch (...) {
+                job->hasFailed = true;
+                m_jobs.append(job);
+                throw;
+            }
+        }
+        if (job->isComplete()) {
+            job->ready(std::move(job->entries));
+            return reads;
+        }
+        m_jobs.append(job);
+        return reads;
+    }
+
     /// One range request. `entries` holds exactly the room's entries from `minId` up to below
     /// `nextId` (all of the range once `pastEnd`), at most `limit` of them.
     struct RangeJob
@@ -258,7 +241,7 @@ private:
     /// Reads the job's next rows into it, from the room's map where it is loaded.
     void readStep(RangeJob* job)
     {
-        const qint64 wanted = qMin(m_rowsPerRead, job->limit - job->entries.size());
+        const qint64 wanted = qMin(rowsPerRead(), job->limit - job->entries.size());
         qint64 taken = 0;
         qint64 lastId = job->nextId;
         if (const EntityIdToLastModifiedMap* kept = loadedMap(job->roomId)) {
@@ -282,26 +265,6 @@ private:
         job->nextId = lastId + 1;
     }
 
-    /// Schedules the next turn on every way out of takeSteps(), a raising one included, while
-    /// requests wait.
-    class NextTurn
-    {
-    public:
-        explicit NextTurn(EntityIdToLastModifiedIndex* index)
-            : m_index(index)
-        { }
-        NextTurn(const NextTurn&) = delete;
-        NextTurn& operator=(const NextTurn&) = delete;
-        ~NextTurn()
-        {
-            if (!m_index->m_jobs.isEmpty())
-                m_index->m_turnTimer.start();
-        }
-
-    private:
-        EntityIdToLastModifiedIndex* const m_index;
-    };
-
     EntityIdToLastModifiedMap* loadedMap(qint64 roomId)
     {
         return m_roomIdToEntityIdToLastModifiedMap.peek(roomId);
@@ -312,9 +275,6 @@ private:
 
     LruCache<qint64, EntityIdToLastModifiedMap> m_roomIdToEntityIdToLastModifiedMap;
     QList<std::shared_ptr<RangeJob>> m_jobs;
-    qint64 m_rowsPerRead = RowsPerRead;
-    qint64 m_readsPerTurn = std::numeric_limits<qint64>::max();
-    QTimer m_turnTimer;
 };
 
 } // namespace storage_cache_impl

@@ -3,15 +3,14 @@
 #include "model/users_rooms/src/EntityIdToLastModifiedMap.h"
 #include "model/users_rooms/src/EntityPageList.h"
 #include "storage_cache/src/impl/LruCache.h"
+#include "storage_cache/src/impl/StepScheduler.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -44,7 +43,8 @@ namespace storage_cache_impl {
 /// bound only the oldest waiting request reads on (the others take only what is known), so the
 /// memory stays within the bound plus the pages of the one room read on past it (the reads
 /// begun before are counted within the bound). Main thread only.
-template <typename Entity, qint64 (Entity::*entityIdOf)() const> class SummaryChecksumMemo
+template <typename Entity, qint64 (Entity::*entityIdOf)() const>
+class SummaryChecksumMemo : public StepScheduler
 {
 public:
     using Checksums = QHash<qint64, QByteArray>;
@@ -60,9 +60,6 @@ public:
     static constexpr qsizetype MaxPageSizesPerRoom = 8;
     /// Rows of one storage read, 128: a few hundred microseconds of SQLite.
     static constexpr qint64 RowsPerRead = 128;
-    /// Work of one turn of the event loop on the asynchronous form before it yields, 8 ms: the
-    /// other connections' messages wait no longer than that.
-    static constexpr qint64 MillisPerTurn = 8;
 
     /// The key that stands for a page size: every size of 1 or less cuts a room into pages of one
     /// entity, so they all share the entry of 1. Larger sizes keep entries of their own even
@@ -98,79 +95,11 @@ public:
     }
     /// Requests of the asynchronous form not answered yet.
     qsizetype pendingRequestCount() const { return m_jobs.size(); }
-    /// The rows of one storage read, and the reads of one turn of the event loop (within its
-    /// time either way): smaller steps let a test change a room in the middle of reading it.
-    void setStepSize(qint64 rowsPerRead, qint64 readsPerTurn)
-    {
-        m_rowsPerRead = qMax<qint64>(rowsPerRead, 1);
-        m_readsPerTurn = qMax<qint64>(readsPerTurn, 1);
-    }
-    /// One turn's work on the waiting requests, a read for each in turn; the event loop runs it
-    /// while any wait, and whoever needs the answers sooner may too. A storage read that raises
-    /// fails the requests that wait on it (from the next turn) and raises on to the caller, as
-    /// does an answer's callback that raises; the other requests go on in the next turn.
-    void takeSteps()
-    {
-        const NextTurn nextTurn(this);
-        QElapsedTimer elapsed;
-        elapsed.start();
-        qint64 reads = 0;
-        while (!m_jobs.isEmpty() && elapsed.elapsed() < MillisPerTurn && reads < m_readsPerTurn) {
-            const std::shared_ptr<Job> job = m_jobs.constFirst();
-            if (!job->context) {
-                dropFirstJob();
-                continue;
-            }
-            if (job->hasFailed) {
-                dropFirstJob();
-                if (job->failed)
-                    job->failed();
-                continue;
-            }
-            if (job->remaining.isEmpty()) {
-                dropFirstJob();
-                job->ready(job->done);
-                continue;
-            }
-            const qint64 roomId = job->remaining.constFirst();
-            if (mustWait(*job)) {
-                m_jobs.move(0, m_jobs.size() - 1);
-                continue;
-            }
-            qint64 rowBudget = m_rowsPerRead;
-            QByteArray computed;
-            PageList settled;
-            ++reads;
-            bool isSettled = false;
-            try {
-                isSettled = advance(roomId, job->pageSize, &rowBudget, &computed,
-                    job->pagesReady ? &settled : nullptr);
-            } catch (...) {
-                failReaders(roomId, job->pageSize);
-                throw;
-            }
-            if (isSettled && job->pagesReady) {
-                dropFirstJob();
-                job->pagesReady(settled.pages, settled.entityCount);
-                continue;
-            }
-            if (isSettled) {
-                job->remaining.removeFirst();
-                job->done.insert(roomId, computed);
-                repin(job.get());
-                if (job->remaining.isEmpty())
-                    continue; // answered next, at the top
-            }
-            // The others' turn: a request that reads a large room, or many rooms, does not hold
-            // back those that need little (each client's own requests wait for one another on
-            // its connection).
-            m_jobs.move(0, m_jobs.size() - 1);
-        }
-    }
 
 protected:
     SummaryChecksumMemo()
-        : m_rooms(StorageCacheBound {})
+        : StepScheduler(RowsPerRead)
+        , m_rooms(StorageCacheBound {})
     {
         m_rooms.setShrinker([this](qint64 roomId, Room* room) {
             room->erase(std::remove_if(room->begin(), room->end(),
@@ -185,9 +114,6 @@ protected:
             return bytesOf(*room);
         });
         m_rooms.setPinned([this](qint64 roomId) { return m_readers.contains(roomId); });
-        m_turnTimer.setSingleShot(true);
-        m_turnTimer.setInterval(0);
-        QObject::connect(&m_turnTimer, &QTimer::timeout, &m_turnTimer, [this] { takeSteps(); });
     }
 
     /// Up to `limit` of the room's entries with ids above `afterId`, in ascending id order, as
@@ -280,6 +206,63 @@ protected:
     }
 
 private:
+    bool hasWaitingRequests() const override { return !m_jobs.isEmpty(); }
+
+    /// A read for the first waiting request; then the others' turn: a request that reads a
+    /// large room, or many rooms, does not hold back those that need little (each client's own
+    /// requests wait for one another on its connection). A storage read that raises fails the
+    /// requests that wait on it (from the next turn) and raises on, as does an answer's callback
+    /// that raises.
+    bool takeStep() override
+    {
+        const std::shared_ptr<Job> job = m_jobs.constFirst();
+        if (!job->context) {
+            dropFirstJob();
+            return false;
+        }
+        if (job->hasFailed) {
+            dropFirstJob();
+            if (job->failed)
+                job->failed();
+            return false;
+        }
+        if (job->remaining.isEmpty()) {
+            dropFirstJob();
+            job->ready(job->done);
+            return false;
+        }
+        const qint64 roomId = job->remaining.constFirst();
+        if (mustWait(*job)) {
+            m_jobs.move(0, m_jobs.size() - 1);
+            return false;
+        }
+        qint64 rowBudget = rowsPerRead();
+        QByteArray computed;
+        PageList settled;
+        bool isSettled = false;
+        try {
+            isSettled = advance(
+                roomId, job->pageSize, &rowBudget, &computed, job->pagesReady ? &settled : nullptr);
+        } catch (...) {
+            failReaders(roomId, job->pageSize);
+            throw;
+        }
+        if (isSettled && job->pagesReady) {
+            dropFirstJob();
+            job->pagesReady(settled.pages, settled.entityCount);
+            return true;
+        }
+        if (isSettled) {
+            job->remaining.removeFirst();
+            job->done.insert(roomId, computed);
+            repin(job.get());
+            if (job->remaining.isEmpty())
+                return true; // answered next, at the top
+        }
+        m_jobs.move(0, m_jobs.size() - 1);
+        return true;
+    }
+
     enum class Change { Inserted, Deleted, InPlace };
 
     /// One room cut into pages of one size. Every page but the last holds `pageSize` entries.
@@ -494,7 +477,7 @@ private:
             pages->digests.replace(20 * page, 20, hash.result());
         }
         while (pages->reading && *rowBudget > 0) {
-            const qint64 limit = qMin(m_rowsPerRead, *rowBudget);
+            const qint64 limit = qMin(rowsPerRead(), *rowBudget);
             const EntityIdToLastModifiedMap entries = entriesAfter(roomId, pages->cursor, limit);
             *rowBudget -= entries.size();
             for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
@@ -540,7 +523,7 @@ private:
             return;
         const qint64 id = (entity.*entityIdOf)();
         room->erase(std::remove_if(room->begin(), room->end(),
-                        [&](Pages& pages) { return !mend(&pages, id, change, m_rowsPerRead); }),
+                        [&](Pages& pages) { return !mend(&pages, id, change, rowsPerRead()); }),
             room->end());
         m_rooms.setBytes(roomId, bytesOf(*room));
     }
@@ -585,26 +568,6 @@ private:
         return true;
     }
 
-    /// Schedules the next turn on every way out of takeSteps(), a raising one included, while
-    /// requests wait.
-    class NextTurn
-    {
-    public:
-        explicit NextTurn(SummaryChecksumMemo* memo)
-            : m_memo(memo)
-        { }
-        NextTurn(const NextTurn&) = delete;
-        NextTurn& operator=(const NextTurn&) = delete;
-        ~NextTurn()
-        {
-            if (!m_memo->m_jobs.isEmpty())
-                m_memo->m_turnTimer.start();
-        }
-
-    private:
-        SummaryChecksumMemo* const m_memo;
-    };
-
     void enqueue(std::shared_ptr<Job> job, qint64 pageSize, QObject* context, Failed failed)
     {
         job->context = context;
@@ -613,7 +576,7 @@ private:
         job->sequence = m_nextSequence++;
         repin(job.get());
         m_jobs.append(std::move(job));
-        m_turnTimer.start();
+        scheduleTurn();
     }
 
     void dropFirstJob()
@@ -690,14 +653,11 @@ private:
         return false;
     }
 
-    qint64 m_rowsPerRead = RowsPerRead;
-    qint64 m_readsPerTurn = std::numeric_limits<qint64>::max();
     LruCache<qint64, Room> m_rooms;
     QList<std::shared_ptr<Job>> m_jobs;
     /// Room id to page size to the number of waiting requests that read it now.
     QHash<qint64, QHash<qint64, int>> m_readers;
     quint64 m_nextSequence = 0;
-    QTimer m_turnTimer;
 };
 
 } // namespace storage_cache_impl

@@ -41,7 +41,8 @@ public:
         QElapsedTimer elapsed;
         elapsed.start();
         qint64 reads = 0;
-        while (hasWaitingRequests() && elapsed.elapsed() < MillisPerTurn && reads < m_readsPerTurn) {
+        while (
+            hasWaitingRequests() && elapsed.elapsed() < MillisPerTurn && reads < m_readsPerTurn) {
             if (takeStep())
                 ++reads;
         }

@@ -30,6 +30,8 @@
 #include "serialization/src/ArgList.h"
 #include "serialization/src/DataFrame.h"
 #include "serialization/src/FlatSet.h"
+#include "storage/src/SQLiteDatabase.h"
+#include "storage/src/SQLiteStatement.h"
 #include "storage/src/StorageImpl.h"
 #include "storage_cache/src/StorageCache.h"
 
@@ -58,6 +60,7 @@ struct History
     qint64 largeRoomId = 1;
     qint64 firstUserId = 0;
     qint64 maxTextMessageId = 0;
+    QString databasePath;
 
     History()
     {
@@ -68,8 +71,8 @@ struct History
             std::fprintf(stderr, "Set ORLIMO_HISTORY_DIR to a directory made by orlimo_history\n");
             std::exit(2);
         }
-        auto* storage = new StorageImpl(
-            QDir(dir).filePath(QStringLiteral("orlimo_server_database_v9.db")), nullptr);
+        databasePath = QDir(dir).filePath(QStringLiteral("orlimo_server_database_v9.db"));
+        auto* storage = new StorageImpl(databasePath, nullptr);
         engine = new engine_impl::EngineImpl(StorageCache::createImpl(storage, nullptr), nullptr);
         // The whole tables of users, rooms and memberships are in memory before any request of a
         // running server (its logins load them), so they are loaded here before the clock runs.
@@ -285,10 +288,14 @@ void pageList(benchmark::State& state, bool wholeRoom)
 }
 
 // The summary checksums of all the first user's rooms at the clients' page size, as its first
-// synchronisation after a start asks for them: read in bounded steps over turns of the event
-// loop, or the same entries read with one plain query a room (the storage's own floor for what
-// the steps read). The longest turn is what the main thread was kept from everyone else.
-void summaryAllRooms(benchmark::State& state, bool floor)
+// synchronisation after a start asks for them, read in bounded steps over turns of the event
+// loop; the longest turn is what the main thread was kept from everyone else. The floors read
+// the same entries with one plain query a room: through the data-access object, which hands
+// each room over as an ordered map (`DaoMap`), and as the rows come from the storage's own
+// statement wrapper, summed (`Floor`, the storage's own floor for what the steps read).
+enum class Summary { Stepped, DaoMap, Rows };
+
+void summaryAllRooms(benchmark::State& state, Summary read)
 {
     Engine* engine = history().engine;
     TextMessageEngine* textMessages = engine->textMessageEngine();
@@ -300,7 +307,24 @@ void summaryAllRooms(benchmark::State& state, bool floor)
     qint64 longestTurnNanos = 0;
     qint64 turns = 0;
     for (auto _ : state) {
-        if (floor) {
+        if (read == Summary::Rows) {
+            SQLiteDatabase database(history().databasePath);
+            qint64 sum = 0;
+            for (const qint64 roomId : roomIds) {
+                SQLiteStatementWrapper rows(
+                    QStringLiteral("SELECT TEXT_MESSAGE_ID, LAST_MODIFIED_UTC_MILLIS FROM "
+                                   "TEXT_MESSAGE WHERE ROOM_ID = ? ORDER BY TEXT_MESSAGE_ID ASC"),
+                    &database);
+                rows.bind(roomId);
+                while (rows.nextRow()) {
+                    sum += rows.nextInt64() ^ rows.nextInt64();
+                    ++entries;
+                }
+            }
+            benchmark::DoNotOptimize(sum);
+            continue;
+        }
+        if (read == Summary::DaoMap) {
             for (const qint64 roomId : roomIds) {
                 QElapsedTimer turn;
                 turn.start();
@@ -325,9 +349,11 @@ void summaryAllRooms(benchmark::State& state, bool floor)
         turns += runTurnsUntil(isAnswered, &longestTurnNanos);
     }
     state.counters["rooms"] = double(roomIds.size());
-    state.counters[floor ? "entries" : "checksums"] = double(entries);
-    state.counters["turns"] = double(turns);
-    state.counters["longest_turn_ms"] = double(longestTurnNanos) / 1e6;
+    state.counters[read == Summary::Stepped ? "checksums" : "entries"] = double(entries);
+    if (read != Summary::Rows)
+        state.counters["longest_turn_ms"] = double(longestTurnNanos) / 1e6;
+    if (read == Summary::Stepped)
+        state.counters["turns"] = double(turns);
 }
 
 // What a worker thread spends on the large room's page list at the clients' page size, the
@@ -427,9 +453,16 @@ void BM_PageListFirst(benchmark::State& state) { pageList(state, false); }
 void BM_PageListAgain(benchmark::State& state) { pageList(state, false); }
 void BM_PageListWholeRoomFirst(benchmark::State& state) { pageList(state, true); }
 void BM_UsersToRoomsChartFirst(benchmark::State& state) { usersToRoomsChart(state); }
-void BM_SummaryAllRoomsFirst(benchmark::State& state) { summaryAllRooms(state, false); }
-void BM_SummaryAllRoomsAgain(benchmark::State& state) { summaryAllRooms(state, false); }
-void BM_SummaryAllRoomsFloorFirst(benchmark::State& state) { summaryAllRooms(state, true); }
+void BM_SummaryAllRoomsFirst(benchmark::State& state) { summaryAllRooms(state, Summary::Stepped); }
+void BM_SummaryAllRoomsAgain(benchmark::State& state) { summaryAllRooms(state, Summary::Stepped); }
+void BM_SummaryAllRoomsDaoMapFirst(benchmark::State& state)
+{
+    summaryAllRooms(state, Summary::DaoMap);
+}
+void BM_SummaryAllRoomsFloorFirst(benchmark::State& state)
+{
+    summaryAllRooms(state, Summary::Rows);
+}
 void BM_UsersToRoomsChartAgain(benchmark::State& state) { usersToRoomsChart(state); }
 
 } // namespace
@@ -464,6 +497,7 @@ BENCHMARK(BM_RoomWideRangeOneGoFirst)->Iterations(1)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_RoomWideRangeWholeFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummaryAllRoomsFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummaryAllRoomsAgain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryAllRoomsDaoMapFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummaryAllRoomsFloorFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UsersToRoomsChartAnswerEncoding)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdToLastModifiedAnswerEncoding)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -106,7 +106,8 @@ bool LoadOptions::parse(const QStringList& arguments, QString* errorText)
                        "once), logins (the --users users log in at "
                        "once), pin (1,000 pin toggles of one room, one after the other), "
                        "thumbnails (the thumbnails of user ids 1 to --users, asked again past the "
-                       "end of each answer)."),
+                       "end of each answer), sync (the summary checksums of every room of "
+                       "<prefix>-0, on a connection of its own)."),
         QStringLiteral("SCENARIO"));
     option(QStringLiteral("login-sources"),
         QStringLiteral("Stall scenario logins: the users' connections leave from this many "
@@ -215,7 +216,8 @@ bool LoadOptions::parse(const QStringList& arguments, QString* errorText)
     stallScenario = parser.value(QStringLiteral("stall")).trimmed();
     if (!stallScenario.isEmpty()
         && !QStringList { QStringLiteral("import"), QStringLiteral("creations"),
-            QStringLiteral("logins"), QStringLiteral("pin"), QStringLiteral("thumbnails") }
+            QStringLiteral("logins"), QStringLiteral("pin"), QStringLiteral("thumbnails"),
+            QStringLiteral("sync") }
                 .contains(stallScenario)) {
         *errorText = QStringLiteral("Invalid value of --stall: ") + stallScenario;
         return false;

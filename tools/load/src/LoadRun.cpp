@@ -4,6 +4,8 @@
 #include "client_server_protocol/src/diagnostics/ping/TcpPingResponse.h"
 #include "client_server_protocol/src/room/CreatePublicRoomRequest.h"
 #include "client_server_protocol/src/room/CreatePublicRoomResponse.h"
+#include "client_server_protocol/src/text_message/sync/TextMessageSummaryChecksumsRequest.h"
+#include "client_server_protocol/src/text_message/sync/TextMessageSummaryChecksumsResponse.h"
 #include "client_server_protocol/src/user/create/CreateUserRequest.h"
 #include "client_server_protocol/src/user/create/CreateUserResponse.h"
 #include "client_server_protocol/src/user/import_users/ImportUsersRequest.h"
@@ -49,6 +51,8 @@ constexpr int kStallImportSize = 500;
 constexpr int kStallPinToggles = 1000;
 // ... and this many user creations sent at once on the administrator's connection.
 constexpr int kStallCreations = 200;
+// The page size of a desktop client's summary checksums.
+constexpr qint32 kSyncPageSize = 10;
 // The users' pictures in the thumbnail scenario: noise, so that neither the picture nor its
 // thumbnail compresses to nothing.
 constexpr int kPictureSide = 256;
@@ -84,6 +88,7 @@ LoadRun::~LoadRun()
 {
     m_admin.reset();
     m_pingProbe.reset();
+    m_syncClient.reset();
     m_workers.clear();
 }
 
@@ -615,6 +620,29 @@ void LoadRun::runStallScenario(std::function<void(const QString& outcome)> done)
                 },
                 sources);
         }
+    } else if (scenario == QLatin1String("sync")) {
+        // The first synchronisation of <prefix>-0 on a connection of its own, from the connect
+        // on: the summary checksums of every room it is in, as a client asks for them first.
+        m_syncClient = std::make_unique<LoadClient>(m_settings, &m_tracker, &m_context);
+        m_syncClient->connectAndLogin(userName(0), m_options.userPassword,
+            [this, done](qint64 userId, const QString& errorText) {
+                if (userId <= 0) {
+                    done(QStringLiteral("login failed: ") + errorText);
+                    return;
+                }
+                m_syncClient->sendRequest(
+                    TextMessageSummaryChecksumsRequest(Request::nextRequestId(), kSyncPageSize),
+                    [this, done](const QSharedPointer<LoadClient::Message>& answer) {
+                        const auto response
+                            = answer.dynamicCast<TextMessageSummaryChecksumsResponse>();
+                        if (!isAnswerOk(QStringLiteral("summary checksums"), answer) || !response) {
+                            done(m_report.failure);
+                            return;
+                        }
+                        done(QStringLiteral("%1 rooms' checksums")
+                                 .arg(response->roomIdToChecksumMap().size()));
+                    });
+            });
     } else if (scenario == QLatin1String("pin")) {
         m_admin->sendRequest(CreatePublicRoomRequest(Request::nextRequestId(),
                                  m_options.userPrefix + QStringLiteral("-pin-")

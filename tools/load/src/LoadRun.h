@@ -102,6 +102,7 @@ private:
     QElapsedTimer m_clock;
     std::unique_ptr<LoadClient> m_admin;
     std::unique_ptr<LoadClient> m_pingProbe;
+    std::unique_ptr<LoadClient> m_syncClient; // the stall scenario sync
     QTimer* m_pingTimer = nullptr;
     std::vector<std::unique_ptr<LoadWorker>> m_workers;
 

@@ -121,6 +121,10 @@ void LoadRun::sample()
     if (m_admin && ++m_samplesSinceKeepAlive >= 15) {
         m_samplesSinceKeepAlive = 0;
         m_admin->sendKeepAlive();
+        // A first synchronisation may take longer than the server waits for a silent client.
+        if (m_syncClient) {
+            m_syncClient->sendKeepAlive();
+        }
     }
     if (!m_probe.isValid()) {
         return;

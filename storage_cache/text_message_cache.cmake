@@ -4,6 +4,7 @@ list(APPEND STORAGE_CACHE_SOURCES
     src/impl/EntityIdToLastModifiedIndex.h
     src/impl/ExpiringCache.h
     src/impl/LruCache.h
+    src/impl/StepScheduler.h
     src/impl/SummaryChecksumMemo.h
     src/impl/attachment_cache/AttachmentCache.cpp
     src/impl/attachment_cache/AttachmentCache.h

@@ -58,7 +58,7 @@ public:
     /// so 8 serve several clients of a room at once, while a peer that asks with ever new sizes
     /// cannot grow the room's entry. A size read for a waiting request stays until it answered.
     static constexpr qsizetype MaxPageSizesPerRoom = 8;
-    /// Rows of one storage read, 128: a few hundred microseconds of SQLite.
+    /// Rows of one storage read, 128: well under a millisecond of SQLite.
     static constexpr qint64 RowsPerRead = 128;
 
     /// The key that stands for a page size: every size of 1 or less cuts a room into pages of one

@@ -8,6 +8,7 @@
 // ORLIMO_LIVENESS_SECONDS sets how long the clients run (45 by default), ORLIMO_LIVENESS_SEED
 // the seed of every random choice (a new one each run, printed either way).
 
+#include "app/tests/SecondConnection.h"
 #include "app/tests/ServerProcess.h"
 #include "client_server_protocol/src/diagnostics/ping/TcpPingRequest.h"
 #include "client_server_protocol/src/handshake_login_logout/LoginRequest.h"
@@ -36,9 +37,6 @@
 #include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <iostream>
 #include <limits>
@@ -88,24 +86,12 @@ double cpuSeconds(qint64 pid)
 }
 
 /// The test's own connection to the server's database, to make it fail behind its back.
-class FaultInjector
+class FaultInjector : public app_test::SecondConnection
 {
 public:
     explicit FaultInjector(const QString& storageDir)
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
-        database.setDatabaseName(storageDir + QStringLiteral("/orlimo_server_database_v9.db"));
-        // The server holds the file's lock only during its passes.
-        database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=60000"));
-        EXPECT_TRUE(database.open()) << database.lastError().text().toStdString();
-    }
-    ~FaultInjector() { QSqlDatabase::removeDatabase(kName); }
-
-    void exec(const QString& sql)
-    {
-        QSqlQuery query(QSqlDatabase::database(kName));
-        EXPECT_TRUE(query.exec(sql)) << query.lastError().text().toStdString();
-    }
+        : SecondConnection(storageDir, QStringLiteral("liveness faults"), 60000)
+    { }
 
     /// Messages whose text starts with "poison " are refused by a trigger; those starting with
     /// "dangle " leave a dangling deferred reference, so that the COMMIT of their pass fails.
@@ -129,27 +115,6 @@ public:
                                        "TEXT_MESSAGE BEGIN SELECT RAISE(ROLLBACK, 'full'); END")
                       : QStringLiteral("DROP TRIGGER LIVENESS_FULL"));
     }
-
-    qint64 scalar(const QString& sql)
-    {
-        QSqlQuery query(QSqlDatabase::database(kName));
-        EXPECT_TRUE(query.exec(sql) && query.next()) << query.lastError().text().toStdString();
-        return query.value(0).toLongLong();
-    }
-
-    QHash<qint64, QString> storedTexts()
-    {
-        QHash<qint64, QString> texts;
-        QSqlQuery rows(QSqlDatabase::database(kName));
-        EXPECT_TRUE(rows.exec(
-            QStringLiteral("SELECT TEXT_MESSAGE_ID, TEXT_MESSAGE_TEXT FROM TEXT_MESSAGE")));
-        while (rows.next())
-            texts.insert(rows.value(0).toLongLong(), rows.value(1).toString());
-        return texts;
-    }
-
-private:
-    static inline const QString kName = QStringLiteral("liveness faults");
 };
 
 /// What every client saw, and what the run counts.

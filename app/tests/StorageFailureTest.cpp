@@ -3,6 +3,7 @@
 // logs each, closes the connection left without its answer, keeps serving, stores again once
 // the cause is gone, and never keeps half a pass nor loses a message it acknowledged.
 
+#include "app/tests/SecondConnection.h"
 #include "app/tests/ServerProcess.h"
 #include "client_server_protocol/src/room/CreatePublicRoomRequest.h"
 #include "client_server_protocol/src/room/CreatePublicRoomResponse.h"
@@ -15,59 +16,17 @@
 #include <gtest/gtest.h>
 
 #include <QHash>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
 using app_test::PinnedClient;
+using app_test::SecondConnection;
 using app_test::ServerProcess;
 using client_server_protocol::CreatePublicRoomRequest;
 using client_server_protocol::CreatePublicRoomResponse;
 using client_server_protocol::CreateTextMessageRequest;
 using client_server_protocol::CreateTextMessageResponse;
 using client_server_protocol::NetworkMessageType;
-
-/// A connection of the test's own to the server's database file.
-class SecondConnection
-{
-public:
-    explicit SecondConnection(const QString& storageDir)
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
-        database.setDatabaseName(storageDir + QStringLiteral("/orlimo_server_database_v9.db"));
-        // The server holds the file's lock only during its passes.
-        database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
-        EXPECT_TRUE(database.open()) << database.lastError().text().toStdString();
-    }
-    ~SecondConnection() { QSqlDatabase::removeDatabase(kName); }
-
-    void exec(const QString& sql)
-    {
-        QSqlQuery query(QSqlDatabase::database(kName));
-        EXPECT_TRUE(query.exec(sql)) << query.lastError().text().toStdString();
-    }
-    qint64 scalar(const QString& sql)
-    {
-        QSqlQuery query(QSqlDatabase::database(kName));
-        EXPECT_TRUE(query.exec(sql) && query.next()) << query.lastError().text().toStdString();
-        return query.value(0).toLongLong();
-    }
-    QHash<qint64, QString> storedTexts()
-    {
-        QHash<qint64, QString> texts;
-        QSqlQuery rows(QSqlDatabase::database(kName));
-        EXPECT_TRUE(rows.exec(
-            QStringLiteral("SELECT TEXT_MESSAGE_ID, TEXT_MESSAGE_TEXT FROM TEXT_MESSAGE")));
-        while (rows.next())
-            texts.insert(rows.value(0).toLongLong(), rows.value(1).toString());
-        return texts;
-    }
-
-private:
-    static inline const QString kName = QStringLiteral("behind the server's back");
-};
 
 class StorageFailureTest : public testing::Test
 {
@@ -89,7 +48,8 @@ protected:
         ASSERT_TRUE(room);
         m_roomId = room->createdRoomId();
         ASSERT_GT(m_roomId, 0);
-        m_database = std::make_unique<SecondConnection>(m_storage.path());
+        m_database = std::make_unique<SecondConnection>(
+            m_storage.path(), QStringLiteral("behind the server's back"), 30000);
     }
 
     void TearDown() override

@@ -107,6 +107,8 @@ void SilentHolderBound::touch(quint64 id)
         return;
     Holder& holder = found->second;
     holder.lastActivity = now();
+    if (holder.isAwaiting)
+        return;
     if (holder.isSilent) {
         Network* network = holder.network;
         m_active.splice(m_active.end(), network->silent, holder.position);
@@ -115,6 +117,29 @@ void SilentHolderBound::touch(quint64 id)
     } else {
         m_active.splice(m_active.end(), m_active, holder.position);
     }
+}
+
+void SilentHolderBound::setAwaiting(quint64 id, bool isAwaiting)
+{
+    const ThreadSanitizer::LockGuard lock(m_mutex);
+    const auto found = m_holders.find(id);
+    if (found == m_holders.end() || found->second.isAwaiting == isAwaiting)
+        return;
+    Holder& holder = found->second;
+    if (isAwaiting) {
+        if (holder.isSilent) {
+            Network* network = holder.network;
+            m_awaiting.splice(m_awaiting.end(), network->silent, holder.position);
+            holder.isSilent = false;
+            setSilentCount(network, int(network->silent.size()));
+        } else {
+            m_awaiting.splice(m_awaiting.end(), m_active, holder.position);
+        }
+    } else {
+        holder.lastActivity = now();
+        m_active.splice(m_active.end(), m_awaiting, holder.position);
+    }
+    holder.isAwaiting = isAwaiting;
 }
 
 void SilentHolderBound::release(quint64 id)
@@ -175,7 +200,9 @@ SilentHolderBound::Closer SilentHolderBound::remove(
     std::unordered_map<quint64, Holder>::iterator holder)
 {
     Network* network = holder->second.network;
-    if (holder->second.isSilent) {
+    if (holder->second.isAwaiting) {
+        m_awaiting.erase(holder->second.position);
+    } else if (holder->second.isSilent) {
         network->silent.erase(holder->second.position);
         setSilentCount(network, int(network->silent.size()));
     } else {

@@ -21,10 +21,10 @@ class QHostAddress;
 /// (an office behind one NAT address, every client reconnecting after a restart) is served up
 /// to the total, while one host's idle or stalled holders never take more than their share.
 ///
-/// "Silent": nothing received for `silenceMillis`; the owner of each holder reports what it
-/// receives with touch(). Each admission costs O(log of the networks) plus what became silent
-/// since the last one: holders are kept in order of their last activity, and networks by their
-/// silent count.
+/// "Silent": nothing received for `silenceMillis`, and no answer owed; the owner of each holder
+/// reports what it receives with touch() and the answers it owes with setAwaiting(). Each admission
+/// costs O(log of the networks) plus what became silent since the last one: holders are kept in
+/// order of their last activity, and networks by their silent count.
 ///
 /// Thread-safe: holders may be touched and released on any thread. A holder's closer is called
 /// on the thread of the admission that chose it, once, after the bound has let go of it.
@@ -79,6 +79,10 @@ public:
     void setCloser(quint64 id, Closer closer);
     /// The holder received something: it is active from now on.
     void touch(quint64 id);
+    /// The owner holds a request of the holder and owes it an answer (a login behind a busy
+    /// password pool, say): a holder that waits for us is not silent, however long the answer
+    /// takes, and is active from the end of the wait on.
+    void setAwaiting(quint64 id, bool isAwaiting);
     /// The holder is gone; an id that is no longer counted (closed to make room) is ignored.
     void release(quint64 id);
 
@@ -93,6 +97,8 @@ private:
         Network* network = nullptr;
         qint64 lastActivity = 0;
         bool isSilent = false;
+        bool isAwaiting = false;
+        /// In m_active, its network's silent list or m_awaiting.
         std::list<quint64>::iterator position;
         Closer closer;
     };
@@ -123,6 +129,8 @@ private:
     std::unordered_map<QByteArray, Network, KeyHash> m_networks;
     // The active holders, in the order of their last activity, the oldest first.
     std::list<quint64> m_active;
+    // The holders that wait for an answer: never silent.
+    std::list<quint64> m_awaiting;
     // The networks with silent holders by their silent count: the largest last.
     std::set<std::pair<int, Network*>> m_bySilentCount;
 };

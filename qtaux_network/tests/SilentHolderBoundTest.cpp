@@ -23,7 +23,7 @@ TEST(SilentHolderBoundTest, CountsPeersByIpV4AddressAndIpV6Slash64)
     EXPECT_NE(network("2001:db8:1:2::1"), network("2001:db8:1:3::1"));
 }
 
-enum class Op { Admit, Touch, Release };
+enum class Op { Admit, Touch, Release, Await, Answer };
 
 // One step of a scenario at a time of the bound's clock. A holder is named by its network's
 // letter and a number ("a1"). For an admission, `outcome` is "" (admitted, nobody closed), "-"
@@ -79,6 +79,12 @@ TEST_P(SilentHolderBoundCaseTest, ClosesTheLongestSilentOfTheLargestNetworkOrRef
             break;
         case Op::Release:
             bound.release(ids.value(name));
+            break;
+        case Op::Await:
+            bound.setAwaiting(ids.value(name), true);
+            break;
+        case Op::Answer:
+            bound.setAwaiting(ids.value(name), false);
             break;
         }
     }
@@ -159,6 +165,32 @@ const BoundCase boundCases[] = {
             { 3000, Op::Admit, "c1" },
         },
         { { 'a', 0 }, { 'b', 1 }, { 'c', 1 } } },
+    { "a_holder_that_waits_for_its_answer_is_not_silent", 3, 2,
+        {
+            // Logins behind a busy password pool: a1 and a2 wait from the start, a3 after it
+            // fell silent.
+            { 0, Op::Admit, "a1" },
+            { 0, Op::Admit, "a2" },
+            { 0, Op::Admit, "a3" },
+            { 0, Op::Await, "a1" },
+            { 0, Op::Await, "a2" },
+            { 1500, Op::Await, "a3" },
+            { 1500, Op::Touch, "a2" },
+            { 5000, Op::Admit, "b1", "-" },
+            // Answered, a holder is active for a full silence, then silent again.
+            { 5000, Op::Answer, "a1" },
+            { 5999, Op::Admit, "b1", "-" },
+            { 6000, Op::Admit, "b1", "a1" },
+            // Waiting twice, or answered twice, changes nothing; a waiting holder can still go.
+            { 6000, Op::Await, "a2" },
+            { 6000, Op::Answer, "a3" },
+            { 6000, Op::Answer, "a3" },
+            { 6000, Op::Release, "a2" },
+            { 6000, Op::Admit, "b2" },
+            // a3 is silent again, but b, with two silent ones, gives way first.
+            { 7000, Op::Admit, "b3", "b1" },
+        },
+        { { 'a', 1 }, { 'b', 2 } } },
     { "no_bounds_admit_everyone", 0, 0,
         {
             { 0, Op::Admit, "a1" },

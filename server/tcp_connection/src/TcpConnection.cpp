@@ -132,6 +132,11 @@ void TcpConnection::setUserSessionId(const QByteArray& userSessionId)
     emit userSessionIdSet(this);
 }
 
+void TcpConnection::setAwaitingAnswer(bool isAwaitingAnswer)
+{
+    emit awaitingAnswerChanged(isAwaitingAnswer);
+}
+
 void TcpConnection::closeAfterFlush()
 {
     CommitGate& gate = CommitGate::ofThisThread();

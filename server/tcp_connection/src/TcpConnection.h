@@ -79,6 +79,10 @@ public:
     /// hold when called at any other time.
     ReceivedMessageHold holdReceivedMessage();
 
+    /// Whether the server holds a request of this connection, owing it an answer (its
+    /// processor says so): a client that waits for us is not silent, however long it waits.
+    void setAwaitingAnswer(bool isAwaitingAnswer);
+
     /// Writes every message sent to this connection before this call, then closes the socket
     /// gracefully; the usual disconnection path (disconnectedFromHost, deletion) follows.
     /// Messages sent after it are dropped. Use it where an answer must reach the client just
@@ -108,6 +112,7 @@ signals:
         const client_server_protocol::NetworkMessage& networkMessage, TcpConnection* signalSender);
     void disconnectedFromHost(TcpConnection* signalSender);
     void isAboutToBeDestroyed(TcpConnection* connection);
+    void awaitingAnswerChanged(bool isAwaitingAnswer);
 
 private:
     friend class tcp_connection_impl::ConnectionInbox;

@@ -61,9 +61,12 @@ void TcpConnectionPool::createConnection(QTcpSocket* socket)
     });
     SilentHolderBound* bound = m_sessionlessBound.get();
     m_sessionless.insert(connection,
-        { holderId, connect(connection, &TcpConnection::networkMessage, this, [bound, holderId] {
-             bound->touch(holderId);
-         }) });
+        { holderId,
+            connect(connection, &TcpConnection::networkMessage, this,
+                [bound, holderId] { bound->touch(holderId); }),
+            connect(connection, &TcpConnection::awaitingAnswerChanged, this,
+                [bound, holderId](
+                    bool isAwaiting) { bound->setAwaiting(holderId, isAwaiting); }) });
     startSessionlessLifetime(connection);
     m_connectionsByConnectionId.insert(QString::fromUtf8(connection->connectionId()), connection);
     connect(connection, &TcpConnection::networkMessage, this, &TcpConnectionPool::networkMessage);
@@ -164,6 +167,7 @@ void TcpConnectionPool::leaveSessionless(TcpConnection* connection)
     }
     m_sessionlessBound->release(it->holderId);
     disconnect(it->activity);
+    disconnect(it->awaiting);
     m_sessionless.erase(it);
     if (auto* lifetime = connection->findChild<GreenTimer*>(
             QStringLiteral("SessionlessLifetime"), Qt::FindDirectChildrenOnly)) {

@@ -27,7 +27,8 @@ class NetworkMessage;
 /// connection that never logs in does not stay forever by sending pings. A bound that is full
 /// makes room: the connection silent longest, of the address with the most silent ones, is
 /// closed for the newcomer; only when none has been silent for a while is the newcomer refused
-/// (see SilentHolderBound). A connection is active while its client sends.
+/// (see SilentHolderBound). A connection is active while its client sends, and while it waits
+/// for the answer to a request that the server holds (TcpConnection::setAwaitingAnswer).
 class TcpConnectionPool : public QObject
 {
     Q_OBJECT
@@ -121,8 +122,10 @@ private:
     struct Sessionless
     {
         quint64 holderId = 0;
-        // What the client sends keeps it active, until it has a session.
+        // What the client sends keeps it active, and so does an answer it waits for, until it
+        // has a session.
         QMetaObject::Connection activity;
+        QMetaObject::Connection awaiting;
     };
     QHash<TcpConnection*, Sessionless> m_sessionless;
     std::unique_ptr<SilentHolderBound> m_sessionlessBound;

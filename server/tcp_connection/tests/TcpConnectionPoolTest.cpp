@@ -790,6 +790,35 @@ TEST_F(TcpConnectionPoolSessionlessTest, AFullBoundClosesTheConnectionSilentLong
     EXPECT_EQ(closed(), 2);
 }
 
+// A connection whose request the server holds (a login behind a busy password pool) waits for
+// us, however long it is quiet: a full bound closes one that is really silent for the newcomer,
+// or refuses the newcomer, never the one that waits.
+TEST_F(TcpConnectionPoolSessionlessTest, AConnectionAwaitingItsAnswerIsNotClosedForANewcomer)
+{
+    TcpConnectionPool::SessionlessLimits limits;
+    limits.maxTotal = 2;
+    limits.silenceMillis = 300;
+    m_pool->setSessionlessLimits(limits);
+    // All from one address, whose silent ones give way in the order of their silence.
+    auto waiting = connectFrom(QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(isServed(waiting.get()));
+    connectionOfLastPing()->setAwaitingAnswer(true);
+    auto quiet = connectFrom(QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(isServed(quiet.get()));
+    test_support::waitUntil([] { return false; }, 2 * limits.silenceMillis);
+
+    auto first = connectFrom(QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(isServed(first.get()));
+    EXPECT_TRUE(quiet->waitForDisconnected());
+    test_support::waitUntil([] { return false; }, 2 * limits.silenceMillis);
+    // The newcomer before fell silent in turn and gives way; the waiting one never does.
+    auto second = connectFrom(QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(isServed(second.get()));
+    EXPECT_TRUE(first->waitForDisconnected());
+    EXPECT_TRUE(waiting->isConnected());
+    EXPECT_EQ(m_pool->sessionlessConnectionCount(), 2);
+}
+
 TEST_F(TcpConnectionPoolSessionlessTest, AConnectionThatDoesNotLogInInTimeIsClosed)
 {
     TcpConnectionPool::SessionlessLimits limits;

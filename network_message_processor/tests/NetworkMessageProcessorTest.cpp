@@ -35,7 +35,6 @@
 #include "server/src/NetworkMessageStatistician.h"
 #include "server/src/UserSession.h"
 #include "server/src/UserSessionExpirer.h"
-#include "server/tcp_connection/src/TcpConnection.h"
 #include "server/tcp_connection/src/TcpConnectionPool.h"
 #include "storage/src/SQLiteDatabase.h"
 #include "test_support/src/LogCapture.h"
@@ -43,7 +42,6 @@
 #include "test_support/src/WaitUntil.h"
 
 #include <QDateTime>
-#include <QSignalSpy>
 
 #include <algorithm>
 #include <functional>
@@ -373,9 +371,6 @@ TEST_F(NetworkMessageProcessorTest, RequestsBehindOneWaitingForPasswordWorkAreAn
     Client other = connectLoggedIn(m_other);
     PasswordPoolGate gate(engine()->passwordWorkPool());
     ASSERT_TRUE(gate.isClosed());
-    // The connection says it waits for an answer while it is held, so that no bound on quiet
-    // connections takes it for a silent one.
-    QSignalSpy awaiting(client.connection.data(), &TcpConnection::awaitingAnswerChanged);
 
     client.client->send(wrongPasswordChange(31));
     client.client->send(SetUserAdminRoleRequest(32, m_other, true));
@@ -392,8 +387,6 @@ TEST_F(NetworkMessageProcessorTest, RequestsBehindOneWaitingForPasswordWorkAreAn
     EXPECT_EQ(otherAnswer->requestId(), 35);
     EXPECT_EQ(client.client->countOfType(NetworkMessageType::SetUserPasswordResponse), 0);
     EXPECT_EQ(client.client->countOfType(NetworkMessageType::SetUserAdminRoleResponse), 0);
-    ASSERT_EQ(awaiting.size(), 1);
-    EXPECT_TRUE(awaiting.at(0).at(0).toBool());
 
     gate.open();
     ASSERT_TRUE(test_support::waitUntil([&] { return answeredIds(client).size() >= 3; }));
@@ -404,8 +397,6 @@ TEST_F(NetworkMessageProcessorTest, RequestsBehindOneWaitingForPasswordWorkAreAn
     EXPECT_EQ(refusal->error().errorText(),
         QStringLiteral("Provided current password and real current password do not match."));
     EXPECT_TRUE(test_support::waitUntil([&] { return processorImpl()->heldMessageCount() == 0; }));
-    ASSERT_EQ(awaiting.size(), 2);
-    EXPECT_FALSE(awaiting.at(1).at(0).toBool());
 
     // Nothing held any more: the next request is answered at once.
     client.client->send(SetUserAdminRoleRequest(36, m_other, true));

@@ -10,6 +10,7 @@
 #include "network_message_processor/handshake_login/src/impl/login/LoginRequestHandler.h"
 #include "network_message_processor/handshake_login/src/impl/login/LoginViaLocalDatabaseRoutine.h"
 #include "network_message_processor/handshake_login/tests/LoginServerFixture.h"
+#include "network_message_processor/tests/PasswordPoolGate.h"
 #include "server/src/UserSession.h"
 #include "server/src/UserSessionPool.h"
 #include "server/tcp_connection/src/TcpConnection.h"
@@ -92,6 +93,30 @@ TEST_F(LoginTest, LocalLoginOutcomes)
         }
         // Exactly one answer.
         EXPECT_EQ(countOfTypeUpToMarker(client, NetworkMessageType::LoginResponse), 1);
+    }
+}
+
+// While its password waits for the pool, a login waits for the server's own work: its
+// connection says so, so that the bound on connections without a session does not take it for
+// a silent one; once checked, it no longer waits, whatever the outcome.
+TEST_F(LoginTest, ALoginAwaitsItsAnswerWhileItsPasswordIsChecked)
+{
+    addUserWithPassword(QStringLiteral("wai"), QStringLiteral("pw-wai"));
+    for (const QString& password : { QStringLiteral("pw-wai"), QStringLiteral("wrong") }) {
+        SCOPED_TRACE(password.toStdString());
+        const Client client = connectAndHandshake();
+        ASSERT_FALSE(client.connection.isNull());
+        QSignalSpy awaiting(client.connection.data(), &TcpConnection::awaitingAnswerChanged);
+        auto gate = std::make_unique<network_message_processor_test::PasswordPoolGate>(
+            engine()->passwordWorkPool());
+        ASSERT_TRUE(gate->isClosed());
+        client.client->send(LoginRequest(nextRequestId(), QStringLiteral("wai"), password,
+            ClientType::Windows, QString(), true));
+        ASSERT_TRUE(test_support::waitUntil([&] { return awaiting.size() == 1; }));
+        EXPECT_TRUE(awaiting.at(0).at(0).toBool());
+        gate.reset();
+        ASSERT_TRUE(test_support::waitUntil([&] { return awaiting.size() == 2; }));
+        EXPECT_FALSE(awaiting.at(1).at(0).toBool());
     }
 }
 

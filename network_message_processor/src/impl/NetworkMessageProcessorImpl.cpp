@@ -198,9 +198,6 @@ void NetworkMessageProcessorImpl::hold(TcpConnection* connection, RequestHandler
     held.holder = handler;
     held.holderType = &typeid(*handler);
     held.progressMillis = m_clock.elapsed();
-    // A client that waits for a held answer (a login behind the busy password pool) is not a
-    // silent one that a bound may close for a newcomer.
-    connection->setAwaitingAnswer(true);
     connect(handler, &RequestHandler::progressed, this, [this, connectionId, handler] {
         const auto found = m_heldConnections.find(connectionId);
         if (found != m_heldConnections.end() && found->holder == handler)
@@ -242,8 +239,6 @@ void NetworkMessageProcessorImpl::release(
         return;
     held->holder = nullptr;
     held->progressMillis = m_clock.elapsed();
-    if (held->connection)
-        held->connection->setAwaitingAnswer(false);
     // On a later turn: the handler may be inside its own answer or its destructor. Requests
     // that arrive meanwhile still queue behind the waiting ones.
     QMetaObject::invokeMethod(

@@ -79,8 +79,8 @@ public:
     /// hold when called at any other time.
     ReceivedMessageHold holdReceivedMessage();
 
-    /// Whether the server holds a request of this connection, owing it an answer (its
-    /// processor says so): a client that waits for us is not silent, however long it waits.
+    /// Whether the client waits for the server's own work on its request (a login while its
+    /// password is checked): a client that waits for us is not silent, however long it waits.
     void setAwaitingAnswer(bool isAwaitingAnswer);
 
     /// Writes every message sent to this connection before this call, then closes the socket

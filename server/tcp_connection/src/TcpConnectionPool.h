@@ -28,7 +28,7 @@ class NetworkMessage;
 /// makes room: the connection silent longest, of the address with the most silent ones, is
 /// closed for the newcomer; only when none has been silent for a while is the newcomer refused
 /// (see SilentHolderBound). A connection is active while its client sends, and while it waits
-/// for the answer to a request that the server holds (TcpConnection::setAwaitingAnswer).
+/// for the server's own work on its request (TcpConnection::setAwaitingAnswer).
 class TcpConnectionPool : public QObject
 {
     Q_OBJECT

@@ -30,6 +30,7 @@ template <typename Step> void LoginRequestHandler::finishOnFault(Step step)
         step();
     } catch (...) {
         m_isAnswered = true;
+        setAwaitingCheck(false);
         // Still holding its connection: not answered yet.
         if (isHoldingConnection()) {
             finalize(new LoginResponse(LoginViaLocalDatabaseRoutine::errorResponse(
@@ -81,8 +82,20 @@ void LoginRequestHandler::doStartLoginRoutine()
     finishOnFault([this] { startLoginRoutine(); });
 }
 
+void LoginRequestHandler::setAwaitingCheck(bool isAwaiting)
+{
+    if (TcpConnection* connection = findRequesterConnection()) {
+        connection->setAwaitingAnswer(isAwaiting);
+    }
+}
+
 void LoginRequestHandler::startLoginRoutine()
 {
+    // While its password is checked, however long the pool's queue, the client waits for the
+    // server's own work and is no silent connection that a bound before login may close for a
+    // newcomer. The waits that the admission and the throttle impose on failures are not such
+    // work: a guesser held there stays as silent as it is.
+    setAwaitingCheck(true);
     // One address's pile of checks does not hold up another's, and a throttled address's pile
     // takes few threads.
     const PasswordWorkPool::Lane lane = LoginAdmission::instance(server())->passwordWorkLane(this);
@@ -110,6 +123,7 @@ void LoginRequestHandler::onLoginRoutineDone(
         return;
     }
     m_isAnswered = true;
+    setAwaitingCheck(false);
     finishOnFault([&] {
         const qint64 hold
             = LoginAdmission::instance(server())->recordOutcome(this, response.status());

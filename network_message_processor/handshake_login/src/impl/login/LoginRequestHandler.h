@@ -48,6 +48,8 @@ private slots:
 
 private:
     void startLoginRoutine();
+    /// Tells the requester's connection whether its answer waits for the password check.
+    void setAwaitingCheck(bool isAwaiting);
     /// Sends the answer, binds the session and lets the connection's next login in.
     void answer(const client_server_protocol::LoginResponse& response, UserSession* userSession);
     /// answer() of a failure after `holdMillis`, or at once.

@@ -548,9 +548,10 @@ TEST(LivenessTest, EveryRequestEndsInAnAnswerOrACloseWhileTheStorageFails)
         },
         int(kHangMillis));
     for (const auto& client : active) {
-        const QString hanging = client->isSettled() ? QString() : client->hangingRequest();
-        if (!client->isSettled())
+        if (!client->isSettled()) {
+            const QString hanging = client->hangingRequest();
             ledger.hangs.append(hanging.isEmpty() ? QStringLiteral("a client") : hanging);
+        }
         client->leave();
     }
     std::cout << "liveness ran " << runMillis << " ms, settled in " << settling.elapsed()

@@ -95,9 +95,18 @@ void SQLiteDatabase::configure(const QString& sql)
 void SQLiteDatabase::reopen()
 {
     sqlite3* replaced = m_sqliteConnection;
-    // Opened before the old one closes, so that a file that cannot be opened leaves a usable
-    // connection behind.
+    // Opened and set up before the old one closes, so that a file that cannot be opened, or a
+    // setting that fails, leaves the old connection as it was instead of one without settings.
     m_sqliteConnection = open(m_databaseFilePathName);
+    try {
+        for (const QString& sql : std::as_const(m_configuration)) {
+            exec(sql);
+        }
+    } catch (...) {
+        sqlite3_close_v2(m_sqliteConnection);
+        m_sqliteConnection = replaced;
+        throw;
+    }
     // A statement left unfinalised keeps the old connection, its transaction and its lock
     // alive until it is finalised; the second form of close frees the connection then.
     if (sqlite3_next_stmt(replaced, nullptr) != nullptr) {
@@ -106,9 +115,6 @@ void SQLiteDatabase::reopen()
     const SQLiteResultCode closed(sqlite3_close_v2(replaced));
     if (closed.isError()) {
         qCritical() << "sqlite3_close_v2 failed:" << closed.errorString();
-    }
-    for (const QString& sql : std::as_const(m_configuration)) {
-        exec(sql);
     }
 }
 

@@ -6,8 +6,6 @@
 
 namespace client_server_protocol_impl {
 
-using client_server_protocol_impl::EntitySerializer;
-
 QByteArray AttachmentSerializer::toByteArray(const Attachment& attachment)
 {
     return EntitySerializer::toByteArray(attachment, [&](ArgList* args) {

@@ -6,8 +6,6 @@
 
 namespace client_server_protocol_impl {
 
-using client_server_protocol_impl::EntitySerializer;
-
 namespace {
 
 // A ByteArray element is its tag and a 32-bit length in front of the bytes.

@@ -6,6 +6,8 @@
 
 #include <QDebug>
 
+#include <utility>
+
 namespace client_server_protocol {
 
 UsersToRoomsChartResponse::UsersToRoomsChartResponse()
@@ -13,11 +15,16 @@ UsersToRoomsChartResponse::UsersToRoomsChartResponse()
 { }
 
 UsersToRoomsChartResponse::UsersToRoomsChartResponse(int requestId, const UsersToRoomsChart& chart)
+    : UsersToRoomsChartResponse(requestId, chart,
+        chart.isNull() ? QByteArray()
+                       : client_server_protocol_impl::NetworkMessageUtil::toByteArray(chart))
+{ }
+
+UsersToRoomsChartResponse::UsersToRoomsChartResponse(
+    int requestId, const UsersToRoomsChart& chart, QByteArray chartBytes)
     : Response(NetworkMessageType::UsersToRoomsChartResponse, requestId, ResponseError())
     , m_chart(chart)
-    , m_chartBytes(chart.isNull()
-              ? QByteArray()
-              : client_server_protocol_impl::NetworkMessageUtil::toByteArray(chart))
+    , m_chartBytes(std::move(chartBytes))
 { }
 
 UsersToRoomsChartResponse::~UsersToRoomsChartResponse() = default;
@@ -52,7 +59,7 @@ UsersToRoomsChartResponse UsersToRoomsChartResponse::fromArgs(const ArgList& arg
         qCritical() << "Wrong args:" << args.toStringBounded();
         return UsersToRoomsChartResponse();
     }
-    return UsersToRoomsChartResponse(requestId, chart);
+    return UsersToRoomsChartResponse(requestId, chart, chartValue);
 }
 
 } // namespace client_server_protocol

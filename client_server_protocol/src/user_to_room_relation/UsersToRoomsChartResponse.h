@@ -27,6 +27,9 @@ public:
     static UsersToRoomsChartResponse fromArgs(const ArgList& args);
 
 private:
+    /// With the chart's bytes as they came, so that a decoded answer is not encoded again.
+    UsersToRoomsChartResponse(int requestId, const UsersToRoomsChart& chart, QByteArray chartBytes);
+
     UsersToRoomsChart m_chart;
     /// The chart's bytes as the message carries them, empty for a null chart.
     QByteArray m_chartBytes;

@@ -27,7 +27,6 @@ public:
     static BoundTicket* of(const QObject* socket);
 
     quint64 id() const { return m_id; }
-    const std::shared_ptr<SilentHolderBound>& bound() const { return m_bound; }
     /// The socket received something.
     void touch();
     /// Hands the place on without giving it back: the ticket is done with it.

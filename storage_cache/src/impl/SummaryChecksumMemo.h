@@ -400,6 +400,19 @@ private:
         return list;
     }
 
+    /// The room's pages of the size; null for none, or for no room.
+    template <typename RoomType> static auto findPages(RoomType* room, qint64 pageSize)
+    {
+        decltype(&room->front()) found = nullptr;
+        if (room) {
+            const auto kept = std::find_if(room->begin(), room->end(),
+                [pageSize](const Pages& pages) { return pages.pageSize == pageSize; });
+            if (kept != room->end())
+                found = &*kept;
+        }
+        return found;
+    }
+
     /// Works on the room's pages of the size until they are settled or `rowBudget` is spent;
     /// true, with the checksum, once settled, and with the pages too when `settled` is given.
     bool advance(qint64 roomId, qint64 pageSize, qint64* rowBudget, QByteArray* checksum,
@@ -409,13 +422,7 @@ private:
         if (!room) {
             room = m_rooms.insert(roomId, Room(), bytesOf(Room()));
         }
-        Pages* pages = nullptr;
-        for (Pages& kept : *room) {
-            if (kept.pageSize == pageSize) {
-                pages = &kept;
-                break;
-            }
-        }
+        Pages* pages = findPages(room, pageSize);
         if (!pages) {
             Pages fresh;
             fresh.pageSize = pageSize;
@@ -639,12 +646,10 @@ private:
     {
         if (m_rooms.bytes() <= m_rooms.bound().maxBytes)
             return false;
-        if (const Room* room = m_rooms.peek(job.remaining.constFirst())) {
-            for (const Pages& pages : *room) {
-                if (pages.pageSize == job.pageSize && !pages.checksum.isEmpty()
-                    && (pages.hasPages || !job.pagesReady))
-                    return false;
-            }
+        if (const Pages* pages
+            = findPages(m_rooms.peek(job.remaining.constFirst()), job.pageSize)) {
+            if (!pages->checksum.isEmpty() && (pages->hasPages || !job.pagesReady))
+                return false;
         }
         for (const std::shared_ptr<Job>& other : m_jobs) {
             if (other->sequence < job.sequence)
